@@ -1,0 +1,51 @@
+// orbaqth: the location editor, and the importer that writes a fresh location file.
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "locations/qth_file.h"
+#include "locations/qth_list.h"
+
+namespace {
+
+int importList(const std::string& source, const std::string& target, bool force) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) {
+    std::cerr << "orbaqth: cannot read " << source << "\n";
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<orba::QthRecord> records;
+  std::string error;
+  if (!orba::parseQthList(text.str(), records, error)) {
+    std::cerr << "orbaqth: " << source << ": " << error << "\n";
+    return 1;
+  }
+  if (!orba::writeQthFile(target, records, force, error)) {
+    std::cerr << "orbaqth: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Location file editor. Without arguments orbaqth edits ORBA.QTH interactively."};
+  std::string source;
+  std::string target = orba::kQthFileName;
+  bool force = false;
+  app.add_option("--import", source, "write a fresh location file from a text list")->check(CLI::ExistingFile);
+  app.add_option("--output", target, "file to write with --import (default ORBA.QTH)");
+  app.add_flag("--force", force, "replace an existing file with --import");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  if (!source.empty()) return importList(source, target, force);
+  std::cerr << "orbaqth: the interactive editor is not built yet\n";
+  return 1;
+}

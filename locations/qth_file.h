@@ -1,0 +1,42 @@
+// The location file ORBA.QTH: a plain array of 36-byte records (prefix, two
+// little-endian IEEE singles, name). Every operation opens the file, works on
+// it and closes it again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orba {
+
+inline constexpr const char* kQthFileName = "ORBA.QTH";
+inline constexpr int kQthRecordSize = 36;
+
+// One record as stored: prefix padded to 4 and name padded to 24 characters.
+struct QthRecord {
+  std::string prefix;  // 4 characters, blank padded
+  float lat = 0;       // degrees, north positive
+  float lon = 0;       // degrees, west positive
+  std::string name;    // 24 characters, blank padded
+};
+
+// Error codes the callers test: 0 none, 53 file not found, 61 disk full,
+// 62 input past end of file, 70 permission denied.
+struct QthResult {
+  int error = 0;
+  explicit operator bool() const { return error == 0; }
+};
+
+// Encodes and decodes one record (36 bytes).
+void encodeRecord(const QthRecord& r, unsigned char out[kQthRecordSize]);
+QthRecord decodeRecord(const unsigned char in[kQthRecordSize]);
+
+// Comparison forms: the prefix up to its first blank; the name cut before its
+// first pair of blanks.
+std::string prefixKey(const std::string& storedPrefix);
+std::string nameKey(const std::string& storedName);
+
+// Number of records in the file at path: round(length / 36). A missing file,
+// or one shorter than one record, gives 0 with error 53. Never creates a file.
+int qthCount(const std::string& path, QthResult* result = nullptr);
+
+}  // namespace orba

@@ -1,0 +1,75 @@
+// The line printer: plain text lines of at most 80 columns with the TAB rule
+// of the screen, and form feeds. Failures come back as the printer codes
+// 24 (device timeout), 25 (device fault) and 27 (out of paper).
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orba {
+
+inline constexpr int kPrinterTimeout = 24;
+inline constexpr int kPrinterFault = 25;
+inline constexpr int kPrinterOutOfPaper = 27;
+
+// Where printed bytes go. write returns 0 or a printer code.
+class PrinterSink {
+ public:
+  virtual ~PrinterSink() = default;
+  virtual int write(std::string_view bytes) = 0;
+  virtual int close() { return 0; }
+};
+
+// The printer named by ORBA_PRINTER: a file to append to, or "|command" to
+// pipe to; ORBA.PRN in the current folder when unset.
+std::unique_ptr<PrinterSink> systemPrinter();
+
+// Appends to a file, opened at the first write and closed by close().
+class FilePrinterSink : public PrinterSink {
+ public:
+  explicit FilePrinterSink(std::string path) : path_(std::move(path)) {}
+  ~FilePrinterSink() override { close(); }
+  int write(std::string_view bytes) override;
+  int close() override;
+
+ private:
+  std::string path_;
+  std::FILE* f_ = nullptr;
+};
+
+// Pipes to a command started at the first write; close() waits for it.
+class PipePrinterSink : public PrinterSink {
+ public:
+  explicit PipePrinterSink(std::string command) : command_(std::move(command)) {}
+  ~PipePrinterSink() override { close(); }
+  int write(std::string_view bytes) override;
+  int close() override;
+
+ private:
+  std::string command_;
+  std::FILE* p_ = nullptr;
+};
+
+// Column-keeping printer on a sink. Each call returns 0 or a printer code.
+class Printer {
+ public:
+  explicit Printer(std::unique_ptr<PrinterSink> sink) : sink_(std::move(sink)) {}
+
+  int print(std::string_view text);  // continues the line; past column 80 it continues on the next
+  int newline();                     // ends the line
+  int tab(int n);                    // the screen's TAB rule
+  int number(double v);              // free number format
+  int formFeed();                    // character 12
+  int close();                       // ends a print job
+  int col() const { return col_; }
+  PrinterSink& sink() { return *sink_; }
+
+ private:
+  int put(std::string_view bytes);
+  std::unique_ptr<PrinterSink> sink_;
+  int col_ = 1;
+};
+
+}  // namespace orba

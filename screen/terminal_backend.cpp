@@ -1,0 +1,252 @@
+// POSIX terminal backend. Only this file knows termios and escape sequences.
+// The saved terminal state lives in a few plain statics so that the signal
+// handlers can restore it with async-signal-safe calls alone.
+#include "screen/terminal_backend.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "screen/codepage.h"
+
+namespace orba {
+
+namespace {
+
+struct termios gSaved;
+volatile sig_atomic_t gActive = 0;   // 1 while the terminal is in program mode
+volatile sig_atomic_t gRedraw = 0;   // set on resize and on resume
+volatile sig_atomic_t gResumed = 0;
+
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+void writeAll(const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(STDOUT_FILENO, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    p += w;
+    n -= std::size_t(w);
+  }
+}
+
+void enterProgramMode() {
+  struct termios raw = gSaved;
+  raw.c_lflag &= ~tcflag_t(ICANON | ECHO | IEXTEN);
+  raw.c_iflag &= ~tcflag_t(IXON | ICRNL | INLCR);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  writeAll(kEnter, sizeof kEnter - 1);
+  gActive = 1;
+}
+
+void leaveProgramMode() {
+  if (!gActive) return;
+  gActive = 0;
+  writeAll(kLeave, sizeof kLeave - 1);
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSaved);
+}
+
+void onTerminate(int sig) {
+  leaveProgramMode();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void onStop(int) {
+  leaveProgramMode();
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+}
+
+void onContinue(int) {
+  struct sigaction sa {};
+  sa.sa_handler = onStop;
+  ::sigaction(SIGTSTP, &sa, nullptr);
+  if (!gActive) {
+    enterProgramMode();
+    gResumed = 1;
+  }
+  gRedraw = 1;
+}
+
+void onResize(int) { gRedraw = 1; }
+
+void install(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a waiting read returns so the screen can be redrawn
+  ::sigaction(sig, &sa, nullptr);
+}
+
+bool windowSize(int& rows, int& cols) {
+  struct winsize ws {};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return false;
+  rows = ws.ws_row;
+  cols = ws.ws_col;
+  return true;
+}
+
+bool bigEnough() {
+  int r = 0, c = 0;
+  return windowSize(r, c) && r >= kRows && c >= kCols;
+}
+
+// PC colour order (blue = 1, red = 4) to ANSI order (red = 1, blue = 4).
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void appendSgr(std::string& out, const Cell& c) {
+  int fg = c.fg & 15;
+  out += "\x1b[0;";
+  if (c.fg >= 16) out += "5;";
+  out += std::to_string(fg >= 8 ? 90 + kAnsi[fg - 8] : 30 + kAnsi[fg]);
+  out += ";";
+  out += std::to_string(40 + kAnsi[c.bg & 7]);
+  out += "m";
+}
+
+void atExitRestore() { leaveProgramMode(); }
+
+}  // namespace
+
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    error = "needs a terminal: standard input and output must both be a terminal";
+    return nullptr;
+  }
+  int rows = 0, cols = 0;
+  if (!windowSize(rows, cols)) {
+    error = "cannot read the terminal size";
+    return nullptr;
+  }
+  if (rows < kRows || cols < kCols) {
+    error = "the terminal is " + std::to_string(cols) + "x" + std::to_string(rows) +
+            "; it must be at least 80 columns by 25 rows";
+    return nullptr;
+  }
+  if (::tcgetattr(STDIN_FILENO, &gSaved) != 0) {
+    error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+    return nullptr;
+  }
+  std::unique_ptr<TerminalBackend> t(new TerminalBackend);
+  static bool atExitInstalled = false;
+  if (!atExitInstalled) {
+    std::atexit(atExitRestore);
+    atExitInstalled = true;
+  }
+  install(SIGINT, onTerminate);
+  install(SIGTERM, onTerminate);
+  install(SIGHUP, onTerminate);
+  install(SIGQUIT, onTerminate);
+  install(SIGTSTP, onStop);
+  install(SIGCONT, onContinue);
+  install(SIGWINCH, onResize);
+  ::signal(SIGPIPE, SIG_IGN);  // a printer pipe that closes reports a write error instead
+  enterProgramMode();
+  return t;
+}
+
+TerminalBackend::~TerminalBackend() {
+  leaveProgramMode();
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) ::signal(sig, SIG_DFL);
+}
+
+void TerminalBackend::handleEvents() {
+  if (gRedraw) {
+    gRedraw = 0;
+    gResumed = 0;
+    shownValid_ = false;
+    if (last_) present(*last_);
+  }
+}
+
+void TerminalBackend::redrawAll() { shownValid_ = false; }
+
+void TerminalBackend::present(const Screen& s) {
+  last_ = &s;
+  std::string out;
+  if (!bigEnough()) {
+    out = "\x1b[0m\x1b[2J\x1b[H Please enlarge the terminal to 80 columns by 25 rows.";
+    writeAll(out.data(), out.size());
+    shownValid_ = false;
+    return;
+  }
+  if (!shownValid_) out += "\x1b[0m\x1b[2J";
+  Cell current{};
+  bool sgrValid = false;
+  int curRow = -1, curCol = -1;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      const Cell& cell = s.at(r + 1, c + 1);
+      if (shownValid_ && shown_[r][c] == cell) continue;
+      if (curRow != r || curCol != c) {
+        out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
+      }
+      if (!sgrValid || !(current.fg == cell.fg && current.bg == cell.bg)) {
+        appendSgr(out, cell);
+        current = cell;
+        sgrValid = true;
+      }
+      out += codePageUtf8(cell.ch);
+      shown_[r][c] = cell;
+      curRow = r;
+      curCol = c + 1;
+    }
+  }
+  shownValid_ = true;
+  out += "\x1b[" + std::to_string(s.row()) + ";" + std::to_string(s.col() > kCols ? kCols : s.col()) + "H";
+  out += s.cursorVisible() ? "\x1b[?25h" : "\x1b[?25l";
+  writeAll(out.data(), out.size());
+}
+
+int TerminalBackend::readKey() {
+  for (;;) {
+    handleEvents();
+    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+    int timeout = decoder_.pending() ? 60 : -1;
+    int n = ::poll(&pfd, 1, timeout);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) {
+      if (auto k = decoder_.flush()) return *k;
+      continue;
+    }
+    unsigned char b = 0;
+    ssize_t got = ::read(STDIN_FILENO, &b, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return -1;
+    if (auto k = decoder_.feed(b)) return *k;
+  }
+}
+
+void TerminalBackend::beep() { writeAll("\a", 1); }
+
+void TerminalBackend::sleep(double seconds) {
+  struct timespec ts;
+  ts.tv_sec = time_t(seconds);
+  ts.tv_nsec = long((seconds - double(ts.tv_sec)) * 1e9);
+  while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) handleEvents();
+}
+
+DateTime TerminalBackend::now() {
+  time_t t = ::time(nullptr);
+  struct tm tmv {};
+  ::localtime_r(&t, &tmv);
+  return DateTime{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec};
+}
+
+}  // namespace orba

@@ -1,0 +1,204 @@
+// The main menu: a summary of every prediction parameter and the one-key dispatch.
+#include <string>
+
+#include "screen/format.h"
+#include "screen/keys.h"
+#include "settings/header.h"
+#include "shell/program.h"
+
+namespace orba {
+
+void Orba36::emissionDisplayForm() {
+  std::string& c = p.EMCODE;
+  if (c == "RT") c = "  (RTTY)";
+  else if (c == "TO") c = "  (TOR)";
+  else if (c == "SS") c = "  (SSB)";
+  else if (c.size() == 2) c = "  (" + c + ")";
+}
+
+void Orba36::drawMenu() {
+  const auto& C = p.CLR;
+  auto letter = [&](const char* t) { s.color(C[0]); s.print(t); };
+  auto label = [&](int col, const std::string& t) { s.color(C[1]); s.tab(col); s.print(t); };
+  auto value = [&](int col, const std::string& t) { s.color(C[0]); s.tab(col); s.print(t); };
+  auto numberAt = [&](int col, double v) { s.color(C[0]); s.tab(col); s.number(v); };
+
+  showHeader(s, p);
+  s.newline();  // row 5
+
+  if (p.PMODE == "B" || p.PMODE == "C" || m.OPTKEY == "F") {
+    letter("     F ");
+    label(15, "Frequency (Openings & Analysis)");
+    numberAt(47, p.FR);
+    label(54, " MHz");
+  }
+  s.newline();
+
+  letter("     D "); label(15, "Date"); value(47, p.DATETEXT); s.newline();
+  letter("     T "); label(15, "Time GMT"); value(48, p.TIMETEXT); s.newline();
+
+  letter("     S");
+  s.color(C[1]); s.print(" (N,K)");
+  if (m.OPTKEY == "K") {
+    label(15, "Solar Flux & K Index");
+    value(47, freeNumberText(p.FLUX)); value(63, freeNumberText(p.KINDEX));
+  } else if (m.OPTKEY == "N") {
+    label(15, "Sunspot Number & A Index");
+    value(47, freeNumberText(p.SSN)); value(63, freeNumberText(p.AINDEX));
+  } else {
+    label(15, "Solar Flux & A Index");
+    value(47, freeNumberText(p.FLUX)); value(63, freeNumberText(p.AINDEX));
+  }
+  s.newline();
+
+  letter("     P ");
+  label(15, "Power & Receiver Bandwidth");
+  numberAt(47, p.POWER); s.color(C[1]); s.print(" Watts");
+  numberAt(63, p.RBW); s.color(C[1]); s.print(" Hz");
+  s.newline();
+
+  label(15, "Receive Noise Level");
+  value(48, p.NOISETEXT);
+  label(64, "Zone");
+  s.tab(70); s.color(p.ZONE == p.ZONESAVED ? C[0] : C[4]); s.print(p.ZONE);
+  s.newline();
+
+  label(15, "Antenna Types, Local & Remote");
+  if (p.GAINMODE == "INT") {
+    value(48, p.LANTTEXT); value(64, p.RANTTEXT);
+  } else if (p.GAINMODE == "ISO") {
+    value(48, "Isotropic");
+  } else {
+    value(48, "User selected gain");
+  }
+  s.newline();
+  s.newline();  // row 13
+
+  auto site = [&](const char* key, const char* nameLabel, const char* locLabel, const std::string& name,
+                  const std::string& tag, float lat, float lon) {
+    letter(key);
+    label(15, nameLabel);
+    s.tab(46); s.color(C[11]); s.print(name + tag);
+    s.newline();
+    label(15, locLabel);
+    numberAt(45, lat); label(51, lat >= 0 ? " North" : " South");
+    numberAt(59, lon); label(66, lon >= 0 ? " West" : " East");
+    s.newline();
+  };
+  site("     L ", "Local Site Name", "Local Site Location", p.LNAME, p.LTAG, p.LLAT, p.LLON);
+  if (p.PMODE != "B") site("     R ", "Remote Site Name", "Remote Site Location", p.RNAME, p.RTAG, p.RLAT, p.RLON);
+  else s.newline();
+  s.newline();
+
+  letter("     M");
+  s.color(C[1]); s.print("ode ");
+  std::string text;
+  bool dB = p.PVAR > 50;
+  if (p.PMODE == "C") text = "Single calculation shown for analysis purposes.";
+  else if (p.PMODE == "N") text = dB ? "Signal-noise ratio (dB/10) shown vs time and frequency."
+                                     : "Signal-noise ratio (S-units) shown vs time & frequency.";
+  else if (p.PMODE == "S") text = dB ? "Signal strength (dB/10) shown vs time and frequency."
+                                     : "Signal strength (S-units) shown vs time & frequency.";
+  else if (p.PMODE == "B") text = "Band openings shown for chosen remote sites.";
+  label(15, text);
+  emissionDisplayForm();
+  s.color(C[0]); s.print(p.EMCODE);
+  s.newline();
+
+  letter("     H ");
+  label(15, "Hard copy is ");
+  if (p.HARDCOPY == 1) { s.color(C[9]); s.print("ENABLED."); }
+  else s.print("disabled.");
+  s.newline();
+
+  letter("     E ");
+  label(15, "Enter set-up, default & information menu");
+  s.newline();
+  s.newline();
+
+  if (p.SPMODES.substr(0, 6) != "******") drawSpecialModeLine();
+  drawPromptLine();
+}
+
+void Orba36::drawSpecialModeLine() {
+  const std::string& sp = p.SPMODES;
+  std::string t;
+  if (sp.substr(0, 2) == "XA") {
+    t = "Antipodean enhancement ";
+    if (sp.find("XC") != std::string::npos || sp.find("XL") != std::string::npos) t += "and ";
+  }
+  if (sp.substr(2, 2) == "XC") t += "Chordal hop";
+  if (sp.substr(4, 2) == "XL") {
+    // Chordal hop and long path together only come from an edited settings file.
+    if (sp.substr(2, 2) == "XC") t += " & ";
+    t += "Long path";
+  }
+  s.tab(25 - int(t.size()) / 2);
+  s.color(p.CLR[11], p.CLR[0]);
+  s.print(" Special mode");
+  bool one = sp.find("****") != std::string::npos || sp.rfind("**XC**", 0) == 0;
+  s.print(one ? " is" : "s are");
+  s.print(" in use :  " + t + " ");
+}
+
+void Orba36::drawPromptLine() {
+  const auto& C = p.CLR;
+  s.locate(25, 1);
+  s.color(C[15], C[1]);
+  s.print(std::string(13, ' ') + " Enter option letter, or ");
+  s.color(C[11]); s.print("<SPACE>");
+  s.color(C[15]); s.print(" to compute, ");
+  s.color(11); s.print("X");
+  s.color(15); s.print(" to exit." + std::string(12, ' '));
+  s.color(C[1], C[7]);
+  m.EXITASK = 0;
+  m.DTSTART = 1;
+}
+
+bool Orba36::menuLoop() {
+  drawMenu();
+  for (;;) {
+    int k = upperKey(s.key());
+    m.OPTKEY = k < 256 ? std::string(1, char(k)) : std::string();
+    if (k == ' ') {
+      if (p.PMODE == "C" || p.PMODE == "N" || p.PMODE == "S" || p.PMODE == "B") {
+        // The presentations arrive with their displays.
+        return false;
+      }
+    }
+    switch (k) {
+      case 'X':
+        if (m.EXITASK == 0) {
+          m.EXITASK = 1;
+          s.color(15, 1);
+          s.locate(25, 1);
+          s.print(std::string(26, ' ') + "Sure?   Repeat ");
+          s.color(11); s.print("X");
+          s.color(15); s.print(" to exit." + std::string(20, ' '));
+          s.color(p.CLR[1], p.CLR[7]);
+          continue;
+        }
+        s.color(p.CLR[7], p.CLR[0]);
+        s.cls();
+        s.present();
+        throw ProgramEnd{0};
+      case 'D': case 'T':
+      case 'S': case 'N': case 'K': case 'F':
+      case 'P':
+      case 'M':
+      case 'R':
+        return false;
+      case 'L':
+      case 'E':
+        return false;
+      case 'H':
+        p.HARDCOPY = p.HARDCOPY == 1 ? 0 : p.HARDCOPY == 0 ? 1 : p.HARDCOPY;
+        return false;
+      default:
+        s.beep();
+        continue;
+    }
+  }
+}
+
+}  // namespace orba

@@ -1,0 +1,107 @@
+// Start-up, the loop top and the error handler of the prediction program.
+#include "shell/program.h"
+
+#include "engine/noise_table.h"
+#include "locations/qth_file.h"
+#include "settings/header.h"
+
+namespace orba {
+
+Orba36::Orba36(Screen& screen, std::string folder) : s(screen), folder_(std::move(folder)) {}
+
+std::string Orba36::path(const std::string& name) const {
+  return folder_.empty() || folder_ == "." ? name : folder_ + "/" + name;
+}
+
+Printer& Orba36::printer() {
+  if (!printer_) printer_ = std::make_unique<Printer>(systemPrinter());
+  return *printer_;
+}
+
+int Orba36::printed(int code) {
+  if (code != 0) onError(code);
+  return code;
+}
+
+void Orba36::onError(int code) {
+  s.beep();
+  e.ERRCODE = int16(code);
+  if (code != kPrinterTimeout && code != kPrinterFault && code != kPrinterOutOfPaper) return;
+  s.cls();
+  s.newline();
+  ++e.PRTRIES;
+  s.tab(15);
+  s.print("Check printer &/or paper and we'll try again!");
+  s.number(10 - e.PRTRIES);
+  s.newline();
+  s.pause(3);
+  if (e.PRTRIES >= 9) {
+    s.color(p.CLR[15], p.CLR[0]);
+    s.cls();
+    s.present();
+    throw ProgramEnd{1};
+  }
+}
+
+bool Orba36::startUp() {
+  // The location file must hold at least one record; the check creates nothing.
+  QthResult r;
+  qthCount(path(kQthFileName), &r);
+  if (!r) {
+    e.ERRCODE = int16(r.error);
+    s.color(7, 0);
+    s.cls();
+    s.newline();
+    const std::string line1 = "The file ORBA.QTH must be on the same drive and in the";
+    const std::string line2 = std::string("same directory as ") + kProgramName + ".EXE. Read DOC file and restart.";
+    s.tab(10); s.println(line1);
+    s.tab(11); s.println(line2);
+    s.present();
+    farewell = std::string(9, ' ') + line1 + "\n" + std::string(10, ' ') + line2 + "\n";
+    return false;
+  }
+
+  // Until a settings file exists the built-in defaults apply.
+  applyDefaults(p);
+  p.SSN = ssnFromFlux(p.FLUX);
+
+  s.color(s.fg(), 7);
+  showHeader(s, p);
+  s.color(0, 7);
+  s.newline(); s.newline(); s.newline();
+  s.color(p.CLR[15], p.CLR[1]);
+  s.locate(25, 1);
+  s.print(std::string(31, ' ') + "Press any key" + std::string(36, ' '));
+  s.color(p.CLR[1], p.CLR[7]);
+  s.key();
+  return true;
+}
+
+void Orba36::loopTop() {
+  if (m.SETUPKEY.empty()) {
+    if (m.OPTKEY != "L") p.ZONE = p.ZONESAVED;
+    loadNoiseValues(p);
+  }
+  resetCalendar(p);
+  p.HARDCOPY = 0;
+  if (m.TIMESRC == 67) {
+    m.DTSTART = 0;
+    DateTime t = s.now();
+    clockValues(p, t.year, t.month, t.day, t.hour, t.minute);
+  }
+}
+
+int Orba36::run() {
+  try {
+    if (!startUp()) return 0;
+    for (;;) {
+      loopTop();
+      while (!menuLoop()) {
+      }
+    }
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+}
+
+}  // namespace orba
