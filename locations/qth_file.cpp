@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace orba {
@@ -48,6 +49,58 @@ std::string prefixKey(const std::string& storedPrefix) {
 
 std::string nameKey(const std::string& storedName) {
   return storedName.substr(0, storedName.find("  "));
+}
+
+QthResult qthRead(const std::string& path, int n, QthRecord& out) {
+  QthResult r;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return QthResult{errno == EACCES ? 70 : 53};
+  unsigned char buf[kQthRecordSize];
+  if (n < 1 || std::fseek(f, long(n - 1) * kQthRecordSize, SEEK_SET) != 0 ||
+      std::fread(buf, 1, sizeof buf, f) != sizeof buf) {
+    r.error = 62;
+  } else {
+    out = decodeRecord(buf);
+  }
+  std::fclose(f);
+  return r;
+}
+
+QthResult qthWrite(const std::string& path, int n, const QthRecord& rec) {
+  QthResult r;
+  int count = qthCount(path);
+  if (n < 1 || n > count + 1) return QthResult{62};
+  std::FILE* f = std::fopen(path.c_str(), "r+b");
+  if (!f) return QthResult{errno == EACCES || errno == EROFS ? 70 : 53};
+  unsigned char buf[kQthRecordSize];
+  encodeRecord(rec, buf);
+  if (std::fseek(f, long(n - 1) * kQthRecordSize, SEEK_SET) != 0 || std::fwrite(buf, 1, sizeof buf, f) != sizeof buf)
+    r.error = 61;
+  if (std::fclose(f) != 0 && r.error == 0) r.error = 61;
+  return r;
+}
+
+int qthFind(const std::string& path, const std::string& prefix, QthResult* result, QthRecord* last) {
+  QthResult r;
+  int found = 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    r.error = errno == EACCES ? 70 : 53;
+  } else {
+    unsigned char buf[kQthRecordSize];
+    QthRecord rec;
+    for (int n = 1; std::fread(buf, 1, sizeof buf, f) == sizeof buf; ++n) {
+      rec = decodeRecord(buf);
+      if (last) *last = rec;
+      if (prefixKey(rec.prefix) == prefix) {
+        found = n;
+        break;
+      }
+    }
+    std::fclose(f);
+  }
+  if (result) *result = r;
+  return found;
 }
 
 int qthCount(const std::string& path, QthResult* result) {

@@ -35,6 +35,18 @@ QthRecord decodeRecord(const unsigned char in[kQthRecordSize]);
 std::string prefixKey(const std::string& storedPrefix);
 std::string nameKey(const std::string& storedName);
 
+// Reads record n (1..count).
+QthResult qthRead(const std::string& path, int n, QthRecord& out);
+
+// Writes record n (1..count+1); count+1 extends the file by one record.
+QthResult qthWrite(const std::string& path, int n, const QthRecord& r);
+
+// Sequential search for a prefix (comparison form, exact). Returns the number
+// of the first matching record, or 0 when the search ended on the end marker
+// (or on the last record); *last, when given, receives the last record read.
+int qthFind(const std::string& path, const std::string& prefix, QthResult* result = nullptr,
+            QthRecord* last = nullptr);
+
 // Number of records in the file at path: round(length / 36). A missing file,
 // or one shorter than one record, gives 0 with error 53. Never creates a file.
 int qthCount(const std::string& path, QthResult* result = nullptr);

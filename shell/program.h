@@ -8,27 +8,9 @@
 #include "screen/printer.h"
 #include "screen/screen.h"
 #include "settings/params.h"
+#include "settings/state.h"
 
 namespace orba {
-
-// Raised to end the program from inside a screen (the error handler's ninth
-// printer failure, a fatal file error); main catches it.
-struct ProgramEnd {
-  int status = 0;
-};
-
-struct MainState {
-  std::string OPTKEY;    // the last option key, upper-cased
-  int16 EXITASK = 0;     // 1 while an exit confirmation is pending
-  int16 TIMESRC = 67;    // 67 clock time, 84 keep the stored time, 1 after a local-site change
-  int16 DTSTART = 0;     // 0 while the date and time are set as part of start-up
-  std::string SETUPKEY;  // last key of the set-up menu; empty asks the loop top to reload the noise row
-};
-
-struct ErrorState {
-  int16 ERRCODE = 0;  // code of the last run-time error
-  int16 PRTRIES = 0;  // printer failures so far in this run
-};
 
 class Orba36 {
  public:
