@@ -30,6 +30,9 @@ class Orba36 {
 
   std::string path(const std::string& name) const;
 
+  // The main menu screen as it stands (also drawn by each pass of the menu loop).
+  void drawMenu();
+
   Screen& s;
   Params p;
   MainState m;
@@ -42,7 +45,6 @@ class Orba36 {
   void loopTop();
   // Returns true to go back to the loop top, false to draw the menu again.
   bool menuLoop();
-  void drawMenu();
   void drawSpecialModeLine();
   void drawPromptLine();
   void emissionDisplayForm();

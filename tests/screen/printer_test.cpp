@@ -1,1 +1,72 @@
+// Printed lines: the TAB rule, 80 columns, form feeds and failure codes.
+#include "screen/printer.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace orba {
+namespace {
+
+class MemorySink : public PrinterSink {
+ public:
+  explicit MemorySink(std::string& out) : out_(out) {}
+  int write(std::string_view bytes) override {
+    out_ += bytes;
+    return 0;
+  }
+
+ private:
+  std::string& out_;
+};
+
+TEST(Printer, FollowsTheTabRuleAndWrapsPastColumn80) {
+  std::string out;
+  Printer p(std::make_unique<MemorySink>(out));
+  p.print("ab");
+  p.tab(5);
+  p.print("c");
+  p.tab(3);  // past column 3: next line
+  p.print("d");
+  p.newline();
+  p.print(std::string(81, 'x'));
+  p.formFeed();
+  EXPECT_EQ(out, "ab  c\n  d\n" + std::string(80, 'x') + "\nx\f");
+}
+
+TEST(Printer, FileSinkAppendsAndReportsAnUnreachablePrinter) {
+  auto dir = std::filesystem::temp_directory_path() / "orba_printer_test";
+  std::filesystem::create_directories(dir);
+  auto file = dir / "ORBA.PRN";
+  std::filesystem::remove(file);
+  {
+    Printer p(std::make_unique<FilePrinterSink>(file.string()));
+    EXPECT_EQ(p.print("one"), 0);
+    EXPECT_EQ(p.newline(), 0);
+    EXPECT_EQ(p.close(), 0);
+    EXPECT_EQ(p.print("two"), 0);
+  }
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), "one\ntwo");
+
+  Printer missing(std::make_unique<FilePrinterSink>((dir / "no/such/folder/ORBA.PRN").string()));
+  EXPECT_EQ(missing.print("x"), kPrinterTimeout);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Printer, FullDeviceIsOutOfPaperAndAFailingPipeADeviceFault) {
+  if (std::filesystem::exists("/dev/full")) {
+    Printer full(std::make_unique<FilePrinterSink>("/dev/full"));
+    EXPECT_EQ(full.print("x"), kPrinterOutOfPaper);
+  }
+  Printer pipe(std::make_unique<PipePrinterSink>("exit 3"));
+  pipe.print("x");
+  EXPECT_EQ(pipe.close(), kPrinterFault);
+}
+
+}  // namespace
+}  // namespace orba

@@ -1,1 +1,106 @@
+// The virtual screen: TAB rule, wrap, scroll, colours and line input.
+#include "screen/screen.h"
+
 #include <gtest/gtest.h>
+
+#include "screen/script_backend.h"
+
+namespace orba {
+namespace {
+
+struct TabCase { int startCol; int tab; int row, col; };
+// Before the column: blanks up to it; at it: nothing; past it: the next row.
+constexpr TabCase kTabs[] = {
+    {1, 10, 1, 10}, {9, 10, 1, 10}, {10, 10, 1, 10}, {11, 10, 2, 10}, {80, 80, 1, 80}, {1, 1, 1, 1},
+};
+
+TEST(Screen, TabRule) {
+  for (auto c : kTabs) {
+    ScriptBackend b;
+    Screen s(b);
+    s.locate(1, c.startCol);
+    s.tab(c.tab);
+    EXPECT_EQ(s.row(), c.row) << c.startCol << "->" << c.tab;
+    EXPECT_EQ(s.col(), c.col) << c.startCol << "->" << c.tab;
+  }
+}
+
+TEST(Screen, TabWritesBlanksInTheCurrentColours) {
+  ScriptBackend b;
+  Screen s(b);
+  s.color(15, 1);
+  s.print("ab");
+  s.tab(6);
+  EXPECT_EQ(s.rowText(1).substr(0, 6), "ab    ");
+  EXPECT_EQ(s.at(1, 5).bg, 1);
+  EXPECT_EQ(s.at(1, 5).fg, 15);
+}
+
+TEST(Screen, AFullRowWrapsOnlyWhenTheNextCharacterComes) {
+  ScriptBackend b;
+  Screen s(b);
+  s.locate(3, 80);
+  s.print("x");
+  EXPECT_EQ(s.row(), 3);  // no blank line between a full row and its line end
+  s.newline();
+  EXPECT_EQ(s.row(), 4);
+  s.locate(3, 79);
+  s.print("abc");
+  EXPECT_EQ(s.at(3, 80).ch, 'b');
+  EXPECT_EQ(s.at(4, 1).ch, 'c');
+}
+
+TEST(Screen, LineEndOnRow24ScrollsTheTextRowsButNotThePromptBar) {
+  ScriptBackend b;
+  Screen s(b);
+  s.locate(1, 1); s.print("top");
+  s.locate(24, 1); s.print("bottom");
+  s.locate(25, 1); s.print("prompt");
+  s.locate(24, 7);
+  s.newline();
+  EXPECT_EQ(s.rowText(23).substr(0, 6), "bottom");
+  EXPECT_EQ(s.rowText(1).substr(0, 3), "   ");
+  EXPECT_EQ(s.rowText(25).substr(0, 6), "prompt");
+  EXPECT_EQ(s.row(), 24);
+}
+
+TEST(Screen, ColoursOutsideTheRangesAreFoldedIn) {
+  ScriptBackend b;
+  Screen s(b);
+  s.color(31, 7);
+  EXPECT_EQ(s.fg(), 31);  // blinking bright white
+  s.color(-1, 12);
+  EXPECT_EQ(s.fg(), 31);
+  EXPECT_EQ(s.bg(), 4);
+}
+
+TEST(Screen, LineInputEchoesEditsAndEndsTheLine) {
+  ScriptBackend b;
+  b.type("w1x");
+  b.press(8);
+  b.type("a\r");
+  Screen s(b);
+  s.locate(5, 1);
+  EXPECT_EQ(s.lineInput(), "w1a");
+  EXPECT_EQ(s.rowText(5).substr(0, 6), "? w1a ");
+  EXPECT_EQ(s.row(), 6);
+}
+
+TEST(Screen, KeysRunningOutEndInput) {
+  ScriptBackend b("a");
+  Screen s(b);
+  EXPECT_EQ(s.key(), 'a');
+  EXPECT_THROW(s.key(), InputEnded);
+}
+
+TEST(Screen, PausesAreVirtualAndDoNotReadKeys) {
+  ScriptBackend b("k");
+  Screen s(b);
+  s.pause(3);
+  s.pause(0.4);
+  EXPECT_DOUBLE_EQ(b.elapsed, 3.4);
+  EXPECT_EQ(b.keysLeft(), 1u);
+}
+
+}  // namespace
+}  // namespace orba

@@ -1,1 +1,137 @@
+// Built-in defaults and the derived-value rules of the prediction parameters.
+#include "settings/params.h"
+
 #include <gtest/gtest.h>
+
+#include "engine/noise_table.h"
+
+namespace orba {
+namespace {
+
+TEST(Params, SunspotNumberAndFluxAreInversesAtTheLimits) {
+  struct Case { int flux, ssn; };
+  constexpr Case kCases[] = {{362, 300}, {100, 47}, {64, 0}};
+  for (auto c : kCases) {
+    EXPECT_EQ(ssnFromFlux(c.flux), c.ssn) << c.flux;
+    EXPECT_EQ(fluxFromSsn(c.ssn), c.flux) << c.ssn;
+  }
+}
+
+TEST(Params, AIndexFromKIndex) {
+  constexpr int kA[10] = {0, 3, 7, 15, 27, 48, 80, 140, 240, 400};
+  for (int k = 0; k <= 9; ++k) EXPECT_EQ(aIndexFromK(k), kA[k]);
+}
+
+TEST(Params, CintRoundsHalfToEven) {
+  EXPECT_EQ(CINT(2.5), 2);
+  EXPECT_EQ(CINT(3.5), 4);
+  EXPECT_EQ(CINT(-2.5), -2);
+  EXPECT_EQ(CINT(2.4999), 2);
+}
+
+TEST(Params, SiteSeparation) {
+  struct Case { float llat, llon, rlat, rlon, wantLlat, wantRlat, wantRlon; };
+  const Case kCases[] = {
+      {40, 100, 40, 0.1f, 40, 40.1f, 0.1f},        // same latitude moves north
+      {40, 100, 51.5f, -100, 40, 51.5f, -99.9f},   // mirrored longitude
+      {40, 100, -40, 5, 40, -39.9f, 5},            // mirrored latitude
+      {89.9f, 100, 89.9f, 5, 89.9f, 89.9f, 5},     // 89.9 + 0.1 comes back to 89.9
+      {-90, 100, 10, 5, -89.9f, 10, 5},
+  };
+  for (auto c : kCases) {
+    Params p;
+    p.LLAT = c.llat; p.LLON = c.llon; p.RLAT = c.rlat; p.RLON = c.rlon;
+    separateSites(p);
+    EXPECT_FLOAT_EQ(p.LLAT, c.wantLlat) << c.llat << " " << c.rlat;
+    EXPECT_NEAR(p.RLAT, c.wantRlat, 1e-5) << c.llat << " " << c.rlat;
+    EXPECT_NEAR(p.RLON, c.wantRlon, 1e-5) << c.llon << " " << c.rlon;
+  }
+}
+
+TEST(Params, FrequencyIsTruncatedToThreeDecimals) {
+  EXPECT_FLOAT_EQ(truncateFrequency(14.2999), 14.299f);
+  EXPECT_FLOAT_EQ(truncateFrequency(14.2), 14.2f);
+  EXPECT_FLOAT_EQ(truncateFrequency(7.0), 7.0f);
+}
+
+TEST(Params, DatesLeapYearsAndTexts) {
+  struct Case { int y, m, d; int leap, doy; const char* text; };
+  constexpr Case kCases[] = {
+      {2000, 3, 1, 1, 61, " 1 Mar 2000"}, {1900, 3, 1, 0, 60, " 1 Mar 1900"}, {2100, 3, 1, 0, 60, " 1 Mar 2100"},
+      {2400, 3, 1, 1, 61, " 1 Mar 2400"}, {1963, 12, 15, 0, 349, " 15 Dec 1963"}, {2024, 2, 29, 1, 60, " 29 Feb 2024"},
+  };
+  for (auto c : kCases) {
+    Params p;
+    resetCalendar(p);
+    p.YEAR = int16(c.y); p.MONTH = int16(c.m); p.DAY = int16(c.d); p.HR = 7; p.MN = 5;
+    completeDate(p);
+    EXPECT_EQ(p.LEAP, c.leap) << c.y;
+    EXPECT_EQ(p.DAYSIN[2], 28 + c.leap) << c.y;
+    EXPECT_EQ(p.DOY, c.doy) << c.y;
+    EXPECT_EQ(p.DATETEXT, c.text);
+    EXPECT_EQ(p.TIMETEXT, "07:05");
+  }
+}
+
+TEST(Params, ClockAdjustmentMovesTheDateAcrossMonthAndYearEnds) {
+  struct Case { int adj; int y, m, d, h, mi; int wy, wm, wd, wh; };
+  constexpr Case kCases[] = {
+      {5, 1999, 12, 31, 22, 30, 2000, 1, 1, 3},
+      {-5, 2000, 3, 1, 1, 0, 2000, 2, 29, 20},
+      {-3, 2001, 1, 1, 0, 15, 2000, 12, 31, 21},
+      {24, 2023, 2, 28, 10, 0, 2023, 3, 1, 10},
+      {0, 2023, 6, 15, 12, 0, 2023, 6, 15, 12},
+  };
+  for (auto c : kCases) {
+    Params p;
+    resetCalendar(p);
+    p.CLOCKADJ = int16(c.adj);
+    clockValues(p, c.y, c.m, c.d, c.h, c.mi);
+    EXPECT_EQ(p.YEAR, c.wy) << c.adj;
+    EXPECT_EQ(p.MONTH, c.wm) << c.adj;
+    EXPECT_EQ(p.DAY, c.wd) << c.adj;
+    EXPECT_EQ(p.HR, c.wh) << c.adj;
+    EXPECT_EQ(p.MN, c.mi) << c.adj;
+  }
+}
+
+TEST(Params, BuiltInDefaults) {
+  Params p;
+  p.PVAR = 100;
+  applyDefaults(p);
+  EXPECT_EQ(p.PVAR, 100);  // not a stored default
+  EXPECT_EQ(p.LNAME, "Your Call");
+  EXPECT_EQ(p.RTAG, " (G)");
+  EXPECT_FLOAT_EQ(p.RLON, 0.1f);
+  EXPECT_EQ(p.SPMODES, "******RE");
+  EXPECT_EQ(p.REMLIST[1], "W1");
+  EXPECT_EQ(p.REMLIST[15], "KH6");
+  EXPECT_EQ(p.LOCNOISE[24], 24);
+  EXPECT_EQ(p.CLR[15], 15);
+}
+
+TEST(NoiseValues, ZoneRowsOffsetsAndLocalValues) {
+  Params p;
+  applyDefaults(p);
+  p.LLAT = -50;
+  p.ZONE = "R";
+  loadNoiseValues(p);
+  EXPECT_FLOAT_EQ(p.NOISEOFS, -5);
+  EXPECT_EQ(p.NOISE[1], 65);
+  p.ZONE = "VE5";
+  loadNoiseValues(p);
+  EXPECT_EQ(p.NOISEOFS, 0);
+  EXPECT_EQ(p.NOISE[1], 55);
+  EXPECT_EQ(p.NOISE[24], 70);
+  p.ZONE = "L";
+  loadNoiseValues(p);
+  for (int c = 1; c <= 24; ++c) EXPECT_EQ(p.NOISE[c], c);
+  p.ZONE = "XX";  // a code not in the table counts as the rest of the world
+  loadNoiseValues(p);
+  EXPECT_FLOAT_EQ(p.NOISEOFS, -5);
+  EXPECT_EQ(noiseRow("0"), 10);
+  EXPECT_EQ(noiseTable(23, 24), 45);
+}
+
+}  // namespace
+}  // namespace orba

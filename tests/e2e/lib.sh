@@ -1,0 +1,41 @@
+# Helpers for end-to-end tests in a tmux pseudo-terminal.
+# Each test gets its own tmux server and working folder, removed on exit.
+set -u
+SOCK="orba_e2e_$$"
+WORK="$(mktemp -d)"
+cleanup() { tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$WORK"; }
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; echo "--- screen ---"; screen_text; exit 1; }
+
+# start COLS ROWS COMMAND: runs COMMAND in the work folder, then records the
+# terminal settings and the exit status so the test can check the restore.
+# The shell ignores SIGINT so that it outlives a program ended by Ctrl-C.
+start() {
+  local cols=$1 rows=$2; shift 2
+  tmux -L "$SOCK" -f /dev/null new-session -d -s t -x "$cols" -y "$rows" \
+    "trap '' INT; cd '$WORK' && $*; echo \$? > '$WORK/status'; stty -a > '$WORK/stty'; sleep 60"
+}
+screen_text() { tmux -L "$SOCK" capture-pane -p -t t 2>/dev/null; }
+screen_colours() { tmux -L "$SOCK" capture-pane -e -p -t t 2>/dev/null; }
+keys() { tmux -L "$SOCK" send-keys -t t "$@"; }
+
+# wait_for TEXT [SECONDS]: until the screen shows TEXT.
+wait_for() {
+  local text=$1 limit=${2:-10} i=0
+  while [ $i -lt $((limit * 10)) ]; do
+    screen_text | grep -qF -- "$text" && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  fail "timed out waiting for: $text"
+}
+
+# wait_exit [SECONDS]: until the program has ended; checks the terminal is restored.
+wait_exit() {
+  local limit=${1:-10} i=0
+  while [ ! -s "$WORK/stty" ] && [ $i -lt $((limit * 10)) ]; do sleep 0.1; i=$((i + 1)); done
+  [ -s "$WORK/stty" ] || fail "program did not end"
+  grep -qE '(^| )icanon( |$)' "$WORK/stty" || fail "terminal left without icanon"
+  grep -qE '(^| )echo( |$)' "$WORK/stty" || fail "terminal left without echo"
+}
+exit_status() { cat "$WORK/status"; }
