@@ -80,28 +80,65 @@ QthResult qthWrite(const std::string& path, int n, const QthRecord& rec) {
   return r;
 }
 
-int qthFind(const std::string& path, const std::string& prefix, QthResult* result, QthRecord* last) {
-  QthResult r;
-  int found = 0;
+QthRecord deletedRecord() { return QthRecord{kDeletedPrefix, 0, 0, std::string(24, ' ')}; }
+
+QthRecord endMarker() { return QthRecord{kEndPrefix, 0, 0, std::string(24, ' ')}; }
+
+QthSearch qthSearch(const std::string& path, const std::string& prefix) {
+  QthSearch s;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    r.error = errno == EACCES ? 70 : 53;
-  } else {
-    unsigned char buf[kQthRecordSize];
-    QthRecord rec;
-    for (int n = 1; std::fread(buf, 1, sizeof buf, f) == sizeof buf; ++n) {
-      rec = decodeRecord(buf);
-      if (last) *last = rec;
-      if (prefixKey(rec.prefix) == prefix) {
-        found = n;
-        break;
-      }
-    }
-    std::fclose(f);
+    s.result.error = errno == EACCES ? 70 : 53;
+    return s;
   }
-  if (result) *result = r;
-  return found;
+  unsigned char buf[kQthRecordSize];
+  while (std::fread(buf, 1, sizeof buf, f) == sizeof buf) {
+    s.record = decodeRecord(buf);
+    ++s.number;
+    if (prefixKey(s.record.prefix) == prefix) {
+      s.matched = true;
+      break;
+    }
+  }
+  if (std::ferror(f)) s.result.error = 62;
+  std::fclose(f);
+  return s;
 }
+
+int qthFind(const std::string& path, const std::string& prefix, QthResult* result, QthRecord* last) {
+  QthSearch s = qthSearch(path, prefix);
+  if (result) *result = s.result;
+  if (last && s.number > 0) *last = s.record;
+  return s.matched ? s.number : 0;
+}
+
+int qthNewPlace(const std::string& path, QthResult* result, QthRecord* place) {
+  QthSearch s = qthSearch(path, kDeletedPrefix);
+  if (s.result && s.number == 0) s.result.error = 53;
+  int n = s.number;
+  if (s.result && !s.matched) {
+    if (prefixKey(s.record.prefix) != kEndPrefix) {
+      // No end marker at the end: never overwrite the last entry.
+      s.result = qthWrite(path, ++n, endMarker());
+      s.record = endMarker();
+    }
+    if (s.result) s.result = qthWrite(path, n + 1, endMarker());
+  }
+  if (result) *result = s.result;
+  if (!s.result) return 0;
+  if (place) *place = s.record;
+  return n;
+}
+
+QthResult qthAdd(const std::string& path, const QthRecord& rec, int* number) {
+  QthResult r;
+  int n = qthNewPlace(path, &r);
+  if (r) r = qthWrite(path, n, rec);
+  if (number) *number = r ? n : 0;
+  return r;
+}
+
+QthResult qthDelete(const std::string& path, int n) { return qthWrite(path, n, deletedRecord()); }
 
 int qthCount(const std::string& path, QthResult* result) {
   struct stat st {};

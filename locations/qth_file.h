@@ -41,11 +41,43 @@ QthResult qthRead(const std::string& path, int n, QthRecord& out);
 // Writes record n (1..count+1); count+1 extends the file by one record.
 QthResult qthWrite(const std::string& path, int n, const QthRecord& r);
 
+// The two record kinds that mark free places: a deleted record, free for
+// reuse, and the end marker, the last record of the file.
+inline constexpr const char* kDeletedPrefix = "????";
+inline constexpr const char* kEndPrefix = "....";
+QthRecord deletedRecord();  // "????", 0, 0, blank name
+QthRecord endMarker();      // "....", 0, 0, blank name
+
+// Result of a sequential search: the record read last and its number, and
+// whether its prefix matched. A search that matched nothing ends on the last
+// record of the file (normally the end marker).
+struct QthSearch {
+  int number = 0;  // record read last; 0 when the file held no whole record
+  bool matched = false;
+  QthRecord record;
+  QthResult result;
+};
+QthSearch qthSearch(const std::string& path, const std::string& prefix);
+
 // Sequential search for a prefix (comparison form, exact). Returns the number
 // of the first matching record, or 0 when the search ended on the end marker
 // (or on the last record); *last, when given, receives the last record read.
 int qthFind(const std::string& path, const std::string& prefix, QthResult* result = nullptr,
             QthRecord* last = nullptr);
+
+// The record a new entry goes to: the first deleted record, or else the end
+// marker at record n, behind which a new end marker is first written as record
+// n + 1. A file whose last record is not an end marker keeps that record: the
+// entry goes behind it, and end markers are written after it. Returns the
+// record number (0 on failure); *place, when given, receives the record now
+// stored there.
+int qthNewPlace(const std::string& path, QthResult* result = nullptr, QthRecord* place = nullptr);
+
+// Adds a record where qthNewPlace says; *number, when given, receives its number.
+QthResult qthAdd(const std::string& path, const QthRecord& r, int* number = nullptr);
+
+// Deletes record n by overwriting it with a deleted record; the file never shrinks.
+QthResult qthDelete(const std::string& path, int n);
 
 // Number of records in the file at path: round(length / 36). A missing file,
 // or one shorter than one record, gives 0 with error 53. Never creates a file.

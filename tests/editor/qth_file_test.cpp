@@ -1,0 +1,186 @@
+// Location file records: byte layout, comparison forms, adding and deleting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "locations/qth_file.h"
+
+namespace orba {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string freshFile(const std::vector<QthRecord>& records) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  auto dir = fs::temp_directory_path() / (std::string("orba_qth_") + info->test_suite_name() + "_" + info->name());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string path = (dir / "ORBA.QTH").string();
+  std::ofstream out(path, std::ios::binary);
+  for (const auto& r : records) {
+    unsigned char buf[kQthRecordSize];
+    encodeRecord(r, buf);
+    out.write(reinterpret_cast<const char*>(buf), sizeof buf);
+  }
+  return path;
+}
+
+QthRecord rec(const char* prefix, float lat, float lon, const char* name) {
+  QthRecord r{prefix, lat, lon, name};
+  r.prefix.resize(4, ' ');
+  r.name.resize(24, ' ');
+  return r;
+}
+
+std::vector<QthRecord> readAll(const std::string& path) {
+  std::vector<QthRecord> out;
+  int n = qthCount(path);
+  for (int i = 1; i <= n; ++i) {
+    QthRecord r;
+    EXPECT_TRUE(qthRead(path, i, r)) << i;
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<std::string> prefixes(const std::string& path) {
+  std::vector<std::string> out;
+  for (const auto& r : readAll(path)) out.push_back(prefixKey(r.prefix));
+  return out;
+}
+
+TEST(QthRecord, KnownRecordBytesAreLittleEndianSinglesAndBlankPadding) {
+  QthRecord r{"G", 51.5f, -0.25f, "England"};
+  unsigned char buf[kQthRecordSize];
+  encodeRecord(r, buf);
+  const unsigned char expected[kQthRecordSize] = {
+      'G', ' ', ' ', ' ',                          //
+      0x00, 0x00, 0x4E, 0x42,                      // 51.5
+      0x00, 0x00, 0x80, 0xBE,                      // -0.25
+      'E', 'n', 'g', 'l', 'a', 'n', 'd', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  EXPECT_EQ(std::vector<unsigned char>(buf, buf + 36), std::vector<unsigned char>(expected, expected + 36));
+  QthRecord back = decodeRecord(buf);
+  EXPECT_EQ(back.prefix, "G   ");
+  EXPECT_EQ(back.lat, 51.5f);
+  EXPECT_EQ(back.lon, -0.25f);
+  EXPECT_EQ(back.name, "England" + std::string(17, ' '));
+}
+
+TEST(QthRecord, ComparisonForms) {
+  EXPECT_EQ(prefixKey("G   "), "G");
+  EXPECT_EQ(prefixKey("VK2 "), "VK2");
+  EXPECT_EQ(prefixKey("STNY"), "STNY");
+  EXPECT_EQ(nameKey("New South Wales         "), "New South Wales");
+  EXPECT_EQ(nameKey("A  B                    "), "A");
+  EXPECT_EQ(nameKey(std::string(24, 'x')), std::string(24, 'x'));
+}
+
+TEST(QthFile, WriteThenReadRoundTripsEveryField) {
+  auto path = freshFile({rec("W1", 42.4f, 71.1f, "Massachusetts"), endMarker()});
+  ASSERT_TRUE(qthWrite(path, 1, QthRecord{"VK2", -33.9f, -151.2f, "New South Wales"}));
+  QthRecord r;
+  ASSERT_TRUE(qthRead(path, 1, r));
+  EXPECT_EQ(r.prefix, "VK2 ");
+  EXPECT_EQ(r.lat, -33.9f);
+  EXPECT_EQ(r.lon, -151.2f);
+  EXPECT_EQ(r.name, "New South Wales         ");
+  EXPECT_EQ(qthRead(path, 3, r).error, 62);
+  EXPECT_EQ(qthWrite(path, 4, r).error, 62);  // only count + 1 may extend the file
+  EXPECT_EQ(fs::file_size(path), 72u);
+}
+
+TEST(QthFile, SearchMatchesTheComparisonFormAndEndsOnTheEndMarker) {
+  auto path = freshFile({rec("G", 51.5f, 0.1f, "England"), rec("VK2", -33.9f, -151.2f, "NSW"), endMarker()});
+  QthSearch s = qthSearch(path, "VK2");
+  EXPECT_TRUE(s.matched);
+  EXPECT_EQ(s.number, 2);
+  EXPECT_EQ(qthFind(path, "G"), 1);
+  s = qthSearch(path, "VK");
+  EXPECT_FALSE(s.matched);
+  EXPECT_EQ(s.number, 3);
+  EXPECT_EQ(s.record.prefix, "....");
+  QthRecord last;
+  EXPECT_EQ(qthFind(path, "g", nullptr, &last), 0);  // prefixes are compared exactly
+  EXPECT_EQ(last.prefix, "....");
+}
+
+TEST(QthFile, OneRecordFileIsAcceptedAndMatchesNothing) {
+  auto path = freshFile({endMarker()});
+  QthResult r;
+  EXPECT_EQ(qthCount(path, &r), 1);
+  EXPECT_TRUE(r);
+  QthSearch s = qthSearch(path, "G");
+  EXPECT_TRUE(s.result);
+  EXPECT_FALSE(s.matched);
+  EXPECT_EQ(s.number, 1);
+}
+
+TEST(QthFile, MissingOrShortFileCountsAsMissingAndIsLeftAlone) {
+  auto path = freshFile({});
+  fs::remove(path);
+  QthResult r;
+  EXPECT_EQ(qthCount(path, &r), 0);
+  EXPECT_EQ(r.error, 53);
+  EXPECT_EQ(qthSearch(path, "G").result.error, 53);
+  EXPECT_FALSE(fs::exists(path));
+  std::ofstream(path) << "short";
+  EXPECT_EQ(qthCount(path, &r), 0);
+  EXPECT_EQ(r.error, 53);
+  EXPECT_EQ(qthAdd(path, rec("G", 1, 2, "x")).error, 53);
+  EXPECT_EQ(fs::file_size(path), 5u);
+}
+
+TEST(QthFile, AddWithoutDeletedRecordGrowsByOneRecordAndKeepsTheEndMarkerLast) {
+  auto path = freshFile({rec("G", 51.5f, 0.1f, "England"), endMarker()});
+  int n = 0;
+  ASSERT_TRUE(qthAdd(path, rec("ZZ9", 10, 20, "Test Land"), &n));
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(fs::file_size(path), 108u);
+  EXPECT_EQ(prefixes(path), (std::vector<std::string>{"G", "ZZ9", "...."}));
+  EXPECT_EQ(readAll(path)[2].name, std::string(24, ' '));
+}
+
+TEST(QthFile, AddReusesTheFirstDeletedRecordAndKeepsTheLength) {
+  auto path = freshFile({rec("G", 51.5f, 0.1f, "England"), deletedRecord(), deletedRecord(), endMarker()});
+  int n = 0;
+  ASSERT_TRUE(qthAdd(path, rec("ZZ9", 10, 20, "Test Land"), &n));
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(fs::file_size(path), 144u);
+  EXPECT_EQ(prefixes(path), (std::vector<std::string>{"G", "ZZ9", "????", "...."}));
+}
+
+TEST(QthFile, AddToAFileWithoutEndMarkerKeepsItsLastEntry) {
+  auto path = freshFile({rec("G", 51.5f, 0.1f, "England")});
+  ASSERT_TRUE(qthAdd(path, rec("ZZ9", 10, 20, "Test Land")));
+  EXPECT_EQ(prefixes(path), (std::vector<std::string>{"G", "ZZ9", "...."}));
+}
+
+TEST(QthFile, NewPlaceOnTheEndMarkerWritesTheNextEndMarkerAtOnce) {
+  auto path = freshFile({rec("G", 51.5f, 0.1f, "England"), endMarker()});
+  QthRecord place;
+  QthResult r;
+  EXPECT_EQ(qthNewPlace(path, &r, &place), 2);
+  EXPECT_TRUE(r);
+  EXPECT_EQ(place.prefix, "....");
+  EXPECT_EQ(prefixes(path), (std::vector<std::string>{"G", "....", "...."}));
+}
+
+TEST(QthFile, DeleteLeavesADeletedRecordAndTheLength) {
+  auto path = freshFile({rec("G", 51.5f, 0.1f, "England"), rec("F", 48.9f, -2.3f, "France"), endMarker()});
+  ASSERT_TRUE(qthDelete(path, 1));
+  auto all = readAll(path);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].prefix, "????");
+  EXPECT_EQ(all[0].lat, 0.0f);
+  EXPECT_EQ(all[0].lon, 0.0f);
+  EXPECT_EQ(all[0].name, std::string(24, ' '));
+  EXPECT_EQ(qthFind(path, "G"), 0);
+  EXPECT_EQ(qthFind(path, "F"), 2);
+}
+
+}  // namespace
+}  // namespace orba
