@@ -64,6 +64,37 @@ int PipePrinterSink::close() {
   return status == 0 ? 0 : kPrinterFault;
 }
 
+PrintLine& PrintLine::print(std::string_view text) {
+  for (char c : text) {
+    if (col_ > 80) {
+      text_ += "\n";
+      col_ = 1;
+    }
+    text_.push_back(c);
+    ++col_;
+  }
+  return *this;
+}
+
+PrintLine& PrintLine::tab(int n) {
+  if (n < 1) n = 1;
+  if (n > 80) n = 80;
+  if (col_ > n) {
+    text_ += "\n";
+    col_ = 1;
+  }
+  text_.append(std::size_t(n - col_), ' ');
+  col_ = n;
+  return *this;
+}
+
+PrintLine& PrintLine::number(double v) { return print(freeNumber(v)); }
+
+int Printer::printLine(const PrintLine& line) {
+  col_ = 1;
+  return put(line.text() + "\n");
+}
+
 int Printer::put(std::string_view bytes) { return sink_->write(bytes); }
 
 int Printer::print(std::string_view text) {

@@ -52,12 +52,28 @@ class PipePrinterSink : public PrinterSink {
   std::FILE* p_ = nullptr;
 };
 
+// One printed statement composed before it is sent, so that a failing
+// printer fails once per statement: items, TAB n (the screen's rule) and the
+// wrap past column 80.
+class PrintLine {
+ public:
+  PrintLine& print(std::string_view text);
+  PrintLine& tab(int n);
+  PrintLine& number(double v);
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  int col_ = 1;
+};
+
 // Column-keeping printer on a sink. Each call returns 0 or a printer code.
 class Printer {
  public:
   explicit Printer(std::unique_ptr<PrinterSink> sink) : sink_(std::move(sink)) {}
 
   int print(std::string_view text);  // continues the line; past column 80 it continues on the next
+  int printLine(const PrintLine& line);  // the line's text, then the line end
   int newline();                     // ends the line
   int tab(int n);                    // the screen's TAB rule
   int number(double v);              // free number format

@@ -9,6 +9,7 @@
 #include "screen/screen.h"
 #include "settings/params.h"
 #include "settings/state.h"
+#include "shell/presentation.h"
 
 namespace orba {
 
@@ -27,6 +28,12 @@ class Orba36 {
   // Printing: each call goes through the error handler; returns the code.
   Printer& printer();
   int printed(int code);
+  // Sends one printed line; a failure goes through the error handler.
+  int lprint(const PrintLine& line);
+
+  // The header of the chart and band-openings screens (and its printed form
+  // while hard copy is on); a HARDCOPY of 2 goes back to 1 without printing.
+  void presentationHeader(const HeaderPath& path);
 
   std::string path(const std::string& name) const;
 

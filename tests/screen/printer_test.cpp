@@ -36,6 +36,16 @@ TEST(Printer, FollowsTheTabRuleAndWrapsPastColumn80) {
   EXPECT_EQ(out, "ab  c\n  d\n" + std::string(80, 'x') + "\nx\f");
 }
 
+TEST(Printer, APrintLineIsOneWriteWithTheSameRules) {
+  std::string out;
+  auto sink = std::make_unique<MemorySink>(out);
+  Printer p(std::move(sink));
+  PrintLine line;
+  line.number(7).tab(6).print("W1").tab(4).print("x");
+  EXPECT_EQ(p.printLine(line), 0);
+  EXPECT_EQ(out, " 7   W1\n   x\n");
+}
+
 TEST(Printer, FileSinkAppendsAndReportsAnUnreachablePrinter) {
   auto dir = std::filesystem::temp_directory_path() / "orba_printer_test";
   std::filesystem::create_directories(dir);

@@ -1,0 +1,91 @@
+// The presentation header: title bar, date and solar line, sites, and its printed form.
+#include "shell/presentation.h"
+
+#include <cmath>
+
+#include "shell/program.h"
+
+namespace orba {
+
+namespace {
+struct Title { int tab; std::string text; bool yellow; };
+
+Title presentationTitle(const Params& p) {
+  bool dB = p.PVAR > 50;
+  if (p.PMODE == "B") return {12, "BAND OPENINGS TO SELECTED AREAS", false};
+  if (p.PMODE == "S") return dB ? Title{15, "SIGNAL STRENGTH (dB/10)", true} : Title{14, "SIGNAL STRENGTH (S-Units)", true};
+  return dB ? Title{15, "SIGNAL TO NOISE (dB/10)", false} : Title{14, "SIGNAL TO NOISE (S-Units)", false};
+}
+}  // namespace
+
+void Orba36::presentationHeader(const HeaderPath& path) {
+  const auto& C = p.CLR;
+  const bool bands = p.PMODE == "B";
+  s.cls();
+  s.color(C[15], C[1]);
+  Title title = presentationTitle(p);
+  s.tab(title.tab);
+  if (title.yellow) s.color(C[14]);
+  s.print(title.text + BANNER);
+  s.tab(80);
+  s.println(" ");
+  s.color(C[1], C[7]);
+  s.newline();
+
+  s.tab(4); s.print(p.DATETEXT);
+  s.tab(18); s.print("10.7 cm Solar Flux "); s.number(p.FLUX);
+  s.tab(45); s.print("A Index "); s.number(p.AINDEX);
+  s.tab(61); s.print("Bandwidth "); s.number(p.RBW);
+  s.newline();
+
+  s.tab(5); s.print("Local Site  "); s.color(C[11]); s.print(p.LNAME); s.color(C[1]);
+  s.tab(45); s.print("Latitude "); s.number(p.LLAT);
+  s.tab(61); s.print("Longitude "); s.number(p.LLON);
+  s.newline();
+
+  if (bands) {
+    s.tab(5); s.print("Frequency "); s.number(p.FR); s.print(" MHz.");
+    s.tab(45); s.print("Time " + p.TIMETEXT);
+    s.tab(61); s.print("Mode   "); s.color(C[11]); s.print(p.EMCODE); s.color(C[1]);
+    s.newline();
+  } else {
+    s.tab(5); s.print("Remote Site "); s.color(C[11]); s.print(p.RNAME); s.color(C[1]);
+    s.tab(45); s.print("Latitude "); s.number(p.RLAT);
+    s.tab(61); s.print("Longitude "); s.number(p.RLON);
+    s.newline();
+    s.tab(5); s.print("Local Beam Heading"); s.number(path.LAZ); s.print("degrees");
+    s.tab(45); s.print("Remote Beam Heading"); s.number(path.RAZ); s.print("degrees");
+    s.newline();
+  }
+
+  if (p.HARDCOPY == 2) {
+    p.HARDCOPY = 1;  // the second half of a chart carries no heading
+    return;
+  }
+  if (p.HARDCOPY != 1) return;
+  auto line = [&](const PrintLine& l) { lprint(l); };
+  line(PrintLine().print("*" + RULE76 + "*"));
+  line(PrintLine().tab(title.tab).print((bands ? std::string("BAND OPENINGS (SNR BASIS)") : title.text) + BANNER));
+  line(PrintLine());
+  line(PrintLine().tab(4).print(p.DATETEXT).tab(18).print("10.7 cm Solar Flux ").number(p.FLUX)
+           .tab(45).print("A Index ").number(p.AINDEX).tab(61).print("Bandwidth ").number(p.RBW));
+  line(PrintLine().tab(5).print("Local Site  " + p.LNAME).tab(45).print("Latitude ").number(p.LLAT)
+           .tab(61).print("Longitude ").number(p.LLON));
+  if (bands) {
+    line(PrintLine().tab(5).print("Frequency ").number(p.FR).print(" MHz.").tab(45).print("Time " + p.TIMETEXT)
+             .tab(61).print("Mode   " + p.EMCODE));
+    line(PrintLine().print("*" + RULE76 + "*"));
+  } else {
+    line(PrintLine().tab(5).print("Remote Site " + p.RNAME).tab(45).print("Latitude ").number(p.RLAT)
+             .tab(61).print("Longitude ").number(p.RLON));
+    line(PrintLine().tab(5).print("Local Beam Heading").number(path.LAZ).print("degrees")
+             .tab(40).print("Remote Beam Heading").number(path.RAZ).print("degrees"));
+    line(PrintLine().tab(23).print("Great Circle Distance  ").number(std::floor(path.DIST)).print(" Km."));
+    line(PrintLine().print("*" + RULE76 + "*"));
+    line(PrintLine());
+  }
+}
+
+int Orba36::lprint(const PrintLine& line) { return printed(printer().printLine(line)); }
+
+}  // namespace orba

@@ -1,0 +1,20 @@
+// The presentation header of the chart and band-openings screens, and its printed form.
+#pragma once
+
+#include <string>
+
+namespace orba {
+
+// Follows every presentation title.
+inline const std::string BANNER = "        - Trevalon -";
+// Separator line of the result screens and print-outs.
+inline const std::string RULE76(76, '-');
+
+// The path values the header shows: beam headings and distance.
+struct HeaderPath {
+  int LAZ = 0;      // beam heading at the local site, degrees
+  int RAZ = 0;      // beam heading at the remote site, degrees
+  double DIST = 0;  // great-circle distance, km
+};
+
+}  // namespace orba
