@@ -27,6 +27,7 @@ class Orba36 {
 
   // Printing: each call goes through the error handler; returns the code.
   Printer& printer();
+  void setPrinter(std::unique_ptr<Printer> printer) { printer_ = std::move(printer); }
   int printed(int code);
   // Sends one printed line; a failure goes through the error handler.
   int lprint(const PrintLine& line);
