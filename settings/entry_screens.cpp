@@ -1,0 +1,294 @@
+// The entry screens of the main menu. Each writes a value into the parameters
+// as soon as it is accepted.
+#include "settings/entry_screens.h"
+
+#include <cmath>
+#include <string>
+
+#include "screen/format.h"
+#include "screen/keys.h"
+#include "settings/field_editors.h"
+#include "settings/header.h"
+
+namespace orba {
+
+namespace {
+
+void label(Screen& s, int row, int col, const std::string& text) {
+  s.locate(row, col);
+  s.color(15, 1);
+  s.print(text);
+}
+
+void clockDate(Screen& s, Params& p) {
+  DateTime t = s.now();
+  clockValues(p, t.year, t.month, t.day, t.hour, t.minute);
+}
+
+void dateTimeEntry(Screen& s, Params& p, bool fromYear) {
+  s.color(1, 7);
+  for (int r = 10; r <= 13; ++r) { s.locate(r, 15); s.print(std::string(45, ' ')); }
+  label(s, 6, 15, " Year ");
+  label(s, 9, 15, " Month ");
+  label(s, 12, 15, " Day   ");
+  label(s, 15, 15, " Hour ");
+  label(s, 18, 15, " Minute ");
+  label(s, 22, 15, " Enter values as requested. <CR> accepts initial display. ");
+
+  auto field = [&](int row, int keys, double present, double lo, double hi, std::string msg) {
+    return decimalField(s, p, DecimalField{row, keys, present, lo, hi, std::move(msg), 49, true});
+  };
+  if (fromYear) {
+    p.YEAR = CINT(field(6, 4, p.YEAR, 1700, 2999, " Years must be between 1700 and 2999 "));
+    completeDate(p);  // leap flag and DAYSIN(2) for the day's range
+    p.MONTH = CINT(field(9, 2, p.MONTH, 1, 12, " Months must be from 1 to 12 "));
+    int days = p.DAYSIN[p.MONTH];
+    p.DAY = CINT(field(12, 2, p.DAY, 1, days, " Days must be from 1 to" + freeNumberText(days)));
+  }
+  p.HR = int16(std::trunc(field(15, 2, p.HR, 0, 23, " Hours must be from 0 to 23 ")));
+  p.MN = int16(std::trunc(field(18, 2, p.MN, 0, 59, " Minutes must be from 0 to 59 ")));
+  completeDate(p);
+}
+
+}  // namespace
+
+void dateTimeScreen(Screen& s, Params& p, const MainState& m) {
+  resetCalendar(p);
+  if (m.DTSTART == 0) {
+    clockDate(s, p);
+    return;
+  }
+  showHeader(s, p);
+  if (m.OPTKEY == "T") {
+    dateTimeEntry(s, p, false);
+    return;
+  }
+  s.color(15, 1);
+  s.locate(10, 18); s.print(std::string(40, ' '));
+  s.locate(11, 18); s.print("  To change date or time enter <SPACE>  ");
+  s.locate(12, 18); s.print("    to accept DOS values enter <CR>     ");
+  s.locate(13, 18); s.print(std::string(40, ' '));
+  s.color(p.CLR[1], p.CLR[7]);
+  int k = upperKey(s.key());
+  if (k == ' ') {
+    dateTimeEntry(s, p, true);
+  } else if (k == 'I') {
+    p.YEAR = 1963; p.MONTH = 12; p.DAY = 15; p.HR = 0; p.MN = 0;
+    completeDate(p);
+  } else {
+    clockDate(s, p);
+  }
+}
+
+void solarScreen(Screen& s, Params& p, const MainState& m) {
+  showHeader(s, p);
+  label(s, 6, 15, " 10.7 cm Solar Flux  ");
+  label(s, 9, 15, " Sunspot Number      ");
+  label(s, 12, 15, " Ionospheric A Index ");
+  label(s, 15, 15, " Ionospheric K Index ");
+  label(s, 18, 15, " Frequency MHz       ");
+  label(s, 22, 15, " Enter values as requested. <CR> accepts initial display. ");
+
+  auto field = [&](int row, int keys, double present, double lo, double hi, const char* msg) {
+    return decimalField(s, p, DecimalField{row, keys, present, lo, hi, msg, 50, false});
+  };
+  auto flux = [&] {
+    p.FLUX = CINT(field(6, 3, p.FLUX, 64, 362, " Flux must be 64 or greater, and less than 362. "));
+    p.SSN = ssnFromFlux(p.FLUX);
+  };
+  auto aIndex = [&] {
+    p.AINDEX = CINT(field(12, 3, p.AINDEX, 0, 400, " Index must be less than 400. "));
+  };
+
+  const std::string& key = m.OPTKEY;
+  if (key == "F") {
+    p.FR = truncateFrequency(field(18, 4, p.FR, 2, 55, " Frequency must be between 2 and 55 MHz. "));
+  } else if (key == "N") {
+    p.SSN = ssnFromFlux(p.FLUX);
+    p.SSN = CINT(field(9, 3, p.SSN, 0, 300, " Number must be less than 300. "));
+    p.FLUX = fluxFromSsn(p.SSN);
+    aIndex();
+  } else if (key == "K") {
+    flux();
+    p.KINDEX = CINT(field(15, 1, p.KINDEX, 0, 9, " Index must be less than 10. "));
+    p.AINDEX = aIndexFromK(p.KINDEX);
+  } else {
+    flux();
+    aIndex();
+  }
+}
+
+namespace {
+
+// Reads one coordinate: digits, "-" first, one "." (first allowed), ending at
+// the first digit after the point. Returns false when a key restarts the field.
+bool coordinateKeys(Screen& s, const Params& p, int col, int blanks, int maxKeys, std::string& typed) {
+  s.color(p.CLR[15], p.CLR[11]);
+  s.locate(17, col);
+  s.print(std::string(blanks, ' '));
+  typed.clear();
+  for (int n = 0; n < maxKeys; ++n) {
+    int k = s.key();
+    if (k == kKeyEnter) return true;
+    bool point = typed.find('.') != std::string::npos;
+    bool digit = k >= '0' && k <= '9';
+    if (!(digit || (k == '-' && typed.empty()) || (k == '.' && !point))) return false;
+    typed.push_back(char(k));
+    s.locate(17, col + 1);
+    s.print(typed);
+    if (digit && point) return true;
+  }
+  return true;
+}
+
+void coordinateLayout(Screen& s, const Params& p, bool remote, bool fromSetup) {
+  s.locate(12, 28);
+  s.color(p.CLR[15], p.CLR[1]);
+  s.print(remote ? " REMOTE LOCATION " : " LOCAL LOCATION ");
+  s.color(p.CLR[15], p.CLR[11]);
+  s.locate(14, 25); s.print(" Latitude    Longitude ");
+  s.locate(15, 25); s.print(" South -ve   East -ve  ");
+  if (fromSetup) s.color(p.CLR[1], p.CLR[7]);
+  else s.color(p.CLR[15], p.CLR[1]);
+  s.locate(22, 18); s.print(" Enter values as requested. <CR> to skip. ");
+}
+
+void coordinateMessage(Screen& s, const Params& p, const char* text, int blankFrom) {
+  s.locate(19, 17);
+  s.color(p.CLR[15], p.CLR[5]);
+  s.print(text);
+  s.pause(3);
+  s.locate(19, blankFrom);
+  s.color(p.CLR[1], p.CLR[7]);
+  s.print(std::string(kCols + 1 - blankFrom, ' '));
+}
+
+}  // namespace
+
+void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
+  float lat = remote ? p.RLAT : p.LLAT;
+  float lon = remote ? p.RLON : p.LLON;
+  std::string typed;
+  for (;;) {
+    coordinateLayout(s, p, remote, fromSetup);
+    if (!coordinateKeys(s, p, 27, 7, 5, typed)) continue;
+    float v = typed.empty() ? lat : float(leadingNumber(typed));
+    if (std::fabs(v) > 89.9f) {
+      coordinateMessage(s, p, " Latitude cannot be greater than 90 degrees. ", 20);
+      continue;
+    }
+    lat = v;
+    break;
+  }
+  for (;;) {
+    if (!coordinateKeys(s, p, 39, 8, 6, typed)) continue;
+    float v = typed.empty() ? lon : float(leadingNumber(typed));
+    if (std::fabs(v) > 180) {
+      coordinateMessage(s, p, " Longitude cannot be greater than 180 degrees. ", 18);
+      continue;
+    }
+    lon = v;
+    break;
+  }
+  s.color(p.CLR[1], p.CLR[7]);
+  s.pause(0.5);
+  if (remote) { p.RLAT = lat; p.RLON = lon; }
+  else { p.LLAT = lat; p.LLON = lon; }
+  separateSites(p);
+}
+
+namespace {
+
+// One prompt with its second line and a prompt field at column 61, asked
+// until the value lies in [lo, hi].
+double askNumber(Screen& s, const Params& p, int row, const std::string& first, const std::string& second,
+                 int keys, int width, double present, double lo, double hi) {
+  for (;;) {
+    s.color(p.CLR[1], p.CLR[7]);
+    s.locate(row, 9); s.print(first);
+    s.locate(row + 1, 9); s.print(second); s.number(present); s.print("?");
+    double v = promptField(s, row + 1, 61, keys, width, present);
+    if (v >= lo && v <= hi) return v;
+    s.beep();
+  }
+}
+
+std::string upper(std::string t) {
+  for (char& c : t) c = char(upperKey(static_cast<unsigned char>(c)));
+  return t;
+}
+
+void invalidEntry(Screen& s, const Params& p, int row) {
+  s.locate(row, 16);
+  s.color(p.CLR[6], p.CLR[7]);
+  s.print("Invalid entry .... Please re-enter");
+  s.beep();
+  s.pause(2);
+  s.color(p.CLR[1], p.CLR[7]);
+}
+
+// One antenna: the code question, then the height for a dipole or a beam.
+void antennaEntry(Screen& s, Params& p, bool remote) {
+  const int row = remote ? 15 : 8;
+  std::string& code = remote ? p.RANT : p.LANT;
+  std::string& text = remote ? p.RANTTEXT : p.LANTTEXT;
+  float& height = remote ? p.RANTHT : p.LANTHT;
+  for (;;) {
+    s.color(p.CLR[1], p.CLR[7]);
+    s.locate(row, 9);
+    s.print(remote ? "The Remote antenna presently specified is :          "
+                   : "The Local antenna presently specified is :           ");
+    s.print(code);
+    s.locate(row + 1, 9);
+    s.print("Enter two-letter mnemonic, or <CR> to accept       ");
+    std::string answer = upper(s.lineInput(20));
+    if (answer.empty()) answer = code;
+    std::string t = antennaText(answer);
+    if (!t.empty()) {
+      code = answer;
+      text = t;
+      break;
+    }
+    invalidEntry(s, p, row + 2);
+    s.locate(row + 2, 1);
+    s.print(std::string(kCols, ' '));
+    s.locate(row + 1, 60);
+    s.print(std::string(kCols - 59, ' '));
+  }
+  if (code == "VE") return;
+  const std::string side = remote ? "remote" : "local";
+  height = float(askNumber(s, p, row + 3, "Enter the required " + side + " antenna height (ft) ",
+                           "between 10 and 300. Present entry is ", 3, 8, height, 10, 300));
+}
+
+}  // namespace
+
+void powerScreen(Screen& s, Params& p) {
+  showHeader(s, p);
+  p.POWER = float(askNumber(s, p, 8, "Enter the power of the remote transmitter (Watts) ",
+                            "between 1 and 500 000. Present entry is ", 6, 8, p.POWER, 1, 500000));
+  p.RBW = CINT(askNumber(s, p, 11, "Enter the required local receiver bandwidth (Hz) ",
+                         "between 10 and 20 000. Present entry is ", 5, 8, p.RBW, 10, 20000));
+  for (;;) {
+    s.color(p.CLR[1], p.CLR[7]);
+    s.locate(14, 9); s.print("Specify the local receiver ambient noise level ---");
+    s.locate(15, 9); s.print("--- URban, REsidential, RUral, QUiet or VEry quiet; ");
+    s.locate(17, 9); s.print("The present site noise specification is  :            ");
+    s.print(p.SPMODES.size() >= 8 ? p.SPMODES.substr(6, 2) : std::string());
+    s.locate(18, 9); s.print("Enter two-letter mnemonic, or <CR> to accept        ");
+    std::string answer = upper(s.lineInput(16));
+    if (answer.empty() || applyNoiseClass(p, answer)) break;
+    invalidEntry(s, p, 19);
+    s.locate(19, 9); s.print(std::string(45, ' '));
+    s.locate(18, 61); s.print(std::string(kCols - 60, ' '));
+  }
+
+  showHeader(s, p);
+  s.locate(6, 9);
+  s.print("Antennas may be VErticals, DIpoles or THree element beams ");
+  antennaEntry(s, p, false);
+  antennaEntry(s, p, true);
+  s.pause(0.4);
+}
+
+}  // namespace orba
