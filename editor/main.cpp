@@ -1,11 +1,15 @@
 // orbaqth: the location editor, and the importer that writes a fresh location file.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "locations/cty_import.h"
+#include "editor/editor.h"
 #include "locations/qth_file.h"
 #include "locations/qth_list.h"
+#include "screen/terminal_backend.h"
 
 namespace {
 
@@ -19,7 +23,7 @@ int importList(const std::string& source, const std::string& target, bool force)
   text << in.rdbuf();
   std::vector<orba::QthRecord> records;
   std::string error;
-  if (!orba::parseQthList(text.str(), records, error)) {
+  if (!orba::importLocations(text.str(), records, error)) {
     std::cerr << "orbaqth: " << source << ": " << error << "\n";
     return 1;
   }
@@ -30,6 +34,31 @@ int importList(const std::string& source, const std::string& target, bool force)
   return 0;
 }
 
+// The interactive editor on the terminal, working on ORBA.QTH in the current folder.
+int runEditor() {
+  std::string error;
+  auto terminal = orba::TerminalBackend::open(error);
+  if (!terminal) {
+    std::fprintf(stderr, "orbaqth: %s\n", error.c_str());
+    return 1;
+  }
+  int status = 0;
+  std::string farewell;
+  {
+    orba::Screen screen(*terminal);
+    orba::Editor editor(screen, orba::kQthFileName);
+    try {
+      status = editor.run();
+    } catch (const orba::InputEnded&) {
+      status = 0;
+    }
+    farewell = editor.farewell;
+  }
+  terminal.reset();
+  std::fputs(farewell.c_str(), status == 0 ? stdout : stderr);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,7 +66,7 @@ int main(int argc, char** argv) {
   std::string source;
   std::string target = orba::kQthFileName;
   bool force = false;
-  app.add_option("--import", source, "write a fresh location file from a text list")->check(CLI::ExistingFile);
+  app.add_option("--import", source, "write a fresh location file from a text list or a cty.dat country list")->check(CLI::ExistingFile);
   app.add_option("--output", target, "file to write with --import (default ORBA.QTH)");
   app.add_flag("--force", force, "replace an existing file with --import");
   try {
@@ -46,6 +75,5 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
   if (!source.empty()) return importList(source, target, force);
-  std::cerr << "orbaqth: the interactive editor is not built yet\n";
-  return 1;
+  return runEditor();
 }

@@ -16,13 +16,6 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool validPrefix(const std::string& p) {
-  if (p.empty() || p.size() > 4) return false;
-  for (char c : p)
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
-  return true;
-}
-
 bool parseNumber(const std::string& s, double lo, double hi, float& out) {
   char* end = nullptr;
   errno = 0;
@@ -32,6 +25,13 @@ bool parseNumber(const std::string& s, double lo, double hi, float& out) {
   return true;
 }
 }  // namespace
+
+bool validPrefix(const std::string& p) {
+  if (p.empty() || p.size() > 4) return false;
+  for (char c : p)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
 
 bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::string& error) {
   std::istringstream in(text);

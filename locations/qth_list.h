@@ -12,6 +12,9 @@
 
 namespace orba {
 
+// True for a prefix of 1 to 4 characters from "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ".
+bool validPrefix(const std::string& prefix);
+
 // Parses a text list. On a malformed line returns false with "line N: reason".
 bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::string& error);
 
