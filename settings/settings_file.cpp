@@ -1,0 +1,319 @@
+// Reading and writing the settings file, and the checks that make any file
+// that loads safe to compute with.
+#include "settings/settings_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <variant>
+#include <vector>
+
+#include <unistd.h>
+
+#include "screen/format.h"
+#include "screen/keys.h"
+#include "settings/header.h"
+
+namespace orba {
+
+namespace {
+
+using Item = std::variant<float*, int16*, std::string*>;
+
+// The items of the 62 lines, in file order.
+std::vector<std::vector<Item>> layout(Params& p) {
+  std::vector<std::vector<Item>> lines = {
+      {&p.TAKEOFF, &p.FORMFEED, &p.CLOCKADJ, &p.FR, &p.LANTTEXT},
+      {&p.GAINMODE, &p.LANTHT, &p.LANT, &p.RANTTEXT, &p.RANTHT},
+      {&p.RANT, &p.POWER, &p.LNAME, &p.ZONESAVED},
+      {&p.LLAT, &p.LLON, &p.RTAG, &p.RNAME},
+      {&p.RLAT, &p.RLON, &p.FLUX, &p.AINDEX},
+      {&p.RBW, &p.SPMODES, &p.NOISETEXT, &p.MMNOISE},
+  };
+  for (int k = 1; k <= 15; ++k) lines.push_back({&p.REMLIST[k]});
+  for (int k = 0; k <= 15; ++k) lines.push_back({&p.CLR[k]});
+  for (int k = 1; k <= 24; ++k) lines.push_back({&p.LOCNOISE[k]});
+  lines.push_back({&p.PMODE, &p.PVAR, &p.ANTIPODAL});
+  return lines;
+}
+
+// A text item in quotes. A double quote would end the item early when the
+// file is read back, so it is written as an apostrophe.
+std::string quoted(const std::string& t) {
+  std::string q = "\"";
+  for (char c : t) q.push_back(c == '"' ? '\'' : (c == '\r' || c == '\n') ? ' ' : c);
+  return q + "\"";
+}
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+// Splits the file into items: commas and line ends separate them; a quoted
+// item may hold commas; blanks around unquoted items are dropped. A quote that
+// is not closed ends at the line end.
+std::vector<Token> tokens(const std::string& text) {
+  std::vector<Token> out;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto lineEnd = [&](char c) { return c == '\r' || c == '\n'; };
+  while (i < n) {
+    // Skip blank lines.
+    if (lineEnd(text[i])) { ++i; continue; }
+    // One line.
+    for (;;) {
+      Token t;
+      while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+      if (i < n && text[i] == '"') {
+        t.quoted = true;
+        ++i;
+        while (i < n && text[i] != '"' && !lineEnd(text[i])) t.text.push_back(text[i++]);
+        if (i < n && text[i] == '"') ++i;
+        while (i < n && text[i] != ',' && !lineEnd(text[i])) ++i;  // rubbish after the quote
+      } else {
+        while (i < n && text[i] != ',' && !lineEnd(text[i])) t.text.push_back(text[i++]);
+        while (!t.text.empty() && (t.text.back() == ' ' || t.text.back() == '\t')) t.text.pop_back();
+      }
+      out.push_back(t);
+      if (i < n && text[i] == ',') { ++i; continue; }
+      break;  // line end or end of text
+    }
+  }
+  return out;
+}
+
+// A number as the file writes it: sign, digits, point, exponent (E or D).
+bool readNumber(const Token& t, double& v) {
+  if (t.quoted || t.text.empty()) return false;
+  std::string s = t.text;
+  std::size_t i = 0;
+  if (s[i] == '-' || s[i] == '+') ++i;
+  bool digits = false;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; digits = true; }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; digits = true; }
+  }
+  if (!digits) return false;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    s[i] = 'E';
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    bool expDigits = false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; expDigits = true; }
+    if (!expDigits) return false;
+  }
+  if (i != s.size()) return false;
+  v = std::strtod(s.c_str(), nullptr);
+  return std::isfinite(v);
+}
+
+bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+bool isZoneCode(const std::string& z) {
+  if (z.size() == 1) return std::string("0123456789ACGHLPR").find(z[0]) != std::string::npos;
+  return z.size() == 3 && z[0] == 'V' && z[1] == 'E' && z[2] >= '1' && z[2] <= '8';
+}
+
+std::string upper(std::string t) {
+  for (char& c : t) c = char(upperKey(static_cast<unsigned char>(c)));
+  return t;
+}
+
+std::string trimmed(const std::string& t) {
+  auto b = t.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return t.substr(b, t.find_last_not_of(' ') - b + 1);
+}
+
+int errorCode(int err) {
+  switch (err) {
+    case ENOENT: return 53;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return 61;
+    case EACCES: case EPERM: case EROFS: return 70;
+    default: return 75;  // path or file access error
+  }
+}
+
+[[noreturn]] void fatal(Screen& s, int code) {
+  s.tab(26);
+  s.print("FATAL ERROR, CODE #" + freeNumberText(code));
+  s.newline();
+  s.pause(3);
+  throw ProgramEnd{1};
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+  return folder.empty() || folder == "." ? name : folder + "/" + name;
+}
+
+}  // namespace
+
+std::string settingsFileName() { return std::string(kProgramName) + ".INI"; }
+
+std::string settingsText(const Params& present) {
+  Params p = present;
+  std::string out;
+  for (const auto& line : layout(p)) {
+    bool first = true;
+    for (const auto& item : line) {
+      if (!first) out += ",";
+      first = false;
+      if (auto f = std::get_if<float*>(&item)) out += numberText(**f);
+      else if (auto i = std::get_if<int16*>(&item)) out += std::to_string(**i);
+      else out += quoted(*std::get<std::string*>(item));
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+int readSettingsItems(const std::string& text, Params& p) {
+  const auto items = tokens(text);
+  std::size_t next = 0;
+  int usable = 0;
+  for (const auto& line : layout(p)) {
+    for (const auto& item : line) {
+      if (next >= items.size()) return usable;
+      const Token& t = items[next++];
+      double v = 0;
+      if (auto f = std::get_if<float*>(&item)) {
+        if (readNumber(t, v) && std::fabs(v) <= std::numeric_limits<float>::max()) { **f = float(v); ++usable; }
+      } else if (auto i = std::get_if<int16*>(&item)) {
+        if (readNumber(t, v) && within(std::nearbyint(v), -32768, 32767)) { **i = CINT(v); ++usable; }
+      } else {
+        *std::get<std::string*>(item) = t.text;
+        ++usable;
+      }
+    }
+  }
+  return usable;
+}
+
+void settleSettings(Params& p) {
+  Params d;
+  applyDefaults(d);
+  auto keep = [](auto& field, auto fallback, bool ok) { if (!ok) field = fallback; };
+
+  keep(p.TAKEOFF, d.TAKEOFF, within(p.TAKEOFF, 0, 45));
+  keep(p.FORMFEED, d.FORMFEED, p.FORMFEED == 0 || p.FORMFEED == 1);
+  keep(p.CLOCKADJ, d.CLOCKADJ, within(p.CLOCKADJ, -24, 24));
+  keep(p.FR, d.FR, within(p.FR, 2, 55));
+  keep(p.POWER, d.POWER, within(p.POWER, 1, 500000));
+  keep(p.RBW, d.RBW, within(p.RBW, 10, 20000));
+  keep(p.FLUX, d.FLUX, within(p.FLUX, 64, 362));
+  keep(p.AINDEX, d.AINDEX, within(p.AINDEX, 0, 400));
+  keep(p.ANTIPODAL, d.ANTIPODAL, within(p.ANTIPODAL, 0, 100));
+  keep(p.LANTHT, d.LANTHT, within(p.LANTHT, 10, 300));
+  keep(p.RANTHT, d.RANTHT, within(p.RANTHT, 10, 300));
+  keep(p.MMNOISE, d.MMNOISE, std::isfinite(p.MMNOISE));
+  keep(p.LLAT, d.LLAT, within(p.LLAT, -90, 90));
+  keep(p.LLON, d.LLON, within(p.LLON, -180, 180));
+  keep(p.RLAT, d.RLAT, within(p.RLAT, -90, 90));
+  keep(p.RLON, d.RLON, within(p.RLON, -180, 180));
+
+  p.GAINMODE = upper(trimmed(p.GAINMODE));
+  if (p.GAINMODE != "INT" && p.GAINMODE != "ISO") {
+    double g = 0;
+    bool ok = readNumber(Token{p.GAINMODE, false}, g) && g != 0 && g > -10 && g < 30;
+    keep(p.GAINMODE, d.GAINMODE, ok);
+  }
+  p.LANT = upper(trimmed(p.LANT));
+  if (antennaText(p.LANT).empty()) { p.LANT = d.LANT; p.LANTTEXT = d.LANTTEXT; }
+  p.RANT = upper(trimmed(p.RANT));
+  if (antennaText(p.RANT).empty()) { p.RANT = d.RANT; p.RANTTEXT = d.RANTTEXT; }
+  p.ZONESAVED = upper(trimmed(p.ZONESAVED));
+  keep(p.ZONESAVED, d.ZONESAVED, isZoneCode(p.ZONESAVED));
+  p.PMODE = upper(trimmed(p.PMODE));
+  keep(p.PMODE, d.PMODE, p.PMODE == "N" || p.PMODE == "S" || p.PMODE == "B" || p.PMODE == "C");
+
+  // A file that holds only the site-noise code gains the three "off" flags.
+  std::string sp = p.SPMODES;
+  if (sp.size() < 8) sp = "******" + sp;
+  std::string modes = std::string(sp.substr(0, 2) == "XA" ? "XA" : "**") + (sp.substr(2, 2) == "XC" ? "XC" : "**") +
+                      (sp.substr(4, 2) == "XL" ? "XL" : "**");
+  p.SPMODES = modes + upper(sp.substr(6, 2));
+  if (!applyNoiseClass(p, p.SPMODES.substr(6, 2))) {
+    p.SPMODES = modes + "RE";
+    applyNoiseClass(p, "RE");
+  }
+
+  separateSites(p);
+}
+
+void loadSettings(Screen& s, Params& p, MainState& m, const std::string& folder, bool fromSetupDefaults) {
+  const std::string path = join(folder, settingsFileName());
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    if (errno != ENOENT) fatal(s, errorCode(errno));
+    applyDefaults(p);
+  } else {
+    std::string text;
+    char buf[4096];
+    std::size_t got;
+    // A read error part-way counts as the file ending there.
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    bool unreadable = std::ferror(f) && text.empty();
+    int readErr = errno;
+    std::fclose(f);
+    if (unreadable) fatal(s, readErr == EISDIR ? 75 : errorCode(readErr));
+    applyDefaults(p);
+    readSettingsItems(text, p);
+    settleSettings(p);
+  }
+  p.LTAG.clear();
+  p.SSN = ssnFromFlux(p.FLUX);
+
+  if (fromSetupDefaults) {
+    DateTime t = s.now();
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", t.hour % 100, t.minute % 100);
+    if (p.TIMETEXT != clock) {
+      for (;;) {
+        showHeader(s, p);
+        s.newline(); s.newline(); s.newline();
+        s.tab(15); s.println("To keep the time and date unchanged, enter T");
+        s.tab(15); s.println("For clock time & date,  enter 'C' or <SPACE>");
+        int k = upperKey(s.key());
+        if (k == 'T') { m.TIMESRC = 84; break; }
+        if (k == 'C' || k == ' ') { m.TIMESRC = 67; break; }
+      }
+    }
+  }
+  m.SETUPKEY.clear();
+}
+
+int saveSettings(Screen& s, const Params& p, const std::string& folder) {
+  const std::string path = join(folder, settingsFileName());
+  const std::string temp = path + ".tmp";
+  const std::string text = settingsText(p);
+  int err = 0;
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    err = errno;
+  } else {
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0 || ::fsync(fileno(f)) != 0)
+      err = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && err == 0) err = errno;
+    if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) std::remove(temp.c_str());
+  }
+  if (err == 0) return 0;
+  int code = errorCode(err);
+  if (code != 61 && code != 70) fatal(s, code);
+  const std::string blanks(15, ' ');
+  s.tab(15); s.println("Disk is full or write-protected. Please make" + blanks);
+  s.tab(15); s.println("space on this disk, or copy ORBA to one with" + blanks);
+  s.tab(15); s.println("about 750 bytes of free space for " + settingsFileName() + blanks);
+  s.pause(3);
+  return code;
+}
+
+}  // namespace orba

@@ -1,0 +1,274 @@
+// The settings file: its exact text, round trips, damaged files and failed saves.
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "screen/script_backend.h"
+
+namespace orba {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  auto dir = fs::temp_directory_path() / (std::string("orba_settings_") + info->name());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string readFile(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const fs::path& f, const std::string& text) {
+  std::ofstream out(f, std::ios::binary);
+  out << text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0, end;
+  while ((end = text.find("\r\n", start)) != std::string::npos) {
+    out.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+  return out;
+}
+
+struct Console {
+  explicit Console(const std::string& keys = "") : backend(keys), screen(backend) {}
+  ScriptBackend backend;
+  Screen screen;
+  Params p;
+  MainState m;
+};
+
+Params defaults() {
+  Params p;
+  applyDefaults(p);
+  return p;
+}
+
+// What every loaded file must give, however damaged: values the engine can use.
+void expectSafe(const Params& p, const std::string& what) {
+  EXPECT_TRUE(p.FR >= 2 && p.FR <= 55) << what;
+  EXPECT_TRUE(p.POWER >= 1 && p.POWER <= 500000) << what;
+  EXPECT_TRUE(p.RBW >= 10 && p.RBW <= 20000) << what;
+  EXPECT_TRUE(p.FLUX >= 64 && p.FLUX <= 362) << what;
+  EXPECT_TRUE(p.LANTHT >= 10 && p.RANTHT >= 10) << what;
+  EXPECT_TRUE(p.TAKEOFF >= 0 && p.TAKEOFF <= 45) << what;
+  EXPECT_LE(std::fabs(p.LLAT), 89.9f) << what;
+  EXPECT_LE(std::fabs(p.RLAT), 89.9f) << what;
+  EXPECT_NE(std::fabs(p.LLAT), std::fabs(p.RLAT)) << what;
+  EXPECT_NE(std::fabs(p.LLON), std::fabs(p.RLON)) << what;
+  EXPECT_EQ(p.SPMODES.size(), 8u) << what;
+  EXPECT_FALSE(antennaText(p.LANT).empty()) << what;
+  EXPECT_FALSE(antennaText(p.RANT).empty()) << what;
+  EXPECT_TRUE(p.PMODE == "N" || p.PMODE == "S" || p.PMODE == "B" || p.PMODE == "C") << what;
+}
+
+TEST(SettingsFile, DefaultsGiveTheKnownText) {
+  auto l = lines(settingsText(defaults()));
+  ASSERT_EQ(l.size(), 62u);
+  EXPECT_EQ(l[0], "3,0,0,14.2,\"3 El Beam\"");
+  EXPECT_EQ(l[1], "\"INT\",50,\"TH\",\"Dipole\",40");
+  EXPECT_EQ(l[2], "\"DI\",120,\"Your Call\",\"R\"");
+  EXPECT_EQ(l[3], "40,100,\" (G)\",\"London\"");
+  EXPECT_EQ(l[4], "51.5,.1,100,12");
+  EXPECT_EQ(l[5], "2800,\"******RE\",\"Residential\",72.5");
+  EXPECT_EQ(l[6], "\"W1\"");
+  EXPECT_EQ(l[20], "\"KH6\"");
+  EXPECT_EQ(l[21], "0");
+  EXPECT_EQ(l[36], "15");
+  EXPECT_EQ(l[37], "1");
+  EXPECT_EQ(l[60], "24");
+  EXPECT_EQ(l[61], "\"N\",0,25");
+}
+
+TEST(SettingsFile, SaveThenLoadGivesBackWhatWasSaved) {
+  auto dir = freshFolder();
+  Console c;
+  c.p = defaults();
+  c.p.RNAME = "Washington, D.C.";
+  c.p.LNAME = "G3XYZ \"home\"";  // a quote cannot be stored; it comes back as an apostrophe
+  c.p.LLAT = -33.9f; c.p.LLON = -151.2f; c.p.RLAT = 0.5f; c.p.RLON = 77.25f;
+  c.p.FR = 7.015f; c.p.POWER = 1500; c.p.TAKEOFF = 12; c.p.CLOCKADJ = -5; c.p.FORMFEED = 1;
+  c.p.GAINMODE = "12.5"; c.p.SPMODES = "XA**XLQU"; c.p.NOISETEXT = "Quiet"; c.p.MMNOISE = 53.6f;
+  c.p.ZONESAVED = "VE5"; c.p.PMODE = "C"; c.p.PVAR = 100; c.p.ANTIPODAL = 0;
+  c.p.REMLIST[3] = "VP8"; c.p.CLR[7] = 3; c.p.LOCNOISE[24] = -1;
+  const Params saved = c.p;
+  ASSERT_EQ(saveSettings(c.screen, c.p, dir.string()), 0);
+  EXPECT_FALSE(fs::exists(dir / "ORBA36.INI.tmp"));
+  EXPECT_EQ(lines(readFile(dir / "ORBA36.INI")).size(), 62u);
+
+  Console d;
+  d.m.SETUPKEY = "C";
+  loadSettings(d.screen, d.p, d.m, dir.string());
+  EXPECT_EQ(d.p.RNAME, "Washington, D.C.");
+  EXPECT_EQ(d.p.LNAME, "G3XYZ 'home'");
+  d.p.LNAME = saved.LNAME;
+  EXPECT_EQ(settingsText(d.p), settingsText(saved));
+  EXPECT_EQ(d.p.SSN, ssnFromFlux(saved.FLUX));
+  EXPECT_TRUE(d.p.LTAG.empty());
+  EXPECT_TRUE(d.m.SETUPKEY.empty());
+}
+
+TEST(SettingsFile, MissingFileGivesTheBuiltInDefaults) {
+  auto dir = freshFolder();
+  Console c;
+  c.p.PVAR = 100;
+  loadSettings(c.screen, c.p, c.m, dir.string());
+  EXPECT_EQ(settingsText(c.p), settingsText([] { Params d = defaults(); d.PVAR = 100; return d; }()));
+  EXPECT_EQ(c.p.SSN, 47);
+  EXPECT_FALSE(fs::exists(dir / "ORBA36.INI")) << "loading creates nothing";
+}
+
+TEST(SettingsFile, TwoLetterSiteNoiseGainsTheOffFlags) {
+  Params p = defaults();
+  std::string text = settingsText(p);
+  auto pos = text.find("\"******RE\"");
+  text.replace(pos, 10, "\"RU\"");
+  readSettingsItems(text, p);
+  settleSettings(p);
+  EXPECT_EQ(p.SPMODES, "******RU");
+}
+
+TEST(SettingsFile, TruncatedFilesLoadWithoutStopping) {
+  const std::string full = settingsText(defaults());
+  auto dir = freshFolder();
+  for (std::size_t cut = 0; cut < full.size(); cut += 3) {
+    writeFile(dir / "ORBA36.INI", full.substr(0, cut));
+    Console c;
+    loadSettings(c.screen, c.p, c.m, dir.string());
+    expectSafe(c.p, "cut at " + std::to_string(cut));
+  }
+}
+
+TEST(SettingsFile, ItemsNotReadKeepTheirBuiltInDefaults) {
+  Params p = defaults();
+  p.RNAME = "Tokyo"; p.REMLIST[15] = "ZL"; p.PVAR = 100;
+  const std::string text = settingsText(p);
+  Console c;
+  c.p.PVAR = 1;
+  auto dir = freshFolder();
+  writeFile(dir / "ORBA36.INI", text.substr(0, text.find("\"ZL\"")));  // ends before REMLIST(15)
+  loadSettings(c.screen, c.p, c.m, dir.string());
+  EXPECT_EQ(c.p.RNAME, "Tokyo");
+  EXPECT_EQ(c.p.REMLIST[15], "KH6");
+  EXPECT_EQ(c.p.PVAR, 1) << "PVAR has no built-in default and keeps its value";
+}
+
+TEST(SettingsFile, GarbledItemsTakeTheirDefaults) {
+  struct Case { const char* what; const char* text; };
+  const Case kCases[] = {
+      {"text for numbers", "abc,\"x\",zz,\"14.2\",3 El Beam\r\n"},
+      {"unclosed quote", "3,0,0,14.2,\"3 El Beam\r\n\"INT\",50,\"TH\r\n"},
+      {"binary rubbish", "\x01\x02\xff,,,\r\r\n\n,\"\",-,.,1e,--5\r\n"},
+      {"huge and tiny numbers", "1e300,99999,-99999,1e-300,\"\"\r\n\"x\",1e39,\"\",\"\",-1e39\r\n"},
+  };
+  for (const auto& c : kCases) {
+    Params p = defaults();
+    readSettingsItems(c.text, p);
+    settleSettings(p);
+    expectSafe(p, c.what);
+    EXPECT_EQ(p.TAKEOFF, 3) << c.what;
+    EXPECT_EQ(p.CLOCKADJ, 0) << c.what;
+    EXPECT_FLOAT_EQ(p.FR, 14.2f) << c.what;
+  }
+}
+
+TEST(SettingsFile, EditedValuesOutsideTheirRangesAreMadeSafe) {
+  Params p = defaults();
+  p.LLAT = 40; p.RLAT = -40; p.LLON = 100; p.RLON = -100;  // mirrored sites
+  p.POWER = 0; p.RBW = 0; p.FR = 0; p.LANTHT = 0; p.TAKEOFF = 90; p.FLUX = 0;
+  p.LANT = "YAGI"; p.PMODE = "Q"; p.ZONESAVED = "VE9"; p.GAINMODE = "0"; p.SPMODES = "ABCDEFZZ";
+  std::string text = settingsText(p);
+  Params q = defaults();
+  readSettingsItems(text, q);
+  settleSettings(q);
+  expectSafe(q, "edited");
+  EXPECT_EQ(q.POWER, 120);
+  EXPECT_EQ(q.RBW, 2800);
+  EXPECT_EQ(q.LANT, "TH");
+  EXPECT_EQ(q.LANTTEXT, "3 El Beam");
+  EXPECT_EQ(q.ZONESAVED, "R");
+  EXPECT_EQ(q.GAINMODE, "INT");
+  EXPECT_EQ(q.SPMODES, "******RE");
+  EXPECT_NEAR(q.RLAT, -39.9, 1e-5);
+  EXPECT_NEAR(q.RLON, -99.9, 1e-5);
+}
+
+TEST(SettingsFile, AnUnopenableFileIsFatal) {
+  auto dir = freshFolder();
+  fs::create_directory(dir / "ORBA36.INI");
+  Console c;
+  EXPECT_THROW(loadSettings(c.screen, c.p, c.m, dir.string()), ProgramEnd);
+  EXPECT_NE(c.screen.text().find("FATAL ERROR, CODE # 75"), std::string::npos);
+}
+
+TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
+  auto dir = freshFolder();
+  const std::string old = settingsText(defaults());
+  writeFile(dir / "ORBA36.INI", old);
+  Params p = defaults();
+  p.RNAME = "Changed";
+
+  // The temporary file cannot be made: a fatal error, the old file untouched.
+  fs::create_directory(dir / "ORBA36.INI.tmp");
+  Console c;
+  EXPECT_THROW(saveSettings(c.screen, p, dir.string()), ProgramEnd);
+  EXPECT_EQ(readFile(dir / "ORBA36.INI"), old);
+  fs::remove(dir / "ORBA36.INI.tmp");
+
+  // A full disk: the three-line message, code 61, the old file untouched.
+  if (fs::exists("/dev/full")) {
+    fs::create_symlink("/dev/full", dir / "ORBA36.INI.tmp");
+    Console d;
+    EXPECT_EQ(saveSettings(d.screen, p, dir.string()), 61);
+    EXPECT_EQ(readFile(dir / "ORBA36.INI"), old);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "ORBA36.INI.tmp")));
+    const std::string screen = d.screen.text();
+    EXPECT_NE(screen.find("Disk is full or write-protected. Please make"), std::string::npos);
+    EXPECT_NE(screen.find("space on this disk, or copy ORBA to one with"), std::string::npos);
+    EXPECT_NE(screen.find("about 750 bytes of free space for ORBA36.INI"), std::string::npos);
+  }
+}
+
+TEST(SettingsFile, TimeQuestionOnlyWhenTheClockHasMoved) {
+  auto dir = freshFolder();
+  {
+    Console c;  // clock 22:30
+    c.p.TIMETEXT = "22:30";
+    c.m.TIMESRC = 1;
+    loadSettings(c.screen, c.p, c.m, dir.string(), true);
+    EXPECT_EQ(c.m.TIMESRC, 1) << "same minute: no question";
+  }
+  struct Case { const char* keys; int timesrc; };
+  for (auto k : {Case{"t", 84}, Case{"x ", 67}, Case{"C", 67}}) {
+    Console c(k.keys);
+    c.p.TIMETEXT = "22:29";
+    loadSettings(c.screen, c.p, c.m, dir.string(), true);
+    EXPECT_EQ(c.m.TIMESRC, k.timesrc) << k.keys;
+    EXPECT_EQ(c.backend.keysLeft(), 0u) << k.keys;
+    EXPECT_EQ(c.screen.rowText(8).substr(14, 44), "To keep the time and date unchanged, enter T");
+  }
+  Console c;
+  c.p.TIMETEXT = "00:00";
+  loadSettings(c.screen, c.p, c.m, dir.string());
+  EXPECT_EQ(c.backend.presents, 0) << "only set-up option D asks";
+}
+
+}  // namespace
+}  // namespace orba
