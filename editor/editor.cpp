@@ -1,0 +1,475 @@
+// The location editor's screens: menu, lists, update, delete and new entry.
+#include "editor/editor.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "screen/keys.h"
+
+namespace orba {
+
+namespace {
+
+// Ends the program from inside a screen; run() turns it into the exit status.
+struct ProgramEnd {
+  int status;
+};
+
+// First characters a country list can start with: no Q (the coordinate
+// record) and no 0.
+constexpr std::string_view kListKeys = "ABCDEFGHIJKLMNOPRSTUVWXYZ123456789";
+// Keys of a prefix to look for.
+constexpr std::string_view kSearchKeys = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// Keys of a corrected or new prefix.
+constexpr std::string_view kPrefixKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ123456789";
+
+bool oneOf(int key, std::string_view keys) {
+  return key > 0 && key < 128 && keys.find(char(key)) != std::string_view::npos;
+}
+
+bool isDigit(int key) { return key >= '0' && key <= '9'; }
+
+// A U.S. state is stored as "ST" and its two-letter code.
+bool isStatePrefix(const std::string& prefix) { return prefix.size() == 4 && prefix.compare(0, 2, "ST") == 0; }
+
+// The system's own text for a file error.
+std::string errorText(int code) {
+  switch (code) {
+    case 53: return "File not found";
+    case 61: return "Disk full";
+    case 62: return "Input past end of file";
+    case 70: return "Permission denied";
+    default: return "Error " + std::to_string(code);
+  }
+}
+
+std::string padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+}  // namespace
+
+Editor::Editor(Screen& screen, std::string path) : s(screen), path_(std::move(path)) {}
+
+int Editor::run() {
+  try {
+    for (;;) {
+      int k = menu();
+      if (k == 'X') break;
+      if (k == 'L' || k == 'S') list(k);
+      else edit(k);
+    }
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+  s.color(7, 0);
+  s.cls();
+  s.present();
+  return 0;
+}
+
+void Editor::header() {
+  s.showCursor(false);
+  s.color(1, 7);
+  s.cls();
+  s.color(15, 1);
+  s.print(std::string(4 * kCols, ' '));
+  s.locate(2, 9);
+  s.print("QUORVANE");
+  s.locate(3, 20);
+  s.print(" Editor for Country Data File");
+  s.print("     (V.4)");
+  s.color(1, 7);
+  s.locate(5, 1);
+}
+
+int Editor::menu() {
+  header();
+  s.newline();
+  for (const char* line : {"To obtain a list of countries,   enter L", "To obtain a list of U.S. states, enter S",
+                           "To update a country now listed,  enter U", "To delete a country now listed,  enter D",
+                           "To put a new country in the list enter N"}) {
+    s.newline();
+    s.tab(17);
+    s.println(line);
+  }
+  s.newline();
+  s.newline();
+  s.tab(20);
+  s.print("To exit from this program, enter X ");
+  for (;;) {
+    int k = upperKey(s.key());
+    if (oneOf(k, "LSUDNX")) return k;
+    s.beep();
+  }
+}
+
+// Checks the file before a list or a search. A missing file, or one shorter
+// than one record, ends the program; it is never created by the check, so
+// there is nothing to delete.
+void Editor::checkFile(bool forList) {
+  QthResult r;
+  qthCount(path_, &r);
+  if (r) return;
+  if (r.error != 53) systemError(r.error);
+  const char* first = "File ORBA.QTH must be on same drive as ORBAQTH.EXE.";
+  const char* second = forList ? "See instructions in ORBA.ASC and restart." : "See instructions in ORBAxx.DOC and restart.";
+  s.color(7, 0);
+  s.cls();
+  s.newline();
+  s.tab(15);
+  s.println(first);
+  s.tab(18);
+  s.println(second);
+  s.present();
+  farewell = std::string(first) + "\n" + second + "\n";
+  throw ProgramEnd{1};
+}
+
+// Any other failure of a file operation ends the program with the system's
+// text for it.
+void Editor::systemError(int code) {
+  s.showCursor(false);
+  s.color(7, 0);
+  s.cls();
+  s.println(errorText(code));
+  s.print("Hit any key to return to system");
+  farewell = errorText(code) + "\n";
+  try {
+    s.key();
+  } catch (const InputEnded&) {
+  }
+  throw ProgramEnd{1};
+}
+
+void Editor::writeRecord(int number, QthRecord r) {
+  r.prefix = padded(r.prefix, 4);
+  r.name = padded(r.name, 24);
+  QthResult result = qthWrite(path_, number, r);
+  if (!result) systemError(result.error);
+}
+
+void Editor::listHeading(bool states) {
+  header();
+  s.newline();
+  s.tab(14);
+  s.print(states ? "State" : "Prefix");
+  s.tab(30);
+  s.print("Latitude");
+  s.tab(40);
+  s.print("Longitude");
+  s.tab(52);
+  s.println("Name");
+  s.newline();
+}
+
+void Editor::list(int menuKey) {
+  const bool states = menuKey == 'S';
+  char first = 'S';
+  while (!states) {
+    header();
+    s.newline();
+    s.newline();
+    s.tab(11);
+    s.println("Enter the first character of the prefix of interest.");
+    int k = upperKey(s.key());
+    if (oneOf(k, kListKeys)) {
+      first = char(k);
+      break;
+    }
+    s.newline();
+    s.newline();
+    s.tab(14);
+    s.println("The character must be alphanumeric (but not Q).");
+    s.pause(2);
+  }
+  checkFile(true);
+  listHeading(states);
+  const int count = qthCount(path_);
+  int shown = 0;
+  for (int n = 1; n <= count; ++n) {
+    QthRecord r;
+    QthResult result = qthRead(path_, n, r);
+    if (!result) systemError(result.error);
+    const std::string prefix = prefixKey(r.prefix);
+    if (prefix.empty() || prefix[0] != first || isStatePrefix(prefix) != states) continue;
+    s.tab(15);
+    s.print(states ? prefix.substr(2) : prefix);
+    s.tab(30);
+    s.number(r.lat);
+    s.tab(40);
+    s.number(r.lon);
+    s.tab(50);
+    s.println(r.name);
+    if (++shown == 14) {
+      shown = 0;
+      s.newline();
+      s.tab(16);
+      s.print("Press SPACE to continue, <CR> to return.");
+      for (;;) {
+        int k = s.key();
+        if (k == ' ') break;
+        if (k == kKeyEnter) return;
+      }
+      listHeading(states);
+    }
+  }
+  s.newline();
+  s.tab(22);
+  s.print("Press SPACE to continue.");
+  while (s.key() != ' ') {
+  }
+}
+
+void Editor::editIntro(int menuKey) {
+  header();
+  s.newline();
+  s.newline();
+  if (menuKey == 'N') {
+    s.tab(19);
+    s.println("Enter data for new country as requested.");
+    s.tab(15);
+    s.println("North and West +ve degrees, South and East -ve.");
+  } else if (menuKey == 'U') {
+    for (const char* line : {"Enter the prefix for the country you want to update. If you don't",
+                             "know whether it already exists, enter an asterisk (*) to escape,",
+                             "and then use option 'L'.  Enter any other character to continue."}) {
+      s.tab(7);
+      s.println(line);
+    }
+  } else {
+    s.tab(12);
+    s.println("Enter the prefix for the country you wish to delete.");
+  }
+}
+
+// Reads the prefix to look for. Returns false when the user escapes with "*".
+bool Editor::askPrefix(int menuKey, std::string& wanted) {
+  for (;;) {
+    editIntro(menuKey);
+    s.newline();
+    s.tab(19);
+    s.print(" COUNTRY (or State) PREFIX    ");
+    s.showCursor(true);
+    wanted.clear();
+    bool refused = false;
+    while (wanted.size() < 4) {
+      int k = upperKey(s.key());
+      if (k == '*') return false;
+      if (k == kKeyEnter) {
+        if (!wanted.empty()) break;
+        s.beep();
+        continue;
+      }
+      if (!oneOf(k, kSearchKeys)) {
+        refused = true;
+        break;
+      }
+      s.putChar(std::uint8_t(k));
+      wanted.push_back(char(k));
+    }
+    s.showCursor(false);
+    if (!refused) return true;
+    s.newline();
+    s.newline();
+    s.tab(17);
+    s.println("Prefix must be alpha-numeric. Please re-enter.");
+    s.pause(2);
+  }
+}
+
+void Editor::edit(int menuKey) {
+  std::string wanted;
+  if (menuKey == 'N') editIntro(menuKey);
+  else if (!askPrefix(menuKey, wanted)) return;
+  checkFile(false);
+
+  int number = 0;
+  QthRecord current;
+  if (menuKey == 'N') {
+    QthResult result;
+    number = qthNewPlace(path_, &result, &current);
+    if (!result) systemError(result.error);
+    if (prefixKey(current.prefix) == kDeletedPrefix) writeRecord(number, current);
+  } else {
+    QthSearch found = qthSearch(path_, wanted);
+    if (!found.result) systemError(found.result.error);
+    if (!found.matched) {
+      s.newline();
+      s.newline();
+      s.tab(10);
+      s.println("No matching data. Use 'L' option from Main Menu.");
+      s.pause(2);
+      return;
+    }
+    number = found.number;
+    current = found.record;
+  }
+
+  s.newline();
+  s.newline();
+  if (menuKey == 'U') {
+    for (const char* line : {"You can now correct the latitude, longitude or the country name.",
+                             "North or West are +ve degrees, East or South -ve.  Please enter",
+                             "the new data below.  To accept any existing values,  enter <CR>"}) {
+      s.tab(7);
+      s.println(line);
+    }
+  }
+  s.newline();
+  s.tab(10);
+  s.println("Data      PREFIX   LATITUDE  LONGITUDE        COUNTRY NAME");
+  if (menuKey != 'N') {
+    s.newline();
+    s.tab(8);
+    s.print("Existing");
+    s.tab(21);
+    s.print(prefixKey(current.prefix));
+    s.tab(30);
+    s.number(current.lat);
+    s.tab(40);
+    s.number(current.lon);
+    const std::string name = nameKey(current.name);
+    s.tab(63 - int(name.size()) / 2);
+    s.println(name);
+  }
+
+  if (menuKey == 'D') {
+    current = deletedRecord();
+  } else {
+    if (menuKey == 'U') {
+      s.tab(8);
+      s.print("Corrected");
+    } else {
+      s.newline();
+      s.newline();
+      s.tab(8);
+      s.print("New Entry");
+    }
+    const int row = s.row();
+    const std::string prefix = prefixField(row);
+    const std::string lat = numberField(row, 30, 7, 5, 89.9f, "Latitude cannot be greater than 90 degrees.");
+    const std::string lon = numberField(row, 40, 8, 6, 180.0f, "Longitude cannot be greater than 180 degrees.");
+    const std::string name = nameField(row);
+    if (!prefix.empty()) current.prefix = prefix;
+    if (!lat.empty()) current.lat = float(std::strtod(lat.c_str(), nullptr));
+    if (!lon.empty()) current.lon = float(std::strtod(lon.c_str(), nullptr));
+    if (!name.empty()) current.name = name;
+  }
+
+  s.newline();
+  s.newline();
+  if (menuKey == 'D') {
+    s.tab(10);
+    s.println("If you are certain you want to delete this entry then");
+    s.tab(13);
+    s.print("enter S to do so, any other character to escape.");
+  } else {
+    s.tab(13);
+    s.print("Enter S to save to file, anything else to return.");
+  }
+  if (upperKey(s.key()) == 'S') writeRecord(number, current);
+}
+
+// Blanks a field of the entry row in the entry colours; typing starts one
+// column further on.
+void Editor::blankField(int row, int col, int width) {
+  s.color(15, 11);
+  s.locate(row, col);
+  s.print(std::string(std::size_t(width), ' '));
+  s.locate(row, col + 1);
+  s.showCursor(true);
+}
+
+// A refused key starts the field again.
+std::string Editor::prefixField(int row) {
+  for (;;) {
+    blankField(row, 20, 6);
+    std::string text;
+    bool refused = false;
+    while (text.size() < 4) {
+      int k = upperKey(s.key());
+      if (k == kKeyEnter) break;
+      if (!oneOf(k, kPrefixKeys) || (text.empty() && k == 'Q')) {
+        refused = true;
+        break;
+      }
+      s.putChar(std::uint8_t(k));
+      text.push_back(char(k));
+    }
+    s.color(1, 7);
+    s.showCursor(false);
+    if (!refused) return text;
+  }
+}
+
+// Digits, a leading "-" and one "."; the entry ends at the first digit after
+// the point, so a value carries at most one decimal.
+std::string Editor::numberKeys(int row, int col, int width, std::size_t maxKeys) {
+  for (;;) {
+    blankField(row, col, width);
+    std::string text;
+    bool refused = false;
+    bool point = false;
+    while (text.size() < maxKeys) {
+      int k = s.key();
+      if (k == kKeyEnter) break;
+      if (!(isDigit(k) || (k == '-' && text.empty()) || (k == '.' && !point))) {
+        refused = true;
+        break;
+      }
+      s.putChar(std::uint8_t(k));
+      text.push_back(char(k));
+      if (k == '.') point = true;
+      else if (point && isDigit(k)) break;
+    }
+    s.color(1, 7);
+    s.showCursor(false);
+    if (!refused) return text;
+  }
+}
+
+// A typed value whose magnitude exceeds limit is refused with its message two
+// rows below the entry row. The value is compared as it will be stored.
+std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys, float limit,
+                                const char* message) {
+  for (;;) {
+    std::string text = numberKeys(row, col, width, maxKeys);
+    if (text.empty() || std::fabs(float(std::strtod(text.c_str(), nullptr))) <= limit) return text;
+    s.color(15, 5);
+    s.locate(row + 2, 18);
+    s.print(" ");
+    s.print(message);
+    s.pause(3);
+    s.color(1, 7);
+    s.locate(row + 2, 20);
+    s.print(std::string(50, ' '));
+  }
+}
+
+// Any printable character; a control key (backspace, character 0 or 127
+// among them) starts the field again, so the file keeps printable names.
+std::string Editor::nameField(int row) {
+  for (;;) {
+    blankField(row, 50, 26);
+    std::string text;
+    bool refused = false;
+    while (text.size() < 24) {
+      int k = s.key();
+      if (k == kKeyEnter) break;
+      if (k < 32 || k > 126) {
+        refused = true;
+        break;
+      }
+      s.putChar(std::uint8_t(k));
+      text.push_back(char(k));
+    }
+    s.color(1, 7);
+    s.showCursor(false);
+    if (!refused) return text;
+  }
+}
+
+}  // namespace orba

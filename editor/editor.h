@@ -1,0 +1,49 @@
+// The location editor: one menu that lists, corrects, deletes and adds the
+// records of the location file, record by record.
+#pragma once
+
+#include <string>
+
+#include "locations/qth_file.h"
+#include "screen/screen.h"
+
+namespace orba {
+
+class Editor {
+ public:
+  // Edits the location file at path on the given screen.
+  Editor(Screen& screen, std::string path);
+
+  // Runs the menu until X. Returns the exit status: 0 after X, 1 when the
+  // location file is missing or a file operation failed. Throws InputEnded
+  // when the keys run out; the file is consistent at every key.
+  int run();
+
+  // What the program says on the terminal once the screen is given back
+  // (the reason it ended, when it was not X).
+  std::string farewell;
+
+ private:
+  int menu();
+  void header();
+  void list(int menuKey);
+  void listHeading(bool states);
+  void edit(int menuKey);
+  void editIntro(int menuKey);
+  bool askPrefix(int menuKey, std::string& wanted);
+  void checkFile(bool forList);
+  [[noreturn]] void systemError(int code);
+  void writeRecord(int number, QthRecord r);
+
+  // Field editors of the entry row.
+  void blankField(int row, int col, int width);
+  std::string prefixField(int row);
+  std::string numberKeys(int row, int col, int width, std::size_t maxKeys);
+  std::string numberField(int row, int col, int width, std::size_t maxKeys, float limit, const char* message);
+  std::string nameField(int row);
+
+  Screen& s;
+  std::string path_;
+};
+
+}  // namespace orba
