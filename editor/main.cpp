@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "locations/cty_import.h"
 #include "editor/editor.h"
 #include "locations/qth_file.h"
 #include "locations/qth_list.h"
@@ -22,7 +23,7 @@ int importList(const std::string& source, const std::string& target, bool force)
   text << in.rdbuf();
   std::vector<orba::QthRecord> records;
   std::string error;
-  if (!orba::parseQthList(text.str(), records, error)) {
+  if (!orba::importLocations(text.str(), records, error)) {
     std::cerr << "orbaqth: " << source << ": " << error << "\n";
     return 1;
   }
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
   std::string source;
   std::string target = orba::kQthFileName;
   bool force = false;
-  app.add_option("--import", source, "write a fresh location file from a text list")->check(CLI::ExistingFile);
+  app.add_option("--import", source, "write a fresh location file from a text list or a cty.dat country list")->check(CLI::ExistingFile);
   app.add_option("--output", target, "file to write with --import (default ORBA.QTH)");
   app.add_flag("--force", force, "replace an existing file with --import");
   try {
