@@ -1,0 +1,165 @@
+// The mode screen with its pointer, and the emission screen of band openings.
+#include "settings/mode_screen.h"
+
+#include "screen/keys.h"
+#include "settings/header.h"
+
+namespace orba {
+
+namespace {
+
+struct Mode {
+  const char* code;
+  int row;              // 0: accepted when typed, not shown
+  const char* text;
+  const char* pmode;    // nullptr: unchanged
+  int pvar;             // -1: unchanged
+};
+
+constexpr Mode kModes[] = {
+    {"SN", 9, "SN   Signal-noise S-Units vs time & frequency.", "N", 0},
+    {"DN", 10, "DN   Signal-noise in dB  vs  time & frequency.", "N", 100},
+    {"SS", 12, "SS   Signal strength S-Units vs time & frequency.", "S", 0},
+    {"DS", 13, "DS   Signal strength in dB  vs  time & frequency.", "S", 100},
+    {"BO", 15, "BO   Band openings to preselected remote sites.", "B", -1},
+    {"CC", 16, "CC   Single calculation for analysis purposes.", "C", 0},
+    {"XA", 18, "   Select antipodean signal enhancement mode.", nullptr, -1},
+    {"XC", 19, "   Select chordal hop enhancement.", nullptr, -1},
+    // Variable listing of the path set-up together with a presentation.
+    {"CT", 0, "", "C", 1},
+    {"CP", 0, "", "C", 2},
+    {"ST", 0, "", "N", 1},
+    {"SP", 0, "", "N", 2},
+    {"BT", 0, "", "B", 1},
+};
+
+constexpr int kPointerRows[] = {9, 10, 12, 13, 15, 16, 18, 19};
+
+void drawModes(Screen& s, const Params& p, int pointer) {
+  showHeader(s, p);
+  s.locate(7, 23);
+  s.color(p.CLR[15], p.CLR[1]);
+  s.print(" These modes are available:- ");
+  for (const auto& m : kModes) {
+    if (m.row == 0) continue;
+    s.locate(m.row, 15);
+    if (m.pmode == nullptr) {
+      s.color(p.CLR[0], p.CLR[7]);
+      s.print(m.code);
+    }
+    s.color(p.CLR[1], p.CLR[7]);
+    s.print(m.text);
+  }
+  s.color(p.CLR[15], p.CLR[1]);
+  s.locate(22, 13); s.print(" Enter <SPACE> to move the pointer and <CR> to select  ");
+  s.locate(23, 13); s.print(" the required presentation,  or enter two letter code. ");
+  s.color(p.CLR[11], p.CLR[7]);
+  s.locate(pointer, 12); s.putChar(16); s.putChar(16);
+  s.locate(pointer, 65); s.putChar(17); s.putChar(17);
+  s.color(p.CLR[1], p.CLR[7]);
+}
+
+void ensureModes(Params& p) {
+  if (p.SPMODES.size() < 8) p.SPMODES = std::string(8 - p.SPMODES.size(), '*') + p.SPMODES;
+}
+
+}  // namespace
+
+bool applyModeCode(Params& p, const std::string& code) {
+  for (const auto& m : kModes) {
+    if (code != m.code) continue;
+    ensureModes(p);
+    if (code == "XA") {
+      p.SPMODES.replace(0, 2, p.SPMODES.substr(0, 2) == "XA" ? "**" : "XA");
+    } else if (code == "XC") {
+      if (p.SPMODES.substr(2, 2) == "XC") {
+        p.SPMODES.replace(2, 2, "**");
+      } else {
+        p.SPMODES.replace(2, 2, "XC");
+        p.SPMODES.replace(4, 2, "**");  // chordal hop and long path are never on together
+      }
+    } else {
+      p.PMODE = m.pmode;
+      if (m.pvar >= 0) p.PVAR = int16(m.pvar);
+    }
+    return true;
+  }
+  return false;
+}
+
+void modeScreen(Screen& s, Params& p, bool fromSetup) {
+  for (;;) {
+    int pointer = 0;  // index into kPointerRows
+    drawModes(s, p, kPointerRows[pointer]);
+    std::string code;
+    while (code.empty()) {
+      int k = upperKey(s.key());
+      if (k == ' ') {
+        s.color(p.CLR[1], p.CLR[7]);
+        s.locate(kPointerRows[pointer], 12); s.print("  ");
+        s.locate(kPointerRows[pointer], 65); s.print("  ");
+        pointer = (pointer + 1) % 8;
+        drawModes(s, p, kPointerRows[pointer]);
+      } else if (k == kKeyEnter) {
+        for (const auto& m : kModes)
+          if (m.row == kPointerRows[pointer]) code = m.code;
+      } else if (k == 'S' || k == 'D' || k == 'B' || k == 'C' || k == 'X') {
+        int second = upperKey(s.key());
+        code = std::string(1, char(k)) + (second < 256 ? std::string(1, char(second)) : std::string("?"));
+      } else {
+        s.beep();
+      }
+    }
+    if (fromSetup && code[0] == 'B') {
+      s.beep();
+      s.locate(15, 15);
+      s.color(p.CLR[14], p.CLR[7]);
+      s.print("Band-open is not available as a default mode.  ");
+      s.pause(3);
+      continue;
+    }
+    if (!applyModeCode(p, code)) {
+      s.beep();
+      continue;
+    }
+    break;
+  }
+  if (p.PMODE != "B") {
+    p.EMCODE.clear();
+    return;
+  }
+  emissionScreen(s, p);
+}
+
+void emissionScreen(Screen& s, Params& p) {
+  static constexpr const char* kCodes[] = {"CW", "SS", "AM", "RT", "TO", "FM"};
+  for (;;) {
+    showHeader(s, p);
+    s.color(p.CLR[15], p.CLR[1]);
+    s.locate(10, 11); s.print(std::string(57, ' '));
+    s.locate(11, 11);
+    s.print("  Band opening modes are ");
+    const char* parts[][2] = {{"CW", ", "}, {"SS", "B, "}, {"AM", ", "}, {"RT", "TY, "}, {"TO", "R and "}, {"FM", ".  "}};
+    for (const auto& part : parts) {
+      s.color(p.CLR[11]); s.print(part[0]);
+      s.color(p.CLR[15]); s.print(part[1]);
+    }
+    s.locate(12, 11); s.print("    Please enter the first two letters as shown above.   ");
+    s.locate(13, 11); s.print(std::string(57, ' '));
+    s.color(p.CLR[1], p.CLR[7]);
+    int a = upperKey(s.key());
+    int b = upperKey(s.key());
+    if (a < 256 && b < 256) {
+      std::string code{char(a), char(b)};
+      for (const char* c : kCodes) {
+        if (code == c) {
+          p.EMCODE = code;
+          return;
+        }
+      }
+    }
+    s.beep();
+  }
+}
+
+}  // namespace orba
