@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# orbaqth in a real pseudo-terminal (tmux) on a copy of the delivered ORBA.QTH:
+# add an entry, find it in the list, correct it, delete it, and leave with X.
+# Usage: orbaqth_edit.sh path/to/orbaqth path/to/ORBA.QTH
+set -u
+bin=$(realpath "$1")
+source_qth=$2
+work=$(mktemp -d)
+sock="$work/tmux.sock"
+cp "$source_qth" "$work/ORBA.QTH"
+printf 'set -g status off\n' >"$work/tmux.conf"
+
+tm() { tmux -S "$sock" "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen ---"
+  tm capture-pane -p -t e2e 2>/dev/null
+  exit 1
+}
+screen_text() { tm capture-pane -p -t e2e; }
+keys() { tm send-keys -t e2e "$@"; }
+# Waits up to 10 seconds for a text on the screen.
+wait_for() {
+  for _ in $(seq 100); do
+    screen_text | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "waiting for: $1"
+}
+size() { stat -c %s "$work/ORBA.QTH"; }
+
+tm -f "$work/tmux.conf" new-session -d -s e2e -x 80 -y 25 -c "$work" "$bin; echo EXIT=\$?; sleep 60"
+wait_for "To exit from this program, enter X"
+wait_for "QUORVANE"
+before=$(size)
+
+# Add a new entry.
+keys N
+wait_for "Enter data for new country as requested."
+wait_for "New Entry"
+keys Z Z 9 Enter 1 2 . 5 - 4 5 . 5 T e s t l a n d Enter
+wait_for "Enter S to save to file, anything else to return."
+keys s
+wait_for "To exit from this program, enter X"
+[ "$(size)" -eq $((before + 36)) ] || fail "the file did not grow by one record: $before -> $(size)"
+
+# List the countries beginning with Z, page by page, until the new entry shows.
+keys L
+wait_for "Enter the first character of the prefix of interest."
+keys z
+found=
+for _ in $(seq 20); do
+  sleep 0.2
+  text=$(screen_text)
+  if grep -qE '^ {14}ZZ9 +12\.5 +-45\.5 +Testland' <<<"$text"; then found=1; fi
+  if grep -qF "Press SPACE to continue, <CR> to return." <<<"$text"; then
+    [ -n "$found" ] && break
+    keys Space
+  elif grep -qF "Press SPACE to continue." <<<"$text"; then
+    break
+  fi
+done
+[ -n "$found" ] || fail "the new entry is not in the list"
+keys Enter Space
+wait_for "To exit from this program, enter X"
+
+# Correct its name and latitude.
+keys U
+wait_for "COUNTRY (or State) PREFIX"
+keys z z 9 Enter
+wait_for "Existing"
+screen_text | grep -qE 'Existing +ZZ9 +12\.5 +-45\.5 +Testland' || fail "the existing values are wrong"
+keys Enter - 3 . 2 Enter N e w l a n d Enter
+wait_for "Enter S to save to file, anything else to return."
+keys S
+wait_for "To exit from this program, enter X"
+keys U
+wait_for "COUNTRY (or State) PREFIX"
+keys z z 9 Enter
+wait_for "Existing"
+screen_text | grep -qE 'Existing +ZZ9 +-3\.2 +-45\.5 +Newland' || fail "the correction was not saved"
+keys Enter Enter Enter Enter x
+wait_for "To exit from this program, enter X"
+
+# Delete it; the file keeps its length and the prefix is gone.
+keys D
+wait_for "Enter the prefix for the country you wish to delete."
+keys z z 9 Enter
+wait_for "If you are certain you want to delete this entry then"
+keys s
+wait_for "To exit from this program, enter X"
+[ "$(size)" -eq $((before + 36)) ] || fail "delete changed the file length"
+keys D
+wait_for "COUNTRY (or State) PREFIX"
+keys z z 9 Enter
+wait_for "No matching data. Use 'L' option from Main Menu."
+wait_for "To exit from this program, enter X"
+
+keys x
+wait_for "EXIT=0"
+echo "orbaqth edit: ok"
