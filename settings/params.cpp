@@ -47,7 +47,14 @@ void separateSites(Params& p) {
   if (std::fabs(p.LLAT) > 89.9f) p.LLAT = float(p.LLAT - (p.LLAT > 0 ? 1 : -1) * 0.1);
 }
 
-float truncateFrequency(double mhz) { return float(std::floor(mhz * 1000 + 1e-9) / 1000); }
+float truncateFrequency(double mhz) {
+  // A value that came from a single (14.2 is held as 14.1999998) counts as the
+  // thousandth it stands for, or keeping the present frequency would lower it.
+  double y = mhz * 1000;
+  double r = std::nearbyint(y);
+  if (std::fabs(y - r) <= 1e-6 * std::fabs(y) + 1e-9) y = r;
+  return float(std::floor(y) / 1000);
+}
 
 void resetCalendar(Params& p) {
   for (int j = 1; j <= 12; ++j) p.DAYSIN[j] = kDaysIn[j];

@@ -3,6 +3,7 @@
 
 #include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/entry_screens.h"
 #include "settings/header.h"
 #include "shell/program.h"
 
@@ -183,8 +184,14 @@ bool Orba36::menuLoop() {
         s.present();
         throw ProgramEnd{0};
       case 'D': case 'T':
+        dateTimeScreen(s, p, m);
+        return false;
       case 'S': case 'N': case 'K': case 'F':
+        solarScreen(s, p, m);
+        return false;
       case 'P':
+        powerScreen(s, p);
+        return false;
       case 'M':
       case 'R':
         return false;

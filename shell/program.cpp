@@ -3,7 +3,9 @@
 
 #include "engine/noise_table.h"
 #include "locations/qth_file.h"
+#include "settings/entry_screens.h"
 #include "settings/header.h"
+#include "settings/settings_file.h"
 
 namespace orba {
 
@@ -61,9 +63,7 @@ bool Orba36::startUp() {
     return false;
   }
 
-  // Until a settings file exists the built-in defaults apply.
-  applyDefaults(p);
-  p.SSN = ssnFromFlux(p.FLUX);
+  loadSettings(s, p, m, folder_);
 
   s.color(s.fg(), 7);
   showHeader(s, p);
@@ -86,8 +86,7 @@ void Orba36::loopTop() {
   p.HARDCOPY = 0;
   if (m.TIMESRC == 67) {
     m.DTSTART = 0;
-    DateTime t = s.now();
-    clockValues(p, t.year, t.month, t.day, t.hour, t.minute);
+    dateTimeScreen(s, p, m);
   }
 }
 

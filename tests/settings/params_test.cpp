@@ -52,6 +52,8 @@ TEST(Params, FrequencyIsTruncatedToThreeDecimals) {
   EXPECT_FLOAT_EQ(truncateFrequency(14.2999), 14.299f);
   EXPECT_FLOAT_EQ(truncateFrequency(14.2), 14.2f);
   EXPECT_FLOAT_EQ(truncateFrequency(7.0), 7.0f);
+  EXPECT_FLOAT_EQ(truncateFrequency(14.2f), 14.2f);  // a kept single-precision value stays as it is
+  EXPECT_FLOAT_EQ(truncateFrequency(21.345f), 21.345f);
 }
 
 TEST(Params, DatesLeapYearsAndTexts) {

@@ -135,19 +135,19 @@ TEST(MainMenu, SpecialModeLine) {
 }
 
 TEST(MainMenu, OptionKeysChangeTheSummaryLines) {
-  Fixture f("afk");
+  Fixture f("af\rk\r\r");  // F, K and N open the solar screen; Enter keeps each value
   runKeys(f.program);
   EXPECT_EQ(f.screen.rowText(9).substr(14, 20), "Solar Flux & K Index");
   EXPECT_EQ(f.screen.rowText(9).substr(46, 4), " 100");
   EXPECT_EQ(f.screen.rowText(9).substr(62, 2), " 0");
   EXPECT_EQ(f.screen.rowText(6), std::string(80, ' '));  // F line gone again after another key
 
-  Fixture n("an");
+  Fixture n("an\r\r");
   runKeys(n.program);
   EXPECT_EQ(n.screen.rowText(9).substr(14, 24), "Sunspot Number & A Index");
   EXPECT_EQ(n.screen.rowText(9).substr(46, 3), " 47");
 
-  Fixture fr("af");
+  Fixture fr("af\r");
   runKeys(fr.program);
   EXPECT_EQ(fr.screen.rowText(6).substr(46, 11), " 14.2   MHz");
 }
@@ -158,7 +158,7 @@ TEST(MainMenu, ExitNeedsXTwiceWithNothingAcceptedBetween) {
   EXPECT_EQ(unknownBetween.backend.beeps, 1);
   EXPECT_EQ(unknownBetween.screen.at(1, 1).bg, 0);  // cleared in CLR(7) on CLR(0)
 
-  Fixture optionBetween("axdx");
+  Fixture optionBetween("axdqx");  // D, then any key at its box takes the clock
   EXPECT_EQ(runKeys(optionBetween.program), -1);
   EXPECT_EQ(optionBetween.screen.rowText(25).substr(26, 24), "Sure?   Repeat X to exit");
   EXPECT_EQ(optionBetween.screen.at(25, 42).fg, 11);
