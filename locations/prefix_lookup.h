@@ -1,0 +1,38 @@
+// The prefix lookup, which places the local or the remote site by the
+// call-sign prefix of a location-file record, and the country list, which
+// shows the records whose prefix begins with one character, 14 to a page.
+#pragma once
+
+#include <string>
+
+#include "locations/qth_file.h"
+#include "screen/screen.h"
+#include "settings/params.h"
+#include "settings/state.h"
+
+namespace orba {
+
+enum class LookupResult {
+  Found,        // the side took the record's point, name and tag
+  Coordinates,  // prefix Q: the side took tag " (Q)" and the Q record's name and kept
+                // its point; the caller goes on to coordinate entry
+  FileError,    // the location file could not be read; the side is unchanged
+};
+
+// Asks for a prefix of up to four letters and digits and searches the
+// location file for it. The side is the local site when m.OPTKEY is "L",
+// else the remote site; on a match it sets that side's tag (" (G)"), name
+// and, except for Q, latitude and longitude. A prefix that matches nothing
+// shows the country list for its first character and asks again, so the
+// lookup returns only with a prefix that exists (or when the file cannot
+// be read at all).
+LookupResult lookUpPrefix(Screen& s, Params& p, const MainState& m,
+                          const std::string& qthPath = kQthFileName);
+
+// Lists the records whose stored prefix begins with firstChar (upper-cased),
+// 14 to a page; a record that does not begin with it ends a run, and each run
+// counts towards its own pages. firstChar 0 asks for the character first.
+void showCountryList(Screen& s, const Params& p, int firstChar = 0,
+                     const std::string& qthPath = kQthFileName);
+
+}  // namespace orba
