@@ -4,7 +4,9 @@
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/entry_screens.h"
+#include "locations/prefix_lookup.h"
 #include "settings/header.h"
+#include "settings/mode_screen.h"
 #include "shell/program.h"
 
 namespace orba {
@@ -193,9 +195,20 @@ bool Orba36::menuLoop() {
         powerScreen(s, p);
         return false;
       case 'M':
-      case 'R':
+        modeScreen(s, p, false);
         return false;
       case 'L':
+      case 'R':
+        // A prefix places the site; prefix Q goes on to typed coordinates.
+        if (lookUpPrefix(s, p, m, path(kQthFileName)) == LookupResult::Coordinates)
+          coordinateScreen(s, p, k == 'R', false);
+        else
+          separateSites(p);
+        if (k == 'R') return false;
+        m.SETUPKEY.clear();
+        m.TIMESRC = 1;
+        p.ZONE = "R";
+        return true;
       case 'E':
         return false;
       case 'H':

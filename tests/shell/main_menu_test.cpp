@@ -1,6 +1,7 @@
 // Start-up and the main menu on the script backend.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "screen/script_backend.h"
@@ -175,6 +176,20 @@ TEST(MainMenu, HardCopyToggles) {
   Fixture twice("ahh");
   runKeys(twice.program);
   EXPECT_EQ(twice.screen.rowText(20).substr(14, 22), "Hard copy is disabled.");
+}
+
+TEST(MainMenu, PrefixPlacesTheSitesAndALocalChangeGoesBackToTheLoopTop) {
+  Fixture f("ahrg\rlw1\r");
+  runKeys(f.program);
+  const Params& p = f.program.p;
+  EXPECT_EQ(p.RTAG, " (G)");
+  EXPECT_FLOAT_EQ(p.RLAT, 51.5f);
+  EXPECT_EQ(p.LTAG, " (W1)");
+  EXPECT_EQ(p.ZONE, "R");
+  EXPECT_EQ(p.HARDCOPY, 0);  // hard copy is off again after a local-site change
+  EXPECT_EQ(f.program.m.TIMESRC, 1);
+  EXPECT_FLOAT_EQ(p.NOISEOFS, float(15 - 0.4 * std::fabs(double(p.LLAT))));
+  EXPECT_NE(f.screen.rowText(14).find(p.LNAME + " (W1)"), std::string::npos);
 }
 
 TEST(MainMenu, UnknownKeysBeepWithoutRedrawing) {
