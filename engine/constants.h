@@ -1,0 +1,27 @@
+// Program constants of the propagation engine, each defined once. They are
+// single-precision values, as the formulas were fitted and checked with them.
+#pragma once
+
+#include <numbers>
+
+namespace orba {
+
+// PI as the stored single 3.141593: one unit in the last place above the
+// single nearest to pi. Every angle conversion derives from it, so that the
+// listing and the displays show the same last digits as the formulas use.
+inline constexpr float PI = 3.141593f;
+// PI/2 and 2*PI, exact in single precision (a power-of-two scaling of PI).
+inline constexpr float HALFPI = PI / 2;
+inline constexpr float TWOPI = 2 * PI;
+// Degrees to radians and back, formed once from PI and stored as singles.
+inline constexpr float DEG = float(double(PI) / 180);
+inline constexpr float RAD = float(180 / double(PI));
+// Natural logarithm of 10 for the decibel conversions (10*LOG(x)/LN10).
+inline constexpr float LN10 = float(std::numbers::ln10);
+// Mean Earth radius, km: the radius the hop geometry and the loss fits assume.
+inline constexpr float EARTH_RADIUS = 6371.0f;
+// Arc clamp: arguments of the arccosine are held inside +-0.999999 so that
+// rounding just past 1 never leaves its domain.
+inline constexpr float ARC_CLAMP = 0.999999f;
+
+}  // namespace orba

@@ -1,0 +1,729 @@
+// The engine steps: path geometry and hops, sun and layers, MUF and mode,
+// antenna gains, noise, losses, signal and the two-path step. Each formula is
+// evaluated in double and rounded to single where its result is stored.
+#include "engine/engine.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/constants.h"
+
+namespace orba {
+
+namespace {
+
+constexpr float R_E = EARTH_RADIUS;
+
+bool contains(const std::string& s, const char* code) { return s.find(code) != std::string::npos; }
+
+// COS, SIN of an angle in degrees, converted with the program's DEG.
+double cosd(double x) { return std::cos(x * DEG); }
+double sind(double x) { return std::sin(x * DEG); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+double SGN(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+
+float FNACS(double x) {
+  if (std::fabs(x) > ARC_CLAMP) x = SGN(x) * ARC_CLAMP;
+  return float(HALFPI - std::atan(x / std::sqrt(1 - x * x)));
+}
+
+float FNSSN(double F) {
+  return float(CINT((std::sqrt(0.53f - (63.75f - F) * 0.00356f) - 0.728f) / 0.00178f));
+}
+
+// The geomagnetic pole sits about 12 degrees from the geographic pole toward
+// 70 degrees West: 0.21 and 2.8 are radians.
+double geomagneticLatitude(double phi, double lambda) {
+  float g = float(phi - 0.21f * std::sin(lambda - 2.8f));
+  if (std::fabs(g) >= HALFPI) g = float(SGN(g) * PI - g);
+  return g;
+}
+
+double numericValue(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    std::size_t expDigits = 0;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, ++expDigits;
+    if (expDigits > 0) end = j;
+  }
+  std::string number = text.substr(start, end - start);
+  for (char& c : number)
+    if (c == 'D' || c == 'd') c = 'E';
+  return std::strtod(number.c_str(), nullptr);
+}
+
+bool Engine::longPath() const { return p.SPMODES.size() >= 6 && p.SPMODES.compare(4, 2, "XL") == 0; }
+bool Engine::chordalHop() const { return contains(p.SPMODES, "XC"); }
+bool Engine::antipodean() const { return contains(p.SPMODES, "XA"); }
+
+float Engine::LPWR() const { return float(10 * std::log(double(p.POWER)) / LN10 + 30); }
+
+// ---------------------------------------------------------------------------
+// Path geometry and hop structure
+
+// Hop count and elevation angles for K = R / (R + h), h the reflection height.
+// Adds hops until no hop is longer than HOPMAX (when limited) and the low ray
+// leaves the ground at least TAKEOFF degrees up.
+void Engine::hopCount(float K, bool limitHopLength) {
+  w.NN = 0;
+  do {
+    do { ++w.NN; } while (limitHopLength && double(w.DIST) / w.NN > w.HOPMAX);
+    w.AEC1 = float(std::atan((std::cos(0.5 / w.NN * w.GCAP) - K) / std::sin(0.5 / w.NN * w.GCAP)));
+    w.AEC2 = float(std::atan((std::cos(0.5 / (w.NN + 1) * w.GCAP) - K) / std::sin(0.5 / (w.NN + 1) * w.GCAP)));
+  } while (double(p.TAKEOFF) * DEG > w.AEC1);
+}
+
+// Point at X hops of NN hops from the remote site, along the short arc, or
+// the other way round the Earth on the long path. k = 1..5 stores the
+// latitude and the degree copies as well.
+void Engine::pathPoint(int k, double X, bool longPathPoint) {
+  double s = double(w.GCAP) / w.NN * X;
+  if (longPathPoint) s = -s;
+  w.QR = float(std::cos(w.QV) * std::cos(w.RLATR) * std::sin(s));
+  w.QS = float(std::sin(w.RLATR) * std::cos(s) + w.QR);
+  float lat = float(HALFPI - FNACS(w.QS));
+  w.QT = float(std::cos(s) - std::sin(w.RLATR) * std::sin(lat));
+  float a = FNACS(w.QT / (std::cos(lat) * std::cos(w.RLATR)));
+  bool east = longPathPoint ? !(std::sin(w.QV) * std::sin(s) < 0) : w.QV < PI;
+  float lon = float(east ? double(w.RLONR) - a : double(w.RLONR) + a);
+  if (std::fabs(lon) > PI) lon = float(lon - SGN(lon) * TWOPI);
+  float gml = float(geomagneticLatitude(lat, lon));
+  w.PTLON[k] = lon;
+  w.PTGML[k] = gml;
+  if (k <= 5) {
+    w.PTLAT[k] = lat;
+    w.PTLATD[k] = float(double(lat) * RAD);
+    w.PTLOND[k] = float(double(lon) * RAD);
+    w.PTGMLD[k] = float(double(gml) * RAD);
+  }
+}
+
+namespace {
+// Steps 1 to 7 of the set-up, common to both paths up to the central angle.
+struct Bearings { float S, D; };
+}  // namespace
+
+static Bearings siteGeometry(Work& w, const Params& p) {
+  w.RLATR = float(double(p.RLAT) * DEG);
+  w.LLATR = float(double(p.LLAT) * DEG);
+  w.RLONR = float(double(p.RLON) * DEG);
+  w.LLONR = float(double(p.LLON) * DEG);
+  w.LGML = float(geomagneticLatitude(w.LLATR, w.LLONR) * RAD);
+  w.RGML = float(geomagneticLatitude(w.RLATR, w.RLONR) * RAD);
+  // Napier's analogies
+  w.XD = float((double(w.LLATR) - w.RLATR) / 2);
+  w.XM = float((double(w.LLATR) + w.RLATR) / 2);
+  w.YD = float((double(w.LLONR) - w.RLONR) / 2);
+  if (std::fabs(w.XM) < 0.00001f)
+    w.QA = HALFPI;
+  else
+    w.QA = float(std::atan(std::cos(w.XD) / (std::tan(w.YD) * std::sin(w.XM))));
+  w.QB = float(std::atan(std::sin(w.XD) / (std::tan(w.YD) * std::cos(w.XM))));
+  Bearings b{float(double(w.QA) + w.QB), float(double(w.QB) - w.QA)};
+  w.GCA = float(2 * std::atan(std::tan(w.XD) * std::sin(w.QA) / std::sin(w.QB)));
+  if (w.GCA < 0) {
+    w.GCA = std::fabs(w.GCA);
+    b.D = float(double(b.D) - PI);
+    b.S = float(double(b.S) - PI);
+  }
+  return b;
+}
+
+static void finishBearings(Work& w, Bearings b) {
+  if (b.D < 0) b.D = float(double(b.D) + TWOPI);
+  if (b.S < 0) b.S = float(double(b.S) + TWOPI);
+  w.RAZ = CINT(double(b.D) * RAD);
+  w.LAZ = CINT(double(b.S) * RAD);
+}
+
+// Azimuth at the remote site toward the local site, on the short-path arc.
+static void remoteBearing(Work& w) {
+  w.QC = float(std::sin(w.LLATR) - std::sin(w.RLATR) * std::cos(w.GCA));
+  w.QD = float(w.QC / (std::sin(w.GCA) * std::cos(w.RLATR)));
+  w.QV = FNACS(w.QD);
+  if (double(w.RLONR) - w.LLONR <= 0) w.QV = float(double(TWOPI) - w.QV);
+  if (std::fabs(double(w.RLONR) - w.LLONR) >= PI) w.QV = float(double(TWOPI) - w.QV);
+}
+
+void Engine::shortPathSetup() {
+  Bearings b = siteGeometry(w, p);
+  finishBearings(w, b);
+  w.GCAP = w.GCA;
+  w.DIST = float(double(w.GCAP) * R_E);
+  if (w.DIST < 4500) {  // E hops; longer paths keep the previous AEE1, AEE2
+    hopCount(float(double(R_E) / (double(R_E) + 110)), false);
+    w.AEE1 = w.AEC1;
+    w.AEE2 = w.AEC2;
+  }
+  w.HA = float(FNSSN(p.FLUX) / 2 + 275);
+  w.HOPMAX = float(2 * std::sqrt((2 * double(R_E) - w.HA) * w.HA));
+  hopCount(float(double(R_E) / (double(R_E) + w.HA)), true);
+  w.AEF1 = w.AEC1;
+  w.AEF2 = w.AEC2;
+  remoteBearing(w);
+  // Control points; NN is raised for the high-angle points and lowered again.
+  pathPoint(1, 0.5, false);
+  ++w.NN;
+  pathPoint(3, 0.5, false);
+  pathPoint(4, w.NN - 0.5, false);
+  --w.NN;
+  pathPoint(2, w.NN - 0.5, false);
+  pathPoint(5, w.NN * 0.5, false);
+  if (listingHook) listingHook(*this);
+  for (int i = 1; i <= 99; ++i) pathPoint(5 + i, double(i * w.NN) / 100, false);
+}
+
+void Engine::longPathSetup() {
+  Bearings b = siteGeometry(w, p);
+  w.GCAP = float(double(TWOPI) - w.GCA);
+  b.D = float(double(b.D) + PI);
+  b.S = float(double(b.S) + PI);
+  finishBearings(w, b);
+  w.DIST = float(double(w.GCAP) * R_E);
+  // No E hops on the long path: AEE1 and AEE2 keep their previous values.
+  w.HA = float(FNSSN(p.FLUX) / 2 + 275);
+  w.HOPMAX = float(2 * std::sqrt((2 * double(R_E) - w.HA) * w.HA));
+  hopCount(float(double(R_E) / (double(R_E) + w.HA)), true);
+  w.AEF1 = w.AEC1;
+  w.AEF2 = w.AEC2;
+  remoteBearing(w);
+  pathPoint(1, 0.5, true);
+  ++w.NN;
+  pathPoint(3, 0.5, true);
+  pathPoint(4, w.NN - 0.5, true);
+  --w.NN;
+  pathPoint(2, w.NN - 0.5, true);
+  pathPoint(5, w.NN * 0.5, true);
+  if (listingHook) listingHook(*this);
+  for (int i = 1; i <= 99; ++i) pathPoint(5 + i, double(i * w.NN) / 100, true);
+}
+
+void Engine::pathSetup() {
+  if (longPath())
+    longPathSetup();
+  else
+    shortPathSetup();
+}
+
+// ---------------------------------------------------------------------------
+// Sun, absorption and auroral index
+
+void Engine::solarStep() {
+  float d = float(p.DOY + w.HR / 24.0 + w.MN / 1440.0);
+  int y = p.YEAR - (p.YEAR / 4) * 4;  // YEAR is positive: integer division is INT
+  float n = float(365.0 * y + d + (y != 0 ? 1 : 0));
+  float theta = float(double(n) * TWOPI / 365.25f);
+  float c1 = float(std::cos(theta)), s1 = float(std::sin(theta));
+  float c2 = float(2.0 * c1 * c1 - 1), s2 = float(2.0 * c1 * s1);
+  w.DECL = float((0.3798f - 23.0009f * c1 - 0.3802f * c2 + 3.5354f * s1 + 0.0302f * s2) * DEG);
+  float Et = float(0.5965f * c1 - 2.9502f * c2 - 7.3435f * s1 - 9.4847f * s2);
+  float gha = float(((w.HR - 12) + (w.MN + double(Et)) / 60) * 15);
+  if (std::fabs(double(gha) - 180) > 180) gha = float(gha - SGN(gha) * 360);
+  w.GHA = float(double(gha) * DEG);
+  for (int k = 1; k <= 5; ++k) {
+    w.CHI[k] = FNACS(std::sin(w.PTLAT[k]) * std::sin(w.DECL) +
+                     std::cos(w.PTLAT[k]) * std::cos(w.DECL) * std::cos(double(w.PTLON[k]) - w.GHA));
+    absorptionIndex(k);
+  }
+  if (w.CHI[2] > w.CHI[1]) w.CHI[1] = w.CHI[2];
+  w.CHI[2] = w.CHI[4] > w.CHI[3] ? w.CHI[4] : w.CHI[3];
+  auroralIndex();
+}
+
+void Engine::absorptionIndex(int k) {
+  double lat = w.PTLAT[k];
+  float Z = float(std::fabs(double(w.DECL) - lat));
+  if (Z >= HALFPI) {  // polar night: no sun at noon
+    w.AI[k] = 0;
+    return;
+  }
+  float Wf = float((0.5236 - std::fabs(1.0472 - std::fabs(lat))) * HALFPI + 1);
+  bool winter = (lat >= 0 && (p.MONTH == 1 || p.MONTH == 12)) || (lat < 0 && (p.MONTH == 6 || p.MONTH == 7));
+  if (!winter) Wf = 1;
+  float M = float(std::fabs(lat));
+  float Y;
+  if (M < 0.45f) {
+    Wf = 1;
+    Y = float(1.4 - 2.44 * M);
+  } else if (M < 0.5236f) {
+    Wf = 1;
+    Y = 0.3f;
+  } else if (M < 0.87f) {
+    Y = 0.3f;
+  } else if (M < 1.15f) {
+    Y = float((0.87 - M) * 1.07 + 0.3);
+  } else {
+    Y = 0;
+  }
+  float C = float((0.1 * M + 1) * std::pow(std::cos(Z), double(Y)) * Wf);
+  if (w.CHI[k] > 1.7825f) {
+    w.AI[k] = 0.1f;
+  } else {
+    w.AI[k] = float((0.0037 * FNSSN(p.FLUX) + 1) * std::pow(std::cos(0.881 * w.CHI[k]), 1.3) * C);
+    if (w.AI[k] < 0.1f) w.AI[k] = 0.1f;
+  }
+}
+
+void Engine::auroralIndex() {
+  w.AUR[3] = 0;
+  double S = std::sqrt(double(p.AINDEX));
+  for (int k = 6; k <= 104; ++k) {
+    double TL = w.TD - double(w.PTLON[k]) * RAD / 15;
+    double Q = (73 - 1.7 * S - (2 * S / 5 + 2) * std::cos(TL * PI / 12)) * DEG;
+    double Rp = (75 - 0.2 * S - 2 * std::cos(TL * PI / 12)) * DEG;
+    double G = std::fabs(w.PTGML[k]);
+    double X;
+    if (G < Q)
+      X = std::pow(G / Q, 4);
+    else if (G < Rp)
+      X = 1;
+    else
+      X = std::pow(Rp / G, 4);
+    double H = w.TD * PI / 12 - w.PTLON[k] + HALFPI;
+    X = (1 - std::cos(H)) * (1 - std::cos(H)) * X / 4;  // largest at 06 local time, zero at 18
+    w.AUR[3] = float(double(w.AUR[3]) + X);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// F2 and E layers
+
+F2Point Engine::f2Point(int k, float elevation, double R) const {
+  double phi = w.PTLATD[k], lambda = w.PTLOND[k], g = w.PTGMLD[k];
+  float M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5f);
+  double lambda4 = lambda < -160 ? lambda + 360 : lambda;
+  float u = float((20 - lambda4) / 50);
+  float lm = float(phi - (20.0 * u / (1 + u + double(u) * u) + 0.1020408f * (7 - double(u)) * (7 - double(u))));
+  float T = float(w.TD - lambda / 15);
+  if (T > 24) T = float(T - 24.0);
+  if (T < 0) T = float(T + 24.0);
+  float E = float(1 - 0.034f * cosd(30.0 * M - 187.5f));
+  float Mh = M;
+  if (lm <= 0) {  // southern season
+    lm = -lm;
+    Mh = float(M + 6.0);
+  }
+  float c = float(cosd(30.0 * Mh - 195));
+  float S = float((std::fabs(c) + double(c)) / 2);
+  float W = float((std::fabs(c) - double(c)) / 2);
+  float fo = float(f2CriticalFrequency(lm, phi, T, S, W, R, E));
+  double HA = w.HA;
+  float hm;
+  if (lm <= 5) {
+    hm = float(HA + 50);
+    if (2 < T && T < 9) hm = float(HA + 25);
+    if (4 < T && T < 7) hm = float(HA);
+  } else if (lm <= 10) {
+    hm = float(HA + 25 + 25.0 * S);
+    if (2 < T && T < 9) hm = float(HA + 25.0 * S);
+    if (4 < T && T < 7) hm = float(HA);
+  } else if (20 <= lm && lm <= 60) {
+    hm = float(HA);
+    if (8 < T && T < 16) hm = float(HA + 50.0 * S - 25.0 * W);
+    if (T > 23 || T < 3) hm = float(HA + 50.0 * W);
+  } else {
+    hm = float(HA);
+  }
+  float pr = float(std::cos(elevation) * R_E / (double(hm) + R_E));
+  float sec = float(1 / std::sqrt(1 - double(pr) * pr));
+  float delta = float(23.4f * cosd(30.0 * M - 187.5f));
+  F2Point out;
+  out.zenith = float(FNACS(sind(phi) * sind(delta) + cosd(phi) * cosd(delta) * cosd(lambda - (15.0 * w.TD - 180))) *
+                     double(RAD));
+  float q = float(1 - (0.88f * std::sin(2.689f * g * DEG - HALFPI) + 0.68f) * (1 - std::exp(-p.AINDEX / 400.0)));
+  out.foF2 = float(double(fo) * q);
+  out.hm = hm;
+  out.MUF = float(double(out.foF2) * sec);
+  if (chordalHop()) out.MUF = float(2.0 * out.MUF);
+  return out;
+}
+
+void Engine::f2MufStep() {
+  double R = FNSSN(p.FLUX);
+  F2Point a = f2Point(1, w.AEF1, R), b = f2Point(2, w.AEF1, R);
+  const F2Point& low = a.MUF < b.MUF ? a : b;  // a tie takes point 2
+  w.MUF1 = low.MUF; w.FOF[1] = low.foF2; w.HM[1] = low.hm; w.XFP[1] = low.zenith;
+  F2Point c = f2Point(3, w.AEF2, R), d = f2Point(4, w.AEF2, R);
+  const F2Point& high = c.MUF < d.MUF ? c : d;  // a tie takes point 4
+  w.MUF2 = high.MUF; w.FOF[2] = high.foF2; w.HM[2] = high.hm; w.XFP[2] = high.zenith;
+}
+
+namespace {
+// E-layer angle factor of an elevation x in degrees.
+double angleFactor(double x) {
+  if (x > 32.5f) return 1 + (85 - x) * (85 - x) / 6200;
+  if (x > 21) return 3.92f - 0.075f * x;
+  return 5.34f - 0.144f * x;
+}
+}  // namespace
+
+// Writes foE, EMUF and FECO of point k. chi is the pair's zenith value, which
+// the first point of a pair adjusts for the second.
+void Engine::ePoint(int k, float& chi, float aE, float aF) {
+  if (chi > 2.02458f)
+    chi = 1.56917f;
+  else if (chi > 1.39626f)
+    chi = float(HALFPI - std::exp((2.02458f - double(chi)) * 7.4485f) / 618.794f);
+  w.foE = float(3.3f * std::sqrt(std::sqrt((1 + 0.008f * p.SSN) * std::cos(chi))));
+  w.foE = float(w.foE * (1 - (0.44f * std::sin(2.689f * w.PTGMLD[k] * DEG - HALFPI) + 0.34f) *
+                                 (1 - std::exp(-p.AINDEX / 400.0))));
+  w.EMUF = float(w.foE * angleFactor(aE));
+  w.FECO = float(w.foE * angleFactor(aF));
+  if (w.AI[5] == 0.1f) w.FECO = 0;
+}
+
+void Engine::eStep() {
+  float aE = float(double(w.AEE1) * RAD), aF = float(double(w.AEF1) * RAD);
+  float chi = w.CHI[1];
+  ePoint(1, chi, aE, aF);
+  float foE1 = w.foE, emuf1 = w.EMUF, FECO1 = w.FECO;
+  ePoint(2, chi, aE, aF);
+  float lowFoE = foE1 < w.foE ? foE1 : w.foE;
+  w.EMUF1 = emuf1 < w.EMUF ? emuf1 : w.EMUF;
+  float feco = FECO1 > w.FECO ? FECO1 : w.FECO;
+
+  aE = float(double(w.AEE2) * RAD);
+  chi = w.CHI[2];
+  ePoint(3, chi, aE, aF);
+  float foE3 = w.foE, emuf3 = w.EMUF;
+  ePoint(4, chi, aE, aF);
+  float highFoE = foE3 < w.foE ? foE3 : w.foE;
+  w.EMUF2 = emuf3 < w.EMUF ? emuf3 : w.EMUF;
+  w.FECO = feco;  // the high-angle cut-off frequencies are not kept
+
+  w.foF2 = w.FOF[1] > w.FOF[2] ? w.FOF[1] : w.FOF[2];
+  if (w.MUF1 > w.MUF2) {
+    w.MUF = w.MUF1;
+    w.XF = w.XFP[1];
+  } else {
+    w.MUF = w.MUF2;
+    w.XF = w.XFP[2];
+  }
+  w.foE = lowFoE > highFoE ? lowFoE : highFoE;
+  w.EMUF = w.EMUF1 > w.EMUF2 ? w.EMUF1 : w.EMUF2;
+
+  if (w.PASS == 1) {
+    bool day = w.CHI[1] < 1.6f && w.CHI[2] < 1.6f && w.DIST < 4500;
+    bool eMode;
+    if (w.MUF1 > w.EMUF1) {
+      eMode = w.FT < FECO1 && day;
+    } else {
+      eMode = day;
+      if (day) w.MUF = w.EMUF;
+    }
+    if (eMode) {
+      w.AE1 = w.AEE1; w.AE2 = w.AEE2; w.EMODE = 1;
+    } else {
+      w.AE1 = w.AEF1; w.AE2 = w.AEF2; w.EMODE = 0;
+    }
+  }
+  w.EBLOCK = (w.FT < w.FECO && w.EMODE == 0) ? 1 : 0;
+}
+
+void Engine::skipStep() {
+  if (p.PMODE == "C") {  // the skip distance of the low-angle path
+    w.MUF = w.CMUF;
+    w.foF2 = w.CFOF2;
+  }
+  if (w.FT <= w.foF2 || w.MUF == w.foF2) {
+    w.SKIPKM = 0;
+    return;
+  }
+  float x = float((double(w.FT) - w.foF2) / (double(w.MUF) - w.foF2));
+  if (!(x > 0 && x <= 1)) return;  // above the MUF: SKIPKM keeps its value
+  float h = float(double(w.DIST) / w.NN);
+  float y = h > 1127 ? float(0.6 * std::log(double(h)) - 3.96) : float(std::pow(double(h), 2.5) * 5.66e-9);
+  y = float(double(y) * x);
+  w.SKIPKM = y > 0.25f ? CINT(742 * std::exp(1.673 * y)) : CINT(2273 * std::pow(double(y), 0.468));
+}
+
+// ---------------------------------------------------------------------------
+// Antenna gain versus elevation
+
+double antennaGain(const std::string& type, double E, double H, double FT) {
+  double c4 = std::pow(cosd(E), 4);
+  if (type == "TH") {
+    double A;
+    if (E < 22) {
+      double s = sind(4.6 * E - 9.2);
+      A = SGN(s) * std::sqrt(std::fabs(s)) * 13.5;
+    } else {
+      A = 19.5 - 0.272 * E;
+    }
+    return c4 * 20 * (std::log(H * FT / 720) / LN10) + A;
+  }
+  if (type == "DI") {
+    double A;
+    if (E < 22) {
+      double s = sind(4.6 * E - 4.6);
+      A = SGN(s) * std::sqrt(std::fabs(s)) * 25 - 20;
+    } else {
+      A = 5;
+    }
+    return c4 * 20 * (std::log(H * FT / 430) / LN10) + A;
+  }
+  double t = std::sqrt(std::fabs(E - 1));
+  double u = (20 - 0.75 * t) * SGN(E - 1) * t + 20;
+  double su = sind(u);
+  return 20 * su * su - 20;
+}
+
+void Engine::antennaGains() {
+  if (p.GAINMODE == "ISO") {
+    w.AGL = w.AGR = 0;
+    return;
+  }
+  if (p.GAINMODE != "INT") {  // the user's total gain, shared by both antennas
+    w.AGL = w.AGR = float(numericValue(p.GAINMODE) / 2);
+    return;
+  }
+  w.ELD = float(double(w.PASS == 1 ? w.AE1 : w.AE2) * RAD);
+  w.AGL = float(antennaGain(p.LANT, w.ELD, p.LANTHT, w.FT));
+  w.AGR = float(antennaGain(p.RANT, w.ELD, p.RANTHT, w.FT));
+}
+
+// ---------------------------------------------------------------------------
+// Noise
+
+int16 noiseSeasonDay(int16 DOY, float LLAT) {
+  if (LLAT >= 0) return DOY;
+  int16 D = int16(DOY + 182);
+  if (D > 365) D = int16(D - 365);
+  return D;
+}
+
+float noiseLocalTime(int16 HR, int16 MN, float LLON) {
+  float T = float(HR + (MN / 60.0 - LLON / 15.0));
+  if (std::fabs(double(T) - 12) > 12) T = float(T - SGN(T) * 24);
+  return T;
+}
+
+int noiseColumn(float T, int16 D) {
+  int c = CINT(std::floor(T / 4.001) + 1 + std::floor((D + 31) / 91.3) * 6);
+  if (c > 24) c -= 24;
+  return c;
+}
+
+void Engine::noiseStep() {
+  int16 D = noiseSeasonDay(p.DOY, p.LLAT);
+  float T = noiseLocalTime(w.HR, w.MN, p.LLON);
+  int c = noiseColumn(T, D);
+  float A1 = float(p.NOISE[c] + double(p.NOISEOFS));
+  float LF = float(std::log(double(w.FT)) / LN10);
+  float X = float(LF / (1.05 - 0.05 * std::sin(0.0344 * D)));
+  float Q1 = float(50 * std::cos(1.0472 * X) + 50 - 33.0 * X);
+  float Q2 = float(0.8 * std::sqrt(double(LF)) * (50 - (70.0 * LF - 45.5) * (LF - 0.65)));
+  float Q3 = float(std::exp(-0.0005 * (D - 318.0) * (D - 318.0)));
+  float FAM = float(Q1 * double(A1) / 100 + ((1 - A1 / 100.0) * Q2 - (1 - A1 / 100.0) * LF * Q3 * 40));
+  float V = float((0.15 * A1 + 8) * std::exp((-7.0 * LF + 4.2) * (LF - 0.6)));
+  float Wt = float(0.9 * std::exp((-0.055 * T + 0.66) * (T - 12.0)) + 0.1 * std::exp((-0.4 * T + 4.8) * (T - 12.0)));
+  float U = float(double(Wt) * V);
+  float G;
+  if (D < 225)
+    G = float(20 - 0.06 * D);
+  else if (D < 325)
+    G = float(0.19 * (D - 225) + 6.5);
+  else
+    G = float(25.5 - 0.1375 * (D - 325));
+  float H;
+  if (D < 45)
+    H = float(11 - (11 - 12) * (D + 45) * 0.0109);
+  else if (D < 136)
+    H = float(12 - (12 - 10) * (D - 45) * 0.0109);
+  else if (D < 227)
+    H = float(10 - (10 - 17) * (D - 136) * 0.0109);
+  else if (D < 318)
+    H = float(17 - (17 - 11) * (D - 227) * 0.0109);
+  else
+    H = float(11 - (11 - 12) * (D - 318) * 0.0109);
+  float M = float(std::exp((-0.045 * T + 0.54) * (T - 12.0)) * G + std::exp((-0.11 * T + 2.09) * (T - 19.0)) * H);
+  float P = float(std::exp((-22.0 * LF + 26.4) * (LF - 1.2)));
+  w.FC = float((double(FAM) - U) + double(M) * P);
+  w.FA = float(p.MMNOISE - 27.7 * LF);
+  w.GA = float(52 - 23.0 * LF);
+}
+
+// Galactic noise is screened by the F2 layer near and below its critical frequency F.
+void Engine::galacticScreening(float F) {
+  double K = double(F) + 0.001 < w.FT ? 0.125 / (double(w.FT) / F - 1) : 200;
+  w.GA = float(w.GA - K);
+}
+
+void Engine::combineNoise() {
+  w.FZ = float(std::log(std::exp(0.1 * LN10 * w.FA) + std::exp(0.1 * LN10 * w.FC) + std::exp(0.1 * LN10 * w.GA)));
+  w.FF = float(10.0 * w.FZ / LN10 + (10 * std::log(double(p.RBW)) / LN10 - 174));
+}
+
+// ---------------------------------------------------------------------------
+// Losses of one path
+
+void Engine::pathLosses(bool high) {
+  const int16 NN = w.NN;
+  const double MUFp = high ? w.MUF2 : w.MUF1;
+  const double EL = high ? w.AE2 : w.AE1;
+  const double FT = w.FT;
+
+  // C1 over-MUF loss and circuit probability
+  float X = float((FT - MUFp) * (FT - MUFp) / MUFp);
+  w.LOMUF = float(130 * double(X) / MUFp);
+  w.PP = CINT(50 * std::exp(-3.0 * X));
+  if (w.EMODE == 0 || (w.EMODE == 1 && w.EMUF == w.MUF)) {
+    if (FT < MUFp) {
+      w.LOMUF = 0;
+      w.PP = int16(100 - w.PP);
+    }
+  } else {
+    w.PP = 99;
+    w.LOMUF = 0;
+  }
+
+  // C2 slant distance
+  double h = w.EMODE == 0 ? w.HM[high ? 2 : 1] : 110;
+  double r = h / R_E + 1;
+  double a = 2.0 * NN * R_E;
+  w.SLANT = float(std::sqrt(r * r - 2 * std::cos(w.DIST / a) * r + 1) * a);
+
+  // C3 distance loss
+  double S = w.SLANT / 1000.0;
+  double S0 = std::pow(double(NN), 1.2702) * 0.4896;
+  double K = 7.5048 * std::log(double(NN)) + 0.7706;
+  if (K < 1.5) K = 1.5;
+  double L0 = 8.6426 * std::log(S) + 58.1554 + 8.686 * std::log(FT);
+  double L1 = S > S0 ? -(S - S0) * (S - S0) / K : 0;
+  double L2 = S > 18.5 ? std::sqrt(S - 18.5) * (S - 18.5) / 1.75 : 0;
+  w.LDIST = float(L0 + L1 + L2);
+
+  // C4 absorption loss
+  double AIa = w.AI[high ? 3 : 1], AIb = w.AI[high ? 4 : 2], AIm = w.AI[5];
+  w.AIM = float(longPath() ? (AIa + AIb + 4 * AIm) / 6 : (AIa + AIb + 2 * AIm) / 4);
+  double FH = high ? (std::fabs(w.PTGMLD[3]) + std::fabs(w.PTGMLD[4]) + std::fabs(w.PTGMLD[5])) / 300 + 0.8
+                   : (std::fabs(w.PTGMLD[1]) + std::fabs(w.PTGMLD[2]) + std::fabs(w.PTGMLD[3]) +
+                      std::fabs(w.PTGMLD[4]) + std::fabs(w.PTGMLD[5])) / 500 + 0.8;
+  w.LABS = float(NN * 3660.0 * w.AIM);
+  w.LABS = float(w.LABS / ((FH + FT) * (FH + FT)));
+  w.LABS = float((p.AINDEX / 25.0 + 1) * w.LABS);
+  w.LABS = float(w.LABS / std::exp(2 * std::sin(EL)));
+
+  // C5 ground reflections and ionospheric losses
+  double G = std::pow(std::sin(EL), 0.677) * 8.476 - 0.43;
+  double E1 = std::pow(EL * RAD, -0.57) * 0.068 * FT + 0.1;
+  if (NN >= 3) G = (NN - 2) * E1 + G;
+  if (NN == 1) G = 0;
+  if (high && NN > 1 && chordalHop()) G = (NN == 2 || NN == 3) ? 0 : double(NN - 2) / NN * G;
+  w.LION = float(w.EMODE == 1 ? NN * (25 / std::sqrt(FT) * w.AIM + 3.2) : NN * 3.2);
+  if (NN > 1 && chordalHop()) w.LION = float(w.LION / 2.0);
+  w.LREF = float(G + w.LION);
+
+  // C6 auroral loss
+  w.AUR[high ? 2 : 1] = float(2.0 * NN * w.AUR[3] / 100 * 10);
+
+  // C7 antipodal focusing
+  double DIST = w.DIST;
+  if (!high) {
+    w.LFOC = 0;
+    if (DIST > 10000) {
+      double u = std::fabs(1 - 20000 / DIST);
+      w.LFOC = float(u > 0.03162 ? 20 * std::log(u) / LN10 : -30);
+    }
+    if (DIST > 30000 && antipodean()) w.LFOC = float(-9.542 - (DIST - 30000) / 800);
+    if (!antipodean()) w.LFOC = float(p.ANTIPODAL * double(w.LFOC) / 100);
+  } else {
+    w.LFOC = 0;
+    if (DIST > 10000 && antipodean()) {
+      double x = DIST / 1000 - 10;
+      w.LFOC = float(-x * std::sqrt(x));
+      int pct = p.ANTIPODAL > 999 ? p.ANTIPODAL - 1000 : p.ANTIPODAL;
+      w.LFOC = float(pct * double(w.LFOC) / 100);
+    }
+  }
+
+  // C8 total
+  w.LP = float(double(w.LDIST) + w.LABS + w.LOMUF + w.LREF + w.AUR[high ? 2 : 1] + w.LFOC);
+}
+
+// ---------------------------------------------------------------------------
+// Signal, SNR and the two-path step
+
+double fieldStrength(double POWER, double AGR, double LP) {
+  return 10 * std::log(POWER) / LN10 + 104.8 + AGR - LP;
+}
+
+double receivedSignal(double FS, double FT, double AGL) { return FS - 77.213 - 20 * std::log(FT) / LN10 + AGL; }
+
+void Engine::lowAnglePath() {
+  pathLosses(false);
+  antennaGains();
+  w.FS = float(fieldStrength(p.POWER, w.AGR, w.LP));
+  w.SS = float(receivedSignal(w.FS, w.FT, w.AGL));
+  noiseStep();
+  galacticScreening(w.FOF[1]);
+  combineNoise();
+  w.SN = float(double(w.SS) - w.FF);
+  w.SS1 = w.SS; w.FS1 = w.FS; w.SN1 = w.SN; w.PP1 = w.PP;
+}
+
+// Relies on the low-angle evaluation just before: its noise levels, and the
+// galactic level its screening already reduced.
+void Engine::highAnglePath() {
+  pathLosses(true);
+  antennaGains();
+  w.FS = float(fieldStrength(p.POWER, w.AGR, w.LP));
+  w.SS = float(receivedSignal(w.FS, w.FT, w.AGL));
+  galacticScreening(w.FOF[2]);
+  combineNoise();
+  w.SN = float(double(w.SS) - w.FF);
+  w.SS2 = w.SS; w.FS2 = w.FS; w.SN2 = w.SN; w.PP2 = w.PP;
+}
+
+void Engine::twoPathStep() {
+  lowAnglePath();
+  if (w.PASS == 1) {
+    ++w.NN;
+    w.PASS = 2;
+  }
+  // NN is the high-angle count here, so the factor is one hop more than it.
+  bool high = double(w.SKIPKM) * (w.NN + 1) / w.DIST < 1;
+  if (high) {
+    highAnglePath();
+  } else {
+    w.FS2 = w.SS2 = w.SN2 = -32000;
+  }
+  w.FS = w.FS1 > w.FS2 ? w.FS1 : w.FS2;
+  w.SN = w.SN1 > w.SN2 ? w.SN1 : w.SN2;
+  w.SS = w.SS1 > w.SS2 ? w.SS1 : w.SS2;
+  w.PP = high ? (w.PP1 > w.PP2 ? w.PP1 : w.PP2) : w.PP1;
+  ratingStep();
+  if (w.PASS == 2) {
+    --w.NN;
+    w.PASS = 1;
+  }
+}
+
+void Engine::ratingStep() {
+  double x = p.PMODE == "S" ? double(w.SS) + 127 : double(w.SN);
+  w.SR = p.PVAR == 0 ? CINT(x / 6) : CINT(x / 10);
+  w.DX = w.SR < 0 ? 46 : int16(48 + w.SR);
+  if (w.SR > 9) w.DX = 43;
+  if (w.SR < -1) w.DX = 32;
+  if (std::fabs(double(w.SS1) - w.SS2) < 10) w.DX = int16(w.DX + 100);
+}
+
+}  // namespace orba

@@ -1,0 +1,196 @@
+// The propagation engine: one set of working values and the steps that fill
+// them. The steps take no arguments; each reads the prediction parameters and
+// the values earlier steps left, and writes its own results, which keep their
+// content until a step overwrites them. No I/O: the diagnostic listing is a
+// hook that the shell installs.
+//
+// Legend: angles in radians unless a name ends in D; distances in km;
+// frequencies in MHz; levels in dB (dBm for powers, dB above 1 uV/m for the
+// field strength, dB above kT0b for noise). Control points k = 1..5 (1, 2 the
+// low-angle path, 3, 4 the high-angle path, 5 the mid point) and track points
+// k = 6..104 are counted from the remote end.
+//
+// Time and frequency being evaluated (FT, TD, HR, MN), the hop count NN and
+// PASS live here, not in the parameters: the runners set them. HR and MN are
+// working copies of the parameters' hour and minute, which the chart runner
+// steps through the day while the parameters stay as the user left them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "settings/params.h"
+
+namespace orba {
+
+struct Work {
+  // Time and frequency being evaluated (set by the runners)
+  float FT = 0;    // frequency, MHz
+  float TD = 0;    // time, hours GMT with fraction
+  int16 HR = 0;    // hour GMT 0..23 read by the solar and noise steps
+  int16 MN = 0;    // minute 0..59 read by the solar and noise steps
+  int16 PASS = 1;  // 1 low-angle path, 2 high-angle path
+  float CMUF = 0;  // MUF1 saved by the single calculation for the skip step, MHz
+  float CFOF2 = 0; // FOF(1) saved with CMUF, MHz
+
+  // Path geometry
+  float LLATR = 0, LLONR = 0, RLATR = 0, RLONR = 0;  // site coordinates, radians
+  float LGML = 0;  // geomagnetic latitude of the local site, degrees
+  float RGML = 0;  // geomagnetic latitude of the remote site, degrees
+  float XD = 0;    // half difference of the latitudes (Napier's analogies)
+  float XM = 0;    // half sum of the latitudes
+  float YD = 0;    // half difference of the longitudes
+  float QA = 0;    // half sum of the two site angles of the spherical triangle
+  float QB = 0;    // half difference of those angles
+  float GCA = 0;   // short-path central angle
+  float GCAP = 0;  // central angle of the path in use (short or long)
+  int16 LAZ = 0;   // azimuth at the local site toward the remote site, whole degrees
+  int16 RAZ = 0;   // azimuth at the remote site toward the local site, whole degrees
+  float DIST = 0;  // length of the path in use, km
+  float AEE1 = 0;  // E-layer elevation for the E hop count
+  float AEE2 = 0;  // E-layer elevation for one E hop more
+  float HA = 0;    // F-layer reference height, km
+  float HOPMAX = 0;  // longest F hop, km
+  int16 NN = 0;    // hop count of the path being evaluated (low-angle count between points)
+  float AEF1 = 0;  // F-layer elevation for NN hops (low-angle path)
+  float AEF2 = 0;  // F-layer elevation for NN + 1 hops (high-angle path)
+  float AEC1 = 0, AEC2 = 0;  // hop-count work values (AEF1/AEF2 or AEE1/AEE2 on exit)
+  float QC = 0, QD = 0;      // work values of QV
+  float QV = 0;    // azimuth at the remote site toward the local site, 0..2*PI
+  float QR = 0, QS = 0, QT = 0;  // work values of the last path point computed
+  float PTLAT[6] = {};     // latitude of control point k = 1..5
+  float PTLON[105] = {};   // longitude of path point k = 1..104
+  float PTGML[105] = {};   // geomagnetic latitude of path point k = 1..104
+  float PTLATD[6] = {}, PTLOND[6] = {}, PTGMLD[6] = {};  // degree copies, k = 1..5
+
+  // Sun and absorption (solar step)
+  float DECL = 0;   // solar declination
+  float GHA = 0;    // Greenwich hour angle of the sun (west longitude of the sub-solar point)
+  float CHI[6] = {};  // zenith angle of point k; CHI(1), CHI(2) the larger of each pair on exit
+  float AI[6] = {};   // absorption index of control point k
+  float AUR[4] = {};  // AUR(1), AUR(2) auroral loss of the low/high path, dB; AUR(3) auroral index
+
+  // F2 and E layers, MUF and mode
+  float MUF1 = 0, MUF2 = 0;  // F2 MUF of the low-angle and of the high-angle path, MHz
+  float FOF[3] = {};  // foF2 of the control point that gave MUF1 / MUF2, MHz
+  float HM[3] = {};   // reflection height of that point, km
+  float XFP[3] = {};  // solar zenith angle of that point, degrees
+  float EMUF1 = 0, EMUF2 = 0;  // E-layer MUF of the low-angle and of the high-angle path, MHz
+  float foE = 0;    // path E critical frequency, MHz
+  float EMUF = 0;   // path E-layer MUF, MHz
+  float FECO = 0;   // E-layer cut-off frequency for F-layer rays, MHz
+  float foF2 = 0;   // path F2 critical frequency, MHz
+  float MUF = 0;    // path MUF, MHz
+  float XF = 0;     // zenith angle belonging to the path MUF, degrees
+  int16 EMODE = 0;  // 1 E-layer mode, 0 F-layer mode
+  float AE1 = 0, AE2 = 0;  // elevation of the chosen mode, low-angle and high-angle path
+  int16 EBLOCK = 0;  // 1 when F mode is in use and FT is below FECO
+  int16 SKIPKM = 0;  // skip distance, km
+
+  // Antennas
+  float ELD = 0;  // elevation of the path being evaluated, degrees
+  float AGL = 0;  // local (receiving) antenna gain, dBi
+  float AGR = 0;  // remote (transmitting) antenna gain, dBi
+
+  // Noise at the local site
+  float FC = 0;  // atmospheric noise, dB above kT0b
+  float FA = 0;  // man-made noise, dB above kT0b
+  float GA = 0;  // galactic noise (after screening), dB above kT0b
+  float FZ = 0;  // natural logarithm of the summed noise power ratios
+  float FF = 0;  // total noise power in the receiver bandwidth, dBm
+
+  // Losses of the path last evaluated
+  float LOMUF = 0;  // over-MUF loss, dB
+  float SLANT = 0;  // slant (ray) distance, km
+  float LDIST = 0;  // distance loss, dB
+  float AIM = 0;    // mean absorption index
+  float LABS = 0;   // absorption loss, dB
+  float LION = 0;   // per-hop ionospheric loss, dB
+  float LREF = 0;   // reflection loss (ground reflections plus LION), dB
+  float LFOC = 0;   // antipodal focusing term, dB (0 or negative)
+  float LP = 0;     // total path loss, dB
+  float LAU = 0;    // listed only; no step sets it
+  float LTER = 0;   // listed only; always 0
+
+  // Signal, SNR and rating
+  float FS = 0, SS = 0, SN = 0;     // field strength dBuV/m, signal dBm, SNR dB
+  float FS1 = 0, SS1 = 0, SN1 = 0;  // the same for the low-angle path
+  float FS2 = 0, SS2 = 0, SN2 = 0;  // the same for the high-angle path; -32000 when not evaluated
+  int16 PP = 0, PP1 = 0, PP2 = 0;   // circuit probability, per cent: last formed, low, high
+  int16 SR = 0;  // rating in display units (6 dB per S-unit or 10 dB)
+  int16 DX = 0;  // chart character code, plus 100 for a multipath point
+};
+
+// One F2 point model run: the layer values at one control point.
+struct F2Point {
+  float foF2 = 0;    // critical frequency after the storm factor, MHz
+  float hm = 0;      // reflection height, km
+  float zenith = 0;  // solar zenith angle, degrees
+  float MUF = 0;     // MHz
+};
+
+class Engine {
+ public:
+  explicit Engine(const Params& params) : p(params) {}
+
+  const Params& params() const { return p; }
+
+  Work w;
+  // Called by the path set-up after the five control points and before the
+  // track points; the diagnostic listing plugs in here.
+  std::function<void(Engine&)> listingHook;
+
+  // Steps, in the order the runners call them.
+  void shortPathSetup();
+  void longPathSetup();
+  void pathSetup();  // long path when SPMODES characters 5-6 are "XL", else short
+  void solarStep();
+  void f2MufStep();
+  void eStep();
+  void noiseStep();
+  void skipStep();
+  void lowAnglePath();   // PASS 1, NN the low-angle hop count
+  void highAnglePath();  // PASS 2, NN one higher
+  void twoPathStep();
+  // Rating, chart character and multipath mark of the two-path step, from
+  // SS, SN, SS1 and SS2 as they stand.
+  void ratingStep();
+
+  // Parts of the steps, open for the tests and the displays.
+  void hopCount(float K, bool limitHopLength);
+  void pathPoint(int k, double X, bool longPath);
+  F2Point f2Point(int k, float elevation, double R) const;
+  void ePoint(int k, float& chi, float aE, float aF);
+  void absorptionIndex(int k);
+  void auroralIndex();
+  void pathLosses(bool highAngle);
+  void antennaGains();
+  void galacticScreening(float F);
+  void combineNoise();
+
+  // Transmitter power in dBm, formed from POWER whenever it is shown.
+  float LPWR() const;
+
+  bool longPath() const;  // SPMODES characters 5-6 are "XL"
+  bool chordalHop() const;  // "XC" anywhere in SPMODES
+  bool antipodean() const;  // "XA" anywhere in SPMODES
+
+ private:
+  const Params& p;
+};
+
+// Helpers named as the formulas use them.
+float FNACS(double x);   // clamped arccosine, 0..PI
+float FNSSN(double F);   // sunspot number from the 10.7 cm flux, rounded half to even
+double SGN(double x);    // -1, 0 or +1
+double geomagneticLatitude(double phi, double lambda);  // radians
+double f2CriticalFrequency(double lm, double phi, double T, double S, double W, double R, double E);
+double antennaGain(const std::string& type, double E, double H, double FT);  // E in degrees
+double numericValue(const std::string& text);  // leading number of a text, 0 when none
+int16 noiseSeasonDay(int16 DOY, float LLAT);  // day of the local season (south: half a year on)
+float noiseLocalTime(int16 HR, int16 MN, float LLON);  // local time 0..24 h at the local site
+int noiseColumn(float T, int16 D);  // noise table column 1..24: season and 4-hour block
+double fieldStrength(double POWER, double AGR, double LP);  // dBuV/m from W, dB, dB
+double receivedSignal(double FS, double FT, double AGL);    // dBm from dBuV/m, MHz, dB
+
+}  // namespace orba

@@ -1,0 +1,645 @@
+// The engine against the worked examples: path geometry, antenna gains, noise,
+// losses, MUF and mode, rating and the two-path step.
+#include "engine/engine.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/constants.h"
+#include "engine/noise_table.h"
+
+namespace orba {
+namespace {
+
+Params defaults() {
+  Params p;
+  applyDefaults(p);
+  resetCalendar(p);
+  p.YEAR = 2024; p.MONTH = 6; p.DAY = 15; p.HR = 14; p.MN = 0;
+  completeDate(p);
+  p.ZONE = "R";
+  loadNoiseValues(p);
+  return p;
+}
+
+// Central angle between two points given in degrees (north, west positive).
+double arc(double lat1, double lon1, double lat2, double lon2) {
+  double f1 = lat1 * M_PI / 180, f2 = lat2 * M_PI / 180, dl = (lon2 - lon1) * M_PI / 180;
+  return std::acos(std::clamp(std::sin(f1) * std::sin(f2) + std::cos(f1) * std::cos(f2) * std::cos(dl), -1.0, 1.0));
+}
+
+// ---------------------------------------------------------------------------
+// Path geometry
+
+struct PathCase { bool longPath; int LAZ, RAZ; double DIST; };
+constexpr PathCase kPaths[] = {{false, 43, 304, 7239}, {true, 223, 124, 32792}};
+
+TEST(PathGeometry, ColoradoToLondonShortAndLongPath) {
+  for (auto c : kPaths) {
+    Params p = defaults();
+    if (c.longPath) p.SPMODES = "****XLRE";
+    Engine e(p);
+    e.pathSetup();
+    EXPECT_EQ(e.w.LAZ, c.LAZ) << c.longPath;
+    EXPECT_EQ(e.w.RAZ, c.RAZ) << c.longPath;
+    EXPECT_NEAR(e.w.DIST, c.DIST, 0.5) << c.longPath;
+  }
+}
+
+TEST(PathGeometry, SitesSymmetricAboutTheEquatorUseQuarterTurn) {
+  Params p = defaults();
+  p.LLAT = 10; p.RLAT = -10; p.RLON = 60;
+  Engine e(p);
+  e.shortPathSetup();
+  EXPECT_EQ(e.w.QA, HALFPI);
+  EXPECT_NEAR(e.w.DIST, arc(10, 100, -10, 60) * 6371, 1.0);
+}
+
+TEST(PathGeometry, PathOf4500KmOrMoreKeepsTheEHopAngles) {
+  Params p = defaults();
+  Engine e(p);
+  e.w.AEE1 = 0.25f; e.w.AEE2 = 0.5f;
+  e.shortPathSetup();  // 7239 km
+  EXPECT_EQ(e.w.AEE1, 0.25f);
+  EXPECT_EQ(e.w.AEE2, 0.5f);
+  p.RLAT = 45; p.RLON = 80;  // a short path sets them
+  e.shortPathSetup();
+  EXPECT_LT(e.w.DIST, 4500);
+  EXPECT_GT(e.w.AEE1, 0);
+  EXPECT_GT(e.w.AEE2, e.w.AEE1);
+}
+
+TEST(PathGeometry, ZeroTakeoffLimitsFHopsToHopmaxAndEHopsStayAboveGround) {
+  Params p = defaults();
+  p.TAKEOFF = 0;
+  for (float rlat : {41.0f, 45.0f, 60.0f, 51.5f}) {
+    p.RLAT = rlat; p.RLON = 70;
+    Engine e(p);
+    e.shortPathSetup();
+    EXPECT_LE(e.w.DIST / e.w.NN, e.w.HOPMAX) << rlat;
+    EXPECT_GE(e.w.AEF1, 0) << rlat;
+    if (e.w.DIST < 4500) {
+      EXPECT_GE(e.w.AEE1, 0) << rlat;
+    }
+  }
+}
+
+TEST(PathGeometry, OneHopPathControlPointsOneAndTwoAreTheMidPoint) {
+  Params p = defaults();
+  p.RLAT = 45; p.RLON = 90;
+  Engine e(p);
+  e.shortPathSetup();
+  ASSERT_EQ(e.w.NN, 1);
+  for (int k : {1, 2}) {
+    EXPECT_NEAR(e.w.PTLATD[k], e.w.PTLATD[5], 1e-3) << k;
+    EXPECT_NEAR(e.w.PTLOND[k], e.w.PTLOND[5], 1e-3) << k;
+  }
+}
+
+TEST(PathGeometry, NnIsTheLowAngleHopCountAfterTheControlPoints) {
+  Params p = defaults();
+  Engine e(p);
+  e.shortPathSetup();
+  EXPECT_EQ(e.w.NN, 3);
+  // Point 4 lies 3.5 hops of 4 from the remote site, point 2 2.5 hops of 3.
+  double g = e.w.GCAP;
+  EXPECT_NEAR(arc(p.RLAT, p.RLON, e.w.PTLATD[4], e.w.PTLOND[4]), g * 3.5 / 4, 1e-4);
+  EXPECT_NEAR(arc(p.RLAT, p.RLON, e.w.PTLATD[2], e.w.PTLOND[2]), g * 2.5 / 3, 1e-4);
+  EXPECT_NEAR(arc(p.RLAT, p.RLON, e.w.PTLATD[3], e.w.PTLOND[3]), g * 0.5 / 4, 1e-4);
+}
+
+TEST(PathGeometry, ListingHookRunsAfterControlPointsBeforeTrack) {
+  Params p = defaults();
+  Engine e(p);
+  int calls = 0;
+  e.listingHook = [&](Engine& en) {
+    ++calls;
+    EXPECT_EQ(en.w.PTLON[6], 0.0f);  // track not yet computed
+    EXPECT_NE(en.w.PTLATD[5], 0.0f);
+  };
+  e.shortPathSetup();
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(e.w.PTLON[6], 0.0f);
+}
+
+struct SitePair { float llat, llon, rlat, rlon; };
+constexpr SitePair kLongArcs[] = {
+    {40, 100, 51.5f, 0.1f},   // the reference path
+    {60, 100, 70, -80},       // short path over the pole
+    {35, -170, 40, 175},      // across the 180 degree meridian
+    {-33.9f, -151.2f, 21.3f, 157.9f},
+    {10, 20, -30, -120},
+};
+
+TEST(PathGeometry, LongPathPointsLieOnTheLongArc) {
+  for (auto c : kLongArcs) {
+    Params p = defaults();
+    p.LLAT = c.llat; p.LLON = c.llon; p.RLAT = c.rlat; p.RLON = c.rlon;
+    p.SPMODES = "****XLRE";
+    Engine e(p);
+    e.longPathSetup();
+    double g = e.w.GCAP;
+    ASSERT_NEAR(g, 2 * M_PI - arc(c.llat, c.llon, c.rlat, c.rlon), 1e-4);
+    int n = e.w.NN;
+    double hops[6] = {0, 0.5 / n, (n - 0.5) / n, 0.5 / (n + 1), (n + 0.5) / (n + 1), 0.5};
+    for (int k = 1; k <= 5; ++k) {
+      double t = g * hops[k];  // distance from the remote site along the long arc
+      double fromRemote = arc(c.rlat, c.rlon, e.w.PTLATD[k], e.w.PTLOND[k]);
+      double toLocal = arc(c.llat, c.llon, e.w.PTLATD[k], e.w.PTLOND[k]);
+      EXPECT_NEAR(fromRemote, std::min(t, 2 * M_PI - t), 2e-4) << c.llat << " " << k;
+      EXPECT_NEAR(toLocal, std::min(g - t, 2 * M_PI - (g - t)), 2e-4) << c.llat << " " << k;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+TEST(Helpers, FnacsClampsAndFnssnRoundsHalfToEven) {
+  EXPECT_NEAR(FNACS(1.5), std::acos(double(0.999999f)), 1e-6);  // the clamp is a single
+  EXPECT_NEAR(FNACS(-1.5), M_PI - std::acos(double(0.999999f)), 1e-6);
+  EXPECT_NEAR(FNACS(0.5), M_PI / 3, 1e-6);
+  EXPECT_EQ(FNSSN(100), 47);
+  EXPECT_EQ(FNSSN(64), 0);
+  EXPECT_EQ(FNSSN(362), 300);
+}
+
+TEST(Helpers, ConstantsAreTheStoredSingles) {
+  EXPECT_EQ(PI, 3.141593f);
+  EXPECT_GT(double(PI), M_PI);
+  EXPECT_EQ(DEG, float(3.141593f / 180.0));
+  EXPECT_EQ(ARC_CLAMP, 0.999999f);
+}
+
+// ---------------------------------------------------------------------------
+// Antenna gain
+
+struct GainCase { const char* type; double E, expectedDb; };
+constexpr GainCase kGains[] = {
+    {"VE", 0, -20.00},  {"VE", 1, -17.66}, {"VE", 3, -9.38},  {"VE", 10, -1.66}, {"VE", 20, -0.05},
+    {"VE", 22, -0.21},  {"VE", 45, -4.90}, {"VE", 90, -12.40},
+    {"TH", 0, -5.64},   {"TH", 1, -4.07},  {"TH", 3, 3.58},   {"TH", 10, 10.22}, {"TH", 20, 13.26},
+    {"TH", 22, 13.34},  {"TH", 45, 7.20},  {"TH", 90, -4.98},
+    {"DI", 0, -22.85},  {"DI", 1, -15.77}, {"DI", 3, -5.79},  {"DI", 10, 4.31},  {"DI", 20, 8.29},
+    {"DI", 22, 8.13},   {"DI", 45, 6.06},  {"DI", 90, 5.00},
+};
+
+TEST(AntennaGain, MatchesReferenceTable) {
+  for (auto c : kGains)
+    EXPECT_NEAR(antennaGain(c.type, c.E, 50, 14), c.expectedDb, 0.005) << c.type << " " << c.E;
+}
+
+TEST(AntennaGain, BranchPointsAndUnknownTypes) {
+  double heightTerm = std::pow(std::cos(2 * DEG), 4) * 20 * std::log10(700.0 / 720);
+  EXPECT_NEAR(antennaGain("TH", 2, 50, 14), heightTerm, 1e-6);  // A is 0 at 2 degrees
+  EXPECT_NEAR(antennaGain("DI", 1, 50, 14) - std::log10(700.0 / 430) * 20 * std::pow(std::cos(DEG), 4), -20, 1e-6);
+  EXPECT_NEAR(antennaGain("XX", 10, 50, 14), antennaGain("VE", 10, 999, 3), 1e-9);  // vertical, height unused
+}
+
+struct GainModeCase { const char* mode; float AGL, AGR; };
+constexpr GainModeCase kGainModes[] = {
+    {"ISO", 0, 0}, {"12", 6, 6}, {"-8", -4, -4}, {"abc", 0, 0}, {"  7.5dB", 3.75f, 3.75f},
+};
+
+TEST(AntennaGain, GainModesIsoAndFixedTotal) {
+  for (auto c : kGainModes) {
+    Params p = defaults();
+    p.GAINMODE = c.mode;
+    Engine e(p);
+    e.w.AE1 = 0.2f; e.w.FT = 14;
+    e.antennaGains();
+    EXPECT_EQ(e.w.AGL, c.AGL) << c.mode;
+    EXPECT_EQ(e.w.AGR, c.AGR) << c.mode;
+  }
+}
+
+TEST(AntennaGain, IntModeUsesThePassElevation) {
+  Params p = defaults();  // TH 50 ft local, DI 40 ft remote
+  Engine e(p);
+  e.w.FT = 14; e.w.AE1 = 10 * DEG; e.w.AE2 = 20 * DEG;
+  e.w.PASS = 2;
+  e.antennaGains();
+  EXPECT_NEAR(e.w.AGL, 13.26, 0.01);
+  EXPECT_NEAR(e.w.AGR, antennaGain("DI", e.w.ELD, 40, 14), 1e-5);
+}
+
+// ---------------------------------------------------------------------------
+// Noise
+
+TEST(Noise, SeasonDayOfASouthernSite) {
+  EXPECT_EQ(noiseSeasonDay(10, -20), 192);
+  EXPECT_EQ(noiseSeasonDay(200, -20), 17);
+  EXPECT_EQ(noiseSeasonDay(200, 20), 200);
+}
+
+struct ColumnCase { int16 HR, MN; float LLON; int16 D; int column; };
+constexpr ColumnCase kColumns[] = {
+    {2, 0, 75, 100, 6 + 6},     // T = -3 -> 21, block 6, spring
+    {2, 0, -150, 100, 3 + 6},   // T = 12, block 3
+    {0, 0, 0, 10, 1},           // 0.0 is block 1
+    {0, 0, -360, 10, 6},        // 24.0 stays 24: block 6
+    {12, 0, 0, 335, 3},         // day 335 wraps to winter
+    {12, 0, 0, 334, 3 + 18},    // day 334 stays in autumn
+    {12, 0, 0, 192, 3 + 12},    // summer
+};
+
+TEST(Noise, ColumnBySeasonAndLocalTime) {
+  for (auto c : kColumns) {
+    float T = noiseLocalTime(c.HR, c.MN, c.LLON);
+    EXPECT_EQ(noiseColumn(T, c.D), c.column) << c.HR << " " << c.LLON << " " << c.D;
+  }
+  EXPECT_EQ(noiseLocalTime(2, 0, 75), 21);
+  EXPECT_EQ(noiseLocalTime(0, 0, -360), 24);
+}
+
+TEST(Noise, OneMegahertzLevels) {
+  Params p = defaults();
+  Engine e(p);
+  e.w.FT = 1; e.w.HR = 14;
+  e.noiseStep();
+  EXPECT_FLOAT_EQ(e.w.FA, p.MMNOISE);
+  EXPECT_FLOAT_EQ(e.w.GA, 52);
+}
+
+TEST(Noise, ZoneROffsetFollowsLatitude) {
+  Params p = defaults();
+  p.LLAT = 50;
+  loadNoiseValues(p);
+  EXPECT_FLOAT_EQ(p.NOISEOFS, -5);
+  EXPECT_EQ(p.NOISE[1], noiseTable(1, 1));
+}
+
+TEST(Noise, GalacticScreeningAndBandwidth) {
+  Params p = defaults();
+  Engine e(p);
+  e.w.FT = 5; e.w.GA = 40;
+  e.galacticScreening(5);  // FT not above F + 0.001
+  EXPECT_FLOAT_EQ(e.w.GA, -160);
+  e.w.GA = 40;
+  e.galacticScreening(4);
+  EXPECT_FLOAT_EQ(e.w.GA, 39.5);  // 0.125 / (5/4 - 1)
+  for (auto [rbw, dB] : {std::pair<int16, double>{2800, 34.47}, {10, 10.0}}) {
+    p.RBW = rbw;
+    e.w.FA = 30; e.w.FC = 20; e.w.GA = 10;
+    e.combineNoise();
+    EXPECT_NEAR(e.w.FF - (10 * e.w.FZ / LN10 - 174), dB, 0.005) << rbw;
+  }
+  EXPECT_NEAR(10 * e.w.FZ / LN10, 10 * std::log10(1000.0 + 100 + 10), 1e-4);
+}
+
+TEST(Noise, GalacticNoiseDropsOutBelowTheCriticalFrequency) {
+  Params p = defaults();
+  Engine e(p);
+  e.w.FA = 30; e.w.FC = 20; e.w.GA = 35; e.w.FT = 5;
+  e.galacticScreening(6);
+  e.combineNoise();
+  EXPECT_NEAR(10 * e.w.FZ / LN10, 10 * std::log10(1000.0 + 100), 1e-4);
+}
+
+// ---------------------------------------------------------------------------
+// Losses
+
+struct LossFixture : ::testing::Test {
+  Params p = defaults();
+  Engine e{p};
+  void SetUp() override {
+    auto& w = e.w;
+    w.NN = 2; w.DIST = 7000; w.FT = 10; w.MUF1 = 10; w.MUF2 = 11; w.EMODE = 0;
+    w.HM[1] = 300; w.HM[2] = 300; w.AE1 = 0.1f; w.AE2 = 0.2f;
+    for (int k = 1; k <= 5; ++k) { w.AI[k] = 0.5f; w.PTGMLD[k] = 50; }
+    w.AUR[3] = 10;
+  }
+};
+
+TEST_F(LossFixture, OverMufLossAndCircuitProbability) {
+  e.pathLosses(false);  // FT equal to MUFp
+  EXPECT_EQ(e.w.LOMUF, 0);
+  EXPECT_EQ(e.w.PP, 50);
+  e.w.FT = 12;
+  e.pathLosses(false);
+  EXPECT_NEAR(e.w.LOMUF, 5.2, 1e-5);
+  EXPECT_EQ(e.w.PP, 15);
+  e.w.FT = 8;
+  e.pathLosses(false);
+  EXPECT_EQ(e.w.LOMUF, 0);
+  EXPECT_EQ(e.w.PP, 100 - CINT(50 * std::exp(-3 * 0.4)));
+  e.w.EMODE = 1; e.w.EMUF = 9; e.w.MUF = 10; e.w.FT = 30;  // E mode, EMUF other than MUF
+  e.pathLosses(false);
+  EXPECT_EQ(e.w.PP, 99);
+  EXPECT_EQ(e.w.LOMUF, 0);
+}
+
+TEST_F(LossFixture, OneHopHasNoGroundReflection) {
+  e.w.NN = 1;
+  e.w.DIST = 3000;
+  e.pathLosses(false);
+  EXPECT_FLOAT_EQ(e.w.LREF, 3.2f);
+  EXPECT_FLOAT_EQ(e.w.LION, 3.2f);
+}
+
+TEST_F(LossFixture, AntipodalFocusing) {
+  e.w.DIST = 20000;
+  e.pathLosses(false);
+  EXPECT_FLOAT_EQ(e.w.LFOC, -7.5f);  // -30 scaled by ANTIPODAL 25
+  e.pathLosses(true);
+  EXPECT_EQ(e.w.LFOC, 0);
+  e.w.DIST = 10000;
+  e.pathLosses(false);
+  EXPECT_EQ(e.w.LFOC, 0);
+  e.w.DIST = 15000;
+  e.pathLosses(false);
+  EXPECT_NEAR(e.w.LFOC, 25 * 20 * std::log10(1 - 20000.0 / 15000 + 2 * (20000.0 / 15000 - 1)) / 100, 1e-4);
+  p.SPMODES = "XA****RE";
+  e.pathLosses(true);
+  EXPECT_NEAR(e.w.LFOC, -5 * std::sqrt(5.0) * 25 / 100, 1e-4);
+}
+
+TEST_F(LossFixture, ChordalHopHalvesIonosphericLossAndDropsGroundReflection) {
+  p.SPMODES = "**XC**RE";
+  e.w.NN = 3;  // high-angle count for a low-angle count of 2
+  e.pathLosses(true);
+  EXPECT_FLOAT_EQ(e.w.LION, 3 * 3.2f / 2);
+  EXPECT_FLOAT_EQ(e.w.LREF, e.w.LION);
+  e.w.NN = 2;
+  e.pathLosses(false);
+  EXPECT_FLOAT_EQ(e.w.LION, 3.2f);
+}
+
+TEST_F(LossFixture, TotalIsTheSumOfTheTerms) {
+  e.w.FT = 13;
+  e.pathLosses(false);
+  auto& w = e.w;
+  EXPECT_NEAR(w.LP, w.LDIST + w.LABS + w.LOMUF + w.LREF + w.AUR[1] + w.LFOC, 1e-4);
+  EXPECT_FLOAT_EQ(w.AUR[1], 0.2f * 2 * 10);
+  double S = w.SLANT / 1000.0, S0 = std::pow(2.0, 1.2702) * 0.4896, K = 7.5048 * std::log(2.0) + 0.7706;
+  EXPECT_NEAR(w.LDIST, 8.6426 * std::log(S) + 58.1554 + 8.686 * std::log(13.0) - (S - S0) * (S - S0) / K, 1e-3);
+}
+
+// ---------------------------------------------------------------------------
+// Signal, rating, two-path step
+
+TEST(Signal, FieldStrengthAndReceivedSignal) {
+  double FS = fieldStrength(100, 0, 130);
+  EXPECT_NEAR(FS, -5.2, 1e-5);  // single-precision constants
+  EXPECT_NEAR(receivedSignal(FS, 14, 0), -105.3356, 1e-4);
+}
+
+struct RatingCase { const char* PMODE; int16 PVAR; float SS, SN; int16 SR; char ch; };
+constexpr RatingCase kRatings[] = {
+    {"S", 0, -73, 0, 9, '9'},   {"S", 0, -67, 0, 10, '+'}, {"S", 0, -133, 0, -1, '.'},
+    {"S", 0, -140, 0, -2, ' '}, {"N", 0, 0, 2.9f, 0, '0'}, {"N", 0, 0, -3, 0, '0'},
+    {"N", 0, 0, -9, -2, ' '},   {"N", 100, 0, 25, 2, '2'}, {"N", 100, 0, 95, 10, '+'},
+};
+
+TEST(Rating, CharacterFromSignalOrSnr) {
+  for (auto c : kRatings) {
+    Params p = defaults();
+    p.PMODE = c.PMODE; p.PVAR = c.PVAR;
+    Engine e(p);
+    e.w.SS = c.SS; e.w.SN = c.SN; e.w.SS1 = 0; e.w.SS2 = -32000;
+    e.ratingStep();
+    EXPECT_EQ(e.w.SR, c.SR) << c.PMODE << " " << c.SS << " " << c.SN;
+    EXPECT_EQ(e.w.DX, c.ch) << c.PMODE << " " << c.SS << " " << c.SN;
+  }
+}
+
+TEST(Rating, MultipathWithinTenDecibels) {
+  Params p = defaults();
+  Engine e(p);
+  e.w.SN = 20; e.w.SS1 = -90; e.w.SS2 = -99.9f;
+  e.ratingStep();
+  EXPECT_EQ(e.w.DX, 100 + '3');
+  e.w.SS2 = -100;
+  e.ratingStep();
+  EXPECT_EQ(e.w.DX, '3');
+}
+
+// A full prediction point of the reference path.
+struct PointFixture : ::testing::Test {
+  Params p = defaults();
+  Engine e{p};
+  void SetUp() override {
+    e.pathSetup();
+    e.w.HR = p.HR; e.w.MN = p.MN; e.w.TD = p.HR; e.w.FT = 14;
+    e.solarStep();
+    e.f2MufStep();
+    e.eStep();
+    e.skipStep();
+  }
+};
+
+TEST_F(PointFixture, TwoPathStepRestoresNnAndPass) {
+  int16 nn = e.w.NN;
+  e.twoPathStep();
+  EXPECT_EQ(e.w.NN, nn);
+  EXPECT_EQ(e.w.PASS, 1);
+  EXPECT_EQ(e.w.SS, std::max(e.w.SS1, e.w.SS2));
+  EXPECT_EQ(e.w.SN, std::max(e.w.SN1, e.w.SN2));
+  EXPECT_EQ(e.w.FS, std::max(e.w.FS1, e.w.FS2));
+}
+
+TEST_F(PointFixture, HighAnglePathSkippedInsideTheSkipZone) {
+  e.w.SKIPKM = 30000;
+  e.w.PP2 = 77;
+  e.twoPathStep();
+  EXPECT_EQ(e.w.FS2, -32000);
+  EXPECT_EQ(e.w.SS2, -32000);
+  EXPECT_EQ(e.w.SN2, -32000);
+  EXPECT_EQ(e.w.PP, e.w.PP1);
+  EXPECT_LT(e.w.DX, 100);
+}
+
+TEST_F(PointFixture, PathValuesAreConsistentWithLossesAndNoise) {
+  auto& w = e.w;
+  e.lowAnglePath();
+  EXPECT_NEAR(w.FS, fieldStrength(p.POWER, w.AGR, w.LP), 1e-4);
+  EXPECT_NEAR(w.SS, w.FS - 77.213 - 20 * std::log10(14.0) + w.AGL, 1e-4);
+  EXPECT_NEAR(w.SN, w.SS - w.FF, 1e-4);
+  EXPECT_NEAR(w.FF, 10 * w.FZ / std::log(10.0) + 10 * std::log10(2800.0) - 174, 1e-4);
+  EXPECT_EQ(w.SN1, w.SN);
+  float gaLow = w.GA;
+  e.w.PASS = 2; ++e.w.NN;
+  e.highAnglePath();  // screens the galactic level once more
+  double F = w.FOF[2];
+  double K = F + 0.001 < 14 ? 0.125 / (14 / F - 1) : 200;
+  EXPECT_NEAR(w.GA, gaLow - K, 1e-4);
+  EXPECT_EQ(w.SN2, w.SN);
+}
+
+TEST_F(PointFixture, SingleCalculationSkipUsesTheLowAnglePath) {
+  p.PMODE = "C";
+  e.w.CMUF = e.w.MUF1; e.w.CFOF2 = e.w.FOF[1];
+  e.skipStep();
+  EXPECT_EQ(e.w.MUF, e.w.MUF1);
+  EXPECT_EQ(e.w.foF2, e.w.FOF[1]);
+}
+
+TEST_F(PointFixture, SkipDistanceEdges) {
+  e.w.SKIPKM = 1234;
+  e.w.FT = e.w.MUF + 5;  // above the MUF: kept
+  e.skipStep();
+  EXPECT_EQ(e.w.SKIPKM, 1234);
+  e.w.FT = e.w.foF2;
+  e.skipStep();
+  EXPECT_EQ(e.w.SKIPKM, 0);
+  e.w.FT = float(0.5 * (e.w.foF2 + e.w.MUF));
+  e.skipStep();
+  double h = e.w.DIST / e.w.NN;
+  double y = (h > 1127 ? 0.6 * std::log(h) - 3.96 : std::pow(h, 2.5) * 5.66e-9) *
+             ((e.w.FT - e.w.foF2) / (e.w.MUF - e.w.foF2));
+  EXPECT_EQ(e.w.SKIPKM, y > 0.25 ? CINT(742 * std::exp(1.673 * y)) : CINT(2273 * std::pow(y, 0.468)));
+}
+
+TEST_F(PointFixture, PathValuesOfTheEStep) {
+  auto& w = e.w;
+  EXPECT_EQ(w.foF2, std::max(w.FOF[1], w.FOF[2]));
+  EXPECT_EQ(w.MUF, std::max(w.MUF1, w.MUF2));
+  EXPECT_EQ(w.EMUF, std::max(w.EMUF1, w.EMUF2));
+  EXPECT_EQ(w.EMODE, 0);  // 7239 km: always F mode
+  EXPECT_EQ(w.AE1, w.AEF1);
+  EXPECT_EQ(w.EBLOCK, w.FT < w.FECO ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Layers and mode
+
+TEST(Layers, SolarStepKeepsTheLargerZenithAngleOfEachPair) {
+  Params p = defaults();
+  Engine e(p);
+  e.pathSetup();
+  e.w.HR = 14; e.w.TD = 14;
+  e.solarStep();
+  Engine raw(p);
+  raw.w = e.w;
+  for (int k = 1; k <= 5; ++k)
+    raw.w.CHI[k] = FNACS(std::sin(e.w.PTLAT[k]) * std::sin(e.w.DECL) +
+                         std::cos(e.w.PTLAT[k]) * std::cos(e.w.DECL) * std::cos(double(e.w.PTLON[k]) - e.w.GHA));
+  EXPECT_EQ(e.w.CHI[1], std::max(raw.w.CHI[1], raw.w.CHI[2]));
+  EXPECT_EQ(e.w.CHI[2], std::max(raw.w.CHI[3], raw.w.CHI[4]));
+  EXPECT_EQ(e.w.CHI[5], raw.w.CHI[5]);
+  for (int k = 1; k <= 5; ++k) EXPECT_GE(e.w.AI[k], 0.1f) << k;
+}
+
+TEST(Layers, PolarNightControlPointHasNoAbsorption) {
+  Params p = defaults();
+  Engine e(p);
+  e.w.DECL = -23 * DEG;
+  e.w.PTLAT[1] = 70 * DEG;
+  e.w.CHI[1] = 2.0f;
+  e.absorptionIndex(1);
+  EXPECT_EQ(e.w.AI[1], 0);
+  e.w.PTLAT[1] = 40 * DEG;  // night side, but the sun rises: floor 0.1
+  e.absorptionIndex(1);
+  EXPECT_EQ(e.w.AI[1], 0.1f);
+}
+
+TEST(Layers, EPointZenithAdjustmentCarriesToTheSecondPoint) {
+  Params p = defaults();
+  p.AINDEX = 0;
+  Engine e(p);
+  e.w.AI[5] = 0.5f;
+  float chi = 2.1f;
+  e.ePoint(1, chi, 10, 10);
+  EXPECT_EQ(chi, 1.56917f);
+  float foE1 = e.w.foE;
+  EXPECT_NEAR(foE1, 3.3 * std::sqrt(std::sqrt((1 + 0.008 * p.SSN) * std::cos(1.56917f))), 1e-5);  // no storm
+  e.ePoint(2, chi, 10, 10);
+  EXPECT_NEAR(chi, HALFPI - std::exp((2.02458 - 1.56917) * 7.4485) / 618.794, 1e-6);
+  EXPECT_FLOAT_EQ(e.w.EMUF, float(e.w.foE * (5.34 - 0.144 * 10)));
+}
+
+TEST(Layers, AbsorptionAtItsFloorSwitchesTheCutOffOff) {
+  Params p = defaults();
+  Engine e(p);
+  e.w.AI[5] = 0.1f;
+  float chi = 0.5f;
+  e.ePoint(1, chi, 10, 10);
+  EXPECT_EQ(e.w.FECO, 0);
+}
+
+// Mode choice on a 3000 km daytime path, from prepared layer values.
+struct ModeFixture : ::testing::Test {
+  Params p = defaults();
+  Engine e{p};
+  void SetUp() override {
+    auto& w = e.w;
+    w.DIST = 3000; w.CHI[1] = 0.5f; w.CHI[2] = 0.6f; w.AI[5] = 0.5f;
+    w.AEE1 = 0.2f; w.AEE2 = 0.4f; w.AEF1 = 0.1f; w.AEF2 = 0.3f;
+    for (int k = 1; k <= 5; ++k) w.PTGMLD[k] = 50;
+    w.MUF2 = 5; w.FOF[1] = 4; w.FOF[2] = 3; w.PASS = 1;
+  }
+};
+
+TEST_F(ModeFixture, BelowTheCutOffRunsInEModeWithTheFMuf) {
+  e.w.MUF1 = 100; e.w.FT = 0.1f;
+  e.eStep();
+  EXPECT_EQ(e.w.EMODE, 1);
+  EXPECT_EQ(e.w.AE1, e.w.AEE1);
+  EXPECT_EQ(e.w.MUF, 100);
+}
+
+TEST_F(ModeFixture, EMufAboveTheF2MufRunsInEModeWithTheEMuf) {
+  e.w.MUF1 = 1; e.w.FT = 14;
+  e.eStep();
+  EXPECT_EQ(e.w.EMODE, 1);
+  EXPECT_EQ(e.w.MUF, e.w.EMUF);
+}
+
+TEST_F(ModeFixture, LongPathsAndNightRunInFMode) {
+  e.w.MUF1 = 1; e.w.FT = 14; e.w.DIST = 4500;
+  e.eStep();
+  EXPECT_EQ(e.w.EMODE, 0);
+  EXPECT_EQ(e.w.AE2, e.w.AEF2);
+  e.w.DIST = 3000; e.w.CHI[2] = 1.6f;
+  e.eStep();
+  EXPECT_EQ(e.w.EMODE, 0);
+}
+
+TEST_F(ModeFixture, ModeIsKeptWhileTheHighAnglePathIsEvaluated) {
+  e.w.MUF1 = 1; e.w.FT = 14; e.w.PASS = 2; e.w.EMODE = 0; e.w.AE1 = 0.01f;
+  e.eStep();
+  EXPECT_EQ(e.w.EMODE, 0);
+  EXPECT_EQ(e.w.AE1, 0.01f);
+}
+
+// ---------------------------------------------------------------------------
+// F2 critical frequency
+
+double polarCap(double phi, double T, double S, double W, double R, double E) {
+  double a = std::fabs(phi);
+  double P1 = (1.1 * S - 0.3 * W + 3) * (1 + R / (230 * S - 5 * W + 150));
+  double P2 = (3.1 * (1 - S) + 1.7 * W) * (1 - R / (40 * W + 210)) / (95 - a) - S / ((95 - a) * 100) * R;
+  double P3 = (0.04 - 0.02 * S + 0.01 * W) * (1 + R / (1185 * S - 100 * W + 315)) * (90 - a) *
+              std::sin(15 * (T - 7.5 + (0.5 * S - 0.5 * W) - (1 - W) / (50 * S + 100) * R) * DEG);
+  double P4 = (0.005 * S + 0.02 * W * (1 + R / 150)) * (90 - a) * std::sin(30 * (T - 8 - 2 * W + R / 150) * DEG);
+  return (P1 + P2 + P3 + P4) * E;
+}
+
+TEST(F2Formula, PolarCapFrom77AndAHalfDegrees) {
+  for (double S : {0.0, 0.7}) {
+    double W = S == 0 ? 0.4 : 0;
+    EXPECT_NEAR(f2CriticalFrequency(77.5, 80, 10, S, W, 47, 1.01), polarCap(80, 10, S, W, 47, 1.01), 1e-9);
+    EXPECT_GT(std::fabs(f2CriticalFrequency(77.49, 80, 10, S, W, 47, 1.01) - polarCap(80, 10, S, W, 47, 1.01)), 1e-3);
+  }
+}
+
+TEST(F2Formula, LocalTimesBeforeFiveCountAsTheNextDay) {
+  for (double S : {0.0, 0.5}) {
+    double W = S == 0 ? 0.5 : 0;
+    EXPECT_DOUBLE_EQ(f2CriticalFrequency(40, 45, 4.5, S, W, 100, 1), f2CriticalFrequency(40, 45, 28.5, S, W, 100, 1));
+  }
+}
+
+TEST(F2Formula, PlausibleLevelsAndScaleWithTheAnnualFactor) {
+  double noon = f2CriticalFrequency(30, 40, 14, 0.5, 0, 100, 1);
+  double night = f2CriticalFrequency(30, 40, 3, 0.5, 0, 100, 1);
+  EXPECT_GT(noon, night);
+  EXPECT_GT(noon, 3);
+  EXPECT_LT(noon, 20);
+  EXPECT_NEAR(f2CriticalFrequency(30, 40, 14, 0, 0.6, 100, 1.03), 1.03 * f2CriticalFrequency(30, 40, 14, 0, 0.6, 100, 1), 1e-9);
+  EXPECT_TRUE(std::isfinite(f2CriticalFrequency(60, 60, 0, 0, 0, 250, 1)));
+}
+
+}  // namespace
+}  // namespace orba
