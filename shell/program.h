@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/engine.h"
 #include "screen/printer.h"
 #include "screen/screen.h"
 #include "settings/params.h"
@@ -37,6 +38,15 @@ class Orba36 {
   void presentationHeader(const HeaderPath& path);
 
   std::string path(const std::string& name) const;
+
+  // The three presentations the compute key (SPACE) runs, by PMODE.
+  void analysisDisplay();      // "C"
+  void chartDisplay();         // "N", "S"
+  void bandOpeningsDisplay();  // "B"
+
+  // Installs the diagnostic listing on an engine when PVAR asks for it
+  // (1 screen, 2 printer); every display calls it on the engine it makes.
+  void prepareEngine(Engine& engine);
 
   // The main menu screen as it stands (also drawn by each pass of the menu loop).
   void drawMenu();

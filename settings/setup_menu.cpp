@@ -1,0 +1,304 @@
+// The set-up menu and its option screens.
+#include "settings/setup_menu.h"
+
+#include <cmath>
+#include <limits>
+
+#include "screen/format.h"
+#include "screen/keys.h"
+#include "settings/entry_screens.h"
+#include "settings/field_editors.h"
+#include "settings/header.h"
+#include "settings/mode_screen.h"
+#include "settings/settings_file.h"
+
+namespace orba {
+
+namespace {
+
+std::string upper(std::string t) {
+  for (char& c : t) c = char(upperKey(static_cast<unsigned char>(c)));
+  return t;
+}
+
+void drawMenu(Screen& s, const Params& p) {
+  showHeader(s, p);
+  s.color(p.CLR[15], p.CLR[1]);
+  s.locate(6, 29); s.print(std::string(15, ' '));
+  s.locate(7, 29); s.print("  SET-UP MENU  ");
+  s.locate(8, 29); s.print(std::string(15, ' '));
+  s.color(p.CLR[1], p.CLR[7]);
+  s.newline();
+  const char* groups[4][3] = {
+      {"To read background information,  enter B", "To return to default conditions, enter D",
+       "To change default presentation,  enter P"},
+      {"To change the program default conditions", "substituting the present values, enter C",
+       "To obtain standard colors also,  enter S"},
+      {"To change the operating options, enter O", "To save your local noise values, enter N",
+       "(If you use N, you must have noise maps)"},
+      {"To obtain a list of countries,   enter L", "You can change the remote countries list",
+       "for the Band-Open presentation;  enter R"},
+  };
+  for (int g = 0; g < 4; ++g) {
+    s.newline();
+    for (int l = 0; l < 3; ++l) {
+      s.tab(18);
+      s.print(groups[g][l]);
+      if (!(g == 3 && l == 2)) s.newline();
+    }
+  }
+}
+
+void savePrompt(Screen& s, Params& p, MainState& m, const std::string& folder) {
+  for (;;) {
+    if (m.SETUPKEY == "S")
+      for (int k = 0; k < 16; ++k) p.CLR[k] = int16(k);
+    showHeader(s, p);
+    s.newline(); s.newline(); s.newline();
+    s.tab(17); s.print("To save to file " + settingsFileName() + ", enter S"); fillRow(s); s.newline();
+    s.tab(18); s.print("to return with no action, enter R"); fillRow(s); s.newline();
+    int k = upperKey(s.key());
+    if (k == 'S') {
+      saveSettings(s, p, folder);
+      loadSettings(s, p, m, folder);
+      return;
+    }
+    if (k == 'R') {
+      loadSettings(s, p, m, folder);
+      return;
+    }
+    s.beep();
+  }
+}
+
+// Asks a prompt with its second line until the prompt field's value is in [lo, hi].
+double askOption(Screen& s, const Params& p, int row, const char* first, const std::string& second, double present,
+                 int keys, double lo, double hi) {
+  for (;;) {
+    s.color(p.CLR[1], p.CLR[7]);
+    s.locate(row, 9); s.print(first);
+    s.locate(row + 1, 9); s.print(second); s.number(present); s.print("?");
+    double v = promptField(s, row + 1, 61, keys, 6, present);
+    if (v >= lo && v <= hi) return v;
+    s.beep();
+  }
+}
+
+// Reads the noise zone code; returns false on "*" after code L.
+bool noiseZone(Screen& s, Params& p) {
+  for (;;) {
+    showHeader(s, p);
+    s.newline();
+    s.tab(11); s.println("Please enter your local noise zone code as requested below:");
+    s.newline();
+    s.tab(15); s.println("Your Location                      NOISE ZONE CODE");
+    s.newline();
+    for (const char* line : {"Continental USA                  FCC District Number",
+                             "Canada (VE1 - VE8)                VE + Prefix Number",
+                             "Alaska (KL7)                              A",
+                             "Hawaii (KH6)                              H",
+                             "England (G)                               G",
+                             "Chile (CE)                                C",
+                             "Falkland Is. (VP8)                        P",
+                             "Rest of the world.                        R",
+                             "Local entry                               L"}) {
+      s.tab(15); s.println(line);
+    }
+    s.newline();
+    s.tab(11); s.println("The district or prefix number should be that in which your");
+    s.tab(11); s.println("station is located, not necessarily the same as your call.");
+    s.newline();
+    s.tab(15); s.print("Please enter the code, followed by <CR> ? ");
+
+    auto echo = [&](int k) { s.putChar(std::uint8_t(k)); };
+    std::string code;
+    int k = upperKey(s.key());
+    if (k == 'V') {
+      echo(k);
+      int e = upperKey(s.key());
+      if (e == 'E') {
+        echo(e);
+        int d = s.key();
+        if (d >= '1' && d <= '8') { echo(d); code = std::string("VE") + char(d); }
+      }
+    } else if (k < 256 && std::string("0123456789ACGHLPR").find(char(k)) != std::string::npos) {
+      echo(k);
+      code = std::string(1, char(k));
+    }
+    if (!code.empty() && s.key() != kKeyEnter) code.clear();
+    if (code.empty()) {
+      s.locate(23, 11);
+      s.color(p.CLR[6], p.CLR[7]);
+      s.print("    Check the instructions and re-enter!         ");
+      s.color(p.CLR[1], p.CLR[7]);
+      s.beep();
+      s.pause(2);
+      continue;
+    }
+
+    p.ZONESAVED = code;
+    if (code != "L") return true;
+    showHeader(s, p);
+    s.newline(); s.newline(); s.newline(); s.newline();
+    s.tab(14); s.println("Noise calculations will use the data you have saved");
+    s.tab(14); s.println("in 'initialize' file.  If this is not what you want,");
+    s.tab(14); s.println("enter * (asterisk). To continue press any other key.");
+    if (s.key() == '*') return false;
+    bool noData = false;
+    for (int i = 1; i <= 24; ++i) noData = noData || p.LOCNOISE[i] < 0;
+    if (!noData) return true;
+    s.newline(); s.newline();
+    p.ZONESAVED = "NO DATA";
+    s.tab(20); s.println("No noise data is loaded in " + settingsFileName());
+    s.tab(20); s.println("Option 'L' is therefore not available.");
+    s.tab(20); s.println("To enter your noise map data you need");
+    s.tab(20); s.println("to use Option 'N' in the SET-UP menu.");
+    s.pause(2);
+  }
+}
+
+void antennaGain(Screen& s, Params& p) {
+  for (;;) {
+    showHeader(s, p);
+    s.newline();
+    s.tab(9); s.println("To use your own antenna gain values,  enter the sum of the dB");
+    s.tab(9); s.println("gains for transmit & receive antennas. (-10 < gain < 30). For");
+    s.tab(9); s.println("isotropics, enter ISO, for internal values, enter INT or <CR>");
+    s.tab(9); s.print("Enter required value");
+    std::string answer = upper(s.lineInput(20));
+    if (answer.empty()) answer = "INT";
+    // The engine and the settings file read GAINMODE exactly, so an answer
+    // that merely contains ISO or INT is stored as that word, and a gain as
+    // the number it starts with.
+    std::string message;
+    if (answer.find("ISO") != std::string::npos) {
+      p.GAINMODE = "ISO";
+      message = "  Isotropic antennas have been selected.";
+    } else if (answer.find("INT") != std::string::npos) {
+      p.GAINMODE = "INT";
+      message = "  Antenna gain is calculated internally.";
+    } else {
+      double g = std::trunc(leadingNumber(answer) * 1000) / 1000;
+      if (!(g != 0 && g > -10 && g < 30)) continue;
+      p.GAINMODE = numberText(g);
+      message = "  Total antenna gain is now" + freeNumber(g) + "dB";
+    }
+    s.locate(9, 31);
+    s.color(p.CLR[0], p.CLR[7]);
+    s.print(message);
+    return;
+  }
+}
+
+// Returns false when the user escapes with "*" (back to the main menu).
+bool operatingOptions(Screen& s, Params& p) {
+  showHeader(s, p);
+  p.LTAG.clear();
+  s.newline(); s.newline();
+  s.tab(10); s.println("Station name already entered is  " + p.LNAME);
+  s.tab(10); s.print("Enter new name, <CR> to accept ");
+  std::string name = s.lineInput(24);
+  if (!name.empty()) p.LNAME = name;
+  s.newline();
+
+  coordinateScreen(s, p, false, true);
+  if (!noiseZone(s, p)) return false;
+  antennaGain(s, p);
+
+  s.color(p.CLR[1], p.CLR[7]);
+  s.locate(11, 9);
+  s.print("To accept present values for the following, enter <CR>");
+  p.ANTIPODAL = CINT(askOption(s, p, 13, "Enter % maximum for antipodal focusing, 0 thru 100. ",
+                               "Default is 25 % and present maximum % is ", p.ANTIPODAL, 3, 0, 100));
+  p.TAKEOFF = float(askOption(s, p, 16, "Enter minimum takeoff angle, degrees from 0 thru 45. ",
+                              "Default is 3 deg. and present minimum is ", p.TAKEOFF, 2, 0, 45));
+  p.CLOCKADJ = CINT(askOption(s, p, 19, "Enter local computer clock time adjustment to GMT, hrs ",
+                              "Default is 0 hrs. and present adjustment is ", p.CLOCKADJ, 3, -24, 24));
+  for (;;) {
+    s.color(p.CLR[1], p.CLR[7]);
+    s.locate(22, 9);
+    s.print(std::string(kCols - 8, ' '));
+    s.locate(22, 9);
+    s.print("Enter FF if you want form feed after print-out, <CR> if not ");
+    std::string answer = upper(s.lineInput(8));
+    if (answer == "FF") { p.FORMFEED = 1; break; }
+    if (answer.empty()) { p.FORMFEED = 0; break; }
+    s.beep();
+  }
+  return true;
+}
+
+// Asks n answers two to a line: "Next prefix (# 1 )  ? " at columns 9 and 39.
+template <class Store>
+void askList(Screen& s, const char* label, int count, Store store) {
+  for (int n = 1; n <= count; ++n) {
+    bool left = n % 2 == 1;
+    s.tab(left ? 9 : 39);
+    s.print(std::string(label) + freeNumber(n) + ")  ");
+    std::string answer = left && n < count ? lineInputOnLine(s, 7) : s.lineInput(7);
+    store(n, answer);
+  }
+}
+
+bool remoteList(Screen& s, Params& p) {
+  showHeader(s, p);
+  s.newline(); s.newline();
+  s.tab(16); s.println("To enter a new remote countries listing for");
+  s.tab(16); s.println("Band-Opening presentation, you must provide");
+  s.tab(16); s.println("15 prefixes.  If you are not ready, enter *");
+  s.tab(16); s.println("(asterisk). Any other character to continue.");
+  if (s.key() == '*') return false;
+  s.newline();
+  askList(s, "Next prefix (#", 15, [&](int n, const std::string& a) { p.REMLIST[n] = upper(a); });
+  return true;
+}
+
+bool localNoise(Screen& s, Params& p) {
+  showHeader(s, p);
+  s.newline(); s.newline();
+  for (const char* line : {"To save a noise value base for any location not now",
+                           "covered you need  CCIR Report Nr 322 maps. (Details",
+                           "are in the references, to be found in text messages",
+                           "accessed from option  'EB').  (You must also select",
+                           "operating option noise code L, to use these values).",
+                           "Enter * to escape,  any other character to continue."}) {
+    s.tab(16); s.println(line);
+  }
+  if (s.key() == '*') return false;
+  s.newline();
+  askList(s, "Next value (#", 24, [&](int n, const std::string& a) {
+    double v = std::nearbyint(leadingNumber(a));
+    if (v > 32767) v = 32767;
+    if (v < -32768) v = -32768;
+    p.LOCNOISE[n] = int16(v);
+  });
+  return true;
+}
+
+}  // namespace
+
+void setupMenu(Screen& s, Params& p, MainState& m, const std::string& folder, const SetupLinks& links) {
+  drawMenu(s, p);
+  for (;;) {
+    int k = upperKey(s.key());
+    if (k >= 256 || std::string("BLDPCSONR").find(char(k)) == std::string::npos) {
+      s.beep();
+      continue;
+    }
+    m.SETUPKEY = std::string(1, char(k));
+    switch (k) {
+      case 'B': backgroundText(s, p); return;
+      case 'L': if (links.countryList) links.countryList(0); return;
+      case 'D': loadSettings(s, p, m, folder, true); return;
+      case 'P': modeScreen(s, p, true); break;
+      case 'C': case 'S': break;
+      case 'O': if (!operatingOptions(s, p)) return; break;
+      case 'N': if (!localNoise(s, p)) return; break;
+      case 'R': if (!remoteList(s, p)) return; break;
+    }
+    savePrompt(s, p, m, folder);
+    return;
+  }
+}
+
+}  // namespace orba

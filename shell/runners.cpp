@@ -1,0 +1,2 @@
+// The single-calculation, chart and band-openings runners.
+#include "shell/runners.h"
