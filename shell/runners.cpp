@@ -1,2 +1,272 @@
 // The single-calculation, chart and band-openings runners.
 #include "shell/runners.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "locations/qth_file.h"
+#include "screen/format.h"
+
+namespace orba {
+
+namespace {
+// The steps read the hour and minute from the working values; every runner
+// starts them from the prediction's time, on the low-angle path.
+void startTime(const Params& p, Engine& e) {
+  e.w.PASS = 1;
+  e.w.HR = p.HR;
+  e.w.MN = p.MN;
+  e.w.TD = float(p.HR + p.MN / 60.0);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Single calculation
+
+PassSymbol passSymbol(float SN, int16 PVAR) {
+  PassSymbol s;
+  s.SR = CINT(double(SN) / (PVAR < 51 ? 6 : 10));
+  s.DX = s.SR < 0 ? int16(46) : int16(48 + s.SR);
+  if (s.SR > 9) s.DX = 43;
+  if (s.SR < -1) s.DX = 32;
+  return s;
+}
+
+PassSymbol settlePass(Engine& e, int PASS) {
+  Work& w = e.w;
+  if (PASS == 2) {
+    w.SN = w.SN2;
+    w.SS = w.SS2;
+    w.FS = w.FS2;
+  } else {
+    w.SN = w.SN1;
+    w.SS = w.SS1;
+    w.FS = w.FS1;
+  }
+  PassSymbol s = passSymbol(w.SN, e.params().PVAR);
+  w.SR = s.SR;
+  w.DX = s.DX;
+  return s;
+}
+
+std::string skipText(float FT, float CMUF, int16 SKIPKM) {
+  if (FT > CMUF) return " f over MUF";
+  return freeNumberText(SKIPKM) + " km";
+}
+
+void runSingle(Params& p, Engine& e, CalcSink& sink) {
+  Work& w = e.w;
+  w.FT = p.FR;
+  startTime(p, e);
+  e.pathSetup();
+  e.solarStep();
+  e.f2MufStep();
+  e.eStep();
+  e.noiseStep();
+  e.combineNoise();  // total noise before the galactic screening of a path
+  w.CMUF = w.MUF1;
+  w.CFOF2 = w.FOF[1];
+  e.skipStep();
+  sink.prepared(e, skipText(w.FT, w.CMUF, w.SKIPKM));
+
+  const int16 lowHops = w.NN;
+  w.PASS = 1;
+  e.lowAnglePath();
+  bool more = sink.pass(1, e);
+  if (more && !e.chordalHop()) {
+    w.PASS = 2;
+    w.NN = int16(w.NN + 1);
+    e.highAnglePath();
+    sink.pass(2, e);
+  }
+  w.PASS = 1;
+  w.NN = lowHops;
+}
+
+// ---------------------------------------------------------------------------
+// Chart
+
+// The limits are formed in single precision, as the values are held: with
+// MUF 10, 1.1 * MUF is 11 and the 11 MHz cell is "*", not "-".
+bool chartRowEnds(float FT, float MUF) { return FT > 1.2f * MUF || FT > 50; }
+
+ChartCell chartCell(int16 FT, int16 DX, int16 EBLOCK, int16 EMODE, float MUF, int& e, int& c) {
+  ChartCell cell;
+  cell.mhz = FT;
+  cell.multipath = DX > 140;
+  if (DX > 100) DX = int16(DX - 100);
+  char ch = char(DX);
+  if (EBLOCK == 1) ch = ' ';
+  cell.shade = ch;
+  cell.optimum = CINT(0.8f * MUF) == FT;
+  if (ch != ' ') {
+    ++c;
+    if (EMODE == 1) ++e;
+    if (FT > MUF) ch = '*';
+    if (FT > 1.1f * MUF) ch = '-';
+  } else if (cell.optimum) {
+    ch = '|';
+  }
+  cell.ch = ch;
+  return cell;
+}
+
+std::string lufText(int16 LUF, float MUF) {
+  if (LUF == 0 || LUF >= MUF) return " ";
+  std::string t = freeNumberText(LUF);
+  return LUF <= 9 ? " " + t : t;
+}
+
+std::string eModeMark(int e, int c) {
+  if (2 * e > c) return "E";
+  if (e > 1) return "e";
+  return "";
+}
+
+void runChart(Params& p, Engine& e, ChartSink& sink) {
+  Work& w = e.w;
+  startTime(p, e);
+  e.pathSetup();
+  sink.pathReady(e);
+
+  w.MN = 0;
+  for (int16 hour = 0; hour <= 23; ++hour) {
+    w.HR = hour;
+    w.TD = hour;
+    e.solarStep();
+    e.f2MufStep();
+    ChartRow row;
+    row.hour = hour;
+    int eCells = 0, cells = 0;
+    for (int16 FT = 1; FT <= 55; ++FT) {
+      w.FT = FT;
+      e.eStep();
+      e.skipStep();
+      e.twoPathStep();
+      if (chartRowEnds(w.FT, w.MUF)) break;
+      ChartCell cell = chartCell(FT, w.DX, w.EBLOCK, w.EMODE, w.MUF, eCells, cells);
+      if (row.LUF == 0 && cell.ch != ' ' && cell.ch != '|') row.LUF = FT;
+      row.cells.push_back(cell);
+    }
+    row.MUF = w.MUF;
+    row.lufText = lufText(row.LUF, row.MUF);
+    row.emark = eModeMark(eCells, cells);
+    if (!sink.row(row, e)) break;
+  }
+  w.HR = p.HR;
+  w.MN = p.MN;
+}
+
+// ---------------------------------------------------------------------------
+// Band openings
+
+namespace {
+// Bandwidth (Hz), margin step p and required SNR q (dB) per emission.
+struct EmissionRow {
+  const char* code;
+  int16 RBW;
+  int p, q;
+};
+constexpr EmissionRow kEmissions[] = {
+    {"CW", 250, 10, 15},  {"RT", 500, 5, 24},   {"TO", 500, 5, 15},
+    {"SS", 2500, 10, 30}, {"AM", 6000, 10, 33}, {"FM", 15000, 5, 20},
+};
+}  // namespace
+
+std::string emissionDisplayForm(const std::string& c) {
+  if (c == "RT") return "  (RTTY)";
+  if (c == "TO") return "  (TOR)";
+  if (c == "SS") return "  (SSB)";
+  if (c.size() == 2) return "  (" + c + ")";
+  return c;
+}
+
+Emission emissionSettings(const std::string& EMCODE, int16 RBW) {
+  Emission em;
+  em.RBW = RBW;
+  const std::string code = EMCODE.size() >= 4 ? EMCODE.substr(3, 2) : "";
+  for (const auto& row : kEmissions) {
+    if (code == row.code) {
+      em.known = true;
+      em.RBW = row.RBW;
+      em.p = row.p;
+      em.q = row.q;
+    }
+  }
+  return em;
+}
+
+BandStatus bandStatus(float FT, float MUF, float SN, int16 PP, const Emission& em) {
+  const int p = em.p, q = em.q;
+  BandStatus s;
+  if (FT > 1.3f * MUF || SN < q - 2 * p) {
+    s.closed = true;
+    s.text = "Closed";
+    return s;
+  }
+  if (SN >= q)
+    s.text = "Good";
+  else if (SN >= q - p)
+    s.text = "Fair";
+  else
+    s.text = "Poor";
+  if (FT > MUF) {
+    std::string t = freeNumberText(PP);
+    s.text = (PP < 10 ? " " + t : t) + "%";
+  }
+  return s;
+}
+
+void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink& sink) {
+  Work& w = e.w;
+  const float RLAT = p.RLAT, RLON = p.RLON, LLAT = p.LLAT, LLON = p.LLON;
+  const int16 RBW = p.RBW;
+
+  const Emission em = emissionSettings(p.EMCODE, p.RBW);
+  p.RBW = em.RBW;
+  sink.started(p);
+
+  w.FT = p.FR;
+  startTime(p, e);
+  for (int r = 1; r <= 15; ++r) {
+    BandEntry b;
+    b.r = r;
+    b.wanted = p.REMLIST[r];
+    QthSearch found = qthSearch(qthPath, b.wanted);
+    if (!found.result || !found.matched) {
+      sink.entry(b, e);
+      continue;
+    }
+    b.found = true;
+    b.prefix = found.record.prefix;
+    b.name = found.record.name;
+    p.RLAT = found.record.lat;
+    p.RLON = found.record.lon;
+    if (std::fabs(p.RLON) == std::fabs(p.LLON)) p.RLON = float(double(p.RLON) + 0.1);
+    if (std::fabs(p.RLAT) == std::fabs(p.LLAT)) p.RLAT = float(double(p.RLAT) + 0.1);
+    if (std::fabs(p.RLAT) > 89.9f) p.RLAT = float(p.RLAT - SGN(p.RLAT) * 0.1);
+
+    e.pathSetup();
+    e.solarStep();
+    e.f2MufStep();
+    e.eStep();
+    e.skipStep();
+    e.twoPathStep();
+
+    BandStatus st = bandStatus(w.FT, w.MUF, w.SN, w.PP, em);
+    b.closed = st.closed;
+    b.status = st.text;
+    b.multipath = w.DX > 140;
+    b.LAZ = w.LAZ;
+    sink.entry(b, e);
+  }
+
+  p.RLAT = RLAT;
+  p.RLON = RLON;
+  p.LLAT = LLAT;
+  p.LLON = LLON;
+  p.RBW = RBW;
+  sink.finished(p);
+}
+
+}  // namespace orba

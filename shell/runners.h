@@ -40,18 +40,40 @@ class CalcSink {
 // line call this.
 PassSymbol settlePass(Engine& e, int PASS);
 
+// The skip text: " f over MUF" above CMUF, else the skip distance and " km".
+std::string skipText(float FT, float CMUF, int16 SKIPKM);
+
+// e must be an Engine of this same p. PASS ends at 1, NN at the low-angle count.
 void runSingle(Params& p, Engine& e, CalcSink& sink);
 
 // ---------------------------------------------------------------------------
 // Time-frequency chart (presentations "N" and "S")
 
 struct ChartCell {
-  int16 mhz = 0;          // FT, 1..50; the screen column is mhz + 11
-  char shade = ' ';       // character that picks the colour (before "*", "-", "|")
-  char ch = ' ';          // final character ("|" the optimum marker on a blank cell)
+  int16 mhz = 0;     // FT, 1..50; the screen column is mhz + 11
+  char shade = ' ';  // character that picks the colour (before "*", "-", "|")
+  char ch = ' ';     // final character ("|" the optimum marker on a blank cell)
   bool multipath = false;
-  bool optimum = false;   // CINT(0.8 * MUF) == FT
+  // CINT(0.8 * MUF) == FT, on blank cells too: a blank cell there has ch "|"
+  // (shade stays blank), a non-blank one keeps its character.
+  bool optimum = false;
 };
+
+// The cell rules of one chart point, in their order, from the two-path step's
+// DX and the E step's EBLOCK, EMODE and MUF. e and c are the row's counters of
+// E-mode cells and of non-blank cells, raised as the rules say.
+ChartCell chartCell(int16 FT, int16 DX, int16 EBLOCK, int16 EMODE, float MUF, int& e, int& c);
+
+// A row ends, without a cell for FT, above 1.2 * MUF or above 50 MHz.
+bool chartRowEnds(float FT, float MUF);
+
+// " " when no LUF was found or it is not below the MUF, else its text form
+// with one more blank in front for a one-digit LUF (" 7" becomes "  7").
+std::string lufText(int16 LUF, float MUF);
+
+// "E" when more than half the non-blank cells were made in E mode, else "e"
+// when more than one was, else "".
+std::string eModeMark(int e, int c);
 
 struct ChartRow {
   int16 hour = 0;
@@ -71,21 +93,23 @@ class ChartSink {
   virtual bool row(const ChartRow& r, Engine& e) = 0;
 };
 
+// e must be an Engine of this same p. The hour and minute the steps read
+// (e.w.HR, e.w.MN) step through the day and end as p.HR and p.MN.
 void runChart(Params& p, Engine& e, ChartSink& sink);
 
 // ---------------------------------------------------------------------------
 // Band openings (presentation "B")
 
 struct BandEntry {
-  int r = 0;             // 1..15
-  std::string wanted;    // the REMLIST entry searched for
-  bool found = false;    // false: "Incorrect prefix", nothing computed
-  std::string prefix;    // the record's prefix and name as stored
+  int r = 0;           // 1..15
+  std::string wanted;  // the REMLIST entry searched for
+  bool found = false;  // false: "Incorrect prefix", nothing computed
+  std::string prefix;  // the record's prefix and name as stored
   std::string name;
   bool closed = false;
-  std::string status;    // "Good", "Fair", "Poor", "Closed" or the probability ("  7%")
+  std::string status;      // "Good", "Fair", "Poor", "Closed" or the probability ("  7%")
   bool multipath = false;  // DX > 140
-  int16 LAZ = 0;         // local beam heading
+  int16 LAZ = 0;           // local beam heading
 };
 
 class BandSink {
@@ -98,7 +122,33 @@ class BandSink {
   virtual void finished(const Params& p) { (void)p; }
 };
 
+// Emission settings from characters 4-5 of EMCODE's display form ("  (CW)"):
+// bandwidth, margin step p and required SNR q, in dB. Unknown codes give
+// known = false, RBW unchanged and p = q = 0.
+struct Emission {
+  bool known = false;
+  int16 RBW = 0;
+  int p = 0;
+  int q = 0;
+};
+Emission emissionSettings(const std::string& EMCODE, int16 RBW);
+
+// The display form of an emission code as the main menu writes it:
+// "RT" -> "  (RTTY)", "TO" -> "  (TOR)", "SS" -> "  (SSB)", "CW" -> "  (CW)".
+// Empty and display forms stay as they are.
+std::string emissionDisplayForm(const std::string& EMCODE);
+
+// Status of an open or closed path from FT, the path MUF, SN and PP: "Closed",
+// "Good", "Fair", "Poor", or above the MUF the circuit probability ("  7%").
+struct BandStatus {
+  bool closed = false;
+  std::string text;
+};
+BandStatus bandStatus(float FT, float MUF, float SN, int16 PP, const Emission& em);
+
 // qthPath: the location file searched for each entry.
+// The engine must read this same p (Engine(p)): the runner moves the remote
+// site through it.
 void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink& sink);
 
 }  // namespace orba
