@@ -199,20 +199,6 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
 
 namespace {
 
-// One prompt with its second line and a prompt field at column 61, asked
-// until the value lies in [lo, hi].
-double askNumber(Screen& s, const Params& p, int row, const std::string& first, const std::string& second,
-                 int keys, int width, double present, double lo, double hi) {
-  for (;;) {
-    s.color(p.CLR[1], p.CLR[7]);
-    s.locate(row, 9); s.print(first);
-    s.locate(row + 1, 9); s.print(second); s.number(present); s.print("?");
-    double v = promptField(s, row + 1, 61, keys, width, present);
-    if (v >= lo && v <= hi) return v;
-    s.beep();
-  }
-}
-
 std::string upper(std::string t) {
   for (char& c : t) c = char(upperKey(static_cast<unsigned char>(c)));
   return t;
@@ -257,18 +243,18 @@ void antennaEntry(Screen& s, Params& p, bool remote) {
   }
   if (code == "VE") return;
   const std::string side = remote ? "remote" : "local";
-  height = float(askNumber(s, p, row + 3, "Enter the required " + side + " antenna height (ft) ",
-                           "between 10 and 300. Present entry is ", 3, 8, height, 10, 300));
+  height = float(askPromptField(s, p, row + 3, "Enter the required " + side + " antenna height (ft) ",
+                                "between 10 and 300. Present entry is ", 3, 8, height, 10, 300));
 }
 
 }  // namespace
 
 void powerScreen(Screen& s, Params& p) {
   showHeader(s, p);
-  p.POWER = float(askNumber(s, p, 8, "Enter the power of the remote transmitter (Watts) ",
-                            "between 1 and 500 000. Present entry is ", 6, 8, p.POWER, 1, 500000));
-  p.RBW = CINT(askNumber(s, p, 11, "Enter the required local receiver bandwidth (Hz) ",
-                         "between 10 and 20 000. Present entry is ", 5, 8, p.RBW, 10, 20000));
+  p.POWER = float(askPromptField(s, p, 8, "Enter the power of the remote transmitter (Watts) ",
+                                 "between 1 and 500 000. Present entry is ", 6, 8, p.POWER, 1, 500000));
+  p.RBW = CINT(askPromptField(s, p, 11, "Enter the required local receiver bandwidth (Hz) ",
+                              "between 10 and 20 000. Present entry is ", 5, 8, p.RBW, 10, 20000));
   for (;;) {
     s.color(p.CLR[1], p.CLR[7]);
     s.locate(14, 9); s.print("Specify the local receiver ambient noise level ---");

@@ -139,4 +139,16 @@ double promptField(Screen& s, int row, int column, int maxKeys, int width, doubl
   }
 }
 
+double askPromptField(Screen& s, const Params& p, int row, const std::string& first, const std::string& second,
+                      int keys, int width, double present, double lo, double hi) {
+  for (;;) {
+    s.color(p.CLR[1], p.CLR[7]);
+    s.locate(row, 9); s.print(first);
+    s.locate(row + 1, 9); s.print(second); s.number(present); s.print("?");
+    double v = promptField(s, row + 1, 61, keys, width, present);
+    if (v >= lo && v <= hi) return v;
+    s.beep();
+  }
+}
+
 }  // namespace orba

@@ -27,6 +27,12 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f);
 // nothing was typed.
 double promptField(Screen& s, int row, int column, int maxKeys, int width, double present);
 
+// A prompt at (row, 9) whose second line, below it, ends with the present
+// value and "?", answered in a prompt field at column 61 of the second line;
+// a value outside [lo, hi] sounds the bell and asks again.
+double askPromptField(Screen& s, const Params& p, int row, const std::string& first, const std::string& second,
+                      int keys, int width, double present, double lo, double hi);
+
 // BASIC-style VAL: the leading number of a text ("12.5DB" is 12.5), 0 when none.
 double leadingNumber(const std::string& text);
 

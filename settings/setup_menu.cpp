@@ -71,19 +71,6 @@ void savePrompt(Screen& s, Params& p, MainState& m, const std::string& folder) {
   }
 }
 
-// Asks a prompt with its second line until the prompt field's value is in [lo, hi].
-double askOption(Screen& s, const Params& p, int row, const char* first, const std::string& second, double present,
-                 int keys, double lo, double hi) {
-  for (;;) {
-    s.color(p.CLR[1], p.CLR[7]);
-    s.locate(row, 9); s.print(first);
-    s.locate(row + 1, 9); s.print(second); s.number(present); s.print("?");
-    double v = promptField(s, row + 1, 61, keys, 6, present);
-    if (v >= lo && v <= hi) return v;
-    s.beep();
-  }
-}
-
 // Reads the noise zone code; returns false on "*" after code L.
 bool noiseZone(Screen& s, Params& p) {
   for (;;) {
@@ -167,9 +154,11 @@ void antennaGain(Screen& s, Params& p) {
     s.tab(9); s.print("Enter required value");
     std::string answer = upper(s.lineInput(20));
     if (answer.empty()) answer = "INT";
-    // The engine and the settings file read GAINMODE exactly, so an answer
-    // that merely contains ISO or INT is stored as that word, and a gain as
-    // the number it starts with.
+    // The engine and the settings file take GAINMODE only as "ISO", "INT" or
+    // a plain number, so an answer that merely contains ISO or INT is stored
+    // as that word, and a gain as the number it starts with; otherwise
+    // "INTERNAL" would be computed as a gain of 0 dB after promising
+    // internal values, and "12.5DB" would be dropped by the next load.
     std::string message;
     if (answer.find("ISO") != std::string::npos) {
       p.GAINMODE = "ISO";
@@ -178,10 +167,12 @@ void antennaGain(Screen& s, Params& p) {
       p.GAINMODE = "INT";
       message = "  Antenna gain is calculated internally.";
     } else {
-      double g = std::trunc(leadingNumber(answer) * 1000) / 1000;
+      // Judged as it will be stored, so that 29.99999999 (kept as 30) is refused.
+      const std::string text = numberText(leadingNumber(answer));
+      const double g = leadingNumber(text);
       if (!(g != 0 && g > -10 && g < 30)) continue;
-      p.GAINMODE = numberText(g);
-      message = "  Total antenna gain is now" + freeNumber(g) + "dB";
+      p.GAINMODE = text;
+      message = "  Total antenna gain is now" + freeNumber(std::trunc(g * 1000) / 1000) + "dB";
     }
     s.locate(9, 31);
     s.color(p.CLR[0], p.CLR[7]);
@@ -208,12 +199,12 @@ bool operatingOptions(Screen& s, Params& p) {
   s.color(p.CLR[1], p.CLR[7]);
   s.locate(11, 9);
   s.print("To accept present values for the following, enter <CR>");
-  p.ANTIPODAL = CINT(askOption(s, p, 13, "Enter % maximum for antipodal focusing, 0 thru 100. ",
-                               "Default is 25 % and present maximum % is ", p.ANTIPODAL, 3, 0, 100));
-  p.TAKEOFF = float(askOption(s, p, 16, "Enter minimum takeoff angle, degrees from 0 thru 45. ",
-                              "Default is 3 deg. and present minimum is ", p.TAKEOFF, 2, 0, 45));
-  p.CLOCKADJ = CINT(askOption(s, p, 19, "Enter local computer clock time adjustment to GMT, hrs ",
-                              "Default is 0 hrs. and present adjustment is ", p.CLOCKADJ, 3, -24, 24));
+  p.ANTIPODAL = CINT(askPromptField(s, p, 13, "Enter % maximum for antipodal focusing, 0 thru 100. ",
+                                    "Default is 25 % and present maximum % is ", 3, 6, p.ANTIPODAL, 0, 100));
+  p.TAKEOFF = float(askPromptField(s, p, 16, "Enter minimum takeoff angle, degrees from 0 thru 45. ",
+                                   "Default is 3 deg. and present minimum is ", 2, 6, p.TAKEOFF, 0, 45));
+  p.CLOCKADJ = CINT(askPromptField(s, p, 19, "Enter local computer clock time adjustment to GMT, hrs ",
+                                   "Default is 0 hrs. and present adjustment is ", 3, 6, p.CLOCKADJ, -24, 24));
   for (;;) {
     s.color(p.CLR[1], p.CLR[7]);
     s.locate(22, 9);
