@@ -24,4 +24,11 @@ inline constexpr float EARTH_RADIUS = 6371.0f;
 // rounding just past 1 never leaves its domain.
 inline constexpr float ARC_CLAMP = 0.999999f;
 
+// A decimal coefficient of the path and layer models as the single-precision
+// value the models were fitted with, widened to double so that the formula
+// around it is still evaluated in double: 0.3798_sp is double(0.3798f). (Going
+// through long double cannot round differently for literals of seven digits.)
+constexpr double operator""_sp(long double v) { return double(float(v)); }
+constexpr double operator""_sp(unsigned long long v) { return double(float(v)); }
+
 }  // namespace orba

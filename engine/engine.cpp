@@ -16,6 +16,17 @@ constexpr float R_E = EARTH_RADIUS;
 
 bool contains(const std::string& s, const char* code) { return s.find(code) != std::string::npos; }
 
+// The functions of the formula notation. Each takes and returns double, so a
+// single-precision working value is widened before the call and no formula
+// falls back to single-precision maths.
+double SIN(double x) { return std::sin(x); }
+double COS(double x) { return std::cos(x); }
+double TAN(double x) { return std::tan(x); }
+double ATN(double x) { return std::atan(x); }
+double SQR(double x) { return std::sqrt(x); }
+double EXP(double x) { return std::exp(x); }
+double LOG(double x) { return std::log(x); }
+
 // COS, SIN of an angle in degrees, converted with the program's DEG.
 double cosd(double x) { return std::cos(x * DEG); }
 double sind(double x) { return std::sin(x * DEG); }
@@ -27,19 +38,22 @@ double sind(double x) { return std::sin(x * DEG); }
 
 double SGN(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
-float FNACS(double x) {
-  if (std::fabs(x) > ARC_CLAMP) x = SGN(x) * ARC_CLAMP;
-  return float(HALFPI - std::atan(x / std::sqrt(1 - x * x)));
+// The argument is held as a single, as the program's function parameter is, so
+// the clamp test sees the same value as the formula.
+float FNACS(double arg) {
+  float x = float(arg);
+  if (std::fabs(x) > ARC_CLAMP) x = float(SGN(x) * ARC_CLAMP);
+  return float(HALFPI - ATN(x / SQR(1 - double(x) * x)));
 }
 
 float FNSSN(double F) {
-  return float(CINT((std::sqrt(0.53f - (63.75f - F) * 0.00356f) - 0.728f) / 0.00178f));
+  return float(CINT((SQR(0.53_sp - (63.75_sp - F) * 0.00356_sp) - 0.728_sp) / 0.00178_sp));
 }
 
 // The geomagnetic pole sits about 12 degrees from the geographic pole toward
 // 70 degrees West: 0.21 and 2.8 are radians.
 double geomagneticLatitude(double phi, double lambda) {
-  float g = float(phi - 0.21f * std::sin(lambda - 2.8f));
+  float g = float(phi - 0.21_sp * SIN(lambda - 2.8_sp));
   if (std::fabs(g) >= HALFPI) g = float(SGN(g) * PI - g);
   return g;
 }
@@ -74,7 +88,7 @@ bool Engine::longPath() const { return p.SPMODES.size() >= 6 && p.SPMODES.compar
 bool Engine::chordalHop() const { return contains(p.SPMODES, "XC"); }
 bool Engine::antipodean() const { return contains(p.SPMODES, "XA"); }
 
-float Engine::LPWR() const { return float(10 * std::log(double(p.POWER)) / LN10 + 30); }
+float Engine::LPWR() const { return float(10 * LOG(double(p.POWER)) / LN10 + 30); }
 
 // ---------------------------------------------------------------------------
 // Path geometry and hop structure
@@ -86,23 +100,24 @@ void Engine::hopCount(float K, bool limitHopLength) {
   w.NN = 0;
   do {
     do { ++w.NN; } while (limitHopLength && double(w.DIST) / w.NN > w.HOPMAX);
-    w.AEC1 = float(std::atan((std::cos(0.5 / w.NN * w.GCAP) - K) / std::sin(0.5 / w.NN * w.GCAP)));
-    w.AEC2 = float(std::atan((std::cos(0.5 / (w.NN + 1) * w.GCAP) - K) / std::sin(0.5 / (w.NN + 1) * w.GCAP)));
+    w.AEC1 = float(ATN((COS(0.5 / w.NN * w.GCAP) - K) / SIN(0.5 / w.NN * w.GCAP)));
+    w.AEC2 = float(ATN((COS(0.5 / (w.NN + 1) * w.GCAP) - K) / SIN(0.5 / (w.NN + 1) * w.GCAP)));
   } while (double(p.TAKEOFF) * DEG > w.AEC1);
 }
 
 // Point at X hops of NN hops from the remote site, along the short arc, or
 // the other way round the Earth on the long path. k = 1..5 stores the
 // latitude and the degree copies as well.
-void Engine::pathPoint(int k, double X, bool longPathPoint) {
-  double s = double(w.GCAP) / w.NN * X;
+void Engine::pathPoint(int k, double fraction, bool longPathPoint) {
+  float X = float(fraction);
+  float s = float(double(w.GCAP) / w.NN * X);  // signed distance t on the long path
   if (longPathPoint) s = -s;
-  w.QR = float(std::cos(w.QV) * std::cos(w.RLATR) * std::sin(s));
-  w.QS = float(std::sin(w.RLATR) * std::cos(s) + w.QR);
+  w.QR = float(COS(w.QV) * COS(w.RLATR) * SIN(s));
+  w.QS = float(SIN(w.RLATR) * COS(s) + w.QR);
   float lat = float(HALFPI - FNACS(w.QS));
-  w.QT = float(std::cos(s) - std::sin(w.RLATR) * std::sin(lat));
-  float a = FNACS(w.QT / (std::cos(lat) * std::cos(w.RLATR)));
-  bool east = longPathPoint ? !(std::sin(w.QV) * std::sin(s) < 0) : w.QV < PI;
+  w.QT = float(COS(s) - SIN(w.RLATR) * SIN(lat));
+  float a = FNACS(w.QT / (COS(lat) * COS(w.RLATR)));
+  bool east = longPathPoint ? !(SIN(w.QV) * SIN(s) < 0) : w.QV < PI;
   float lon = float(east ? double(w.RLONR) - a : double(w.RLONR) + a);
   if (std::fabs(lon) > PI) lon = float(lon - SGN(lon) * TWOPI);
   float gml = float(geomagneticLatitude(lat, lon));
@@ -135,10 +150,10 @@ static Bearings siteGeometry(Work& w, const Params& p) {
   if (std::fabs(w.XM) < 0.00001f)
     w.QA = HALFPI;
   else
-    w.QA = float(std::atan(std::cos(w.XD) / (std::tan(w.YD) * std::sin(w.XM))));
-  w.QB = float(std::atan(std::sin(w.XD) / (std::tan(w.YD) * std::cos(w.XM))));
+    w.QA = float(ATN(COS(w.XD) / (TAN(w.YD) * SIN(w.XM))));
+  w.QB = float(ATN(SIN(w.XD) / (TAN(w.YD) * COS(w.XM))));
   Bearings b{float(double(w.QA) + w.QB), float(double(w.QB) - w.QA)};
-  w.GCA = float(2 * std::atan(std::tan(w.XD) * std::sin(w.QA) / std::sin(w.QB)));
+  w.GCA = float(2 * ATN(TAN(w.XD) * SIN(w.QA) / SIN(w.QB)));
   if (w.GCA < 0) {
     w.GCA = std::fabs(w.GCA);
     b.D = float(double(b.D) - PI);
@@ -156,8 +171,8 @@ static void finishBearings(Work& w, Bearings b) {
 
 // Azimuth at the remote site toward the local site, on the short-path arc.
 static void remoteBearing(Work& w) {
-  w.QC = float(std::sin(w.LLATR) - std::sin(w.RLATR) * std::cos(w.GCA));
-  w.QD = float(w.QC / (std::sin(w.GCA) * std::cos(w.RLATR)));
+  w.QC = float(SIN(w.LLATR) - SIN(w.RLATR) * COS(w.GCA));
+  w.QD = float(w.QC / (SIN(w.GCA) * COS(w.RLATR)));
   w.QV = FNACS(w.QD);
   if (double(w.RLONR) - w.LLONR <= 0) w.QV = float(double(TWOPI) - w.QV);
   if (std::fabs(double(w.RLONR) - w.LLONR) >= PI) w.QV = float(double(TWOPI) - w.QV);
@@ -174,7 +189,7 @@ void Engine::shortPathSetup() {
     w.AEE2 = w.AEC2;
   }
   w.HA = float(FNSSN(p.FLUX) / 2 + 275);
-  w.HOPMAX = float(2 * std::sqrt((2 * double(R_E) - w.HA) * w.HA));
+  w.HOPMAX = float(2 * SQR((2 * double(R_E) - w.HA) * w.HA));
   hopCount(float(double(R_E) / (double(R_E) + w.HA)), true);
   w.AEF1 = w.AEC1;
   w.AEF2 = w.AEC2;
@@ -200,7 +215,7 @@ void Engine::longPathSetup() {
   w.DIST = float(double(w.GCAP) * R_E);
   // No E hops on the long path: AEE1 and AEE2 keep their previous values.
   w.HA = float(FNSSN(p.FLUX) / 2 + 275);
-  w.HOPMAX = float(2 * std::sqrt((2 * double(R_E) - w.HA) * w.HA));
+  w.HOPMAX = float(2 * SQR((2 * double(R_E) - w.HA) * w.HA));
   hopCount(float(double(R_E) / (double(R_E) + w.HA)), true);
   w.AEF1 = w.AEC1;
   w.AEF2 = w.AEC2;
@@ -230,17 +245,17 @@ void Engine::solarStep() {
   float d = float(p.DOY + w.HR / 24.0 + w.MN / 1440.0);
   int y = p.YEAR - (p.YEAR / 4) * 4;  // YEAR is positive: integer division is INT
   float n = float(365.0 * y + d + (y != 0 ? 1 : 0));
-  float theta = float(double(n) * TWOPI / 365.25f);
-  float c1 = float(std::cos(theta)), s1 = float(std::sin(theta));
+  float theta = float(double(n) * TWOPI / 365.25_sp);
+  float c1 = float(COS(theta)), s1 = float(SIN(theta));
   float c2 = float(2.0 * c1 * c1 - 1), s2 = float(2.0 * c1 * s1);
-  w.DECL = float((0.3798f - 23.0009f * c1 - 0.3802f * c2 + 3.5354f * s1 + 0.0302f * s2) * DEG);
-  float Et = float(0.5965f * c1 - 2.9502f * c2 - 7.3435f * s1 - 9.4847f * s2);
+  w.DECL = float((0.3798_sp - 23.0009_sp * c1 - 0.3802_sp * c2 + 3.5354_sp * s1 + 0.0302_sp * s2) * DEG);
+  float Et = float(0.5965_sp * c1 - 2.9502_sp * c2 - 7.3435_sp * s1 - 9.4847_sp * s2);
   float gha = float(((w.HR - 12) + (w.MN + double(Et)) / 60) * 15);
   if (std::fabs(double(gha) - 180) > 180) gha = float(gha - SGN(gha) * 360);
   w.GHA = float(double(gha) * DEG);
   for (int k = 1; k <= 5; ++k) {
-    w.CHI[k] = FNACS(std::sin(w.PTLAT[k]) * std::sin(w.DECL) +
-                     std::cos(w.PTLAT[k]) * std::cos(w.DECL) * std::cos(double(w.PTLON[k]) - w.GHA));
+    w.CHI[k] = FNACS(SIN(w.PTLAT[k]) * SIN(w.DECL) +
+                     COS(w.PTLAT[k]) * COS(w.DECL) * COS(double(w.PTLON[k]) - w.GHA));
     absorptionIndex(k);
   }
   if (w.CHI[2] > w.CHI[1]) w.CHI[1] = w.CHI[2];
@@ -273,32 +288,33 @@ void Engine::absorptionIndex(int k) {
   } else {
     Y = 0;
   }
-  float C = float((0.1 * M + 1) * std::pow(std::cos(Z), double(Y)) * Wf);
+  float C = float((0.1 * M + 1) * std::pow(COS(Z), double(Y)) * Wf);
   if (w.CHI[k] > 1.7825f) {
     w.AI[k] = 0.1f;
   } else {
-    w.AI[k] = float((0.0037 * FNSSN(p.FLUX) + 1) * std::pow(std::cos(0.881 * w.CHI[k]), 1.3) * C);
+    w.AI[k] = float((0.0037 * FNSSN(p.FLUX) + 1) * std::pow(COS(0.881 * w.CHI[k]), 1.3) * C);
     if (w.AI[k] < 0.1f) w.AI[k] = 0.1f;
   }
 }
 
 void Engine::auroralIndex() {
   w.AUR[3] = 0;
-  double S = std::sqrt(double(p.AINDEX));
+  float S = float(SQR(double(p.AINDEX)));
   for (int k = 6; k <= 104; ++k) {
-    double TL = w.TD - double(w.PTLON[k]) * RAD / 15;
-    double Q = (73 - 1.7 * S - (2 * S / 5 + 2) * std::cos(TL * PI / 12)) * DEG;
-    double Rp = (75 - 0.2 * S - 2 * std::cos(TL * PI / 12)) * DEG;
-    double G = std::fabs(w.PTGML[k]);
-    double X;
+    float TL = float(w.TD - double(w.PTLON[k]) * RAD / 15);
+    // Equatorward and poleward edges of the auroral zone, radians
+    float Q = float((73 - 1.7 * S - (2 * S / 5 + 2) * COS(double(TL) * PI / 12)) * DEG);
+    float Rp = float((75 - 0.2 * S - 2 * COS(double(TL) * PI / 12)) * DEG);
+    float G = std::fabs(w.PTGML[k]);
+    float X;
     if (G < Q)
-      X = std::pow(G / Q, 4);
+      X = float(std::pow(double(G) / Q, 4));
     else if (G < Rp)
       X = 1;
     else
-      X = std::pow(Rp / G, 4);
-    double H = w.TD * PI / 12 - w.PTLON[k] + HALFPI;
-    X = (1 - std::cos(H)) * (1 - std::cos(H)) * X / 4;  // largest at 06 local time, zero at 18
+      X = float(std::pow(double(Rp) / G, 4));
+    float H = float(double(w.TD) * PI / 12 - w.PTLON[k] + HALFPI);
+    X = float((1 - COS(H)) * (1 - COS(H)) * X / 4);  // largest at 06 local time, zero at 18
     w.AUR[3] = float(double(w.AUR[3]) + X);
   }
 }
@@ -308,14 +324,15 @@ void Engine::auroralIndex() {
 
 F2Point Engine::f2Point(int k, float elevation, double R) const {
   double phi = w.PTLATD[k], lambda = w.PTLOND[k], g = w.PTGMLD[k];
-  float M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5f);
-  double lambda4 = lambda < -160 ? lambda + 360 : lambda;
-  float u = float((20 - lambda4) / 50);
-  float lm = float(phi - (20.0 * u / (1 + u + double(u) * u) + 0.1020408f * (7 - double(u)) * (7 - double(u))));
-  float T = float(w.TD - lambda / 15);
+  float M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5_sp);  // fractional month
+  float lambda4 = lambda < -160 ? float(lambda + 360) : float(lambda);
+  float u = float((20 - double(lambda4)) / 50);
+  double ud = u;
+  float lm = float(phi - (20 * ud / (1 + ud + ud * ud) + 0.1020408_sp * (7 - ud) * (7 - ud)));  // modified latitude
+  float T = float(w.TD - lambda / 15);  // local time
   if (T > 24) T = float(T - 24.0);
   if (T < 0) T = float(T + 24.0);
-  float E = float(1 - 0.034f * cosd(30.0 * M - 187.5f));
+  float E = float(1 - 0.034_sp * cosd(30.0 * M - 187.5_sp));  // annual factor
   float Mh = M;
   if (lm <= 0) {  // southern season
     lm = -lm;
@@ -342,13 +359,13 @@ F2Point Engine::f2Point(int k, float elevation, double R) const {
   } else {
     hm = float(HA);
   }
-  float pr = float(std::cos(elevation) * R_E / (double(hm) + R_E));
-  float sec = float(1 / std::sqrt(1 - double(pr) * pr));
-  float delta = float(23.4f * cosd(30.0 * M - 187.5f));
+  float pr = float(COS(elevation) * R_E / (double(hm) + R_E));
+  float sec = float(1 / SQR(1 - double(pr) * pr));
+  float delta = float(23.4_sp * cosd(30.0 * M - 187.5_sp));
   F2Point out;
   out.zenith = float(FNACS(sind(phi) * sind(delta) + cosd(phi) * cosd(delta) * cosd(lambda - (15.0 * w.TD - 180))) *
                      double(RAD));
-  float q = float(1 - (0.88f * std::sin(2.689f * g * DEG - HALFPI) + 0.68f) * (1 - std::exp(-p.AINDEX / 400.0)));
+  float q = float(1 - (0.88_sp * SIN(2.689_sp * g * DEG - HALFPI) + 0.68_sp) * (1 - EXP(-p.AINDEX / 400.0)));
   out.foF2 = float(double(fo) * q);
   out.hm = hm;
   out.MUF = float(double(out.foF2) * sec);
@@ -369,25 +386,25 @@ void Engine::f2MufStep() {
 namespace {
 // E-layer angle factor of an elevation x in degrees.
 double angleFactor(double x) {
-  if (x > 32.5f) return 1 + (85 - x) * (85 - x) / 6200;
-  if (x > 21) return 3.92f - 0.075f * x;
-  return 5.34f - 0.144f * x;
+  if (x > 32.5_sp) return 1 + (85 - x) * (85 - x) / 6200;
+  if (x > 21) return 3.92_sp - 0.075_sp * x;
+  return 5.34_sp - 0.144_sp * x;
 }
 }  // namespace
 
 // Writes foE, EMUF and FECO of point k. chi is the pair's zenith value, which
 // the first point of a pair adjusts for the second.
 void Engine::ePoint(int k, float& chi, float aE, float aF) {
-  if (chi > 2.02458f)
-    chi = 1.56917f;
-  else if (chi > 1.39626f)
-    chi = float(HALFPI - std::exp((2.02458f - double(chi)) * 7.4485f) / 618.794f);
-  w.foE = float(3.3f * std::sqrt(std::sqrt((1 + 0.008f * p.SSN) * std::cos(chi))));
-  w.foE = float(w.foE * (1 - (0.44f * std::sin(2.689f * w.PTGMLD[k] * DEG - HALFPI) + 0.34f) *
-                                 (1 - std::exp(-p.AINDEX / 400.0))));
+  if (chi > float(2.02458_sp))
+    chi = float(1.56917_sp);
+  else if (chi > float(1.39626_sp))
+    chi = float(HALFPI - EXP((2.02458_sp - chi) * 7.4485_sp) / 618.794_sp);
+  w.foE = float(3.3_sp * SQR(SQR((1 + 0.008_sp * p.SSN) * COS(chi))));
+  w.foE = float(w.foE * (1 - (0.44_sp * SIN(2.689_sp * w.PTGMLD[k] * DEG - HALFPI) + 0.34_sp) *
+                                 (1 - EXP(-p.AINDEX / 400.0))));
   w.EMUF = float(w.foE * angleFactor(aE));
   w.FECO = float(w.foE * angleFactor(aF));
-  if (w.AI[5] == 0.1f) w.FECO = 0;
+  if (w.AI[5] == 0.1f) w.FECO = 0;  // mid-point absorption at its floor
 }
 
 void Engine::eStep() {
@@ -450,9 +467,9 @@ void Engine::skipStep() {
   float x = float((double(w.FT) - w.foF2) / (double(w.MUF) - w.foF2));
   if (!(x > 0 && x <= 1)) return;  // above the MUF: SKIPKM keeps its value
   float h = float(double(w.DIST) / w.NN);
-  float y = h > 1127 ? float(0.6 * std::log(double(h)) - 3.96) : float(std::pow(double(h), 2.5) * 5.66e-9);
+  float y = h > 1127 ? float(0.6 * LOG(double(h)) - 3.96) : float(std::pow(double(h), 2.5) * 5.66e-9);
   y = float(double(y) * x);
-  w.SKIPKM = y > 0.25f ? CINT(742 * std::exp(1.673 * y)) : CINT(2273 * std::pow(double(y), 0.468));
+  w.SKIPKM = y > 0.25f ? CINT(742 * EXP(1.673 * y)) : CINT(2273 * std::pow(double(y), 0.468));
 }
 
 // ---------------------------------------------------------------------------
@@ -461,27 +478,27 @@ void Engine::skipStep() {
 double antennaGain(const std::string& type, double E, double H, double FT) {
   double c4 = std::pow(cosd(E), 4);
   if (type == "TH") {
-    double A;
+    float A;
     if (E < 22) {
-      double s = sind(4.6 * E - 9.2);
-      A = SGN(s) * std::sqrt(std::fabs(s)) * 13.5;
+      float s = float(sind(4.6 * E - 9.2));
+      A = float(SGN(s) * SQR(std::fabs(s)) * 13.5);
     } else {
-      A = 19.5 - 0.272 * E;
+      A = float(19.5 - 0.272 * E);
     }
-    return c4 * 20 * (std::log(H * FT / 720) / LN10) + A;
+    return c4 * 20 * (LOG(H * FT / 720) / LN10) + A;
   }
   if (type == "DI") {
-    double A;
+    float A;
     if (E < 22) {
-      double s = sind(4.6 * E - 4.6);
-      A = SGN(s) * std::sqrt(std::fabs(s)) * 25 - 20;
+      float s = float(sind(4.6 * E - 4.6));
+      A = float(SGN(s) * SQR(std::fabs(s)) * 25 - 20);
     } else {
       A = 5;
     }
-    return c4 * 20 * (std::log(H * FT / 430) / LN10) + A;
+    return c4 * 20 * (LOG(H * FT / 430) / LN10) + A;
   }
-  double t = std::sqrt(std::fabs(E - 1));
-  double u = (20 - 0.75 * t) * SGN(E - 1) * t + 20;
+  float t = float(SQR(std::fabs(E - 1)));
+  float u = float((20 - 0.75 * t) * SGN(E - 1) * t + 20);  // degrees
   double su = sind(u);
   return 20 * su * su - 20;
 }
@@ -527,14 +544,14 @@ void Engine::noiseStep() {
   float T = noiseLocalTime(w.HR, w.MN, p.LLON);
   int c = noiseColumn(T, D);
   float A1 = float(p.NOISE[c] + double(p.NOISEOFS));
-  float LF = float(std::log(double(w.FT)) / LN10);
-  float X = float(LF / (1.05 - 0.05 * std::sin(0.0344 * D)));
-  float Q1 = float(50 * std::cos(1.0472 * X) + 50 - 33.0 * X);
-  float Q2 = float(0.8 * std::sqrt(double(LF)) * (50 - (70.0 * LF - 45.5) * (LF - 0.65)));
-  float Q3 = float(std::exp(-0.0005 * (D - 318.0) * (D - 318.0)));
+  float LF = float(LOG(double(w.FT)) / LN10);
+  float X = float(LF / (1.05 - 0.05 * SIN(0.0344 * D)));
+  float Q1 = float(50 * COS(1.0472 * X) + 50 - 33.0 * X);
+  float Q2 = float(0.8 * SQR(double(LF)) * (50 - (70.0 * LF - 45.5) * (LF - 0.65)));
+  float Q3 = float(EXP(-0.0005 * (D - 318.0) * (D - 318.0)));
   float FAM = float(Q1 * double(A1) / 100 + ((1 - A1 / 100.0) * Q2 - (1 - A1 / 100.0) * LF * Q3 * 40));
-  float V = float((0.15 * A1 + 8) * std::exp((-7.0 * LF + 4.2) * (LF - 0.6)));
-  float Wt = float(0.9 * std::exp((-0.055 * T + 0.66) * (T - 12.0)) + 0.1 * std::exp((-0.4 * T + 4.8) * (T - 12.0)));
+  float V = float((0.15 * A1 + 8) * EXP((-7.0 * LF + 4.2) * (LF - 0.6)));
+  float Wt = float(0.9 * EXP((-0.055 * T + 0.66) * (T - 12.0)) + 0.1 * EXP((-0.4 * T + 4.8) * (T - 12.0)));
   float U = float(double(Wt) * V);
   float G;
   if (D < 225)
@@ -554,22 +571,22 @@ void Engine::noiseStep() {
     H = float(17 - (17 - 11) * (D - 227) * 0.0109);
   else
     H = float(11 - (11 - 12) * (D - 318) * 0.0109);
-  float M = float(std::exp((-0.045 * T + 0.54) * (T - 12.0)) * G + std::exp((-0.11 * T + 2.09) * (T - 19.0)) * H);
-  float P = float(std::exp((-22.0 * LF + 26.4) * (LF - 1.2)));
+  float M = float(EXP((-0.045 * T + 0.54) * (T - 12.0)) * G + EXP((-0.11 * T + 2.09) * (T - 19.0)) * H);
+  float P = float(EXP((-22.0 * LF + 26.4) * (LF - 1.2)));
   w.FC = float((double(FAM) - U) + double(M) * P);
-  w.FA = float(p.MMNOISE - 27.7 * LF);
-  w.GA = float(52 - 23.0 * LF);
+  w.FA = float(p.MMNOISE - 27.7 * (LOG(w.FT) / LN10));
+  w.GA = float(52 - 23 * (LOG(w.FT) / LN10));
 }
 
 // Galactic noise is screened by the F2 layer near and below its critical frequency F.
 void Engine::galacticScreening(float F) {
-  double K = double(F) + 0.001 < w.FT ? 0.125 / (double(w.FT) / F - 1) : 200;
+  float K = double(F) + 0.001 < w.FT ? float(0.125 / (double(w.FT) / F - 1)) : 200;
   w.GA = float(w.GA - K);
 }
 
 void Engine::combineNoise() {
-  w.FZ = float(std::log(std::exp(0.1 * LN10 * w.FA) + std::exp(0.1 * LN10 * w.FC) + std::exp(0.1 * LN10 * w.GA)));
-  w.FF = float(10.0 * w.FZ / LN10 + (10 * std::log(double(p.RBW)) / LN10 - 174));
+  w.FZ = float(LOG(EXP(0.1 * LN10 * w.FA) + EXP(0.1 * LN10 * w.FC) + EXP(0.1 * LN10 * w.GA)));
+  w.FF = float(10.0 * w.FZ / LN10 + (10 * LOG(double(p.RBW)) / LN10 - 174));
 }
 
 // ---------------------------------------------------------------------------
@@ -584,7 +601,7 @@ void Engine::pathLosses(bool high) {
   // C1 over-MUF loss and circuit probability
   float X = float((FT - MUFp) * (FT - MUFp) / MUFp);
   w.LOMUF = float(130 * double(X) / MUFp);
-  w.PP = CINT(50 * std::exp(-3.0 * X));
+  w.PP = CINT(50 * EXP(-3.0 * X));
   if (w.EMODE == 0 || (w.EMODE == 1 && w.EMUF == w.MUF)) {
     if (FT < MUFp) {
       w.LOMUF = 0;
@@ -596,41 +613,43 @@ void Engine::pathLosses(bool high) {
   }
 
   // C2 slant distance
-  double h = w.EMODE == 0 ? w.HM[high ? 2 : 1] : 110;
-  double r = h / R_E + 1;
-  double a = 2.0 * NN * R_E;
-  w.SLANT = float(std::sqrt(r * r - 2 * std::cos(w.DIST / a) * r + 1) * a);
+  // Intermediate values are held as singles like every stored value; r - 1 is
+  // small, so the slant distance shows it in its last digits.
+  float h = w.EMODE == 0 ? w.HM[high ? 2 : 1] : 110;
+  float r = float(double(h) / R_E + 1);
+  float a = float(2.0 * NN * R_E);
+  w.SLANT = float(SQR(double(r) * r - 2 * COS(w.DIST / double(a)) * r + 1) * a);
 
   // C3 distance loss
-  double S = w.SLANT / 1000.0;
-  double S0 = std::pow(double(NN), 1.2702) * 0.4896;
-  double K = 7.5048 * std::log(double(NN)) + 0.7706;
-  if (K < 1.5) K = 1.5;
-  double L0 = 8.6426 * std::log(S) + 58.1554 + 8.686 * std::log(FT);
-  double L1 = S > S0 ? -(S - S0) * (S - S0) / K : 0;
-  double L2 = S > 18.5 ? std::sqrt(S - 18.5) * (S - 18.5) / 1.75 : 0;
-  w.LDIST = float(L0 + L1 + L2);
+  float S = float(w.SLANT / 1000.0);
+  float S0 = float(std::pow(double(NN), 1.2702) * 0.4896);
+  float K = float(7.5048 * LOG(double(NN)) + 0.7706);
+  if (K < 1.5f) K = 1.5f;
+  float L0 = float(8.6426 * LOG(S) + 58.1554 + 8.686 * LOG(FT));
+  float L1 = S > S0 ? float(-(double(S) - S0) * (double(S) - S0) / K) : 0;
+  float L2 = S > 18.5f ? float(SQR(S - 18.5) * (S - 18.5) / 1.75) : 0;
+  w.LDIST = float(double(L0) + L1 + L2);
 
   // C4 absorption loss
   double AIa = w.AI[high ? 3 : 1], AIb = w.AI[high ? 4 : 2], AIm = w.AI[5];
   w.AIM = float(longPath() ? (AIa + AIb + 4 * AIm) / 6 : (AIa + AIb + 2 * AIm) / 4);
-  double FH = high ? (std::fabs(w.PTGMLD[3]) + std::fabs(w.PTGMLD[4]) + std::fabs(w.PTGMLD[5])) / 300 + 0.8
-                   : (std::fabs(w.PTGMLD[1]) + std::fabs(w.PTGMLD[2]) + std::fabs(w.PTGMLD[3]) +
-                      std::fabs(w.PTGMLD[4]) + std::fabs(w.PTGMLD[5])) / 500 + 0.8;
+  double sumGml = 0;  // gyro term from the geomagnetic latitudes of the path's points
+  for (int k = high ? 3 : 1; k <= 5; ++k) sumGml += std::fabs(w.PTGMLD[k]);
+  float FH = float(sumGml / (high ? 300 : 500) + 0.8);
   w.LABS = float(NN * 3660.0 * w.AIM);
   w.LABS = float(w.LABS / ((FH + FT) * (FH + FT)));
   w.LABS = float((p.AINDEX / 25.0 + 1) * w.LABS);
-  w.LABS = float(w.LABS / std::exp(2 * std::sin(EL)));
+  w.LABS = float(w.LABS / EXP(2 * SIN(EL)));
 
   // C5 ground reflections and ionospheric losses
-  double G = std::pow(std::sin(EL), 0.677) * 8.476 - 0.43;
-  double E1 = std::pow(EL * RAD, -0.57) * 0.068 * FT + 0.1;
-  if (NN >= 3) G = (NN - 2) * E1 + G;
+  float G = float(std::pow(SIN(EL), 0.677) * 8.476 - 0.43);
+  float E1 = float(std::pow(EL * RAD, -0.57) * 0.068 * FT + 0.1);
+  if (NN >= 3) G = float((NN - 2) * double(E1) + G);
   if (NN == 1) G = 0;
-  if (high && NN > 1 && chordalHop()) G = (NN == 2 || NN == 3) ? 0 : double(NN - 2) / NN * G;
-  w.LION = float(w.EMODE == 1 ? NN * (25 / std::sqrt(FT) * w.AIM + 3.2) : NN * 3.2);
+  if (high && NN > 1 && chordalHop()) G = (NN == 2 || NN == 3) ? 0 : float(double(NN - 2) / NN * G);
+  w.LION = float(w.EMODE == 1 ? NN * (25 / SQR(FT) * w.AIM + 3.2) : NN * 3.2);
   if (NN > 1 && chordalHop()) w.LION = float(w.LION / 2.0);
-  w.LREF = float(G + w.LION);
+  w.LREF = float(double(G) + w.LION);
 
   // C6 auroral loss
   w.AUR[high ? 2 : 1] = float(2.0 * NN * w.AUR[3] / 100 * 10);
@@ -640,16 +659,16 @@ void Engine::pathLosses(bool high) {
   if (!high) {
     w.LFOC = 0;
     if (DIST > 10000) {
-      double u = std::fabs(1 - 20000 / DIST);
-      w.LFOC = float(u > 0.03162 ? 20 * std::log(u) / LN10 : -30);
+      float u = float(std::fabs(1 - 20000 / DIST));
+      w.LFOC = float(u > 0.03162f ? 20 * LOG(u) / LN10 : -30);
     }
     if (DIST > 30000 && antipodean()) w.LFOC = float(-9.542 - (DIST - 30000) / 800);
     if (!antipodean()) w.LFOC = float(p.ANTIPODAL * double(w.LFOC) / 100);
   } else {
     w.LFOC = 0;
     if (DIST > 10000 && antipodean()) {
-      double x = DIST / 1000 - 10;
-      w.LFOC = float(-x * std::sqrt(x));
+      float x = float(DIST / 1000 - 10);
+      w.LFOC = float(-double(x) * SQR(x));
       int pct = p.ANTIPODAL > 999 ? p.ANTIPODAL - 1000 : p.ANTIPODAL;
       w.LFOC = float(pct * double(w.LFOC) / 100);
     }
@@ -663,10 +682,10 @@ void Engine::pathLosses(bool high) {
 // Signal, SNR and the two-path step
 
 double fieldStrength(double POWER, double AGR, double LP) {
-  return 10 * std::log(POWER) / LN10 + 104.8 + AGR - LP;
+  return 10 * LOG(POWER) / LN10 + 104.8 + AGR - LP;
 }
 
-double receivedSignal(double FS, double FT, double AGL) { return FS - 77.213 - 20 * std::log(FT) / LN10 + AGL; }
+double receivedSignal(double FS, double FT, double AGL) { return FS - 77.213 - 20 * LOG(FT) / LN10 + AGL; }
 
 void Engine::lowAnglePath() {
   pathLosses(false);
