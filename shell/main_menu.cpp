@@ -7,6 +7,7 @@
 #include "locations/prefix_lookup.h"
 #include "settings/header.h"
 #include "settings/mode_screen.h"
+#include "settings/setup_menu.h"
 #include "shell/program.h"
 
 namespace orba {
@@ -209,8 +210,13 @@ bool Orba36::menuLoop() {
         m.TIMESRC = 1;
         p.ZONE = "R";
         return true;
-      case 'E':
-        return false;
+      case 'E': {
+        // The country list lives above the settings layer; the set-up menu gets it as a link.
+        SetupLinks links;
+        links.countryList = [this](int firstChar) { showCountryList(s, p, firstChar, path(kQthFileName)); };
+        setupMenu(s, p, m, folder_, links);
+        return true;
+      }
       case 'H':
         p.HARDCOPY = p.HARDCOPY == 1 ? 0 : p.HARDCOPY == 0 ? 1 : p.HARDCOPY;
         return false;

@@ -192,6 +192,28 @@ TEST(MainMenu, PrefixPlacesTheSitesAndALocalChangeGoesBackToTheLoopTop) {
   EXPECT_NE(f.screen.rowText(14).find(p.LNAME + " (W1)"), std::string::npos);
 }
 
+TEST(MainMenu, SetUpSavesAndGoesBackToTheLoopTop) {
+  Fixture f("ahecs");  // hard copy on, then E C S
+  EXPECT_EQ(runKeys(f.program), -1);
+  EXPECT_TRUE(std::filesystem::exists(f.folder / "ORBA36.INI"));
+  EXPECT_EQ(f.program.p.HARDCOPY, 0) << "the loop top switches hard copy off";
+  EXPECT_TRUE(f.program.m.SETUPKEY.empty());
+  EXPECT_NE(f.screen.rowText(25).find("Enter option letter"), std::string::npos);
+}
+
+TEST(MainMenu, SetUpReachesTheCountryListAndTheBackgroundText) {
+  Fixture f("aelz");
+  EXPECT_EQ(runKeys(f.program), -1);
+  EXPECT_NE(f.screen.text().find("ZL1"), std::string::npos) << "the country list of the location file";
+
+  Fixture g("aheb      ");
+  EXPECT_EQ(runKeys(g.program), -1);
+  EXPECT_EQ(g.program.m.SETUPKEY, "B");
+  EXPECT_EQ(g.program.p.HARDCOPY, 0);
+  EXPECT_NE(g.screen.rowText(25).find("Enter option letter"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(g.folder / "ORBA36.INI"));
+}
+
 TEST(MainMenu, UnknownKeysBeepWithoutRedrawing) {
   Fixture f("a#\x01");
   runKeys(f.program);
