@@ -65,68 +65,67 @@ int PipePrinterSink::close() {
 }
 
 PrintLine& PrintLine::print(std::string_view text) {
-  for (char c : text) {
-    if (col_ > 80) {
-      text_ += "\n";
-      col_ = 1;
-    }
-    text_.push_back(c);
-    ++col_;
-  }
+  items_.push_back({0, std::string(text)});
   return *this;
 }
 
 PrintLine& PrintLine::tab(int n) {
-  if (n < 1) n = 1;
-  if (n > 80) n = 80;
-  if (col_ > n) {
-    text_ += "\n";
-    col_ = 1;
-  }
-  text_.append(std::size_t(n - col_), ' ');
-  col_ = n;
+  items_.push_back({n < 1 ? 1 : n > 80 ? 80 : n, {}});
   return *this;
 }
 
 PrintLine& PrintLine::number(double v) { return print(freeNumber(v)); }
 
+std::string PrintLine::layOut(int& col) const {
+  std::string out;
+  for (const Item& item : items_) {
+    if (item.tab > 0) {
+      if (col > item.tab) {
+        out += "\n";
+        col = 1;
+      }
+      out.append(std::size_t(item.tab - col), ' ');
+      col = item.tab;
+      continue;
+    }
+    for (char c : item.text) {
+      if (col > 80) {
+        out += "\n";
+        col = 1;
+      }
+      out.push_back(c);
+      ++col;
+    }
+  }
+  return out;
+}
+
+std::string PrintLine::text() const {
+  int col = 1;
+  return layOut(col);
+}
+
 int Printer::printLine(const PrintLine& line) {
+  std::string out = line.layOut(col_);
   col_ = 1;
-  return put(line.text() + "\n");
+  return put(out + "\n");
+}
+
+int Printer::printPart(const PrintLine& line) {
+  std::string out = line.layOut(col_);
+  return out.empty() ? 0 : put(out);
 }
 
 int Printer::put(std::string_view bytes) { return sink_->write(bytes); }
 
-int Printer::print(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (col_ > 80) {
-      out += "\n";
-      col_ = 1;
-    }
-    out.push_back(c);
-    ++col_;
-  }
-  return out.empty() ? 0 : put(out);
-}
+int Printer::print(std::string_view text) { return printPart(PrintLine().print(text)); }
 
 int Printer::newline() {
   col_ = 1;
   return put("\n");
 }
 
-int Printer::tab(int n) {
-  if (n < 1) n = 1;
-  if (n > 80) n = 80;
-  std::string out;
-  if (col_ > n) {
-    out += "\n";
-    col_ = 1;
-  }
-  out.append(std::size_t(n - col_), ' ');
-  col_ = n;
-  return out.empty() ? 0 : put(out);
-}
+int Printer::tab(int n) { return printPart(PrintLine().tab(n)); }
 
 int Printer::number(double v) { return print(freeNumber(v)); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orba {
 
@@ -54,17 +55,26 @@ class PipePrinterSink : public PrinterSink {
 
 // One printed statement composed before it is sent, so that a failing
 // printer fails once per statement: items, TAB n (the screen's rule) and the
-// wrap past column 80.
+// wrap past column 80. The items are laid out from the column the printer
+// stands at when the statement is sent, so a statement may continue a line
+// that earlier output left open.
 class PrintLine {
  public:
   PrintLine& print(std::string_view text);
   PrintLine& tab(int n);
   PrintLine& number(double v);
-  const std::string& text() const { return text_; }
+  // The printed text of the statement started at column 1.
+  std::string text() const;
+  // The printed text of the statement started at column col; col is left
+  // where the output ends (81 when the line is full).
+  std::string layOut(int& col) const;
 
  private:
-  std::string text_;
-  int col_ = 1;
+  struct Item {
+    int tab = 0;  // TAB column, or 0 for text
+    std::string text;
+  };
+  std::vector<Item> items_;
 };
 
 // Column-keeping printer on a sink. Each call returns 0 or a printer code.
@@ -74,6 +84,7 @@ class Printer {
 
   int print(std::string_view text);  // continues the line; past column 80 it continues on the next
   int printLine(const PrintLine& line);  // the line's text, then the line end
+  int printPart(const PrintLine& line);  // the line's text without a line end
   int newline();                     // ends the line
   int tab(int n);                    // the screen's TAB rule
   int number(double v);              // free number format
