@@ -63,8 +63,8 @@ const std::array<std::vector<const char*>, 6> kPages = {{
     {
         "Lucas, D.L. and Haydon, G.W., \"Predicting Statistical Performance",
         " Indexes for HF Ionospheric Systems\", ESSA Report IER 1-ITSA 1, 1966.",
-        "Teters, L.R., Lloyd, J.L., Haydon, G.W. and Lucas, D.L., program",
-        " user's manual, NTIA Report 83-127, Boulder, 1983.",
+        "Teters, L.R. et al., \"Estimating the Performance of Telecommunication",
+        " Systems Using the Ionospheric Transmission Channel\", NTIA 83-127, 1983.",
         "Spaulding, A.D. and Washburn, J.S., \"Atmospheric Radio Noise: Worldwide",
         " Levels and Other Characteristics\", NTIA Report 85-173, 1985.",
         "Jacobs, G., Cohen, T.J. and Rose, R.B., \"The New Shortwave Propagation",
