@@ -171,6 +171,20 @@ TEST(SetupMenu, RAtTheSavePromptDiscardsAndSavesNothing) {
   EXPECT_EQ(c.p.FLUX, 100) << "no file: the built-in defaults";
 }
 
+TEST(SetupMenu, AFullDiskKeepsTheOldFileAndReloadsIt) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Console c("cs");
+  Params stored = defaults();
+  stored.FLUX = 150;
+  c.storeFile(stored);
+  fs::create_symlink("/dev/full", c.folder / "ORBA36.INI.tmp");
+  c.p.FLUX = 200;
+  EXPECT_TRUE(c.run()) << "the menu returns; the program goes on";
+  EXPECT_EQ(c.shownAtPause("Disk is full or write-protected. Please make"), 1);
+  EXPECT_EQ(c.fileParams().FLUX, 150);
+  EXPECT_EQ(c.p.FLUX, 150) << "the load after the save reads the old file";
+}
+
 TEST(SetupMenu, StandardColours) {
   Params stored = defaults();
   stored.CLR[7] = 3;
