@@ -3,6 +3,10 @@
 #include "engine/engine.h"
 
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -499,6 +503,100 @@ TEST_F(PointFixture, PathValuesOfTheEStep) {
   EXPECT_EQ(w.EMODE, 0);  // 7239 km: always F mode
   EXPECT_EQ(w.AE1, w.AEF1);
   EXPECT_EQ(w.EBLOCK, w.FT < w.FECO ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Whole calculations against values worked out separately from the formulas
+// (each stored value rounded to single, each formula evaluated in double).
+// The tolerance is a few units in the last place of a single: a formula
+// evaluated in single precision, or a slip in a coefficient, shows well
+// above it.
+
+struct WholeCase {
+  const char* what;
+  float LLAT, LLON, RLAT, RLON;
+  int16 YEAR, MONTH, DAY, HR, MN, FLUX, AINDEX;
+  float FT;
+  const char* SPMODES;
+  const char* ZONE;
+  int16 PVAR;
+  std::vector<std::pair<const char*, double>> expected;
+};
+
+const std::vector<WholeCase> kWholeCases = {
+    {"reference path, short way, summer afternoon",
+     40, 100, 51.5, 0.1, 2024, 6, 15, 14, 0, 100, 12, 14, "******RE", "R", 0,
+     {{"DIST", 7238.60303}, {"NN", 3}, {"LAZ", 43}, {"RAZ", 304}, {"AEF1", 0.141843677}, {"AEF2", 0.24032779}, {"AEE1", 0}, {"PTLATD1", 56.4733124}, {"PTLOND1", 16.5717487}, {"PTGMLD5", 69.4317398}, {"DECL", 0.404467195}, {"GHA", 0.522170603}, {"CHI1", 0.917322159}, {"CHI2", 0.950755358}, {"AI1", 1.0285188}, {"AI5", 0.968423605}, {"AUR3", 34.8709755}, {"MUF1", 13.1697903}, {"MUF2", 12.2831049}, {"FOF1", 4.5337801}, {"FOF2", 4.58285236}, {"HM1", 346.625671}, {"XFP1", 52.5144348}, {"EMUF1", 16.4672031}, {"EMUF2", 16.2857456}, {"FECO", 12.8681602}, {"foE", 3.08374596}, {"MUF", 13.1697903}, {"EMODE", 0}, {"SKIPKM", 0}, {"FC", 35.7588158}, {"FA", 40.7522545}, {"GA", 25.5183563}, {"FF", -97.483551}, {"LDIST", 96.631485}, {"LABS", 52.2418823}, {"LREF", 16.2044983}, {"LP", 195.514526}, {"FS1", -50.1679001}, {"SS1", -141.260605}, {"SN1", -43.7784119}, {"SS2", -152.966537}, {"SN2", -55.4829865}, {"PP", 43}, {"SR", -7}, {"DX", 32}}},
+    {"reference path, long way round",
+     40, 100, 51.5, 0.1, 2024, 6, 15, 14, 0, 100, 12, 14, "****XLRE", "R", 0,
+     {{"DIST", 32791.5742}, {"NN", 11}, {"LAZ", 223}, {"RAZ", 124}, {"AEF1", 0.075401105}, {"AEF2", 0.102300748}, {"AEE1", 0}, {"PTLATD1", 42.9392014}, {"PTLOND1", -15.1757355}, {"PTGMLD5", -69.4317322}, {"DECL", 0.404467195}, {"GHA", 0.522170603}, {"CHI1", 1.23780954}, {"CHI2", 1.22226918}, {"AI1", 0.92505604}, {"AI5", 0.100000001}, {"AUR3", 5.70243406}, {"MUF1", 16.8127556}, {"MUF2", 16.3633804}, {"FOF1", 5.11856318}, {"FOF2", 5.09700871}, {"HM1", 298.5}, {"XFP1", 70.8596191}, {"EMUF1", 14.1982555}, {"EMUF2", 14.346838}, {"FECO", 0}, {"foE", 2.68667364}, {"MUF", 16.8127556}, {"EMODE", 0}, {"SKIPKM", 2157}, {"FC", 35.7588158}, {"FA", 40.7522545}, {"GA", 25.495451}, {"FF", -97.4840546}, {"LDIST", 120.671951}, {"LABS", 67.8040771}, {"LREF", 44.2530708}, {"LP", 246.414948}, {"FS1", -112.33239}, {"SS1", -206.900177}, {"SN1", -109.417717}, {"SS2", -216.074585}, {"SN2", -118.59053}, {"PP", 88}, {"SR", -18}, {"DX", 132}}},
+    {"E mode below the cut-off, MUF stays the F2 value",
+     40, 100, 45, 75, 2024, 6, 15, 16, 0, 80, 5, 3, "******RE", "R", 0,
+     {{"DIST", 2114.16333}, {"NN", 1}, {"LAZ", 67}, {"RAZ", 264}, {"AEF1", 0.175159603}, {"AEF2", 0.445042789}, {"AEE1", 0.161889046}, {"PTLATD1", 43.1841621}, {"PTLOND1", 88.0081863}, {"PTGMLD5", 54.6543274}, {"DECL", 0.404520482}, {"GHA", 1.04569149}, {"CHI1", 0.53421092}, {"CHI2", 0.593353868}, {"AI1", 0.982770145}, {"AI5", 0.982770145}, {"AUR3", 17.3348885}, {"MUF1", 13.6359854}, {"MUF2", 9.19993114}, {"FOF1", 4.81326723}, {"FOF2", 4.73145628}, {"HM1", 334.125671}, {"XFP1", 30.5684185}, {"EMUF1", 13.137495}, {"EMUF2", 10.0489044}, {"FECO", 12.7782774}, {"foE", 3.28083062}, {"MUF", 13.6359854}, {"EMODE", 1}, {"SKIPKM", 0}, {"FC", 37.4518776}, {"FA", 59.283741}, {"GA", -358.973785}, {"FF", -80.2162857}, {"LDIST", 74.2540665}, {"LABS", 266.516144}, {"LREF", 37.7777138}, {"LP", 385.481873}, {"FS1", -144.187195}, {"SS1", -233.843506}, {"SN1", -153.627228}, {"SS2", -351.183502}, {"SN2", -270.967224}, {"PP", 99}, {"SR", -26}, {"DX", 32}}},
+    {"E mode above the F2 MUF, MUF becomes EMUF",
+     40, 100, 42, 80, 2024, 6, 15, 17, 0, 150, 5, 3, "******RE", "R", 0,
+     {{"DIST", 1689.13098}, {"NN", 1}, {"LAZ", 76}, {"RAZ", 269}, {"AEF1", 0.294680923}, {"AEF2", 0.614084661}, {"AEE1", 0.0619508103}, {"PTLATD1", 41.4346466}, {"PTLOND1", 90.1533127}, {"PTGMLD5", 52.760746}, {"DECL", 0.404546797}, {"GHA", 1.30745184}, {"CHI1", 0.388641804}, {"CHI2", 0.427277833}, {"AI1", 1.35637271}, {"AI5", 1.35637271}, {"AUR3", 11.1297979}, {"MUF1", 13.9530172}, {"MUF2", 9.28379631}, {"FOF1", 5.97660446}, {"FOF2", 5.9032774}, {"HM1", 375.625671}, {"XFP1", 22.242609}, {"EMUF1", 18.0481071}, {"EMUF2", 13.1331472}, {"FECO", 10.8714228}, {"foE", 3.73754287}, {"MUF", 18.0481071}, {"EMODE", 1}, {"SKIPKM", 0}, {"FC", 35.2017403}, {"FA", 59.283741}, {"GA", -358.973785}, {"FF", -80.2277451}, {"LDIST", 72.5240402}, {"LABS", 411.309967}, {"LREF", 48.1023636}, {"LP", 536.388306}, {"FS1", -271.624756}, {"SS1", -367.145325}, {"SN1", -286.917572}, {"SS2", -505.899078}, {"SN2", -425.671326}, {"PP", 100}, {"SR", -48}, {"DX", 32}}},
+    {"southern long path with antipodean enhancement",
+     -33.9, -151.2, 21.3, 157.9, 2022, 1, 20, 23, 10, 90, 60, 18, "XA**XLQU", "R", 0,
+     {{"DIST", 31864.625}, {"NN", 11}, {"LAZ", 229}, {"RAZ", 42}, {"AEF1", 0.0804200321}, {"AEF2", 0.10717959}, {"AEE1", 0}, {"PTLATD1", 30.6245708}, {"PTLOND1", 147.762238}, {"PTGMLD5", 11.3482304}, {"DECL", -0.350035578}, {"GHA", 2.87691069}, {"CHI1", 0.929757655}, {"CHI2", 0.912838936}, {"AI1", 0.642782986}, {"AI5", 0.100000001}, {"AUR3", 19.883316}, {"MUF1", 13.5432873}, {"MUF2", 13.4182577}, {"FOF1", 4.37722158}, {"FOF2", 4.42919397}, {"HM1", 339.565857}, {"XFP1", 50.0814743}, {"EMUF1", 14.9198084}, {"EMUF2", 15.0252819}, {"FECO", 0}, {"foE", 2.81372309}, {"MUF", 13.5432873}, {"EMODE", 0}, {"SKIPKM", 0}, {"FC", 27.1368141}, {"FA", 37.7289505}, {"GA", 23.0477715}, {"FF", -101.302307}, {"LDIST", 122.069496}, {"LABS", 98.7282791}, {"LREF", 45.1864243}, {"LP", 303.301575}, {"FS1", -176.46965}, {"SS1", -270.720306}, {"SN1", -169.41925}, {"SS2", -270.21286}, {"SN2", -168.910553}, {"PP", 1}, {"SR", -28}, {"DX", 132}}},
+    {"polar winter night across the pole, zone VE3",
+     70, -20, -60, 160, 2024, 12, 21, 6, 0, 100, 50, 14, "XA****RE", "VE3", 0,
+     {{"DIST", 18903.1387}, {"NN", 6}, {"LAZ", 0}, {"RAZ", 360}, {"AEF1", 0.0585409291}, {"AEF2", 0.106005579}, {"AEE1", 0}, {"PTLATD1", -45.8333511}, {"PTLOND1", 160.081589}, {"PTGMLD5", 25.0708313}, {"DECL", -0.406006932}, {"GHA", 4.72025204}, {"CHI1", 1.93881786}, {"CHI2", 1.92510593}, {"AI1", 0.191475645}, {"AI5", 0.100000001}, {"AUR3", 7.83460331}, {"MUF1", 8.1393652}, {"MUF2", 7.42548513}, {"FOF1", 2.45037341}, {"FOF2", 2.32127309}, {"HM1", 298.5}, {"XFP1", 111.245735}, {"EMUF1", 4.18333912}, {"EMUF2", 4.27318048}, {"FECO", 0}, {"foE", 0.800221086}, {"MUF", 8.1393652}, {"EMODE", 0}, {"SKIPKM", 0}, {"FC", 29.0494213}, {"FA", 40.7522545}, {"GA", 25.5876904}, {"FF", -98.3701019}, {"LDIST", 94.9971237}, {"LABS", 26.9968567}, {"LREF", 26.0249386}, {"LP", 254.25705}, {"FS1", -71.9307251}, {"SS1", -167.862411}, {"SN1", -69.4930038}, {"SS2", -223.409531}, {"SN2", -125.039429}, {"PP", 0}, {"SR", -12}, {"DX", 32}}},
+    {"chordal hop, high flux, dB units",
+     40, 100, 45, 80, 2024, 6, 15, 17, 0, 250, 5, 21, "**XC**RE", "R", 100,
+     {{"DIST", 1725.96912}, {"NN", 1}, {"LAZ", 65}, {"RAZ", 258}, {"AEF1", 0.333464354}, {"AEF2", 0.670265913}, {"AEE1", 0.0577892698}, {"PTLATD1", 42.9364662}, {"PTLOND1", 90.4041901}, {"PTGMLD5", 54.2446747}, {"DECL", 0.404546797}, {"GHA", 1.30745184}, {"CHI1", 0.411113381}, {"CHI2", 0.437529385}, {"AI1", 1.70117962}, {"AI5", 1.70117962}, {"AUR3", 12.4445343}, {"MUF1", 31.4816456}, {"MUF2", 21.0641861}, {"FOF1", 7.30658245}, {"FOF2", 7.14624071}, {"HM1", 425.625671}, {"XFP1", 23.5330009}, {"EMUF1", 19.8415565}, {"EMUF2", 14.549983}, {"FECO", 10.5618172}, {"foE", 4.0799346}, {"MUF", 31.4816456}, {"EMODE", 0}, {"SKIPKM", 1206}, {"FC", 25.1843166}, {"FA", 35.874527}, {"GA", 21.5222588}, {"FF", -103.153908}, {"LDIST", 89.0093155}, {"LABS", 7.77800751}, {"LREF", 3.20000005}, {"LP", 102.476227}, {"FS1", 32.6664772}, {"SS1", -55.0101318}, {"SN1", 48.1437759}, {"SS2", -32000}, {"SN2", -32000}, {"PP", 100}, {"SR", 5}, {"DX", 53}}},
+};
+
+double workValue(const Work& work, const std::string& name) {
+  static const std::map<std::string, std::function<double(const Work&)>> kValues = {
+      {"DIST", [](const Work& v) { return v.DIST; }},       {"NN", [](const Work& v) { return v.NN; }},
+      {"LAZ", [](const Work& v) { return v.LAZ; }},         {"RAZ", [](const Work& v) { return v.RAZ; }},
+      {"AEF1", [](const Work& v) { return v.AEF1; }},       {"AEF2", [](const Work& v) { return v.AEF2; }},
+      {"AEE1", [](const Work& v) { return v.AEE1; }},       {"PTLATD1", [](const Work& v) { return v.PTLATD[1]; }},
+      {"PTLOND1", [](const Work& v) { return v.PTLOND[1]; }}, {"PTGMLD5", [](const Work& v) { return v.PTGMLD[5]; }},
+      {"DECL", [](const Work& v) { return v.DECL; }},       {"GHA", [](const Work& v) { return v.GHA; }},
+      {"CHI1", [](const Work& v) { return v.CHI[1]; }},     {"CHI2", [](const Work& v) { return v.CHI[2]; }},
+      {"AI1", [](const Work& v) { return v.AI[1]; }},       {"AI5", [](const Work& v) { return v.AI[5]; }},
+      {"AUR3", [](const Work& v) { return v.AUR[3]; }},     {"MUF1", [](const Work& v) { return v.MUF1; }},
+      {"MUF2", [](const Work& v) { return v.MUF2; }},       {"FOF1", [](const Work& v) { return v.FOF[1]; }},
+      {"FOF2", [](const Work& v) { return v.FOF[2]; }},     {"HM1", [](const Work& v) { return v.HM[1]; }},
+      {"XFP1", [](const Work& v) { return v.XFP[1]; }},     {"EMUF1", [](const Work& v) { return v.EMUF1; }},
+      {"EMUF2", [](const Work& v) { return v.EMUF2; }},     {"FECO", [](const Work& v) { return v.FECO; }},
+      {"foE", [](const Work& v) { return v.foE; }},         {"MUF", [](const Work& v) { return v.MUF; }},
+      {"EMODE", [](const Work& v) { return v.EMODE; }},     {"SKIPKM", [](const Work& v) { return v.SKIPKM; }},
+      {"FC", [](const Work& v) { return v.FC; }},           {"FA", [](const Work& v) { return v.FA; }},
+      {"GA", [](const Work& v) { return v.GA; }},           {"FF", [](const Work& v) { return v.FF; }},
+      {"LDIST", [](const Work& v) { return v.LDIST; }},     {"LABS", [](const Work& v) { return v.LABS; }},
+      {"LREF", [](const Work& v) { return v.LREF; }},       {"LP", [](const Work& v) { return v.LP; }},
+      {"FS1", [](const Work& v) { return v.FS1; }},         {"SS1", [](const Work& v) { return v.SS1; }},
+      {"SN1", [](const Work& v) { return v.SN1; }},         {"SS2", [](const Work& v) { return v.SS2; }},
+      {"SN2", [](const Work& v) { return v.SN2; }},         {"PP", [](const Work& v) { return v.PP; }},
+      {"SR", [](const Work& v) { return v.SR; }},           {"DX", [](const Work& v) { return v.DX; }},
+  };
+  return kValues.at(name)(work);
+}
+
+TEST(WholeCalculation, MatchesSeparatelyWorkedValues) {
+  for (const auto& c : kWholeCases) {
+    Params p = defaults();
+    p.LLAT = c.LLAT; p.LLON = c.LLON; p.RLAT = c.RLAT; p.RLON = c.RLON;
+    p.YEAR = c.YEAR; p.MONTH = c.MONTH; p.DAY = c.DAY; p.HR = c.HR; p.MN = c.MN;
+    completeDate(p);
+    p.FLUX = c.FLUX; p.SSN = ssnFromFlux(c.FLUX); p.AINDEX = c.AINDEX;
+    p.SPMODES = c.SPMODES; p.ZONE = c.ZONE; p.PVAR = c.PVAR;
+    loadNoiseValues(p);
+    Engine e(p);
+    auto& w = e.w;
+    w.HR = p.HR; w.MN = p.MN; w.TD = float(p.HR + p.MN / 60.0); w.FT = c.FT;
+    e.pathSetup();
+    e.solarStep();
+    e.f2MufStep();
+    e.eStep();
+    e.skipStep();
+    e.twoPathStep();
+    for (const auto& [name, value] : c.expected)
+      EXPECT_NEAR(workValue(w, name), value, 2e-6 * std::max(1.0, std::fabs(value))) << c.what << ": " << name;
+  }
 }
 
 // ---------------------------------------------------------------------------
