@@ -2,6 +2,7 @@
 // the prediction parameters, the main-loop state and the error state.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,9 @@ class Orba36 {
   ErrorState e;
   // Lines to show on the normal terminal after the program has ended.
   std::string farewell;
+  // The values the last diagnostic listing showed, by item position; screen
+  // and printer listings share them.
+  std::array<float, 70> listed{};
 
  private:
   bool startUp();
