@@ -1,21 +1,683 @@
-// orba36 --help, --version and the prediction subcommands.
+// orba36 --help, --version and the prediction subcommands calc, chart and bands.
 #include "shell/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/noise_table.h"
+#include "locations/qth_file.h"
+#include "screen/format.h"
+#include "settings/settings_file.h"
+#include "shell/printed_text.h"
+#include "shell/runners.h"
 
 namespace orba {
 
-int commandLine(int argc, char** argv) {
-  CLI::App app{"HF propagation prediction. Without arguments orba36 runs interactively."};
-  app.set_version_flag("--version", std::string("orba36 ") + ORBA_VERSION);
-  app.require_subcommand(0, 1);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : 2;
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A bad option value: the message names the option and what it accepts.
+struct UsageError {
+  std::string message;
+};
+// A file the command needs is missing or unreadable.
+struct FileError {
+  std::string message;
+};
+
+std::string upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The whole text must read as one decimal number.
+bool readNumber(const std::string& text, double& v) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  if (*first == '+') ++first;
+  auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+}
+
+bool readWhole(const std::string& text, int& v) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+[[noreturn]] void refuse(const std::string& option, const std::string& value, const std::string& accepted) {
+  throw UsageError{"--" + option + ": \"" + value + "\" is not accepted; expected " + accepted};
+}
+
+double numberIn(const std::string& option, const std::string& text, double lo, double hi, const std::string& accepted) {
+  double v;
+  if (!readNumber(text, v) || v < lo || v > hi) refuse(option, text, accepted);
+  return v;
+}
+
+int wholeIn(const std::string& option, const std::string& text, int lo, int hi, const std::string& accepted) {
+  int v;
+  if (!readWhole(text, v) || v < lo || v > hi) refuse(option, text, accepted);
+  return v;
+}
+
+bool isLeapYear(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+// Everything the options can set; empty texts and false flags mean "not given".
+struct Options {
+  std::string local, remote, localPrefix, remotePrefix;
+  std::string date, time;
+  std::string flux, ssn, aIndex, kIndex;
+  std::string freq, power, bandwidth, noise, zone;
+  std::string localAntenna, remoteAntenna, gain, takeoff, antipodal;
+  std::string emission;
+  bool longPath = false, chordal = false, antipodean = false, signal = false, dB = false, json = false;
+};
+
+// ---------------------------------------------------------------------------
+// Parameters: the settings file of the folder, then the options
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+  return folder.empty() || folder == "." ? name : folder + "/" + name;
+}
+
+// The settings load without a screen: a damaged file falls back item by item
+// to the built-in defaults, an unreadable one as a whole.
+void loadDefaults(Params& p, const std::string& folder, std::ostream& err) {
+  applyDefaults(p);
+  const std::string path = joinPath(folder, settingsFileName());
+  std::ifstream f(path, std::ios::binary);
+  if (f) {
+    std::ostringstream text;
+    text << f.rdbuf();
+    if (f.bad() || (text.str().empty() && !f.eof() && f.fail()))
+      err << "orba36: " << settingsFileName() << " cannot be read; using the built-in defaults\n";
+    else
+      readSettingsItems(text.str(), p);
+    settleSettings(p);
+  }
+  p.LTAG.clear();
+  p.SSN = ssnFromFlux(p.FLUX);
+  p.ZONE = p.ZONESAVED;
+  p.HARDCOPY = 0;
+  // The listing variants have no listing here; their units are S-units.
+  if (p.PVAR <= 50) p.PVAR = 0;
+  resetCalendar(p);
+}
+
+void clockTime(Params& p) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  clockValues(p, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
+}
+
+void setCoordinates(const std::string& option, const std::string& text, float& lat, float& lon) {
+  const std::string accepted =
+      "LAT,LON in degrees, north and west positive, latitude from -89.9 to 89.9, longitude from -180 to 180";
+  auto comma = text.find(',');
+  if (comma == std::string::npos) refuse(option, text, accepted);
+  double la, lo;
+  if (!readNumber(text.substr(0, comma), la) || !readNumber(text.substr(comma + 1), lo)) refuse(option, text, accepted);
+  if (std::fabs(float(la)) > 89.9f || std::fabs(lo) > 180) refuse(option, text, accepted);
+  lat = float(la);
+  lon = float(lo);
+}
+
+void requireLocations(const std::string& qth) {
+  QthResult r;
+  qthCount(qth, &r);
+  if (!r) throw FileError{"the location file ORBA.QTH is missing from the current folder or empty"};
+}
+
+// The site takes the record's point (except for Q), name and tag, as the
+// prefix lookup of the menu does.
+void placeByPrefix(const std::string& option, const std::string& text, const std::string& qth, float& lat, float& lon,
+                   std::string& name, std::string& tag) {
+  const std::string prefix = upper(text);
+  bool plain = !prefix.empty() && prefix.size() <= 4;
+  for (char c : prefix) plain = plain && std::isalnum(static_cast<unsigned char>(c));
+  if (!plain) refuse(option, text, "a prefix of 1 to 4 letters and digits");
+  requireLocations(qth);
+  QthSearch found = qthSearch(qth, prefix);
+  if (!found.result) throw FileError{"the location file ORBA.QTH cannot be read"};
+  if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
+  if (prefix != "Q") {
+    lat = found.record.lat;
+    lon = found.record.lon;
+  }
+  name = nameKey(found.record.name);
+  tag = " (" + prefix + ")";
+}
+
+// Coordinates typed for a site stand for the Q record, as prefix Q in the menu.
+void placeByCoordinates(const std::string& option, const std::string& text, const std::string& qth, float& lat,
+                        float& lon, std::string& name, std::string& tag) {
+  setCoordinates(option, text, lat, lon);
+  QthSearch q = qthSearch(qth, "Q");
+  if (q.result && q.matched) {
+    name = nameKey(q.record.name);
+    tag = " (Q)";
+  }
+}
+
+void setAntenna(const std::string& option, const std::string& text, std::string& code, std::string& description,
+                float& height) {
+  const std::string accepted = "VE, DI:FEET or TH:FEET with FEET from 10 to 300";
+  const std::string t = upper(text);
+  const auto colon = t.find(':');
+  const std::string c = t.substr(0, colon);
+  if (antennaText(c).empty()) refuse(option, text, accepted);
+  if (colon != std::string::npos) {
+    if (c == "VE") refuse(option, text, accepted);
+    height = float(numberIn(option, t.substr(colon + 1), 10, 300, accepted));
+  }
+  code = c;
+  description = antennaText(c);
+}
+
+bool zoneCode(const std::string& z) {
+  if (z.size() == 3 && z[0] == 'V' && z[1] == 'E') return z[2] >= '1' && z[2] <= '8';
+  return z.size() == 1 && std::string("0123456789ACGHLPR").find(z[0]) != std::string::npos;
+}
+
+void applyOptions(const Options& o, Params& p, const std::string& folder) {
+  const std::string qth = joinPath(folder, kQthFileName);
+
+  clockTime(p);
+  if (!o.date.empty()) {
+    const std::string accepted = "YYYY-MM-DD with a year from 1700 to 2999 and a day of that month";
+    int y, m, d;
+    if (o.date.size() != 10 || o.date[4] != '-' || o.date[7] != '-' || !readWhole(o.date.substr(0, 4), y) ||
+        !readWhole(o.date.substr(5, 2), m) || !readWhole(o.date.substr(8, 2), d))
+      refuse("date", o.date, accepted);
+    constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1700 || y > 2999 || m < 1 || m > 12) refuse("date", o.date, accepted);
+    int days = m == 2 && isLeapYear(y) ? 29 : kDays[m];
+    if (d < 1 || d > days) refuse("date", o.date, accepted);
+    p.YEAR = int16(y);
+    p.MONTH = int16(m);
+    p.DAY = int16(d);
+  }
+  if (!o.time.empty()) {
+    const std::string accepted = "HH:MM (GMT) with the hour from 0 to 23 and the minute from 0 to 59";
+    auto colon = o.time.find(':');
+    int h, m;
+    if (colon == std::string::npos || !readWhole(o.time.substr(0, colon), h) ||
+        !readWhole(o.time.substr(colon + 1), m) || h < 0 || h > 23 || m < 0 || m > 59)
+      refuse("time", o.time, accepted);
+    p.HR = int16(h);
+    p.MN = int16(m);
+  }
+  completeDate(p);
+
+  if (!o.flux.empty()) {
+    p.FLUX = CINT(numberIn("flux", o.flux, 64, 362, "a 10.7 cm solar flux from 64 to 362"));
+    p.SSN = ssnFromFlux(p.FLUX);
+  }
+  if (!o.ssn.empty()) {
+    p.SSN = CINT(numberIn("ssn", o.ssn, 0, 300, "a sunspot number from 0 to 300"));
+    p.FLUX = fluxFromSsn(p.SSN);
+  }
+  if (!o.aIndex.empty()) p.AINDEX = CINT(numberIn("a-index", o.aIndex, 0, 400, "an A index from 0 to 400"));
+  if (!o.kIndex.empty()) {
+    p.KINDEX = int16(wholeIn("k-index", o.kIndex, 0, 9, "a K index from 0 to 9"));
+    p.AINDEX = aIndexFromK(p.KINDEX);
+  }
+  if (!o.freq.empty()) p.FR = truncateFrequency(numberIn("freq", o.freq, 2, 55, "a frequency from 2 to 55 MHz"));
+  if (!o.power.empty()) p.POWER = float(numberIn("power", o.power, 1, 500000, "a power from 1 to 500000 watts"));
+  if (!o.bandwidth.empty())
+    p.RBW = CINT(numberIn("bandwidth", o.bandwidth, 10, 20000, "a bandwidth from 10 to 20000 Hz"));
+  if (!o.noise.empty() && !applyNoiseClass(p, upper(o.noise))) refuse("noise", o.noise, "UR, RE, RU, QU or VE");
+
+  if (!o.localAntenna.empty()) setAntenna("local-antenna", o.localAntenna, p.LANT, p.LANTTEXT, p.LANTHT);
+  if (!o.remoteAntenna.empty()) setAntenna("remote-antenna", o.remoteAntenna, p.RANT, p.RANTTEXT, p.RANTHT);
+  if (!o.gain.empty()) {
+    const std::string g = upper(o.gain);
+    double v;
+    if (g != "INT" && g != "ISO" && (!readNumber(g, v) || v == 0 || v <= -10 || v >= 30))
+      refuse("gain", o.gain, "INT, ISO or a total gain in dB other than 0, above -10 and below 30");
+    p.GAINMODE = g;
+  }
+  if (!o.takeoff.empty())
+    p.TAKEOFF = float(wholeIn("takeoff", o.takeoff, 0, 45, "a whole number of degrees from 0 to 45"));
+  if (!o.antipodal.empty())
+    p.ANTIPODAL = int16(wholeIn("antipodal", o.antipodal, 0, 100, "a whole per cent from 0 to 100"));
+
+  if (o.antipodean) p.SPMODES.replace(0, 2, "XA");
+  if (o.chordal) p.SPMODES.replace(2, 4, "XC**");  // chordal hop turns the long path off
+  if (o.longPath) p.SPMODES.replace(4, 2, "XL");
+
+  bool localMoved = false;
+  if (!o.localPrefix.empty()) {
+    placeByPrefix("local-prefix", o.localPrefix, qth, p.LLAT, p.LLON, p.LNAME, p.LTAG);
+    localMoved = true;
+  }
+  if (!o.local.empty()) {
+    placeByCoordinates("local", o.local, qth, p.LLAT, p.LLON, p.LNAME, p.LTAG);
+    localMoved = true;
+  }
+  if (!o.remotePrefix.empty()) placeByPrefix("remote-prefix", o.remotePrefix, qth, p.RLAT, p.RLON, p.RNAME, p.RTAG);
+  if (!o.remote.empty()) placeByCoordinates("remote", o.remote, qth, p.RLAT, p.RLON, p.RNAME, p.RTAG);
+  separateSites(p);
+
+  // A new local site leaves the station's own noise zone behind, as in the menu.
+  if (localMoved) p.ZONE = "R";
+  if (!o.zone.empty()) {
+    const std::string z = upper(o.zone);
+    if (!zoneCode(z)) refuse("zone", o.zone, "a noise zone code 0 to 9, A, C, G, H, L, P, R or VE1 to VE8");
+    if (z == "L")
+      for (int k = 1; k <= 24; ++k)
+        if (p.LOCNOISE[k] < 0) refuse("zone", o.zone, "a zone with noise data; ORBA36.INI holds no local noise values");
+    p.ZONE = z;
+  }
+  loadNoiseValues(p);
+
+  if (o.dB) p.PVAR = 100;
+}
+
+// ---------------------------------------------------------------------------
+// Output
+
+// A single-precision value in its shortest decimal form, so 14.2 reads as 14.2.
+Json real(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
+// Every working value under its listing name, then the other named values.
+Json workingValues(const Engine& e, const Params& p) {
+  const Work& w = e.w;
+  Json j;
+  auto r = [&](const char* name, float v) { j[name] = real(v); };
+  auto n = [&](const char* name, int v) { j[name] = v; };
+  r("FR", p.FR);
+  r("FT", w.FT);
+  r("TD", w.TD);
+  n("HR%", w.HR);
+  n("MN%", w.MN);
+  r("AE1", w.AE1);
+  r("AE2", w.AE2);
+  r("AEC1", w.AEC1);
+  r("AEC2", w.AEC2);
+  r("AEF1", w.AEF1);
+  r("AEF2", w.AEF2);
+  r("AEE1", w.AEE1);
+  r("AEE2", w.AEE2);
+  n("NN%", w.NN);
+  n("PASS", w.PASS);
+  r("AI1", w.AI[1]);
+  r("AI2", w.AI[2]);
+  r("AI3", w.AI[3]);
+  r("AI4", w.AI[4]);
+  r("AI5", w.AI[5]);
+  r("HA", w.HA);
+  r("foF1", w.FOF[1]);
+  r("MUF1", w.MUF1);
+  r("MUF2", w.MUF2);
+  r("EMUF1", w.EMUF1);
+  r("EMUF2", w.EMUF2);
+  r("FECO", w.FECO);
+  r("foF2", w.foF2);
+  r("foE", w.foE);
+  r("MUF", w.MUF);
+  r("EMUF", w.EMUF);
+  n("EMODE", w.EMODE);
+  r("CHI1", w.CHI[1]);
+  r("CHI2", w.CHI[2]);
+  r("LPWR", e.LPWR());
+  r("AGL", w.AGL);
+  r("AGR", w.AGR);
+  r("LP", w.LP);
+  r("LABS", w.LABS);
+  r("LDIST", w.LDIST);
+  r("LAU", w.LAU);
+  r("LTER", w.LTER);
+  r("LREF", w.LREF);
+  r("LION", w.LION);
+  r("FS", w.FS);
+  r("SS", w.SS);
+  n("SR%", w.SR);
+  n("DX%", w.DX);
+  r("FS1", w.FS1);
+  r("FS2", w.FS2);
+  r("SS1", w.SS1);
+  r("SS2", w.SS2);
+  r("SN1", w.SN1);
+  r("SN2", w.SN2);
+  r("XF", w.XF);
+  r("YD", w.YD);
+  r("XD", w.XD);
+  r("XM", w.XM);
+  r("FA", w.FA);
+  r("FC", w.FC);
+  r("GA", w.GA);
+  r("QA", w.QA);
+  r("QB", w.QB);
+  r("QC", w.QC);
+  r("QD", w.QD);
+  r("QV", w.QV);
+  r("QR", w.QR);
+  r("QS", w.QS);
+  r("QT", w.QT);
+  n("RBW", p.RBW);
+  r("SN", w.SN);
+  r("FF", w.FF);
+  r("FZ", w.FZ);
+  r("CHI4", w.CHI[4]);
+  r("CHI5", w.CHI[5]);
+  n("PP%", w.PP);
+
+  r("DIST", w.DIST);
+  n("LAZ", w.LAZ);
+  n("RAZ", w.RAZ);
+  r("LGML", w.LGML);
+  r("RGML", w.RGML);
+  const char* lat[] = {"", "PTLATD1", "PTLATD2", "PTLATD3", "PTLATD4", "PTLATD5"};
+  const char* lon[] = {"", "PTLOND1", "PTLOND2", "PTLOND3", "PTLOND4", "PTLOND5"};
+  const char* gml[] = {"", "PTGMLD1", "PTGMLD2", "PTGMLD3", "PTGMLD4", "PTGMLD5"};
+  for (int k = 1; k <= 5; ++k) r(lat[k], w.PTLATD[k]);
+  for (int k = 1; k <= 5; ++k) r(lon[k], w.PTLOND[k]);
+  for (int k = 1; k <= 5; ++k) r(gml[k], w.PTGMLD[k]);
+  r("DECL", w.DECL);
+  r("GHA", w.GHA);
+  r("CHI3", w.CHI[3]);
+  r("XFP1", w.XFP[1]);
+  r("XFP2", w.XFP[2]);
+  r("HM1", w.HM[1]);
+  r("HM2", w.HM[2]);
+  r("FOF1", w.FOF[1]);
+  r("FOF2", w.FOF[2]);
+  r("CMUF", w.CMUF);
+  r("CFOF2", w.CFOF2);
+  r("HOPMAX", w.HOPMAX);
+  n("SKIPKM", w.SKIPKM);
+  n("EBLOCK", w.EBLOCK);
+  r("ELD", w.ELD);
+  r("LOMUF", w.LOMUF);
+  r("SLANT", w.SLANT);
+  r("AIM", w.AIM);
+  r("LFOC", w.LFOC);
+  r("AUR1", w.AUR[1]);
+  r("AUR2", w.AUR[2]);
+  r("AUR3", w.AUR[3]);
+  n("PP1%", w.PP1);
+  n("PP2%", w.PP2);
+  return j;
+}
+
+std::string fixed(double v, int decimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string place(float lat, float lon) {
+  return numberText(std::fabs(lat)) + (lat < 0 ? " S " : " N ") + numberText(std::fabs(lon)) + (lon < 0 ? " E" : " W");
+}
+
+class CalcOutput : public CalcSink {
+ public:
+  CalcOutput(const Params& p, bool json) : p_(p), json_(json) {}
+
+  void prepared(Engine&, const std::string& skipText) override { skip_ = skipText; }
+
+  bool pass(int PASS, Engine& e) override {
+    PassSymbol s = settlePass(e, PASS);
+    const std::string symbol(1, char(s.DX));
+    if (json_) {
+      Json j = workingValues(e, p_);
+      j["skip"] = skip_;
+      j["symbol"] = symbol;
+      out_[PASS == 1 ? "pass1" : "pass2"] = j;
+      return true;
+    }
+    const Work& w = e.w;
+    if (PASS == 1) {
+      text_ << "Single calculation at" << freeNumberText(p_.FR) << " MHz," << p_.DATETEXT << " " << p_.TIMETEXT
+            << " GMT\n";
+      text_ << "Local site   " << p_.LNAME << p_.LTAG << ", " << place(p_.LLAT, p_.LLON) << ", beam heading " << w.LAZ
+            << " degrees\n";
+      text_ << "Remote site  " << p_.RNAME << p_.RTAG << ", " << place(p_.RLAT, p_.RLON) << ", beam heading " << w.RAZ
+            << " degrees\n";
+      text_ << "Distance " << int(std::floor(w.DIST)) << " km" << (e.longPath() ? " (long path)" : "") << ", MUF "
+            << fixed(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode), skip" << skip_ << "\n";
+    }
+    float AE = PASS == 1 ? w.AE1 : w.AE2;
+    text_ << "Pass " << PASS << (PASS == 1 ? ", low angle, " : ", high angle, ") << w.NN
+          << (w.NN == 1 ? " hop" : " hops") << (e.chordalHop() ? " (chordal hop)" : "") << ": elevation "
+          << fixed(AE * 180 / M_PI, 1) << " degrees, path loss " << fixed(w.LP, 1) << " dB, field strength "
+          << fixed(w.FS, 1) << " dBuV/m, signal " << fixed(w.SS, 1) << " dBm, noise " << fixed(w.FF, 1) << " dBm, SNR "
+          << fixed(w.SN, 1) << " dB, circuit probability " << (PASS == 1 ? w.PP1 : w.PP2) << "%, symbol \"" << symbol
+          << "\"\n";
+    return true;
+  }
+
+  void write(std::ostream& out) const {
+    if (json_)
+      out << out_.dump(2) << "\n";
+    else
+      out << text_.str();
+  }
+
+ private:
+  const Params& p_;
+  bool json_;
+  std::string skip_;
+  Json out_ = Json::object();
+  std::ostringstream text_;
+};
+
+class ChartOutput : public ChartSink {
+ public:
+  ChartOutput(const Params& p, bool json) : p_(p), json_(json) {}
+
+  void pathReady(Engine& e) override {
+    path_ = headerPath(e.w);
+    lines_ = printedHeading(p_, path_);
+    for (auto& l : printedChartHeading()) lines_.push_back(l);
+  }
+
+  bool row(const ChartRow& r, Engine&) override {
+    if (json_) {
+      Json cells = Json::array();
+      for (const ChartCell& c : r.cells)
+        cells.push_back(
+            Json{{"mhz", c.mhz}, {"char", std::string(1, c.ch)}, {"multipath", c.multipath}, {"optimum", c.optimum}});
+      hours_.push_back(
+          Json{{"hour", r.hour}, {"cells", cells}, {"luf", r.lufText}, {"emark", r.emark}, {"muf", real(r.MUF)}});
+    } else {
+      lines_.push_back(printedChartRow(r));
+    }
+    return true;
+  }
+
+  void write(std::ostream& out) {
+    if (json_) {
+      Json j{{"hours", hours_}, {"DIST", real(float(path_.DIST))}, {"LAZ", path_.LAZ}, {"RAZ", path_.RAZ}};
+      out << j.dump(2) << "\n";
+      return;
+    }
+    for (auto& l : printedChartFooter()) lines_.push_back(l);
+    out << printedText(lines_);
+  }
+
+ private:
+  const Params& p_;
+  bool json_;
+  HeaderPath path_;
+  std::vector<PrintLine> lines_;
+  Json hours_ = Json::array();
+};
+
+class BandOutput : public BandSink {
+ public:
+  explicit BandOutput(bool json) : json_(json) {}
+
+  void started(const Params& p) override { lines_ = printedHeading(p, HeaderPath{}); }
+
+  void entry(const BandEntry& b, Engine&) override {
+    lines_.push_back(printedBandEntry(b));
+    Json j{{"r", b.r}};
+    if (!b.found) {
+      j["prefix"] = b.wanted;
+      j["incorrect"] = true;
+    } else {
+      j["prefix"] = prefixKey(b.prefix);
+      j["name"] = trimRight(b.name);
+      j["status"] = b.status;
+      j["closed"] = b.closed;
+      j["multipath"] = b.multipath;
+      j["beam"] = b.LAZ;
+      j["bearing"] = b.LAZ;
+    }
+    entries_.push_back(j);
+  }
+
+  void finished(const Params&) override {
+    for (auto& l : printedBandFooter()) lines_.push_back(l);
+  }
+
+  void write(std::ostream& out) const {
+    if (json_)
+      out << entries_.dump(2) << "\n";
+    else
+      out << printedText(lines_);
+  }
+
+ private:
+  bool json_;
+  std::vector<PrintLine> lines_;
+  Json entries_ = Json::array();
+};
+
+// ---------------------------------------------------------------------------
+// Options
+
+void commonOptions(CLI::App* c, Options& o) {
+  auto* local =
+      c->add_option("--local", o.local, "Local site LAT,LON (degrees, north and west positive)")->type_name("LAT,LON");
+  auto* remote = c->add_option("--remote", o.remote, "Remote site LAT,LON (degrees, north and west positive)")
+                     ->type_name("LAT,LON");
+  c->add_option("--local-prefix", o.localPrefix, "Local site by prefix of ORBA.QTH")
+      ->excludes(local)
+      ->type_name("PREFIX");
+  c->add_option("--remote-prefix", o.remotePrefix, "Remote site by prefix of ORBA.QTH")
+      ->excludes(remote)
+      ->type_name("PREFIX");
+  c->add_option("--date", o.date, "Date YYYY-MM-DD (default: the clock)")->type_name("YYYY-MM-DD");
+  c->add_option("--time", o.time, "Time HH:MM GMT (default: the clock with its adjustment)")->type_name("HH:MM");
+  auto* flux = c->add_option("--flux", o.flux, "10.7 cm solar flux, 64 to 362")->type_name("N");
+  c->add_option("--ssn", o.ssn, "Sunspot number, 0 to 300")->excludes(flux)->type_name("N");
+  auto* a = c->add_option("--a-index", o.aIndex, "Geomagnetic A index, 0 to 400")->type_name("N");
+  c->add_option("--k-index", o.kIndex, "Geomagnetic K index, 0 to 9")->excludes(a)->type_name("N");
+  c->add_option("--freq", o.freq, "Frequency, 2 to 55 MHz")->type_name("MHZ");
+  c->add_option("--power", o.power, "Remote transmitter power, 1 to 500000 W")->type_name("W");
+  c->add_option("--bandwidth", o.bandwidth, "Receiver bandwidth, 10 to 20000 Hz")->type_name("HZ");
+  c->add_option("--noise", o.noise, "Site noise UR, RE, RU, QU or VE")->type_name("CODE");
+  c->add_option("--zone", o.zone, "Noise zone 0-9, A, C, G, H, L, P, R or VE1-VE8")->type_name("CODE");
+  c->add_option("--local-antenna", o.localAntenna, "VE, DI:FEET or TH:FEET (10 to 300 ft)")->type_name("ANTENNA");
+  c->add_option("--remote-antenna", o.remoteAntenna, "VE, DI:FEET or TH:FEET (10 to 300 ft)")->type_name("ANTENNA");
+  c->add_option("--gain", o.gain, "INT, ISO or total gain in dB (-10 < dB < 30, not 0)")->type_name("GAIN");
+  c->add_option("--takeoff", o.takeoff, "Minimum takeoff angle, 0 to 45 degrees")->type_name("DEG");
+  c->add_option("--antipodal", o.antipodal, "Maximum antipodal focusing gain, 0 to 100 %")->type_name("PCT");
+  auto* lp = c->add_flag("--long-path", o.longPath, "Long path");
+  c->add_flag("--chordal", o.chordal, "Chordal hop")->excludes(lp);
+  c->add_flag("--antipodean", o.antipodean, "Antipodean enhancement");
+  c->add_flag("--json", o.json, "Machine-readable output");
+}
+
+int run(CLI::App& app, CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std::ostream& out,
+        std::ostream& err, const std::string& folder) {
+  Params p;
+  loadDefaults(p, folder, err);
+  applyOptions(o, p, folder);
+  (void)app;
+
+  if (calc->parsed()) {
+    p.PMODE = "C";
+    Engine e(p);
+    CalcOutput output(p, o.json);
+    runSingle(p, e, output);
+    output.write(out);
+  } else if (chart->parsed()) {
+    p.PMODE = o.signal ? "S" : "N";
+    Engine e(p);
+    ChartOutput output(p, o.json);
+    runChart(p, e, output);
+    output.write(out);
+  } else if (bands->parsed()) {
+    const std::string qth = joinPath(folder, kQthFileName);
+    requireLocations(qth);
+    p.PMODE = "B";
+    p.EMCODE = emissionDisplayForm(o.emission.empty() ? "SS" : upper(o.emission));
+    if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, "CW, RT, TO, SS, AM or FM");
+    Engine e(p);
+    BandOutput output(o.json);
+    runBandOpenings(p, e, qth, output);
+    output.write(out);
   }
   return 0;
+}
+
+}  // namespace
+
+int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::string& folder) {
+  CLI::App app{"HF propagation prediction. Without arguments orba36 runs interactively.", "orba36"};
+  app.set_version_flag("--version", std::string("orba36 ") + ORBA_VERSION);
+  app.require_subcommand(1);
+  Options o;
+  auto* calc = app.add_subcommand("calc", "Single calculation at the frequency and time");
+  auto* chart = app.add_subcommand("chart", "24-hour time-frequency chart");
+  auto* bands = app.add_subcommand("bands", "Band openings to the 15 remote prefixes of the settings");
+  for (auto* c : {calc, chart, bands}) commonOptions(c, o);
+  calc->add_flag("--db", o.dB, "Symbol in 10 dB steps instead of S-units");
+  chart->add_flag("--db", o.dB, "Chart in 10 dB steps instead of S-units");
+  chart->add_flag("--signal", o.signal, "Signal-strength chart instead of signal-to-noise");
+  bands->add_option("--emission", o.emission, "Emission CW, RT, TO, SS, AM or FM (default SS)")->type_name("CODE");
+
+  std::vector<std::string> argv{"orba36"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> ptrs;
+  for (auto& a : argv) ptrs.push_back(a.data());
+  try {
+    app.parse(int(ptrs.size()), ptrs.data());
+  } catch (const CLI::CallForHelp& e) { return app.exit(e, out, err); } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e, out, err);
+  } catch (const CLI::CallForVersion& e) { return app.exit(e, out, err); } catch (const CLI::ParseError& e) {
+    err << "orba36: " << e.what() << " (see orba36 --help)\n";
+    return 2;
+  }
+
+  try {
+    return run(app, calc, chart, bands, o, out, err, folder);
+  } catch (const UsageError& e) {
+    err << "orba36: " << e.message << "\n";
+    return 2;
+  } catch (const FileError& e) {
+    err << "orba36: " << e.message << "\n";
+    return 1;
+  }
+}
+
+int commandLine(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return commandLine(args, std::cout, std::cerr);
 }
 
 }  // namespace orba

@@ -3,27 +3,25 @@
 
 #include <cmath>
 
+#include "shell/printed_text.h"
 #include "shell/program.h"
 
 namespace orba {
 
-namespace {
-struct Title { int tab; std::string text; bool yellow; };
-
-Title presentationTitle(const Params& p) {
+PresentationTitle presentationTitle(const Params& p) {
   bool dB = p.PVAR > 50;
   if (p.PMODE == "B") return {12, "BAND OPENINGS TO SELECTED AREAS", false};
-  if (p.PMODE == "S") return dB ? Title{15, "SIGNAL STRENGTH (dB/10)", true} : Title{14, "SIGNAL STRENGTH (S-Units)", true};
-  return dB ? Title{15, "SIGNAL TO NOISE (dB/10)", false} : Title{14, "SIGNAL TO NOISE (S-Units)", false};
+  if (p.PMODE == "S")
+    return dB ? PresentationTitle{15, "SIGNAL STRENGTH (dB/10)", true} : PresentationTitle{14, "SIGNAL STRENGTH (S-Units)", true};
+  return dB ? PresentationTitle{15, "SIGNAL TO NOISE (dB/10)", false} : PresentationTitle{14, "SIGNAL TO NOISE (S-Units)", false};
 }
-}  // namespace
 
 void Orba36::presentationHeader(const HeaderPath& path) {
   const auto& C = p.CLR;
   const bool bands = p.PMODE == "B";
   s.cls();
   s.color(C[15], C[1]);
-  Title title = presentationTitle(p);
+  PresentationTitle title = presentationTitle(p);
   s.tab(title.tab);
   if (title.yellow) s.color(C[14]);
   s.print(title.text + BANNER);
@@ -63,27 +61,7 @@ void Orba36::presentationHeader(const HeaderPath& path) {
     return;
   }
   if (p.HARDCOPY != 1) return;
-  auto line = [&](const PrintLine& l) { lprint(l); };
-  line(PrintLine().print("*" + RULE76 + "*"));
-  line(PrintLine().tab(title.tab).print((bands ? std::string("BAND OPENINGS (SNR BASIS)") : title.text) + BANNER));
-  line(PrintLine());
-  line(PrintLine().tab(4).print(p.DATETEXT).tab(18).print("10.7 cm Solar Flux ").number(p.FLUX)
-           .tab(45).print("A Index ").number(p.AINDEX).tab(61).print("Bandwidth ").number(p.RBW));
-  line(PrintLine().tab(5).print("Local Site  " + p.LNAME).tab(45).print("Latitude ").number(p.LLAT)
-           .tab(61).print("Longitude ").number(p.LLON));
-  if (bands) {
-    line(PrintLine().tab(5).print("Frequency ").number(p.FR).print(" MHz.").tab(45).print("Time " + p.TIMETEXT)
-             .tab(61).print("Mode   " + p.EMCODE));
-    line(PrintLine().print("*" + RULE76 + "*"));
-  } else {
-    line(PrintLine().tab(5).print("Remote Site " + p.RNAME).tab(45).print("Latitude ").number(p.RLAT)
-             .tab(61).print("Longitude ").number(p.RLON));
-    line(PrintLine().tab(5).print("Local Beam Heading").number(path.LAZ).print("degrees")
-             .tab(40).print("Remote Beam Heading").number(path.RAZ).print("degrees"));
-    line(PrintLine().tab(23).print("Great Circle Distance  ").number(std::floor(path.DIST)).print(" Km."));
-    line(PrintLine().print("*" + RULE76 + "*"));
-    line(PrintLine());
-  }
+  for (const PrintLine& l : printedHeading(p, path)) lprint(l);
 }
 
 int Orba36::lprint(const PrintLine& line) { return printed(printer().printLine(line)); }

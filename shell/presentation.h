@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "settings/params.h"
+
 namespace orba {
 
 // Follows every presentation title.
@@ -16,5 +18,14 @@ struct HeaderPath {
   int RAZ = 0;      // beam heading at the remote site, degrees
   double DIST = 0;  // great-circle distance, km
 };
+
+// Row 1 of the header by PMODE and PVAR: its TAB, its text and whether it is
+// drawn in CLR(14) (the signal-strength charts).
+struct PresentationTitle {
+  int tab = 0;
+  std::string text;
+  bool yellow = false;
+};
+PresentationTitle presentationTitle(const Params& p);
 
 }  // namespace orba

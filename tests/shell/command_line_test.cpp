@@ -1,1 +1,300 @@
-// Tests are added here.
+// The command line: JSON output, option errors, the settings file as the
+// source of defaults, and text output that is the hard-copy print-out.
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/noise_table.h"
+#include "screen/script_backend.h"
+#include "settings/settings_file.h"
+#include "shell/program.h"
+#include "test_folder.h"
+
+namespace orba {
+namespace {
+
+using nlohmann::json;
+
+struct Result {
+  int status = 0;
+  std::string out, err;
+};
+
+Result run(std::vector<std::string> args, const std::filesystem::path& folder) {
+  std::ostringstream out, err;
+  Result r;
+  r.status = commandLine(args, out, err, folder.string());
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+const std::vector<std::string> kWhen = {"--date", "2024-06-15", "--time", "14:30"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more = kWhen) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// Names every pass object carries: the listing's and the other named values.
+const char* kNames[] = {
+    "FR",    "FT",   "TD",   "HR%",  "MN%",   "AE1",  "AE2",     "AEC1",    "AEC2",    "AEF1",    "AEF2",  "AEE1",
+    "AEE2",  "NN%",  "PASS", "AI1",  "AI5",   "HA",   "foF1",    "foF2",    "MUF1",    "MUF2",    "EMUF1", "EMUF2",
+    "FECO",  "foE",  "MUF",  "EMUF", "EMODE", "CHI1", "CHI2",    "LPWR",    "AGL",     "AGR",     "LP",    "LABS",
+    "LDIST", "LAU",  "LTER", "LREF", "LION",  "FS",   "SS",      "SR%",     "DX%",     "FS1",     "FS2",   "SS1",
+    "SS2",   "SN1",  "SN2",  "XF",   "YD",    "XD",   "XM",      "FA",      "FC",      "GA",      "QA",    "QB",
+    "QC",    "QD",   "QV",   "QR",   "QS",    "QT",   "RBW",     "SN",      "FF",      "FZ",      "CHI4",  "CHI5",
+    "PP%",   "DIST", "LAZ",  "RAZ",  "LGML",  "RGML", "PTLATD1", "PTLATD5", "PTLOND1", "PTGMLD5", "DECL",  "GHA",
+    "XFP1",  "XFP2", "HM1",  "HM2",  "FOF1",  "FOF2", "SKIPKM",  "EBLOCK",  "LOMUF",   "SLANT",   "AIM",   "LFOC",
+    "AUR1",  "AUR2", "AUR3", "PP1%", "PP2%",  "skip", "symbol"};
+
+TEST(CommandLine, CalcJsonHoldsBothPassesUnderTheListingNames) {
+  auto dir = testing::freshFolder();
+  Result r = run(with({"calc", "--json", "--freq", "14.2"}), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  json j = json::parse(r.out);
+  for (const char* pass : {"pass1", "pass2"}) {
+    ASSERT_TRUE(j.contains(pass));
+    for (const char* name : kNames) EXPECT_TRUE(j[pass].contains(name)) << pass << " " << name;
+    EXPECT_EQ(j[pass]["FT"], 14.2);
+    EXPECT_EQ(j[pass]["TD"], 14.5);
+    EXPECT_EQ(j[pass]["symbol"].get<std::string>().size(), 1u);
+  }
+  EXPECT_EQ(j["pass1"]["PASS"], 1);
+  EXPECT_EQ(j["pass2"]["PASS"], 2);
+  EXPECT_EQ(j["pass2"]["NN%"], j["pass1"]["NN%"].get<int>() + 1);
+  EXPECT_EQ(j["pass1"]["SN"], j["pass1"]["SN1"]);
+  EXPECT_EQ(j["pass2"]["SN"], j["pass2"]["SN2"]);
+
+  Result chordal = run(with({"calc", "--json", "--chordal"}), dir);
+  ASSERT_EQ(chordal.status, 0) << chordal.err;
+  json c = json::parse(chordal.out);
+  EXPECT_TRUE(c.contains("pass1"));
+  EXPECT_FALSE(c.contains("pass2"));
+}
+
+TEST(CommandLine, ChartAndBandsJson) {
+  auto dir = testing::freshFolder();
+  Result r = run(with({"chart", "--json"}), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  json j = json::parse(r.out);
+  ASSERT_EQ(j["hours"].size(), 24u);
+  EXPECT_NEAR(j["DIST"].get<double>(), 7239, 1);
+  EXPECT_EQ(j["LAZ"], 43);
+  EXPECT_EQ(j["RAZ"], 304);
+  for (int h = 0; h < 24; ++h) {
+    const json& row = j["hours"][h];
+    EXPECT_EQ(row["hour"], h);
+    int mhz = 0;
+    for (const json& cell : row["cells"]) {
+      EXPECT_EQ(cell["mhz"], ++mhz);
+      EXPECT_EQ(cell["char"].get<std::string>().size(), 1u);
+      EXPECT_TRUE(cell["multipath"].is_boolean());
+    }
+    EXPECT_TRUE(row["muf"].is_number());
+    EXPECT_TRUE(row["luf"].is_string());
+    EXPECT_TRUE(row["emark"].is_string());
+  }
+
+  Result b = run(with({"bands", "--json", "--emission", "cw"}), dir);
+  ASSERT_EQ(b.status, 0) << b.err;
+  json list = json::parse(b.out);
+  ASSERT_EQ(list.size(), 15u);
+  for (const json& e : list) {
+    EXPECT_FALSE(e.contains("incorrect")) << e;
+    for (const char* k : {"prefix", "name", "status", "multipath", "beam"}) EXPECT_TRUE(e.contains(k)) << k;
+  }
+  EXPECT_EQ(list[7]["prefix"], "G");
+}
+
+struct ErrorCase {
+  std::vector<std::string> args;
+  const char* option;
+  const char* accepted;
+};
+const ErrorCase kErrors[] = {
+    {{"calc", "--flux", "63"}, "--flux", "64 to 362"},
+    {{"calc", "--flux", "abc"}, "--flux", "64 to 362"},
+    {{"calc", "--ssn", "301"}, "--ssn", "0 to 300"},
+    {{"calc", "--a-index", "401"}, "--a-index", "0 to 400"},
+    {{"calc", "--k-index", "10"}, "--k-index", "0 to 9"},
+    {{"calc", "--freq", "1.99"}, "--freq", "2 to 55"},
+    {{"calc", "--power", "0"}, "--power", "1 to 500000"},
+    {{"calc", "--power", "600000"}, "--power", "1 to 500000"},
+    {{"calc", "--bandwidth", "9"}, "--bandwidth", "10 to 20000"},
+    {{"calc", "--local", "90,100"}, "--local", "-89.9 to 89.9"},
+    {{"calc", "--remote", "45,180.5"}, "--remote", "-180 to 180"},
+    {{"calc", "--remote", "45"}, "--remote", "LAT,LON"},
+    {{"calc", "--date", "2023-02-29"}, "--date", "a day of that month"},
+    {{"calc", "--date", "1699-12-31"}, "--date", "1700 to 2999"},
+    {{"calc", "--date", "15.6.2024"}, "--date", "YYYY-MM-DD"},
+    {{"calc", "--time", "24:00"}, "--time", "0 to 23"},
+    {{"calc", "--time", "12:60"}, "--time", "0 to 59"},
+    {{"calc", "--noise", "XX"}, "--noise", "UR, RE, RU, QU or VE"},
+    {{"calc", "--zone", "VE9"}, "--zone", "VE1 to VE8"},
+    {{"calc", "--local-antenna", "VE:50"}, "--local-antenna", "10 to 300"},
+    {{"calc", "--remote-antenna", "TH:301"}, "--remote-antenna", "10 to 300"},
+    {{"calc", "--remote-antenna", "YAGI"}, "--remote-antenna", "VE, DI:FEET or TH:FEET"},
+    {{"calc", "--gain", "0"}, "--gain", "above -10 and below 30"},
+    {{"calc", "--gain", "30"}, "--gain", "above -10 and below 30"},
+    {{"calc", "--gain", "-10"}, "--gain", "above -10 and below 30"},
+    {{"calc", "--takeoff", "46"}, "--takeoff", "0 to 45"},
+    {{"calc", "--takeoff", "2.5"}, "--takeoff", "whole number"},
+    {{"calc", "--antipodal", "101"}, "--antipodal", "0 to 100"},
+    {{"calc", "--remote-prefix", "ZZZZ"}, "--remote-prefix", "prefix of the location file"},
+    {{"calc", "--local-prefix", "W-1"}, "--local-prefix", "1 to 4 letters and digits"},
+    {{"bands", "--emission", "XX"}, "--emission", "CW, RT, TO, SS, AM or FM"},
+    {{"calc", "--flux", "100", "--ssn", "50"}, "--flux", "--ssn"},
+    {{"calc", "--long-path", "--chordal"}, "--long-path", "--chordal"},
+    {{"chart", "--emission", "CW"}, "--emission", ""},
+    {{"calc", "--bogus"}, "--bogus", ""},
+    {{}, "subcommand", ""},
+};
+
+TEST(CommandLine, OptionErrorsExitTwoWithOneLineNamingTheOptionAndItsRange) {
+  auto dir = testing::freshFolder();
+  for (const auto& c : kErrors) {
+    bool timed = std::find(c.args.begin(), c.args.end(), "--date") != c.args.end() ||
+                 std::find(c.args.begin(), c.args.end(), "--time") != c.args.end();
+    Result r = run(timed ? c.args : with(c.args), dir);
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
+    EXPECT_NE(r.err.find(c.option), std::string::npos) << shown << r.err;
+    EXPECT_NE(r.err.find(c.accepted), std::string::npos) << shown << r.err;
+  }
+}
+
+TEST(CommandLine, RangeLimitsAreAccepted) {
+  auto dir = testing::freshFolder();
+  const std::vector<std::vector<std::string>> accepted = {
+      {"--flux", "362"},   {"--ssn", "0"},        {"--k-index", "9"},        {"--a-index", "400"},
+      {"--freq", "55"},    {"--power", "500000"}, {"--bandwidth", "10"},     {"--local", "89.9,-180"},
+      {"--freq", "2"},     {"--ssn", "300"},      {"--zone", "VE5"},         {"--zone", "l"},
+      {"--gain", "29.9"},  {"--gain", "iso"},     {"--local-antenna", "ve"}, {"--remote-antenna", "DI:300"},
+      {"--takeoff", "45"}, {"--antipodal", "0"},  {"--remote-prefix", "ja"}, {"--noise", "qu"},
+  };
+  for (const auto& a : accepted) {
+    Result r = run(with(with({"calc"}, a)), dir);
+    EXPECT_EQ(r.status, 0) << a[0] << " " << a[1] << ": " << r.err;
+  }
+  for (const char* when : {"2000-02-29", "2024-12-31", "1700-01-01"}) {
+    Result r = run({"calc", "--date", when, "--time", "23:59"}, dir);
+    EXPECT_EQ(r.status, 0) << when << ": " << r.err;
+  }
+}
+
+TEST(CommandLine, HelpVersionAndMissingLocationFile) {
+  auto dir = testing::freshFolder(false);
+  Result help = run({"--help"}, dir);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("calc"), std::string::npos);
+  Result version = run({"--version"}, dir);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("orba36 ", 0), 0u);
+
+  Result bands = run(with({"bands"}), dir);
+  EXPECT_EQ(bands.status, 1);
+  EXPECT_EQ(bands.out, "");
+  EXPECT_NE(bands.err.find("ORBA.QTH"), std::string::npos);
+  EXPECT_EQ(run(with({"calc"}), dir).status, 0);  // the other two need no location file
+}
+
+// The parameters as the interactive program has them after start-up on the
+// built-in defaults, with the test's date and time.
+Params startUpParams() {
+  Params p;
+  applyDefaults(p);
+  resetCalendar(p);
+  p.YEAR = 2024;
+  p.MONTH = 6;
+  p.DAY = 15;
+  p.HR = 14;
+  p.MN = 30;
+  completeDate(p);
+  p.ZONE = p.ZONESAVED;
+  loadNoiseValues(p);
+  return p;
+}
+
+TEST(CommandLine, SettingsFileGivesTheDefaultsAndADamagedOneDoesNotStopIt) {
+  auto dir = testing::freshFolder();
+  Params p = startUpParams();
+  p.FLUX = 150;
+  p.RBW = 500;
+  p.LNAME = "Test, Station";
+  std::ofstream(dir / "ORBA36.INI", std::ios::binary) << settingsText(p);
+  Result r = run(with({"chart"}), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("10.7 cm Solar Flux  150 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Bandwidth  500 "), std::string::npos);
+  EXPECT_NE(r.out.find("Local Site  Test, Station"), std::string::npos);
+
+  // An option still wins over the file.
+  Result opt = run(with({"chart", "--flux", "200"}), dir);
+  EXPECT_NE(opt.out.find("10.7 cm Solar Flux  200 "), std::string::npos);
+
+  // Cut short after the first lines and garbled: the rest are the built-in defaults.
+  std::string text = settingsText(p);
+  std::ofstream(dir / "ORBA36.INI", std::ios::binary) << text.substr(0, text.find("\r\n") + 2) << "\"x\",zz,\r\n";
+  Result damaged = run(with({"chart"}), dir);
+  ASSERT_EQ(damaged.status, 0) << damaged.err;
+  EXPECT_NE(damaged.out.find("10.7 cm Solar Flux  100 "), std::string::npos) << damaged.out;
+  EXPECT_NE(damaged.out.find("Bandwidth  2800 "), std::string::npos);
+}
+
+// Collects what the hard-copy display sends to the printer.
+class PaperSink : public PrinterSink {
+ public:
+  explicit PaperSink(std::string& paper) : paper_(paper) {}
+  int write(std::string_view bytes) override {
+    paper_ += bytes;
+    return 0;
+  }
+
+ private:
+  std::string& paper_;
+};
+
+std::string hardCopy(const std::filesystem::path& dir, const std::string& PMODE, const std::string& EMCODE,
+                     std::string_view keys) {
+  ScriptBackend b(keys);
+  Screen s(b);
+  Orba36 program(s, dir.string());
+  program.p = startUpParams();
+  program.p.PMODE = PMODE;
+  program.p.EMCODE = EMCODE;
+  program.p.HARDCOPY = 1;
+  std::string paper;
+  program.setPrinter(std::make_unique<Printer>(std::make_unique<PaperSink>(paper)));
+  if (PMODE == "B")
+    program.bandOpeningsDisplay();
+  else
+    program.chartDisplay();
+  return paper;
+}
+
+TEST(CommandLine, TextOutputIsTheHardCopyPrintOut) {
+  auto dir = testing::freshFolder();
+  Result chart = run(with({"chart"}), dir);
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  EXPECT_EQ(chart.out, hardCopy(dir, "N", "", "  "));
+  EXPECT_NE(chart.out.find("    TIME  0    5   10"), std::string::npos);
+
+  Result bands = run(with({"bands", "--emission", "SS"}), dir);
+  ASSERT_EQ(bands.status, 0) << bands.err;
+  EXPECT_EQ(bands.out, hardCopy(dir, "B", "  (SSB)", " "));
+  EXPECT_NE(bands.out.find("BAND OPENINGS (SNR BASIS)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orba
