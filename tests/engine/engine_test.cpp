@@ -342,6 +342,13 @@ TEST_F(LossFixture, OneHopHasNoGroundReflection) {
   EXPECT_FLOAT_EQ(e.w.LION, 3.2f);
 }
 
+TEST_F(LossFixture, OneHopDistanceLossUsesTheSmallestCurve) {
+  e.w.NN = 1; e.w.DIST = 3000;
+  e.pathLosses(false);
+  double S = e.w.SLANT / 1000.0, S0 = 0.4896, K = 1.5;  // K raised to 1.5
+  EXPECT_NEAR(e.w.LDIST, 8.6426 * std::log(S) + 58.1554 + 8.686 * std::log(10.0) - (S - S0) * (S - S0) / K, 1e-4);
+}
+
 TEST_F(LossFixture, AntipodalFocusing) {
   e.w.DIST = 20000;
   e.pathLosses(false);
@@ -701,6 +708,21 @@ TEST_F(ModeFixture, ModeIsKeptWhileTheHighAnglePathIsEvaluated) {
   EXPECT_EQ(e.w.AE1, 0.01f);
 }
 
+TEST_F(ModeFixture, EqualMufsTakeTheHighAnglePathsZenithAngle) {
+  e.w.MUF1 = 5; e.w.XFP[1] = 30; e.w.XFP[2] = 60; e.w.FT = 14; e.w.DIST = 5000;  // F mode
+  e.eStep();
+  EXPECT_EQ(e.w.MUF, 5);
+  EXPECT_EQ(e.w.XF, 60);
+}
+
+TEST_F(ModeFixture, PairZenithAdjustmentLeavesTheSolarZenithAnglesAlone) {
+  e.w.CHI[1] = 2.1f; e.w.CHI[2] = 1.5f; e.w.MUF1 = 1; e.w.FT = 14;
+  e.eStep();
+  EXPECT_EQ(e.w.CHI[1], 2.1f);  // the E model works on a copy per pair
+  EXPECT_EQ(e.w.CHI[2], 1.5f);
+  EXPECT_EQ(e.w.EMODE, 0);  // night by the unadjusted angle
+}
+
 // ---------------------------------------------------------------------------
 // F2 critical frequency
 
@@ -720,6 +742,26 @@ TEST(F2Formula, PolarCapFrom77AndAHalfDegrees) {
     EXPECT_NEAR(f2CriticalFrequency(77.5, 80, 10, S, W, 47, 1.01), polarCap(80, 10, S, W, 47, 1.01), 1e-9);
     EXPECT_GT(std::fabs(f2CriticalFrequency(77.49, 80, 10, S, W, 47, 1.01) - polarCap(80, 10, S, W, 47, 1.01)), 1e-3);
   }
+}
+
+// Values of the term sum and the polar formula worked out separately.
+struct F2Case { double lm, phi, T, S, W, R, E, foF2; const char* what; };
+constexpr F2Case kF2Cases[] = {
+    {77.5, 80, 10, 0, 0.4, 47, 1.01, 4.37198441, "polar cap from 77.5 degrees"},
+    {77.49, 80, 10, 0, 0.4, 47, 1.01, 3.82659146, "just below the polar cap"},
+    {77.5, -85, 3, 0.7, 0, 150, 0.98, 5.24343944, "polar cap, summer, southern latitude"},
+    {30, 40, 14, 0.5, 0, 100, 1, 10.361118, "summer noon, W = 0: no winter terms"},
+    {30, 40, 3, 0.5, 0, 100, 1, 4.70690091, "summer night: T1 on the next day"},
+    {45, 50, 15.5, 0.9, 0, 120, 1.02, 7.37242208, "summer afternoon before its T2 switch (15.9 h)"},
+    {45, 50, 15.5, 0, 0.9, 120, 1.02, 9.66038131, "winter afternoon after its T2 switch (12.3 h)"},
+    {10, 15, 20, 0, 0, 200, 1, 17.4793424, "equinox evening, high sunspot number"},
+    {60, 60, 0, 0, 0.95, 250, 0.97, 6.44776504, "winter midnight, R 250"},
+    {0, 5, 8, 0.3, 0, 0, 1.03, 7.0878041, "equator morning, R 0"},
+};
+
+TEST(F2Formula, MatchesSeparatelyWorkedValues) {
+  for (auto c : kF2Cases)
+    EXPECT_NEAR(f2CriticalFrequency(c.lm, c.phi, c.T, c.S, c.W, c.R, c.E), c.foF2, 1e-6 * c.foF2) << c.what;
 }
 
 TEST(F2Formula, LocalTimesBeforeFiveCountAsTheNextDay) {
