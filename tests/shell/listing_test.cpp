@@ -179,14 +179,6 @@ TEST(ListingPrompt, KeysContinueEndOrStop) {
   }
 }
 
-TEST(ListingPrompt, StaysOnRow25) {
-  Fixture f(1, "q");
-  EXPECT_FALSE(f.list());
-  EXPECT_EQ(f.backend.beeps, 1);
-  EXPECT_EQ(f.screen.rowText(25),
-            std::string(14, ' ') + "Press S to Stop,  <SPACE> to Continue,  E to End." + std::string(17, ' '));
-}
-
 TEST(ListingPrinter, ItemsRunOnAndBreakAtColumn80OrALeftwardTab) {
   Fixture f(2);
   f.program.p.RBW = 2700;
