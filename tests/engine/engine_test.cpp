@@ -72,6 +72,10 @@ TEST(PathGeometry, PathOf4500KmOrMoreKeepsTheEHopAngles) {
   EXPECT_LT(e.w.DIST, 4500);
   EXPECT_GT(e.w.AEE1, 0);
   EXPECT_GT(e.w.AEE2, e.w.AEE1);
+  float aee1 = e.w.AEE1, aee2 = e.w.AEE2;
+  e.longPathSetup();  // the long way round never sets them
+  EXPECT_EQ(e.w.AEE1, aee1);
+  EXPECT_EQ(e.w.AEE2, aee2);
 }
 
 TEST(PathGeometry, ZeroTakeoffLimitsFHopsToHopmaxAndEHopsStayAboveGround) {
@@ -114,17 +118,20 @@ TEST(PathGeometry, NnIsTheLowAngleHopCountAfterTheControlPoints) {
 }
 
 TEST(PathGeometry, ListingHookRunsAfterControlPointsBeforeTrack) {
-  Params p = defaults();
-  Engine e(p);
-  int calls = 0;
-  e.listingHook = [&](Engine& en) {
-    ++calls;
-    EXPECT_EQ(en.w.PTLON[6], 0.0f);  // track not yet computed
-    EXPECT_NE(en.w.PTLATD[5], 0.0f);
-  };
-  e.shortPathSetup();
-  EXPECT_EQ(calls, 1);
-  EXPECT_NE(e.w.PTLON[6], 0.0f);
+  for (bool longWay : {false, true}) {
+    Params p = defaults();
+    Engine e(p);
+    int calls = 0;
+    e.listingHook = [&](Engine& en) {
+      ++calls;
+      EXPECT_EQ(en.w.PTLON[6], 0.0f) << longWay;  // track not yet computed
+      EXPECT_NE(en.w.PTLATD[5], 0.0f) << longWay;
+      EXPECT_EQ(en.w.NN, longWay ? 11 : 3) << longWay;  // back to the low-angle count
+    };
+    longWay ? e.longPathSetup() : e.shortPathSetup();
+    EXPECT_EQ(calls, 1) << longWay;
+    EXPECT_NE(e.w.PTLON[6], 0.0f) << longWay;
+  }
 }
 
 struct SitePair { float llat, llon, rlat, rlon; };
