@@ -178,6 +178,20 @@ static void remoteBearing(Work& w) {
   if (std::fabs(double(w.RLONR) - w.LLONR) >= PI) w.QV = float(double(TWOPI) - w.QV);
 }
 
+// Control points in this order, since NN is raised for the high-angle points
+// and lowered again; then the diagnostic listing; then the track points.
+void Engine::pathPoints(bool longPathPoints) {
+  pathPoint(1, 0.5, longPathPoints);
+  ++w.NN;
+  pathPoint(3, 0.5, longPathPoints);
+  pathPoint(4, w.NN - 0.5, longPathPoints);
+  --w.NN;
+  pathPoint(2, w.NN - 0.5, longPathPoints);
+  pathPoint(5, w.NN * 0.5, longPathPoints);
+  if (listingHook) listingHook(*this);
+  for (int i = 1; i <= 99; ++i) pathPoint(5 + i, double(i * w.NN) / 100, longPathPoints);
+}
+
 void Engine::shortPathSetup() {
   Bearings b = siteGeometry(w, p);
   finishBearings(w, b);
@@ -194,16 +208,7 @@ void Engine::shortPathSetup() {
   w.AEF1 = w.AEC1;
   w.AEF2 = w.AEC2;
   remoteBearing(w);
-  // Control points; NN is raised for the high-angle points and lowered again.
-  pathPoint(1, 0.5, false);
-  ++w.NN;
-  pathPoint(3, 0.5, false);
-  pathPoint(4, w.NN - 0.5, false);
-  --w.NN;
-  pathPoint(2, w.NN - 0.5, false);
-  pathPoint(5, w.NN * 0.5, false);
-  if (listingHook) listingHook(*this);
-  for (int i = 1; i <= 99; ++i) pathPoint(5 + i, double(i * w.NN) / 100, false);
+  pathPoints(false);
 }
 
 void Engine::longPathSetup() {
@@ -220,15 +225,7 @@ void Engine::longPathSetup() {
   w.AEF1 = w.AEC1;
   w.AEF2 = w.AEC2;
   remoteBearing(w);
-  pathPoint(1, 0.5, true);
-  ++w.NN;
-  pathPoint(3, 0.5, true);
-  pathPoint(4, w.NN - 0.5, true);
-  --w.NN;
-  pathPoint(2, w.NN - 0.5, true);
-  pathPoint(5, w.NN * 0.5, true);
-  if (listingHook) listingHook(*this);
-  for (int i = 1; i <= 99; ++i) pathPoint(5 + i, double(i * w.NN) / 100, true);
+  pathPoints(true);
 }
 
 void Engine::pathSetup() {

@@ -159,6 +159,7 @@ class Engine {
   // Parts of the steps, open for the tests and the displays.
   void hopCount(float K, bool limitHopLength);
   void pathPoint(int k, double X, bool longPath);
+  void pathPoints(bool longPath);  // control points, listing hook, track points
   F2Point f2Point(int k, float elevation, double R) const;
   void ePoint(int k, float& chi, float aE, float aF);
   void absorptionIndex(int k);
