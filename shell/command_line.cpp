@@ -602,12 +602,11 @@ void commonOptions(CLI::App* c, Options& o) {
   c->add_flag("--json", o.json, "Machine-readable output");
 }
 
-int run(CLI::App& app, CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std::ostream& out,
-        std::ostream& err, const std::string& folder) {
+int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std::ostream& out, std::ostream& err,
+        const std::string& folder) {
   Params p;
   loadDefaults(p, folder, err);
   applyOptions(o, p, folder);
-  (void)app;
 
   if (calc->parsed()) {
     p.PMODE = "C";
@@ -665,7 +664,7 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   }
 
   try {
-    return run(app, calc, chart, bands, o, out, err, folder);
+    return run(calc, chart, bands, o, out, err, folder);
   } catch (const UsageError& e) {
     err << "orba36: " << e.message << "\n";
     return 2;
