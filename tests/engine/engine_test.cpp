@@ -661,6 +661,40 @@ TEST(Layers, EPointZenithAdjustmentCarriesToTheSecondPoint) {
   EXPECT_FLOAT_EQ(e.w.EMUF, float(e.w.foE * (5.34 - 0.144 * 10)));
 }
 
+// The thresholds are compared as singles: a pair zenith value equal to the
+// single 2.02458 is not above it (the double 2.02458 lies just below it).
+TEST(Layers, EPointZenithThresholdsAreSingles) {
+  Params p = defaults();
+  Engine e(p);
+  e.w.AI[5] = 0.5f;
+  auto adjusted = [](double chi) { return float(HALFPI - std::exp((2.02458f - chi) * 7.4485f) / 618.794f); };
+  const float above2 = std::nextafter(2.02458f, 3.0f), above1 = std::nextafter(1.39626f, 3.0f);
+  const std::pair<float, float> cases[] = {
+      {2.02458f, adjusted(2.02458f)}, {above2, 1.56917f}, {1.39626f, 1.39626f}, {above1, adjusted(above1)}};
+  for (auto [in, out] : cases) {
+    float chi = in;
+    e.ePoint(1, chi, 10, 10);
+    EXPECT_EQ(chi, out) << in;
+  }
+}
+
+// The E-layer angle factor by its branches, each break point on its lower one.
+TEST(Layers, EAngleFactorBranches) {
+  Params p = defaults();
+  p.AINDEX = 0;
+  Engine e(p);
+  e.w.AI[5] = 0.5f;
+  const std::pair<float, double> cases[] = {{10, 5.34 - 0.144 * 10}, {21, 5.34 - 0.144 * 21},
+                                            {21.5f, 3.92 - 0.075 * 21.5}, {32.5f, 3.92 - 0.075 * 32.5},
+                                            {33, 1 + 52.0 * 52 / 6200}, {85, 1}};
+  for (auto [x, factor] : cases) {
+    float chi = 0.5f;
+    e.ePoint(1, chi, x, x);
+    EXPECT_NEAR(e.w.EMUF / e.w.foE, factor, 1e-5) << x;
+    EXPECT_NEAR(e.w.FECO / e.w.foE, factor, 1e-5) << x;
+  }
+}
+
 TEST(Layers, AbsorptionAtItsFloorSwitchesTheCutOffOff) {
   Params p = defaults();
   Engine e(p);
