@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -100,11 +101,12 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 void loadDefaults(Params& p, const std::string& folder, std::ostream& err) {
   applyDefaults(p);
   const std::string path = joinPath(folder, settingsFileName());
-  std::ifstream f(path, std::ios::binary);
-  if (f) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    std::ifstream f(path, std::ios::binary);
     std::ostringstream text;
-    text << f.rdbuf();
-    if (f.bad() || (text.str().empty() && !f.eof() && f.fail()))
+    if (f && !std::filesystem::is_directory(path, ec)) text << f.rdbuf();
+    if (!f || f.bad() || std::filesystem::is_directory(path, ec))
       err << "orba36: " << settingsFileName() << " cannot be read; using the built-in defaults\n";
     else
       readSettingsItems(text.str(), p);
