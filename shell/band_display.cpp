@@ -1,8 +1,88 @@
 // The band-openings display: one line per remote prefix, and its printed form.
+#include <string>
+
+#include "locations/qth_file.h"
+#include "shell/printed_text.h"
 #include "shell/program.h"
+#include "shell/runners.h"
 
 namespace orba {
 
-void Orba36::bandOpeningsDisplay() {}
+namespace {
+
+class BandScreen : public BandSink {
+ public:
+  explicit BandScreen(Orba36& o) : o_(o), s_(o.s), p_(o.p), C(o.p.CLR) {}
+
+  // The header shows the bandwidth of the emission, so it waits for the
+  // runner's emission settings.
+  void started(const Params&) override {
+    o_.presentationHeader(HeaderPath{});
+    s_.newline();
+    s_.print("   #  Prefix    Remote Location");
+    s_.tab(49); s_.print("Bearing              Status");
+    s_.newline();
+    s_.print("   ----------------------------------------");
+    s_.tab(44); s_.print("--------------------------------");
+    s_.newline();
+  }
+
+  void entry(const BandEntry& b, Engine&) override {
+    s_.print("  "); s_.number(b.r);
+    if (!b.found) {
+      s_.tab(17); s_.color(C[0]); s_.print("Incorrect prefix");
+    } else if (b.closed) {
+      s_.color(C[1]);
+      s_.tab(8); s_.print(b.prefix);
+      s_.tab(17); s_.print(b.name);
+      s_.tab(70); s_.print("Closed");
+    } else {
+      bool probability = b.status.find('%') != std::string::npos;
+      int fg = probability ? C[15] : statusColour(b.status);
+      int bg = probability ? C[5] : b.multipath ? C[3] : C[7];
+      s_.tab(8); s_.color(fg); s_.print(b.prefix);
+      s_.tab(17); s_.color(C[11]); s_.print(b.name);
+      s_.tab(44); s_.print("Beam "); s_.number(b.LAZ);
+      s_.tab(56); s_.print("degrees");
+      s_.tab(71); s_.color(fg, bg); s_.print(b.status);
+    }
+    s_.color(C[1], C[7]);
+    s_.newline();
+    if (p_.HARDCOPY == 1) o_.lprint(printedBandEntry(b));
+  }
+
+  void finished(const Params&) override {
+    if (p_.HARDCOPY != 1) return;
+    for (const PrintLine& l : printedBandFooter()) o_.lprint(l);
+    if (p_.FORMFEED == 1) o_.printed(o_.printer().formFeed());
+  }
+
+ private:
+  int statusColour(const std::string& status) const {
+    if (status == "Good") return C[15];
+    if (status == "Fair") return C[9];
+    return C[0];
+  }
+
+  Orba36& o_;
+  Screen& s_;
+  Params& p_;
+  const std::array<int16, 16>& C;
+};
+
+}  // namespace
+
+void Orba36::bandOpeningsDisplay() {
+  Engine engine(p);
+  prepareEngine(engine);
+  BandScreen bands(*this);
+  runBandOpenings(p, engine, path(kQthFileName), bands);
+  s.locate(25, 1);
+  s.color(p.CLR[15], p.CLR[1]);
+  s.print(std::string(28, ' ') + "Press SPACE to continue" + std::string(29, ' '));
+  s.color(p.CLR[1], p.CLR[7]);
+  while (s.key() != ' ') {
+  }
+}
 
 }  // namespace orba

@@ -1,8 +1,186 @@
 // The time-frequency chart display: two pages of 12 hours, and its printed form.
+#include <cmath>
+#include <string>
+
+#include "screen/keys.h"
+#include "shell/printed_text.h"
 #include "shell/program.h"
+#include "shell/runners.h"
 
 namespace orba {
 
-void Orba36::chartDisplay() {}
+namespace {
+
+const std::string kScale = "0    5   10   15   20   25   30   35   40   45   50";
+const std::string kAxis = "    ----  !----!----!----!----!----!----!----!----!----!----!";
+
+// Foreground of a cell, chosen from its level before the marks above the MUF
+// replace it.
+int shadeColour(const Params& p, char shade) {
+  const auto& C = p.CLR;
+  if (shade == '+' || (shade >= '5' && shade <= '9')) return C[15];
+  if (shade == '3' || shade == '4') return C[11];
+  if (shade == '1' || shade == '2') return C[9];
+  return C[0];
+}
+
+class ChartScreen : public ChartSink {
+ public:
+  explicit ChartScreen(Orba36& o) : o_(o), s_(o.s), p_(o.p), C(o.p.CLR) {}
+
+  void pathReady(Engine& e) override {
+    path_ = headerPath(e.w);
+    longPath_ = e.longPath();
+    drawHeading();
+    if (p_.HARDCOPY != 0) printHeading();
+  }
+
+  bool row(const ChartRow& r, Engine&) override {
+    drawRow(r);
+    if (p_.HARDCOPY != 0) printRow(r);
+    if (r.hour != 11) return true;
+    drawFooter();
+    for (;;) {
+      int k = upperKey(s_.key());
+      if (k == kKeyEnter) {
+        endedHalfWay = true;
+        return false;
+      }
+      if (k == ' ') break;
+      s_.beep();
+    }
+    if (p_.HARDCOPY == 1) p_.HARDCOPY = 2;  // the header then skips the printed heading
+    multipath_ = false;
+    secondPage_ = true;
+    drawHeading();
+    return true;
+  }
+
+  // Rows 22 to 24 of the last page, with the printed footer.
+  void finish() {
+    drawFooter();
+    if (p_.HARDCOPY != 0) printFooter();
+  }
+
+  bool endedHalfWay = false;
+
+ private:
+  void drawHeading() {
+    o_.presentationHeader(path_);
+    s_.color(C[0]); s_.print("    GMT");
+    s_.color(C[1]);
+    if (longPath_) {
+      s_.tab(16);
+      s_.color(C[13], C[0]);
+      s_.print(" Long Path Great Circle Distance"); s_.number(std::floor(path_.DIST)); s_.print(" Km. ");
+      s_.color(C[1], C[7]);
+    } else {
+      s_.tab(18);
+      s_.print("--- Great Circle Distance"); s_.number(std::floor(path_.DIST)); s_.print(" Km.  ---");
+    }
+    s_.tab(69); s_.color(C[0]); s_.print("MHz");
+    s_.newline();
+
+    s_.color(C[0]); s_.print("    TIME  ");
+    s_.color(C[11]); s_.print(kScale);
+    s_.tab(65); s_.color(C[0]); s_.print(secondPage_ ? "LUF    MUF  " : "LUF    MUF");
+    s_.newline();
+    drawAxis();
+  }
+
+  void drawAxis() {
+    s_.color(C[1]); s_.print(kAxis);
+    s_.tab(65); s_.print("----------- ");
+    s_.newline();
+  }
+
+  void drawRow(const ChartRow& r) {
+    s_.tab(5); s_.color(C[0]);
+    if (r.hour == p_.HR) s_.print(p_.TIMETEXT);
+    else s_.number(r.hour);
+    s_.tab(11); s_.color(C[1]); s_.print("|");
+    for (const ChartCell& cell : r.cells) {
+      s_.tab(cell.mhz + 11);
+      int bg = C[7];
+      if (cell.multipath) {
+        bg = C[3];
+        multipath_ = true;
+      }
+      if (cell.optimum && cell.shade != ' ') bg = C[5];
+      int fg = cell.ch == '|' ? C[5] : shadeColour(p_, cell.shade);
+      s_.color(fg, bg);
+      s_.putChar(std::uint8_t(cell.ch));
+      s_.color(C[1], C[7]);
+    }
+    if (!r.emark.empty()) {
+      s_.tab(63); s_.color(C[11]); s_.print(r.emark);
+    }
+    s_.tab(64); s_.color(C[0]); s_.print(r.lufText);
+    s_.tab(68); s_.fixed41(r.MUF);
+    s_.newline();
+    s_.color(C[1]);
+  }
+
+  // Rows 22 to 24; row 24 is not ended, as ending it would scroll the page.
+  void drawFooter() {
+    drawAxis();
+    if (multipath_) {
+      s_.tab(5); s_.color(C[15], C[3]); s_.print("multi"); s_.color(s_.fg(), C[7]);
+    }
+    s_.tab(11); s_.color(C[11]); s_.print(kScale);
+    s_.tab(65); s_.color(C[0]); s_.print("Press SPACE");
+    s_.newline();
+    if (multipath_) {
+      s_.tab(5); s_.color(C[15], C[3]); s_.print("-path"); s_.color(s_.fg(), C[7]);
+    }
+    s_.tab(11);
+    s_.color(C[15], C[1]);
+    s_.tab(30); s_.print("FREQUENCY MHz                   ");
+    s_.color(C[0], C[7]);
+    s_.tab(65); s_.print("to continue  ");
+  }
+
+  void printHeading() {
+    for (const PrintLine& l : printedChartHeading()) o_.lprint(l);
+  }
+
+  void printRow(const ChartRow& r) { o_.lprint(printedChartRow(r)); }
+
+  void printFooter() {
+    for (const PrintLine& l : printedChartFooter()) o_.lprint(l);
+    if (p_.FORMFEED == 1) o_.printed(o_.printer().formFeed());
+  }
+
+  Orba36& o_;
+  Screen& s_;
+  Params& p_;
+  const std::array<int16, 16>& C;
+  HeaderPath path_;
+  bool longPath_ = false;
+  bool multipath_ = false;
+  bool secondPage_ = false;
+};
+
+}  // namespace
+
+void Orba36::chartDisplay() {
+  Engine engine(p);
+  prepareEngine(engine);
+  ChartScreen chart(*this);
+  runChart(p, engine, chart);
+  if (chart.endedHalfWay) {
+    if (p.HARDCOPY != 0) {
+      if (p.FORMFEED == 1) printed(printer().formFeed());
+      else for (int i = 0; i < 2; ++i) lprint(PrintLine());
+    }
+    return;
+  }
+  chart.finish();
+  for (;;) {
+    int k = s.key();
+    if (k == ' ' || k == kKeyEnter) return;
+    s.beep();
+  }
+}
 
 }  // namespace orba

@@ -165,10 +165,9 @@ bool Orba36::menuLoop() {
     int k = upperKey(s.key());
     m.OPTKEY = k < 256 ? std::string(1, char(k)) : std::string();
     if (k == ' ') {
-      if (p.PMODE == "C" || p.PMODE == "N" || p.PMODE == "S" || p.PMODE == "B") {
-        // The presentations arrive with their displays.
-        return false;
-      }
+      if (p.PMODE == "C") { analysisDisplay(); return false; }
+      if (p.PMODE == "N" || p.PMODE == "S") { chartDisplay(); return false; }
+      if (p.PMODE == "B") { bandOpeningsDisplay(); return false; }
     }
     switch (k) {
       case 'X':
