@@ -2,26 +2,11 @@
 // on the built-in defaults (Colorado to London, June afternoon).
 #include <benchmark/benchmark.h>
 
-#include "engine/noise_table.h"
 #include "shell/runners.h"
+#include "tests/shell/sample_params.h"
 
 namespace orba {
 namespace {
-
-Params benchParams() {
-  Params p;
-  applyDefaults(p);
-  resetCalendar(p);
-  p.YEAR = 2024;
-  p.MONTH = 6;
-  p.DAY = 15;
-  p.HR = 14;
-  p.MN = 30;
-  completeDate(p);
-  p.ZONE = p.ZONESAVED;
-  loadNoiseValues(p);
-  return p;
-}
 
 struct CountRows : ChartSink {
   int rows = 0;
@@ -36,7 +21,7 @@ struct OneMoreHop : CalcSink {
 };
 
 void ChartScan(benchmark::State& state) {
-  Params p = benchParams();
+  Params p = testing::sampleParams();
   Engine e(p);
   for (auto _ : state) {
     CountRows sink;
@@ -47,7 +32,7 @@ void ChartScan(benchmark::State& state) {
 BENCHMARK(ChartScan)->Unit(benchmark::kMicrosecond);
 
 void SingleCalculation(benchmark::State& state) {
-  Params p = benchParams();
+  Params p = testing::sampleParams();
   p.PMODE = "C";
   Engine e(p);
   for (auto _ : state) {
@@ -60,7 +45,7 @@ BENCHMARK(SingleCalculation)->Unit(benchmark::kMicrosecond);
 
 // One chart point's two paths, after the set-up a chart row leaves.
 void TwoPathStep(benchmark::State& state) {
-  Params p = benchParams();
+  Params p = testing::sampleParams();
   Engine e(p);
   e.w.HR = 14;
   e.w.TD = 14;

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/noise_table.h"
+#include "sample_params.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
 #include "shell/program.h"
@@ -209,26 +209,9 @@ TEST(CommandLine, HelpVersionAndMissingLocationFile) {
   EXPECT_EQ(run(with({"calc"}), dir).status, 0);  // the other two need no location file
 }
 
-// The parameters as the interactive program has them after start-up on the
-// built-in defaults, with the test's date and time.
-Params startUpParams() {
-  Params p;
-  applyDefaults(p);
-  resetCalendar(p);
-  p.YEAR = 2024;
-  p.MONTH = 6;
-  p.DAY = 15;
-  p.HR = 14;
-  p.MN = 30;
-  completeDate(p);
-  p.ZONE = p.ZONESAVED;
-  loadNoiseValues(p);
-  return p;
-}
-
 TEST(CommandLine, SettingsFileGivesTheDefaultsAndADamagedOneDoesNotStopIt) {
   auto dir = testing::freshFolder();
-  Params p = startUpParams();
+  Params p = testing::sampleParams();
   p.FLUX = 150;
   p.RBW = 500;
   p.LNAME = "Test, Station";
@@ -270,7 +253,7 @@ std::string hardCopy(const std::filesystem::path& dir, const std::string& PMODE,
   ScriptBackend b(keys);
   Screen s(b);
   Orba36 program(s, dir.string());
-  program.p = startUpParams();
+  program.p = testing::sampleParams();
   program.p.PMODE = PMODE;
   program.p.EMCODE = EMCODE;
   program.p.HARDCOPY = 1;

@@ -9,27 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/noise_table.h"
 #include "locations/qth_file.h"
+#include "sample_params.h"
 #include "test_folder.h"
 
 namespace orba {
 namespace {
 
-Params defaults() {
-  Params p;
-  applyDefaults(p);
-  resetCalendar(p);
-  p.YEAR = 2024;
-  p.MONTH = 6;
-  p.DAY = 15;
-  p.HR = 14;
-  p.MN = 30;
-  completeDate(p);
-  p.ZONE = "R";
-  loadNoiseValues(p);
-  return p;
-}
+Params defaults() { return testing::sampleParams(); }
 
 // The fields a runner may touch while it works and must give back.
 void expectSameParams(const Params& a, const Params& b) {
