@@ -2,6 +2,8 @@
 # make run    start orba36 in run/ on a copy of the delivered location file
 # make test   build and run every test
 # make bench  run the benchmarks
+# make test SANITIZE=1   the tests on an AddressSanitizer and UBSan build (build-sanitize/)
+# make fuzz [FUZZ_SECONDS=N]  build the libFuzzer targets with clang (build-fuzz/) and run each N seconds
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
@@ -10,6 +12,8 @@ ifeq ($(SANITIZE),1)
   BUILD := build-sanitize
   CMAKEFLAGS += -DORBA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
+FUZZ_BUILD   = build-fuzz
+FUZZ_SECONDS ?= 60
 ifeq ($(WERROR),1)
   CMAKEFLAGS += -DORBA_WERROR=ON
 endif
@@ -17,7 +21,7 @@ endif
 # Debian packages the build and the tests need.
 PACKAGES = g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev tmux
 
-.PHONY: all deps configure run test bench install clean
+.PHONY: all deps configure run test bench install clean fuzz fuzz-build
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -43,8 +47,17 @@ test: all
 bench: all
 	@if [ -x $(BUILD)/orba_bench ]; then $(BUILD)/orba_bench; else echo "no benchmarks built"; fi
 
+fuzz-build: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang++: apt-get install -y clang"; exit 1; }
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DORBA_FUZZ=ON \
+	  -DBUILD_TESTING=OFF -DORBA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize $(FUZZ_BUILD)

@@ -9,6 +9,8 @@
 namespace orba {
 
 namespace {
+thread_local long nonFinite = 0;
+
 // Strips trailing zeros of a fraction, the point if nothing follows it, and
 // the zero before the point of a value below 1.
 std::string tidy(std::string s) {
@@ -26,7 +28,10 @@ std::string tidy(std::string s) {
 }
 }  // namespace
 
+long nonFiniteFormatted() { return nonFinite; }
+
 std::string numberText(double v) {
+  if (!std::isfinite(v)) ++nonFinite;
   if (std::isnan(v)) return "0";  // never shown: the engine keeps its values finite
   if (std::isinf(v)) return v > 0 ? "1.701412E+38" : "-1.701412E+38";
   if (v == 0) return "0";
@@ -59,6 +64,7 @@ std::string freeNumberText(double v) {
 std::string freeNumber(double v) { return freeNumberText(v) + " "; }
 
 std::string fixed41(double v) {
+  if (!std::isfinite(v)) ++nonFinite;
   double r = std::floor(std::fabs(v) * 10 + 0.5) / 10;
   if (v < 0 && r != 0) r = -r;
   char buf[32];

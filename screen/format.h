@@ -20,4 +20,9 @@ std::string freeNumberText(double v);
 // "   ##.#": three blanks and the value rounded to one decimal, right-aligned in 4.
 std::string fixed41(double v);
 
+// How many non-finite values these formats were given on this thread. The
+// free format shows them as a plain number, so the hardening tests read this
+// count instead: such a value is a fault in whatever computed it.
+long nonFiniteFormatted();
+
 }  // namespace orba

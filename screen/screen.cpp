@@ -20,6 +20,7 @@ void Screen::cls() {
 }
 
 void Screen::locate(int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) ++clips_;
   row_ = row < 1 ? 1 : row > kRows ? kRows : row;
   col_ = col < 1 ? 1 : col > kCols ? kCols : col;
 }
@@ -56,6 +57,7 @@ void Screen::print(std::string_view text) {
 }
 
 void Screen::tab(int n) {
+  if (n > kCols) ++clips_;  // TAB 0 or less simply means column 1
   if (n < 1) n = 1;
   if (n > kCols) n = kCols;
   if (col_ > n) {

@@ -50,7 +50,7 @@ class Screen {
 
   // Drawing. Rows and columns count from 1.
   void cls();                         // fills with blanks in the current colours, cursor to 1,1
-  void locate(int row, int col);
+  void locate(int row, int col);      // a place off the screen is clipped to its edge and counted
   void color(int fg);
   void color(int fg, int bg);
   void print(std::string_view text);  // continues the row, wraps at column 80, scrolls
@@ -78,6 +78,10 @@ class Screen {
   std::string rowText(int row) const;  // 80 characters of one row
   std::string text() const;            // all 25 rows, each ended by '\n'
   bool cursorVisible() const { return cursorVisible_; }
+  // How many locate and TAB requests named a place off the 80x25 screen
+  // (a row or column past either edge, a TAB past column 80); they are
+  // clipped, and the hardening tests expect none.
+  int clips() const { return clips_; }
   void showCursor(bool on) { cursorVisible_ = on; }
 
   Backend& backend() { return backend_; }
@@ -90,6 +94,7 @@ class Screen {
   int row_ = 1, col_ = 1;  // col_ 81: the row is full and the next character wraps
   int fg_ = 7, bg_ = 0;
   bool cursorVisible_ = false;
+  int clips_ = 0;
 };
 
 }  // namespace orba

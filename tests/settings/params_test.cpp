@@ -35,7 +35,7 @@ TEST(Params, SiteSeparation) {
       {40, 100, 40, 0.1f, 40, 40.1f, 0.1f},        // same latitude moves north
       {40, 100, 51.5f, -100, 40, 51.5f, -99.9f},   // mirrored longitude
       {40, 100, -40, 5, 40, -39.9f, 5},            // mirrored latitude
-      {89.9f, 100, 89.9f, 5, 89.9f, 89.9f, 5},     // 89.9 + 0.1 comes back to 89.9
+      {89.9f, 100, 89.9f, 5, 89.9f, 89.8f, 5},     // 89.9 + 0.1 comes back to 89.9, equal again: 89.8
       {-90, 100, 10, 5, -89.9f, 10, 5},
   };
   for (auto c : kCases) {
