@@ -284,6 +284,57 @@ TEST(ChartDisplay, LongPathHeading) {
   EXPECT_EQ(page.at(7, 69).bg, 7);
 }
 
+TEST(PresentationHeader, TitleByPresentation) {
+  struct Case {
+    const char* PMODE;
+    int16 PVAR;
+    int col;
+    const char* title;
+    int fg;
+  };
+  const Case cases[] = {
+      {"B", 0, 12, "BAND OPENINGS TO SELECTED AREAS", 15}, {"N", 0, 14, "SIGNAL TO NOISE (S-Units)", 15},
+      {"N", 100, 15, "SIGNAL TO NOISE (dB/10)", 15},       {"S", 50, 14, "SIGNAL STRENGTH (S-Units)", 14},
+      {"S", 100, 15, "SIGNAL STRENGTH (dB/10)", 14},
+  };
+  for (const Case& c : cases) {
+    ScriptBackend b;
+    Screen s(b);
+    Orba36 program(s);
+    applyDefaults(program.p);
+    program.p.PMODE = c.PMODE;
+    program.p.PVAR = c.PVAR;
+    s.color(1, 7);  // as the main menu leaves them
+    program.presentationHeader(HeaderPath{43, 304, 7238.6});
+    const std::string title = std::string(c.title) + "        - Trevalon -";
+    EXPECT_EQ(s.rowText(1).substr(std::size_t(c.col - 1), title.size()), title) << c.title;
+    EXPECT_EQ(s.rowText(1).substr(0, std::size_t(c.col - 1)), std::string(std::size_t(c.col - 1), ' ')) << c.title;
+    EXPECT_EQ(s.at(1, c.col).fg, c.fg) << c.title;
+    EXPECT_EQ(s.at(1, 80).bg, 1) << c.title;
+    EXPECT_EQ(s.at(2, 1).bg, 7) << c.title;
+  }
+}
+
+TEST(PresentationHeader, SecondChartHalfPrintsNoHeading) {
+  ScriptBackend b;
+  Screen s(b);
+  Orba36 program(s);
+  applyDefaults(program.p);
+  auto sink = std::make_unique<CaptureSink>();
+  CaptureSink* printer = sink.get();
+  program.setPrinter(std::make_unique<Printer>(std::move(sink)));
+  program.p.HARDCOPY = 2;
+  program.presentationHeader(HeaderPath{});
+  EXPECT_EQ(program.p.HARDCOPY, 1);
+  EXPECT_EQ(printer->writes, 0);
+  program.presentationHeader(HeaderPath{});
+  EXPECT_GT(printer->writes, 0);
+  program.p.HARDCOPY = 0;
+  const int writes = printer->writes;
+  program.presentationHeader(HeaderPath{});
+  EXPECT_EQ(printer->writes, writes);
+}
+
 // ---------------------------------------------------------------------------
 // Band openings
 
