@@ -446,7 +446,6 @@ class AnalysisScreen : public CalcSink {
 }  // namespace
 
 void Orba36::analysisDisplay() {
-  Engine engine(p);
   prepareEngine(engine);
   AnalysisScreen analysis(s, p);
   runSingle(p, engine, analysis);

@@ -73,7 +73,6 @@ class BandScreen : public BandSink {
 }  // namespace
 
 void Orba36::bandOpeningsDisplay() {
-  Engine engine(p);
   prepareEngine(engine);
   BandScreen bands(*this);
   runBandOpenings(p, engine, path(kQthFileName), bands);

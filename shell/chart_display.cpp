@@ -164,7 +164,6 @@ class ChartScreen : public ChartSink {
 }  // namespace
 
 void Orba36::chartDisplay() {
-  Engine engine(p);
   prepareEngine(engine);
   ChartScreen chart(*this);
   runChart(p, engine, chart);

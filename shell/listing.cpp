@@ -125,11 +125,11 @@ void diagnosticListing(Orba36& o, const Engine& e) {
   if (!printer) prompt(o);
 }
 
-void Orba36::prepareEngine(Engine& engine) {
+void Orba36::prepareEngine(Engine& target) {
   if (p.PVAR == 1 || p.PVAR == 2)
-    engine.listingHook = [this](Engine& run) { diagnosticListing(*this, run); };
+    target.listingHook = [this](Engine& run) { diagnosticListing(*this, run); };
   else
-    engine.listingHook = nullptr;
+    target.listingHook = nullptr;
 }
 
 }  // namespace orba

@@ -47,13 +47,17 @@ class Orba36 {
 
   // Installs the diagnostic listing on an engine when PVAR asks for it
   // (1 screen, 2 printer); every display calls it on the engine it makes.
-  void prepareEngine(Engine& engine);
+  void prepareEngine(Engine& target);
 
   // The main menu screen as it stands (also drawn by each pass of the menu loop).
   void drawMenu();
 
   Screen& s;
   Params p;
+  // One set of working values for the whole run: some steps keep what an
+  // earlier calculation left (E hop angles on long paths, the skip distance
+  // above the MUF), and the listing compares with the last values shown.
+  Engine engine{p};
   MainState m;
   ErrorState e;
   // Lines to show on the normal terminal after the program has ended.

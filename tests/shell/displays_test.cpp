@@ -181,6 +181,16 @@ TEST(ChartDisplay, SecondPageThenSpaceBackToTheMenu) {
   EXPECT_EQ(page.rowText(12).substr(4, 6), "14:00 ");
 }
 
+// Some steps keep what an earlier calculation left (the E hop angles of a
+// long path, the skip distance above the MUF), so every display works on the
+// program's one set of working values, not on a fresh one.
+TEST(ChartDisplay, WorksOnTheProgramsWorkingValues) {
+  Session s("a   ");
+  EXPECT_EQ(s.run(), -1);
+  EXPECT_GT(s.program.engine.w.DIST, 7000);
+  EXPECT_GT(s.program.engine.w.MUF, 0);  // left by the last frequency of hour 23
+}
+
 TEST(ChartDisplay, MultipathLegendOnlyOnPagesWithMultipathCells) {
   Session s("a  ");
   s.backend.clock = {2026, 12, 23, 21, 6, 0};  // a winter evening: multipath after 12 GMT only
