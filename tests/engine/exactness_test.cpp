@@ -18,6 +18,7 @@
 
 #include "engine/engine.h"
 #include "engine/noise_table.h"
+#include "tests/shell/sample_params.h"
 
 namespace orba {
 namespace {
@@ -156,21 +157,6 @@ struct Recorder {
     digestWork(d, e.w);
   }
 };
-
-Params base() {
-  Params p;
-  applyDefaults(p);
-  resetCalendar(p);
-  p.YEAR = 2024;
-  p.MONTH = 6;
-  p.DAY = 15;
-  p.HR = 14;
-  p.MN = 30;
-  completeDate(p);
-  p.ZONE = p.ZONESAVED;
-  loadNoiseValues(p);
-  return p;
-}
 
 void startTime(const Params& p, Work& w) {
   w.PASS = 1;
@@ -499,54 +485,32 @@ const std::vector<Case>& cases() {
   return kCases;
 }
 
+// Each sequence on a fresh engine over the case's parameters.
 Digests run(const Case& c) {
-  Digests out{};
-  auto fresh = [&] {
-    Params p = base();
+  auto digestOf = [&](const std::function<void(Params&, Engine&, Recorder&)>& sequence) {
+    Params p = testing::sampleParams();
     c.set(p);
     completeDate(p);
     separateSites(p);
     loadNoiseValues(p);
-    return p;
-  };
-  {
-    Params p = fresh();
     Engine e(p);
     Recorder r(e);
+    sequence(p, e, r);
+    return r.d.h;
+  };
+  Digests out{};
+  out.chart = digestOf([](Params&, Engine& e, Recorder& r) {
     chartScan(e, r, false);
     chartScan(e, r, false);  // a second scan on the same engine leaves the same values
-    out.chart = r.d.h;
-  }
-  {
-    Params p = fresh();
-    Engine e(p);
-    Recorder r(e);
-    chartScan(e, r, true);
-    out.fullChart = r.d.h;
-  }
-  {
-    Params p = fresh();
-    Engine e(p);
-    Recorder r(e);
+  });
+  out.fullChart = digestOf([](Params&, Engine& e, Recorder& r) { chartScan(e, r, true); });
+  out.single = digestOf([](Params& p, Engine& e, Recorder& r) {
     singleCalculation(p, e, r);
     p.FR = 21.3f;
     singleCalculation(p, e, r);
-    out.single = r.d.h;
-  }
-  {
-    Params p = fresh();
-    Engine e(p);
-    Recorder r(e);
-    bandOpenings(p, e, r);
-    out.bands = r.d.h;
-  }
-  {
-    Params p = fresh();
-    Engine e(p);
-    Recorder r(e);
-    changedInputs(p, e, r);
-    out.changed = r.d.h;
-  }
+  });
+  out.bands = digestOf(bandOpenings);
+  out.changed = digestOf(changedInputs);
   return out;
 }
 
