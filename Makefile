@@ -3,7 +3,8 @@
 # make test   build and run every test
 # make bench  run the benchmarks
 # make test SANITIZE=1   the tests on an AddressSanitizer and UBSan build (build-sanitize/)
-# make fuzz [FUZZ_SECONDS=N]  build the libFuzzer targets with clang (build-fuzz/) and run each N seconds
+# make fuzz [FUZZ_SECONDS=N] [FUZZ_JOBS=J]  build the libFuzzer targets with clang (build-fuzz/),
+#             run each N seconds in J processes
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
@@ -14,6 +15,7 @@ ifeq ($(SANITIZE),1)
 endif
 FUZZ_BUILD   = build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 1
 ifeq ($(WERROR),1)
   CMAKEFLAGS += -DORBA_WERROR=ON
 endif
@@ -54,7 +56,7 @@ fuzz-build: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build
-	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -217,7 +217,9 @@ void settleSettings(Params& p) {
   keep(p.LLAT, d.LLAT, within(p.LLAT, -90, 90));
   keep(p.LLON, d.LLON, within(p.LLON, -180, 180));
   keep(p.RLAT, d.RLAT, within(p.RLAT, -90, 90));
-  keep(p.RLON, d.RLON, within(p.RLON, -180, 180));
+  // The site separation moves a remote 180 beside a local 180 to 180.1, and
+  // the file must load back what the program saved.
+  keep(p.RLON, d.RLON, within(p.RLON, -180.1f, 180.1f));
 
   p.GAINMODE = upper(trimmed(p.GAINMODE));
   if (p.GAINMODE != "INT" && p.GAINMODE != "ISO") {

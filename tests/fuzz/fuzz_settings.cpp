@@ -29,29 +29,57 @@ std::vector<std::string> items(const std::string& text) {
   return out;
 }
 
-// Two saved texts hold the same values: numbers may differ in the last of
-// their seven digits, since a single does not always survive seven digits.
-bool sameValues(const std::string& a, const std::string& b) {
+// Shows control bytes of a text, so a fault report stays readable.
+std::string shown(const std::string& t) {
+  std::string out;
+  for (unsigned char c : t) {
+    if (c >= 32 && c < 127)
+      out.push_back(char(c));
+    else
+      out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+  }
+  return out;
+}
+
+// Where two saved texts hold different values, or "": numbers may differ in
+// the last of their seven digits, since a single does not always survive
+// seven digits.
+std::string difference(const std::string& a, const std::string& b) {
   auto x = items(a), y = items(b);
-  if (x.size() != y.size()) return false;
+  if (x.size() != y.size()) return "item counts " + std::to_string(x.size()) + " and " + std::to_string(y.size());
   for (std::size_t i = 0; i < x.size(); ++i) {
     if (x[i] == y[i]) continue;
     char* ea = nullptr;
     char* eb = nullptr;
     double u = std::strtod(x[i].c_str(), &ea), v = std::strtod(y[i].c_str(), &eb);
-    if (*ea || *eb || x[i].empty() || y[i].empty()) return false;
-    if (std::fabs(u - v) > 2e-6 * std::fmax(std::fabs(u), std::fabs(v))) return false;
+    if (*ea || *eb || x[i].empty() || y[i].empty() || std::fabs(u - v) > 2e-6 * std::fmax(std::fabs(u), std::fabs(v)))
+      return "item " + std::to_string(i + 1) + ": " + shown(x[i]) + " then " + shown(y[i]);
   }
-  return true;
+  return "";
 }
 
 void checkRanges(const Params& p) {
-  auto in = [](double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; };
-  if (!in(p.FR, 2, 55) || !in(p.POWER, 1, 500000) || !in(p.RBW, 10, 20000) || !in(p.FLUX, 64, 362) ||
-      !in(p.LLAT, -90, 90) || !in(p.RLAT, -90, 90) || !in(p.LLON, -180, 180) || !in(p.RLON, -180, 180) ||
-      !in(p.TAKEOFF, 0, 45) || !in(p.LANTHT, 10, 300) || !in(p.RANTHT, 10, 300) || !std::isfinite(p.MMNOISE))
-    fuzz::fault("a settled value is out of its range");
-  if (p.LLAT == p.RLAT || p.LLON == p.RLON) fuzz::fault("the sites are not separated after the load");
+  struct Range {
+    const char* name;
+    double v, lo, hi;
+  };
+  const Range kRanges[] = {{"FR", p.FR, 2, 55},
+                           {"POWER", p.POWER, 1, 500000},
+                           {"RBW", double(p.RBW), 10, 20000},
+                           {"FLUX", double(p.FLUX), 64, 362},
+                           {"LLAT", p.LLAT, -89.9f, 89.9f},
+                           {"RLAT", p.RLAT, -89.9f, 89.9f},
+                           {"LLON", p.LLON, -180, 180},
+                           {"RLON", p.RLON, -180.1f, 180.1f},
+                           {"TAKEOFF", p.TAKEOFF, 0, 45},
+                           {"LANTHT", p.LANTHT, 10, 300},
+                           {"RANTHT", p.RANTHT, 10, 300},
+                           {"MMNOISE", p.MMNOISE, -1e30, 1e30}};
+  for (const auto& r : kRanges)
+    if (!std::isfinite(r.v) || r.v < r.lo || r.v > r.hi)
+      fuzz::fault(std::string("the settled ") + r.name + " is " + std::to_string(r.v));
+  if (std::fabs(p.LLAT) == std::fabs(p.RLAT) || std::fabs(p.LLON) == std::fabs(p.RLON))
+    fuzz::fault("the sites are not separated after the load");
 }
 
 }  // namespace
@@ -69,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   applyDefaults(back);
   readSettingsItems(saved, back);
   settleSettings(back);
-  if (!sameValues(settingsText(back), saved)) fuzz::fault("a saved file does not load back to its values:\n" + saved);
+  if (auto d = difference(saved, settingsText(back)); !d.empty())
+    fuzz::fault("a saved file does not load back to its values, " + d + "\n" + shown(saved));
 
   hardening::CheckingBackend b;
   Screen s(b);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a number of seconds on its seed corpus and prints
 # the executions of each. Usage: run.sh BUILD_DIR SECONDS [TARGET...]
+# FUZZ_JOBS=N runs N fuzzing processes per target (libFuzzer's fork mode).
 # New inputs go to BUILD_DIR/corpus/<target>/, crashes to BUILD_DIR/artifacts/.
 set -u
 build=$1 seconds=$2
@@ -14,12 +15,15 @@ failed=0
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$here/corpus/$t"
   extra=()
-  case $t in *_keys) extra=(-max_len=1024) ;; esac
+  [ "${FUZZ_JOBS:-1}" -gt 1 ] && extra+=(-fork="$FUZZ_JOBS" -ignore_crashes=0)
+  case $t in *_keys) extra+=(-max_len=1024) ;; esac
   log="$build/artifacts/$t.log"
   "$build/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$t-" "${extra[@]}" "$build/corpus/$t" "$here/corpus/$t" >"$log" 2>&1
   rc=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+  # In fork mode the parent's last status line "#N: cov: ..." holds the total.
+  [ "${FUZZ_JOBS:-1}" -gt 1 ] && runs=$(grep -oE '^#[0-9]+:' "$log" | tail -1 | tr -d '#:')
   if [ $rc -ne 0 ]; then
     failed=1
     echo "$t: FAILED after ${runs:-?} executions (see $log)"

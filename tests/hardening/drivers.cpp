@@ -75,6 +75,7 @@ void CheckingBackend::idle() {
 
 int CheckingBackend::readKey() {
   idle_ = 0;
+  if (beforeKey) beforeKey(keysRead);
   int k = ScriptBackend::readKey();
   if (k >= 0) ++keysRead;
   return k;
@@ -212,8 +213,10 @@ RunResult runOn(CheckingBackend& b, const std::vector<int>& keys, std::size_t& f
 }
 }  // namespace
 
-RunResult runOrba36(const fs::path& folder, const std::vector<int>& keys, std::size_t& from, int printerFailAt) {
+RunResult runOrba36(const fs::path& folder, const std::vector<int>& keys, std::size_t& from, int printerFailAt,
+                    std::function<void(long)> beforeKey) {
   CheckingBackend b;
+  b.beforeKey = std::move(beforeKey);
   Screen s(b);
   Orba36 program(s, folder.string());
   auto sink = std::make_unique<CheckingPrinterSink>(printerFailAt);
@@ -221,17 +224,23 @@ RunResult runOrba36(const fs::path& folder, const std::vector<int>& keys, std::s
   b.typed = printer->typed = typedText(keys, from);
   program.setPrinter(std::make_unique<Printer>(std::move(sink)));
   RunResult r = runOn(b, keys, from, [&] { return program.run(); });
+  r.screen = s.text();
   r.printed = printer->printed;
+  r.printerWrites = printer->writes;
   if (r.fault.empty()) r.fault = printer->fault;
   return r;
 }
 
-RunResult runOrbaqth(const fs::path& folder, const std::vector<int>& keys, std::size_t& from) {
+RunResult runOrbaqth(const fs::path& folder, const std::vector<int>& keys, std::size_t& from,
+                     std::function<void(long)> beforeKey) {
   CheckingBackend b;
+  b.beforeKey = std::move(beforeKey);
   Screen s(b);
   Editor editor(s, (folder / "ORBA.QTH").string());
   b.typed = typedText(keys, from);
-  return runOn(b, keys, from, [&] { return editor.run(); });
+  RunResult r = runOn(b, keys, from, [&] { return editor.run(); });
+  r.screen = s.text();
+  return r;
 }
 
 }  // namespace orba::hardening

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class CheckingBackend : public ScriptBackend {
   void sleep(double seconds) override;
 
   std::string fault;
+  // Called before each key is read with the number of keys read so far: the
+  // fault-path tests change files under the program here.
+  std::function<void(long)> beforeKey;
   long nonFiniteBefore = 0;
   std::string typed;  // what the user typed or the files hold: its words are no fault
   long keysRead = 0;
@@ -96,16 +100,20 @@ struct RunResult {
   bool inputEnded = false;  // the keys ran out (a clean end)
   std::string fault;        // first fault: a screen, the printer, or Stuck
   long keysRead = 0;
-  std::string printed;  // what the printer was sent
+  std::string printed;    // what the printer was sent
+  int printerWrites = 0;  // writes the printer was asked for, failed ones included
+  std::string screen;     // the screen as the run left it
 };
 
 // Runs orba36 once in folder on the given keys (from keys[from], updated to
-// the first key not read). printerFailAt as CheckingPrinterSink.
+// the first key not read). printerFailAt as CheckingPrinterSink; beforeKey as
+// CheckingBackend's.
 RunResult runOrba36(const std::filesystem::path& folder, const std::vector<int>& keys, std::size_t& from,
-                    int printerFailAt = 0);
+                    int printerFailAt = 0, std::function<void(long)> beforeKey = {});
 
 // Runs orbaqth once on folder/ORBA.QTH.
-RunResult runOrbaqth(const std::filesystem::path& folder, const std::vector<int>& keys, std::size_t& from);
+RunResult runOrbaqth(const std::filesystem::path& folder, const std::vector<int>& keys, std::size_t& from,
+                     std::function<void(long)> beforeKey = {});
 
 // What is wrong with a location file as orbaqth must leave it at every key
 // (whole records, printable prefixes and names, the end marker last), or "".

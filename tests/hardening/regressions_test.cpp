@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "settings/params.h"
+#include "settings/settings_file.h"
 
 namespace orba {
 namespace {
@@ -28,6 +29,21 @@ TEST(Regression, PolarSitesAtTheSameLatitudeEndedEqualAndThePathWasNotANumber) {
     e.shortPathSetup();
     EXPECT_TRUE(std::isfinite(e.w.GCA) && std::isfinite(e.w.DIST)) << c.llat << " " << c.rlat;
   }
+}
+
+TEST(Regression, RemoteLongitudeMovedPast180WasLostOnTheNextLoad) {
+  Params p;
+  applyDefaults(p);
+  p.LLON = 180;
+  p.RLON = 180;
+  separateSites(p);
+  ASSERT_FLOAT_EQ(p.RLON, 180.1f);
+  Params back;
+  applyDefaults(back);
+  readSettingsItems(settingsText(p), back);
+  settleSettings(back);
+  EXPECT_FLOAT_EQ(back.RLON, 180.1f);
+  EXPECT_EQ(settingsText(back), settingsText(p));
 }
 
 }  // namespace
