@@ -24,7 +24,13 @@ std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 bool isLeap(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 }  // namespace
 
-int16 CINT(double x) { return int16(std::nearbyint(x)); }
+// A value past the 16-bit range (a signal a million dB down under a severe
+// storm) is held at the range's end rather than wrapped; a NaN counts as 0.
+int16 CINT(double x) {
+  if (std::isnan(x)) return 0;
+  const double r = std::nearbyint(x);
+  return r < -32768 ? int16(-32768) : r > 32767 ? int16(32767) : int16(r);
+}
 
 int16 ssnFromFlux(double flux) {
   return CINT((std::sqrt(0.53 - (63.75 - flux) * 0.00356) - 0.728) / 0.00178);

@@ -80,7 +80,8 @@ struct Params {
 // default and empties LTAG. Date, time, KINDEX, EMCODE and HARDCOPY are untouched.
 void applyDefaults(Params& p);
 
-// CINT: round half to even, as every real stored into an integer field.
+// CINT: round half to even, as every real stored into an integer field;
+// held at -32768 or 32767 past the 16-bit range.
 int16 CINT(double x);
 
 // Sunspot number from 10.7 cm flux, and back.

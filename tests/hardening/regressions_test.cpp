@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/engine.h"
 #include "settings/params.h"
 #include "settings/settings_file.h"
+#include "tests/hardening/drivers.h"
 
 namespace orba {
 namespace {
@@ -44,6 +46,29 @@ TEST(Regression, RemoteLongitudeMovedPast180WasLostOnTheNextLoad) {
   settleSettings(back);
   EXPECT_FLOAT_EQ(back.RLON, 180.1f);
   EXPECT_EQ(settingsText(back), settingsText(p));
+}
+
+// Under an A index of 400 the MUF falls to .15 MHz and the over-MUF loss at
+// 14.2 MHz passes a million dB; the analysis screen's signal bar then stored
+// a value far past the 16-bit range (undefined, caught by the sanitizer build).
+TEST(Regression, SevereStormSignalPastTheSixteenBitRangeWasUndefined) {
+  EXPECT_EQ(CINT(-1.13794e6), -32768);
+  EXPECT_EQ(CINT(1e9), 32767);
+  EXPECT_EQ(CINT(-32768.4), -32768);
+  EXPECT_EQ(CINT(std::nan("")), 0);
+
+  Params p;
+  applyDefaults(p);
+  p.PMODE = "C";
+  p.AINDEX = 400;
+  const std::string ini = settingsText(p);
+  hardening::Workspace w(std::filesystem::temp_directory_path() / "orba_regression_storm");
+  w.reset(&hardening::deliveredQth(), &ini);
+  const std::vector<int> keys = {'a', ' ', ' '};  // start, compute, on to the signal page
+  std::size_t from = 0;
+  const auto r = hardening::runOrba36(w.dir(), keys, from);
+  EXPECT_EQ(r.fault, "");
+  EXPECT_NE(r.screen.find("Signal Strength"), std::string::npos) << r.screen;
 }
 
 }  // namespace
