@@ -294,24 +294,43 @@ void Engine::absorptionIndex(int k) {
   }
 }
 
+namespace {
+// float(x^4) for x >= 0 without pow where that is safe: pow is within one
+// unit in the last place of the true value and the product within three, so
+// when every value within eight units of the product rounds to the same
+// single, pow's value rounds to it too. Otherwise (about one case in 10^7)
+// pow itself.
+float fourthPowerAsSingle(double x) {
+  double y = (x * x) * (x * x);
+  constexpr double margin = 8 * 0x1p-53;
+  if (y > 0x1p-1000 && y < 0x1p1000) {
+    float below = float(y * (1 - margin)), above = float(y * (1 + margin));
+    if (below == above) return below;
+  }
+  return float(std::pow(x, 4));
+}
+}  // namespace
+
 void Engine::auroralIndex() {
   w.AUR[3] = 0;
   float S = float(SQR(double(p.AINDEX)));
   for (int k = 6; k <= 104; ++k) {
     float TL = float(w.TD - double(w.PTLON[k]) * RAD / 15);
     // Equatorward and poleward edges of the auroral zone, radians
-    float Q = float((73 - 1.7 * S - (2 * S / 5 + 2) * COS(double(TL) * PI / 12)) * DEG);
-    float Rp = float((75 - 0.2 * S - 2 * COS(double(TL) * PI / 12)) * DEG);
+    double cosTL = COS(double(TL) * PI / 12);
+    float Q = float((73 - 1.7 * S - (2 * S / 5 + 2) * cosTL) * DEG);
+    float Rp = float((75 - 0.2 * S - 2 * cosTL) * DEG);
     float G = std::fabs(w.PTGML[k]);
     float X;
     if (G < Q)
-      X = float(std::pow(double(G) / Q, 4));
+      X = fourthPowerAsSingle(double(G) / Q);
     else if (G < Rp)
       X = 1;
     else
-      X = float(std::pow(double(Rp) / G, 4));
+      X = fourthPowerAsSingle(double(Rp) / G);
     float H = float(double(w.TD) * PI / 12 - w.PTLON[k] + HALFPI);
-    X = float((1 - COS(H)) * (1 - COS(H)) * X / 4);  // largest at 06 local time, zero at 18
+    double cosH = COS(H);
+    X = float((1 - cosH) * (1 - cosH) * X / 4);  // largest at 06 local time, zero at 18
     w.AUR[3] = float(double(w.AUR[3]) + X);
   }
 }
@@ -321,24 +340,35 @@ void Engine::auroralIndex() {
 
 F2Point Engine::f2Point(int k, float elevation, double R) const {
   double phi = w.PTLATD[k], lambda = w.PTLOND[k], g = w.PTGMLD[k];
-  float M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5_sp);  // fractional month
-  float lambda4 = lambda < -160 ? float(lambda + 360) : float(lambda);
-  float u = float((20 - double(lambda4)) / 50);
-  double ud = u;
-  float lm = float(phi - (20 * ud / (1 + ud + ud * ud) + 0.1020408_sp * (7 - ud) * (7 - ud)));  // modified latitude
+  // What does not depend on the hour is formed once per point and season.
+  const F2Site& site = memo.f2Site[k].get(memoKey(w.PTLATD[k], w.PTLOND[k], w.PTGMLD[k], p.DOY, p.LEAP, R, p.AINDEX), [&] {
+    F2Site s;
+    float M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5_sp);  // fractional month
+    float lambda4 = lambda < -160 ? float(lambda + 360) : float(lambda);
+    float u = float((20 - double(lambda4)) / 50);
+    double ud = u;
+    s.lm = float(phi - (20 * ud / (1 + ud + ud * ud) + 0.1020408_sp * (7 - ud) * (7 - ud)));  // modified latitude
+    s.E = float(1 - 0.034_sp * cosd(30.0 * M - 187.5_sp));  // annual factor
+    float Mh = M;
+    if (s.lm <= 0) {  // southern season
+      s.lm = -s.lm;
+      Mh = float(M + 6.0);
+    }
+    float c = float(cosd(30.0 * Mh - 195));
+    s.S = float((std::fabs(c) + double(c)) / 2);
+    s.W = float((std::fabs(c) - double(c)) / 2);
+    if (s.lm < 77.5) s.terms = f2Terms(s.lm, s.S, s.W, R);
+    float delta = float(23.4_sp * cosd(30.0 * M - 187.5_sp));  // solar declination, degrees
+    s.sunSin = sind(phi) * sind(delta);
+    s.sunCos = cosd(phi) * cosd(delta);
+    s.q = float(1 - (0.88_sp * SIN(2.689_sp * g * DEG - HALFPI) + 0.68_sp) * (1 - EXP(-p.AINDEX / 400.0)));
+    return s;
+  });
+  const float lm = site.lm, E = site.E, S = site.S, W = site.W;
   float T = float(w.TD - lambda / 15);  // local time
   if (T > 24) T = float(T - 24.0);
   if (T < 0) T = float(T + 24.0);
-  float E = float(1 - 0.034_sp * cosd(30.0 * M - 187.5_sp));  // annual factor
-  float Mh = M;
-  if (lm <= 0) {  // southern season
-    lm = -lm;
-    Mh = float(M + 6.0);
-  }
-  float c = float(cosd(30.0 * Mh - 195));
-  float S = float((std::fabs(c) + double(c)) / 2);
-  float W = float((std::fabs(c) - double(c)) / 2);
-  float fo = float(f2CriticalFrequency(lm, phi, T, S, W, R, E));
+  float fo = float(lm >= 77.5 ? f2CriticalFrequency(lm, phi, T, S, W, R, E) : f2Diurnal(site.terms, T, S, W, R, E));
   double HA = w.HA;
   float hm;
   if (lm <= 5) {
@@ -358,12 +388,9 @@ F2Point Engine::f2Point(int k, float elevation, double R) const {
   }
   float pr = float(COS(elevation) * R_E / (double(hm) + R_E));
   float sec = float(1 / SQR(1 - double(pr) * pr));
-  float delta = float(23.4_sp * cosd(30.0 * M - 187.5_sp));
   F2Point out;
-  out.zenith = float(FNACS(sind(phi) * sind(delta) + cosd(phi) * cosd(delta) * cosd(lambda - (15.0 * w.TD - 180))) *
-                     double(RAD));
-  float q = float(1 - (0.88_sp * SIN(2.689_sp * g * DEG - HALFPI) + 0.68_sp) * (1 - EXP(-p.AINDEX / 400.0)));
-  out.foF2 = float(double(fo) * q);
+  out.zenith = float(FNACS(site.sunSin + site.sunCos * cosd(lambda - (15.0 * w.TD - 180))) * double(RAD));
+  out.foF2 = float(double(fo) * site.q);
   out.hm = hm;
   out.MUF = float(double(out.foF2) * sec);
   if (chordalHop()) out.MUF = float(2.0 * out.MUF);
@@ -391,14 +418,22 @@ double angleFactor(double x) {
 
 // Writes foE, EMUF and FECO of point k. chi is the pair's zenith value, which
 // the first point of a pair adjusts for the second.
+// foE follows the hour's zenith angle, not the frequency: the E steps of a
+// chart row all find it remembered.
 void Engine::ePoint(int k, float& chi, float aE, float aF) {
-  if (chi > float(2.02458_sp))
-    chi = float(1.56917_sp);
-  else if (chi > float(1.39626_sp))
-    chi = float(HALFPI - EXP((2.02458_sp - chi) * 7.4485_sp) / 618.794_sp);
-  w.foE = float(3.3_sp * SQR(SQR((1 + 0.008_sp * p.SSN) * COS(chi))));
-  w.foE = float(w.foE * (1 - (0.44_sp * SIN(2.689_sp * w.PTGMLD[k] * DEG - HALFPI) + 0.34_sp) *
-                                 (1 - EXP(-p.AINDEX / 400.0))));
+  const EPointLayer& layer = memo.ePoint[k].get(memoKey(chi, p.SSN, w.PTGMLD[k], p.AINDEX), [&] {
+    float c = chi;
+    if (c > float(2.02458_sp))
+      c = float(1.56917_sp);
+    else if (c > float(1.39626_sp))
+      c = float(HALFPI - EXP((2.02458_sp - c) * 7.4485_sp) / 618.794_sp);
+    float foE = float(3.3_sp * SQR(SQR((1 + 0.008_sp * p.SSN) * COS(c))));
+    foE = float(foE * (1 - (0.44_sp * SIN(2.689_sp * w.PTGMLD[k] * DEG - HALFPI) + 0.34_sp) *
+                               (1 - EXP(-p.AINDEX / 400.0))));
+    return EPointLayer{c, foE};
+  });
+  chi = layer.chi;
+  w.foE = layer.foE;
   w.EMUF = float(w.foE * angleFactor(aE));
   w.FECO = float(w.foE * angleFactor(aF));
   if (w.AI[5] == 0.1f) w.FECO = 0;  // mid-point absorption at its floor
@@ -464,7 +499,9 @@ void Engine::skipStep() {
   float x = float((double(w.FT) - w.foF2) / (double(w.MUF) - w.foF2));
   if (!(x > 0 && x <= 1)) return;  // above the MUF: SKIPKM keeps its value
   float h = float(double(w.DIST) / w.NN);
-  float y = h > 1127 ? float(0.6 * LOG(double(h)) - 3.96) : float(std::pow(double(h), 2.5) * 5.66e-9);
+  float y = memo.skipHop.get(memoKey(h), [&] {  // the same hop length for every frequency
+    return h > 1127 ? float(0.6 * LOG(double(h)) - 3.96) : float(std::pow(double(h), 2.5) * 5.66e-9);
+  });
   y = float(double(y) * x);
   w.SKIPKM = y > 0.25f ? CINT(742 * EXP(1.673 * y)) : CINT(2273 * std::pow(double(y), 0.468));
 }
@@ -472,8 +509,9 @@ void Engine::skipStep() {
 // ---------------------------------------------------------------------------
 // Antenna gain versus elevation
 
-double antennaGain(const std::string& type, double E, double H, double FT) {
-  double c4 = std::pow(cosd(E), 4);
+// Beam ("TH") and dipole ("DI") gains grow with height times frequency; any
+// other code is the vertical, whose gain depends on the elevation alone.
+AntennaPattern antennaPattern(const std::string& type, double E) {
   if (type == "TH") {
     float A;
     if (E < 22) {
@@ -482,7 +520,7 @@ double antennaGain(const std::string& type, double E, double H, double FT) {
     } else {
       A = float(19.5 - 0.272 * E);
     }
-    return c4 * 20 * (LOG(H * FT / 720) / LN10) + A;
+    return {std::pow(cosd(E), 4), A, 720};
   }
   if (type == "DI") {
     float A;
@@ -492,12 +530,36 @@ double antennaGain(const std::string& type, double E, double H, double FT) {
     } else {
       A = 5;
     }
-    return c4 * 20 * (LOG(H * FT / 430) / LN10) + A;
+    return {std::pow(cosd(E), 4), A, 430};
   }
   float t = float(SQR(std::fabs(E - 1)));
   float u = float((20 - 0.75 * t) * SGN(E - 1) * t + 20);  // degrees
   double su = sind(u);
-  return 20 * su * su - 20;
+  return {0, 20 * su * su - 20, 0};
+}
+
+double antennaGain(const AntennaPattern& a, double heightTerm) {
+  return a.span == 0 ? a.base : a.c4 * 20 * (heightTerm / LN10) + a.base;
+}
+
+double antennaGain(const std::string& type, double E, double H, double FT) {
+  AntennaPattern a = antennaPattern(type, E);
+  return antennaGain(a, a.span == 0 ? 0 : LOG(H * FT / a.span));
+}
+
+// The pattern is remembered per path (one elevation each) and the height
+// term per frequency, which both paths and every hour share.
+double Engine::antennaGainAt(int end, const std::string& type, float E, float H) {
+  const int typeCode = type == "TH" ? 1 : type == "DI" ? 2 : 0;
+  const AntennaPattern a = memo.pattern[end][w.PASS == 1 ? 0 : 1].get(memoKey(typeCode, E), [&] {
+    return antennaPattern(type, E);
+  });
+  if (a.span == 0) return antennaGain(a, 0);
+  const double FT = w.FT;
+  double heightTerm = memo.heightTerm[end].get(frequencySlot(FT), memoKey(H, w.FT, a.span), [&] {
+    return LOG(double(H) * FT / a.span);
+  });
+  return antennaGain(a, heightTerm);
 }
 
 void Engine::antennaGains() {
@@ -510,8 +572,8 @@ void Engine::antennaGains() {
     return;
   }
   w.ELD = float(double(w.PASS == 1 ? w.AE1 : w.AE2) * RAD);
-  w.AGL = float(antennaGain(p.LANT, w.ELD, p.LANTHT, w.FT));
-  w.AGR = float(antennaGain(p.RANT, w.ELD, p.RANTHT, w.FT));
+  w.AGL = float(antennaGainAt(0, p.LANT, w.ELD, p.LANTHT));
+  w.AGR = float(antennaGainAt(1, p.RANT, w.ELD, p.RANTHT));
 }
 
 // ---------------------------------------------------------------------------
@@ -536,43 +598,57 @@ int noiseColumn(float T, int16 D) {
   return c;
 }
 
+// The terms of the season and local time are remembered for the hour, those
+// of the frequency and season for each frequency of the chart's day.
 void Engine::noiseStep() {
   int16 D = noiseSeasonDay(p.DOY, p.LLAT);
   float T = noiseLocalTime(w.HR, w.MN, p.LLON);
   int c = noiseColumn(T, D);
   float A1 = float(p.NOISE[c] + double(p.NOISEOFS));
-  float LF = float(LOG(double(w.FT)) / LN10);
-  float X = float(LF / (1.05 - 0.05 * SIN(0.0344 * D)));
-  float Q1 = float(50 * COS(1.0472 * X) + 50 - 33.0 * X);
-  float Q2 = float(0.8 * SQR(double(LF)) * (50 - (70.0 * LF - 45.5) * (LF - 0.65)));
-  float Q3 = float(EXP(-0.0005 * (D - 318.0) * (D - 318.0)));
+  const double logF = logFT();
+  const NoiseFrequency& f = memo.noiseFrequency.get(frequencySlot(w.FT), memoKey(w.FT, D), [&] {
+    NoiseFrequency n;
+    n.LF = float(logF / LN10);
+    const double LF = n.LF;
+    n.X = float(LF / (1.05 - 0.05 * SIN(0.0344 * D)));
+    n.Q1 = float(50 * COS(1.0472 * n.X) + 50 - 33.0 * n.X);
+    n.Q2 = float(0.8 * SQR(LF) * (50 - (70.0 * LF - 45.5) * (LF - 0.65)));
+    n.expV = EXP((-7.0 * LF + 4.2) * (LF - 0.6));
+    n.P = float(EXP((-22.0 * LF + 26.4) * (LF - 1.2)));
+    return n;
+  });
+  const NoiseHour& h = memo.noiseHour.get(memoKey(D, T), [&] {
+    NoiseHour n;
+    n.Q3 = float(EXP(-0.0005 * (D - 318.0) * (D - 318.0)));
+    n.Wt = float(0.9 * EXP((-0.055 * T + 0.66) * (T - 12.0)) + 0.1 * EXP((-0.4 * T + 4.8) * (T - 12.0)));
+    float G;
+    if (D < 225)
+      G = float(20 - 0.06 * D);
+    else if (D < 325)
+      G = float(0.19 * (D - 225) + 6.5);
+    else
+      G = float(25.5 - 0.1375 * (D - 325));
+    float H;
+    if (D < 45)
+      H = float(11 - (11 - 12) * (D + 45) * 0.0109);
+    else if (D < 136)
+      H = float(12 - (12 - 10) * (D - 45) * 0.0109);
+    else if (D < 227)
+      H = float(10 - (10 - 17) * (D - 136) * 0.0109);
+    else if (D < 318)
+      H = float(17 - (17 - 11) * (D - 227) * 0.0109);
+    else
+      H = float(11 - (11 - 12) * (D - 318) * 0.0109);
+    n.M = float(EXP((-0.045 * T + 0.54) * (T - 12.0)) * G + EXP((-0.11 * T + 2.09) * (T - 19.0)) * H);
+    return n;
+  });
+  const float LF = f.LF, Q1 = f.Q1, Q2 = f.Q2, Q3 = h.Q3;
   float FAM = float(Q1 * double(A1) / 100 + ((1 - A1 / 100.0) * Q2 - (1 - A1 / 100.0) * LF * Q3 * 40));
-  float V = float((0.15 * A1 + 8) * EXP((-7.0 * LF + 4.2) * (LF - 0.6)));
-  float Wt = float(0.9 * EXP((-0.055 * T + 0.66) * (T - 12.0)) + 0.1 * EXP((-0.4 * T + 4.8) * (T - 12.0)));
-  float U = float(double(Wt) * V);
-  float G;
-  if (D < 225)
-    G = float(20 - 0.06 * D);
-  else if (D < 325)
-    G = float(0.19 * (D - 225) + 6.5);
-  else
-    G = float(25.5 - 0.1375 * (D - 325));
-  float H;
-  if (D < 45)
-    H = float(11 - (11 - 12) * (D + 45) * 0.0109);
-  else if (D < 136)
-    H = float(12 - (12 - 10) * (D - 45) * 0.0109);
-  else if (D < 227)
-    H = float(10 - (10 - 17) * (D - 136) * 0.0109);
-  else if (D < 318)
-    H = float(17 - (17 - 11) * (D - 227) * 0.0109);
-  else
-    H = float(11 - (11 - 12) * (D - 318) * 0.0109);
-  float M = float(EXP((-0.045 * T + 0.54) * (T - 12.0)) * G + EXP((-0.11 * T + 2.09) * (T - 19.0)) * H);
-  float P = float(EXP((-22.0 * LF + 26.4) * (LF - 1.2)));
-  w.FC = float((double(FAM) - U) + double(M) * P);
-  w.FA = float(p.MMNOISE - 27.7 * (LOG(w.FT) / LN10));
-  w.GA = float(52 - 23 * (LOG(w.FT) / LN10));
+  float V = float((0.15 * A1 + 8) * f.expV);
+  float U = float(double(h.Wt) * V);
+  w.FC = float((double(FAM) - U) + double(h.M) * f.P);
+  w.FA = float(p.MMNOISE - 27.7 * (logF / LN10));
+  w.GA = float(52 - 23 * (logF / LN10));
 }
 
 // Galactic noise is screened by the F2 layer near and below its critical frequency F.
@@ -581,19 +657,27 @@ void Engine::galacticScreening(float F) {
   w.GA = float(w.GA - K);
 }
 
+// FA follows the frequency alone and FC stays for both paths of a point, so
+// their power ratios are remembered; GA differs with each path's screening.
 void Engine::combineNoise() {
-  w.FZ = float(LOG(EXP(0.1 * LN10 * w.FA) + EXP(0.1 * LN10 * w.FC) + EXP(0.1 * LN10 * w.GA)));
-  w.FF = float(10.0 * w.FZ / LN10 + (10 * LOG(double(p.RBW)) / LN10 - 174));
+  double fa = memo.powerFA.get(frequencySlot(w.FT), memoKey(w.FA), [&] { return EXP(0.1 * LN10 * w.FA); });
+  double fc = memo.powerFC.get(memoKey(w.FC), [&] { return EXP(0.1 * LN10 * w.FC); });
+  w.FZ = float(LOG(fa + fc + EXP(0.1 * LN10 * w.GA)));
+  double bandwidth = memo.bandwidth.get(memoKey(p.RBW), [&] { return 10 * LOG(double(p.RBW)) / LN10 - 174; });
+  w.FF = float(10.0 * w.FZ / LN10 + bandwidth);
 }
 
 // ---------------------------------------------------------------------------
 // Losses of one path
 
+// The slant distance, the hop-count curves and the elevation terms stay the
+// same for every frequency of a path and are remembered per path.
 void Engine::pathLosses(bool high) {
   const int16 NN = w.NN;
   const double MUFp = high ? w.MUF2 : w.MUF1;
   const double EL = high ? w.AE2 : w.AE1;
   const double FT = w.FT;
+  const bool chordal = chordalHop(), antipodal = antipodean();
 
   // C1 over-MUF loss and circuit probability
   float X = float((FT - MUFp) * (FT - MUFp) / MUFp);
@@ -613,16 +697,28 @@ void Engine::pathLosses(bool high) {
   // Intermediate values are held as singles like every stored value; r - 1 is
   // small, so the slant distance shows it in its last digits.
   float h = w.EMODE == 0 ? w.HM[high ? 2 : 1] : 110;
-  float r = float(double(h) / R_E + 1);
-  float a = float(2.0 * NN * R_E);
-  w.SLANT = float(SQR(double(r) * r - 2 * COS(w.DIST / double(a)) * r + 1) * a);
+  const Slant& slant = memo.slant[high].get(memoKey(h, NN, w.DIST), [&] {
+    Slant sl;
+    float r = float(double(h) / R_E + 1);
+    float a = float(2.0 * NN * R_E);
+    sl.SLANT = float(SQR(double(r) * r - 2 * COS(w.DIST / double(a)) * r + 1) * a);
+    sl.S = float(sl.SLANT / 1000.0);
+    sl.logS = LOG(sl.S);
+    return sl;
+  });
+  w.SLANT = slant.SLANT;
 
   // C3 distance loss
-  float S = float(w.SLANT / 1000.0);
-  float S0 = float(std::pow(double(NN), 1.2702) * 0.4896);
-  float K = float(7.5048 * LOG(double(NN)) + 0.7706);
-  if (K < 1.5f) K = 1.5f;
-  float L0 = float(8.6426 * LOG(S) + 58.1554 + 8.686 * LOG(FT));
+  const float S = slant.S;
+  const HopTerms& hops = memo.hops[high].get(memoKey(NN), [&] {
+    HopTerms t;
+    t.S0 = float(std::pow(double(NN), 1.2702) * 0.4896);
+    t.K = float(7.5048 * LOG(double(NN)) + 0.7706);
+    if (t.K < 1.5f) t.K = 1.5f;
+    return t;
+  });
+  const float S0 = hops.S0, K = hops.K;
+  float L0 = float(8.6426 * slant.logS + 58.1554 + 8.686 * logFT());
   float L1 = S > S0 ? float(-(double(S) - S0) * (double(S) - S0) / K) : 0;
   float L2 = S > 18.5f ? float(SQR(S - 18.5) * (S - 18.5) / 1.75) : 0;
   w.LDIST = float(double(L0) + L1 + L2);
@@ -636,16 +732,20 @@ void Engine::pathLosses(bool high) {
   w.LABS = float(NN * 3660.0 * w.AIM);
   w.LABS = float(w.LABS / ((FH + FT) * (FH + FT)));
   w.LABS = float((p.AINDEX / 25.0 + 1) * w.LABS);
-  w.LABS = float(w.LABS / EXP(2 * SIN(EL)));
+  const ElevationTerms& elevation = memo.elevation[high].get(memoKey(EL), [&] {
+    double sinEL = SIN(EL);
+    return ElevationTerms{EXP(2 * sinEL), std::pow(sinEL, 0.677), std::pow(EL * RAD, -0.57)};
+  });
+  w.LABS = float(w.LABS / elevation.expTwoSin);
 
   // C5 ground reflections and ionospheric losses
-  float G = float(std::pow(SIN(EL), 0.677) * 8.476 - 0.43);
-  float E1 = float(std::pow(EL * RAD, -0.57) * 0.068 * FT + 0.1);
+  float G = float(elevation.powSin * 8.476 - 0.43);
+  float E1 = float(elevation.powEl * 0.068 * FT + 0.1);
   if (NN >= 3) G = float((NN - 2) * double(E1) + G);
   if (NN == 1) G = 0;
-  if (high && NN > 1 && chordalHop()) G = (NN == 2 || NN == 3) ? 0 : float(double(NN - 2) / NN * G);
+  if (high && NN > 1 && chordal) G = (NN == 2 || NN == 3) ? 0 : float(double(NN - 2) / NN * G);
   w.LION = float(w.EMODE == 1 ? NN * (25 / SQR(FT) * w.AIM + 3.2) : NN * 3.2);
-  if (NN > 1 && chordalHop()) w.LION = float(w.LION / 2.0);
+  if (NN > 1 && chordal) w.LION = float(w.LION / 2.0);
   w.LREF = float(double(G) + w.LION);
 
   // C6 auroral loss
@@ -657,13 +757,13 @@ void Engine::pathLosses(bool high) {
     w.LFOC = 0;
     if (DIST > 10000) {
       float u = float(std::fabs(1 - 20000 / DIST));
-      w.LFOC = float(u > 0.03162f ? 20 * LOG(u) / LN10 : -30);
+      w.LFOC = float(u > 0.03162f ? memo.focusing.get(memoKey(u), [&] { return 20 * LOG(u) / LN10; }) : -30);
     }
-    if (DIST > 30000 && antipodean()) w.LFOC = float(-9.542 - (DIST - 30000) / 800);
-    if (!antipodean()) w.LFOC = float(p.ANTIPODAL * double(w.LFOC) / 100);
+    if (DIST > 30000 && antipodal) w.LFOC = float(-9.542 - (DIST - 30000) / 800);
+    if (!antipodal) w.LFOC = float(p.ANTIPODAL * double(w.LFOC) / 100);
   } else {
     w.LFOC = 0;
-    if (DIST > 10000 && antipodean()) {
+    if (DIST > 10000 && antipodal) {
       float x = float(DIST / 1000 - 10);
       w.LFOC = float(-double(x) * SQR(x));
       int pct = p.ANTIPODAL > 999 ? p.ANTIPODAL - 1000 : p.ANTIPODAL;
@@ -678,17 +778,29 @@ void Engine::pathLosses(bool high) {
 // ---------------------------------------------------------------------------
 // Signal, SNR and the two-path step
 
-double fieldStrength(double POWER, double AGR, double LP) {
-  return 10 * LOG(POWER) / LN10 + 104.8 + AGR - LP;
+namespace {
+double fieldStrengthOfLog(double logPOWER, double AGR, double LP) { return 10 * logPOWER / LN10 + 104.8 + AGR - LP; }
+double receivedSignalOfLog(double FS, double logFT, double AGL) { return FS - 77.213 - 20 * logFT / LN10 + AGL; }
+}  // namespace
+
+double fieldStrength(double POWER, double AGR, double LP) { return fieldStrengthOfLog(LOG(POWER), AGR, LP); }
+double receivedSignal(double FS, double FT, double AGL) { return receivedSignalOfLog(FS, LOG(FT), AGL); }
+
+// LOG(FT) enters the distance loss, the received signal and the noise of both
+// paths: once per frequency of the chart's day.
+double Engine::logFT() {
+  return memo.logFT.get(frequencySlot(w.FT), memoKey(w.FT), [&] { return LOG(double(w.FT)); });
 }
 
-double receivedSignal(double FS, double FT, double AGL) { return FS - 77.213 - 20 * LOG(FT) / LN10 + AGL; }
+double Engine::logPOWER() {
+  return memo.logPower.get(memoKey(p.POWER), [&] { return LOG(double(p.POWER)); });
+}
 
 void Engine::lowAnglePath() {
   pathLosses(false);
   antennaGains();
-  w.FS = float(fieldStrength(p.POWER, w.AGR, w.LP));
-  w.SS = float(receivedSignal(w.FS, w.FT, w.AGL));
+  w.FS = float(fieldStrengthOfLog(logPOWER(), w.AGR, w.LP));
+  w.SS = float(receivedSignalOfLog(w.FS, logFT(), w.AGL));
   noiseStep();
   galacticScreening(w.FOF[1]);
   combineNoise();
@@ -701,8 +813,8 @@ void Engine::lowAnglePath() {
 void Engine::highAnglePath() {
   pathLosses(true);
   antennaGains();
-  w.FS = float(fieldStrength(p.POWER, w.AGR, w.LP));
-  w.SS = float(receivedSignal(w.FS, w.FT, w.AGL));
+  w.FS = float(fieldStrengthOfLog(logPOWER(), w.AGR, w.LP));
+  w.SS = float(receivedSignalOfLog(w.FS, logFT(), w.AGL));
   galacticScreening(w.FOF[2]);
   combineNoise();
   w.SN = float(double(w.SS) - w.FF);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/memo.h"
 #include "settings/params.h"
 
 namespace orba {
@@ -121,6 +122,21 @@ struct Work {
   int16 DX = 0;  // chart character code, plus 100 for a multipath point
 };
 
+// Amplitude A(j) and latitude envelope L(j) of the 26 diurnal terms of the F2
+// critical-frequency formula: they depend on the point's modified latitude,
+// season and sunspot number, not on the local time.
+struct F2Terms {
+  double A[27] = {};
+  double L[27] = {};
+};
+
+// Elevation part of an antenna's gain, formed once for each elevation.
+struct AntennaPattern {
+  double c4 = 0;    // weight of the height term (COS(E)^4)
+  double base = 0;  // gain without the height term, dBi
+  double span = 0;  // feet times MHz at which the height term is 0 dB; 0 when there is none
+};
+
 // One F2 point model run: the layer values at one control point.
 struct F2Point {
   float foF2 = 0;    // critical frequency after the storm factor, MHz
@@ -178,6 +194,46 @@ class Engine {
 
  private:
   const Params& p;
+
+  double logFT();     // LOG(FT) of the frequency as it stands
+  double logPOWER();  // LOG(POWER)
+  double antennaGainAt(int end, const std::string& type, float E, float H);  // end 0 local, 1 remote
+
+  // Sub-results the steps form again and again with the same inputs (the
+  // same hour for every frequency of a chart row, the same frequency in every
+  // hour, the same elevation on every frequency). Each is keyed on the bits of
+  // every input its formula reads (memo.h), so a step still reads the
+  // parameters and working values as they stand; the memos only save time.
+  struct EPointLayer { float chi = 0, foE = 0; };
+  struct F2Site {  // the hour-independent part of the F2 point model
+    float lm = 0, E = 0, S = 0, W = 0, q = 0;
+    double sunSin = 0, sunCos = 0;  // SIN(phi)*SIN(delta), COS(phi)*COS(delta)
+    F2Terms terms;
+  };
+  struct Slant { float SLANT = 0, S = 0; double logS = 0; };
+  struct HopTerms { float S0 = 0, K = 0; };
+  struct ElevationTerms { double expTwoSin = 0, powSin = 0, powEl = 0; };
+  struct NoiseHour { float Q3 = 0, Wt = 0, M = 0; };
+  struct NoiseFrequency { float LF = 0, X = 0, Q1 = 0, Q2 = 0, P = 0; double expV = 0; };
+  struct Memos {
+    Memo<4, EPointLayer> ePoint[6];  // by control point
+    Memo<7, F2Site> f2Site[6];       // by control point
+    Memo<3, Slant> slant[2];         // low, high path
+    Memo<1, HopTerms> hops[2];
+    Memo<1, ElevationTerms> elevation[2];
+    Memo<1, double> focusing;  // 20*LOG10 of the antipodal distance term
+    Memo<1, float> skipHop;    // skip-distance curve of the hop length
+    Memo<2, AntennaPattern> pattern[2][2];  // by end and path
+    MemoTable<3, double> heightTerm[2];     // LOG(H * FT / span) by end, per frequency
+    MemoTable<1, double> logFT;
+    Memo<1, double> logPower;
+    Memo<2, NoiseHour> noiseHour;
+    MemoTable<2, NoiseFrequency> noiseFrequency;
+    MemoTable<1, double> powerFA;  // noise power ratios EXP(0.1*LN10*x) of FA and FC
+    Memo<1, double> powerFC;
+    Memo<1, double> bandwidth;  // 10*LOG10(RBW) - 174
+  };
+  mutable Memos memo;  // mutable: f2Point is a const part of a step
 };
 
 // Helpers named as the formulas use them.
@@ -186,7 +242,15 @@ float FNSSN(double F);   // sunspot number from the 10.7 cm flux, rounded half t
 double SGN(double x);    // -1, 0 or +1
 double geomagneticLatitude(double phi, double lambda);  // radians
 double f2CriticalFrequency(double lm, double phi, double T, double S, double W, double R, double E);
+// The same in two parts, for lm below the polar cap: the terms of the point
+// and season, then their diurnal sum at local time T.
+F2Terms f2Terms(double lm, double S, double W, double R);
+double f2Diurnal(const F2Terms& terms, double T, double S, double W, double R, double E);
 double antennaGain(const std::string& type, double E, double H, double FT);  // E in degrees
+// The same in two parts: the elevation part, then the gain with the height
+// term LOG(H * FT / span).
+AntennaPattern antennaPattern(const std::string& type, double E);
+double antennaGain(const AntennaPattern& a, double heightTerm);
 double numericValue(const std::string& text);  // leading number of a text, 0 when none
 int16 noiseSeasonDay(int16 DOY, float LLAT);  // day of the local season (south: half a year on)
 float noiseLocalTime(int16 HR, int16 MN, float LLON);  // local time 0..24 h at the local site

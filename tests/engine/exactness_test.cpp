@@ -259,6 +259,7 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
       [&] { p.MMNOISE = p.MMNOISE - 20; },
       [&] { p.NOISEOFS = p.NOISEOFS + 4; },
       [&] { p.LANT = "VE"; },
+      [&] { p.LANT = "DI"; },
       [&] {
         p.RANT = "TH";
         p.RANTHT = 70;
@@ -275,8 +276,11 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
       [&] { p.SPMODES = "******RE"; },
       [&] { p.MONTH = 12; },
       [&] { p.DOY = int16(p.DOY + 100); },
+      [&] { p.LEAP = int16(1 - p.LEAP); },
       [&] { p.LLAT = -p.LLAT; },
       [&] { p.LLON = p.LLON + 30; },
+      [&] { p.RLAT = p.RLAT - 5; },
+      [&] { p.TAKEOFF = 8; },
       [&] {
         p.PMODE = "S";
         p.PVAR = 100;
@@ -326,8 +330,9 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
       [&] { w.FT = 14.25f; },
       [&] { w.FT = 3; },
   };
-  for (const auto& change : changes) {
-    change();
+  // Each change follows a run of the steps on the values before it, so that
+  // a remembered result the change must void is there to be found.
+  auto pointSteps = [&] {
     r(&Engine::f2MufStep);
     r(&Engine::eStep);
     r(&Engine::skipStep);
@@ -336,12 +341,24 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
     r(&Engine::combineNoise);
     r(&Engine::lowAnglePath);
     r(&Engine::highAnglePath);
-  }
-  for (const auto& change : changes) {  // every hour-step again on the changed values
+  };
+  for (const auto& change : changes) {
+    pointSteps();
     change();
+    pointSteps();
+  }
+  auto pathSteps = [&] {  // the path set-up and the hour's steps again on the changed values
+    r(&Engine::pathSetup);
     r(&Engine::solarStep);
+    r(&Engine::f2MufStep);
     r(&Engine::eStep);
+    r(&Engine::skipStep);
     r(&Engine::twoPathStep);
+  };
+  for (const auto& change : changes) {
+    pathSteps();
+    change();
+    pathSteps();
   }
 }
 
@@ -361,11 +378,11 @@ const std::vector<Case>& cases() {
       {"Colorado to London",
        [](Params&) {},
        {0xd06cedec4ce14c82ull, 0x459a73de6abc4d01ull, 0x720b61efc7827855ull, 0x94eb0c2f62ba2f5bull,
-        0x3b30bc8e6e0e5d07ull}},
+        0x601fb97edbaf6b87ull}},
       {"long path",
        [](Params& p) { p.SPMODES = "****XLRE"; },
        {0x731304b6de3958d7ull, 0x6e12653467c7d3a3ull, 0xc1090fd51ba8bc2cull, 0x068b757d2826b47cull,
-        0x089e0da32078dd10ull}},
+        0xa20f75042b08b24cull}},
       {"polar cap, December",
        [](Params& p) {
          p.LLAT = 78.2f;
@@ -376,14 +393,14 @@ const std::vector<Case>& cases() {
          p.DAY = 21;
        },
        {0x0f1109143f320c2cull, 0x7dedb09cb9582736ull, 0xc75b70cc6ba3811aull, 0xb247647c6df1731full,
-        0x80b3a8a424d124fdull}},
+        0x7a0b7fb39ee0a02full}},
       {"antipodean, long path",
        [](Params& p) {
          p.SPMODES = "XA**XLRE";
          p.ANTIPODAL = 1050;
        },
        {0x802416c8d1e1f862ull, 0x667bb4e5972aea1full, 0xff119287a8cba450ull, 0x448c328d4c2fd1cbull,
-        0xace0572528bb01adull}},
+        0x54d9490a90b1b593ull}},
       {"near the antipode, short path",
        [](Params& p) {
          p.RLAT = -38;
@@ -391,7 +408,7 @@ const std::vector<Case>& cases() {
          p.ANTIPODAL = 60;
        },
        {0x57df782a0c59385aull, 0x699cfa5164fbcd75ull, 0x5851ca804a6ff223ull, 0xf57a96cc81a369abull,
-        0x1105389489afddceull}},
+        0xfd59c9c54185ded6ull}},
       {"chordal hop, equator, high flux",
        [](Params& p) {
          p.SPMODES = "**XC**RE";
@@ -403,7 +420,7 @@ const std::vector<Case>& cases() {
          p.SSN = ssnFromFlux(250);
        },
        {0x48e23061efbfb898ull, 0xc8e3025c3bc0b4efull, 0x9a3bb4996db51228ull, 0x14ee3f51218b3965ull,
-        0x54b9f221b51b3e9full}},
+        0x2f32e29d1574dd71ull}},
       {"E mode, short path, spring",
        [](Params& p) {
          p.RLAT = 45;
@@ -415,7 +432,7 @@ const std::vector<Case>& cases() {
          p.TAKEOFF = 0;
        },
        {0x27474e98f728093dull, 0x716bba14e8881dfbull, 0xfb3eba99d8b5d6a4ull, 0x8edeb0b56b54b05aull,
-        0x5858fbb7bdb10ff3ull}},
+        0xfb81062257c55687ull}},
       {"signal chart in dB, verticals, storm",
        [](Params& p) {
          p.PMODE = "S";
@@ -425,7 +442,7 @@ const std::vector<Case>& cases() {
          p.AINDEX = 150;
        },
        {0xbdc41f3bf3fe230aull, 0x2942bb71e2b67d05ull, 0xc9d4fb2ec7e2803bull, 0xa47e0615715ac865ull,
-        0x123cc7a4e62804dfull}},
+        0xcb901de5a98e6befull}},
       {"S/N chart in dB, fixed gain, own noise",
        [](Params& p) {
          p.PVAR = 100;
@@ -435,7 +452,7 @@ const std::vector<Case>& cases() {
          p.RBW = 500;
        },
        {0xe8574bfd60252b0bull, 0x6c057e4f9dd9fb25ull, 0x705a548ea493cb5cull, 0x6b78ae71476ccdbbull,
-        0xa986aab920b35397ull}},
+        0xbb4e613202a08b44ull}},
       {"isotropic, southern site, zone 3",
        [](Params& p) {
          p.GAINMODE = "ISO";
@@ -449,7 +466,7 @@ const std::vector<Case>& cases() {
          p.TAKEOFF = 10;
        },
        {0xadaa8c185d2335f4ull, 0x3aa136e5016fa4a1ull, 0xef90ec99188277daull, 0x785b27b52d4a3559ull,
-        0x419612c25ff2055cull}},
+        0x14f9f90deaf2923eull}},
       {"dipoles and beams, zone VE5, quiet, low flux",
        [](Params& p) {
          p.LANT = "DI";
@@ -467,7 +484,7 @@ const std::vector<Case>& cases() {
          p.RLON = -145;
        },
        {0xe55536dca5b6aaeaull, 0x5feca5b9dc9e26a0ull, 0xc14516f4e3209009ull, 0x36a2b6860f5a98b9ull,
-        0x0342de315da42147ull}},
+        0x19e064ca4dd98a46ull}},
       {"auroral path, zone H, storm, January",
        [](Params& p) {
          p.LLAT = 61.2f;
@@ -480,7 +497,7 @@ const std::vector<Case>& cases() {
          p.DAY = 5;
        },
        {0xae28c28b3c2c8dd0ull, 0x8cfa7295e85db2edull, 0x74adb494ccb4a332ull, 0x1824d7d98aed73baull,
-        0x8aa828fed812d1a7ull}},
+        0x42717a182dfe324aull}},
   };
   return kCases;
 }
