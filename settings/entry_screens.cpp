@@ -43,7 +43,7 @@ void dateTimeEntry(Screen& s, Params& p, bool fromYear) {
     completeDate(p);  // leap flag and DAYSIN(2) for the day's range
     p.MONTH = CINT(field(9, 2, p.MONTH, 1, 12, " Months must be from 1 to 12 "));
     int days = p.DAYSIN[p.MONTH];
-    p.DAY = CINT(field(12, 2, p.DAY, 1, days, " Days must be from 1 to" + freeNumberText(days)));
+    p.DAY = CINT(field(12, 2, p.DAY, 1, days, " Days must be from 1 to " + freeNumberText(days)));
   }
   p.HR = int16(std::trunc(field(15, 2, p.HR, 0, 23, " Hours must be from 0 to 23 ")));
   p.MN = int16(std::trunc(field(18, 2, p.MN, 0, 59, " Minutes must be from 0 to 59 ")));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "screen/script_backend.h"
 #include "settings/field_editors.h"
@@ -160,6 +161,34 @@ TEST(DateTimeScreen, RefusedDayShowsTheDaysOfTheMonth) {
   EXPECT_EQ(k.screen.rowText(20).substr(14, 5), " Days");
   EXPECT_EQ(k.p.DAY, 28);
   EXPECT_EQ(k.p.DATETEXT, " 28 Feb 1900");
+}
+
+// Records row 20 whenever the screen is shown, so a timed message can be read
+// before it is blanked again.
+struct MessageBackend : ScriptBackend {
+  using ScriptBackend::ScriptBackend;
+  void present(const Screen& s) override {
+    ScriptBackend::present(s);
+    rows20.push_back(s.rowText(20));
+  }
+  std::vector<std::string> rows20;
+};
+
+TEST(DateTimeScreen, DayMessageKeepsItsOwnBlankBeforeTheNumber) {
+  MessageBackend backend(" 19002\r3028\r\r\r");
+  Screen screen(backend);
+  Params p;
+  applyDefaults(p);
+  resetCalendar(p);
+  p.YEAR = 1999; p.MONTH = 12; p.DAY = 31;
+  completeDate(p);
+  MainState m;
+  m.OPTKEY = "D"; m.DTSTART = 1;
+  dateTimeScreen(screen, p, m);
+  bool shown = false;
+  for (const auto& row : backend.rows20)
+    shown = shown || row.substr(14, 27) == " Days must be from 1 to  28";
+  EXPECT_TRUE(shown);
 }
 
 struct ClockCase {
