@@ -297,8 +297,11 @@ int saveSettings(Screen& s, const Params& p, const std::string& folder) {
   const std::string temp = path + ".tmp";
   const std::string text = settingsText(p);
   int err = 0;
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
+  // The new text is renamed over the old file, which would replace a file the
+  // user has write-protected: such a file refuses the save as a write would.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+    err = errno;
+  } else if (std::FILE* f = std::fopen(temp.c_str(), "wb"); !f) {
     err = errno;
   } else {
     if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0 || ::fsync(fileno(f)) != 0)

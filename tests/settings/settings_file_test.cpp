@@ -9,6 +9,9 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "screen/script_backend.h"
 
 namespace orba {
@@ -268,6 +271,46 @@ TEST(SettingsFile, TimeQuestionOnlyWhenTheClockHasMoved) {
   c.p.TIMETEXT = "00:00";
   loadSettings(c.screen, c.p, c.m, dir.string());
   EXPECT_EQ(c.backend.presents, 0) << "only set-up option D asks";
+}
+
+TEST(SettingsFile, AWriteProtectedFileIsNotReplacedBySave) {
+  auto dir = freshFolder();
+  const std::string old = settingsText(defaults());
+  writeFile(dir / "ORBA36.INI", old);
+  fs::permissions(dir / "ORBA36.INI", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Params p = defaults();
+  p.RNAME = "Changed";
+  auto save = [&] {
+    Console c;
+    try {
+      return saveSettings(c.screen, p, dir.string());
+    } catch (const ProgramEnd&) {
+      return -1;
+    }
+  };
+  int code = 0;
+  if (::geteuid() != 0) {
+    code = save();
+  } else {
+    // Root may write any file: the save runs as an ordinary user.
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chown(dir.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chown((dir / "ORBA36.INI").c_str(), nobody, nobody), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
+      ::_exit(save() & 0xff);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    code = WEXITSTATUS(status);
+    ASSERT_NE(code, 99) << "cannot run as an ordinary user";
+  }
+  EXPECT_EQ(code, 70);
+  EXPECT_EQ(readFile(dir / "ORBA36.INI"), old);
+  EXPECT_FALSE(fs::exists(dir / "ORBA36.INI.tmp"));
 }
 
 }  // namespace
