@@ -26,6 +26,13 @@ void Orba36::drawMenu() {
   auto label = [&](int col, const std::string& t) { s.color(C[1]); s.tab(col); s.print(t); };
   auto value = [&](int col, const std::string& t) { s.color(C[0]); s.tab(col); s.print(t); };
   auto numberAt = [&](int col, double v) { s.color(C[0]); s.tab(col); s.number(v); };
+  // A number can run past the column of the text after it (most location-file
+  // latitudes have two decimals: " 35.38 " ends at column 51); a TAB would then
+  // push the rest of the line, and the menu below it, down a row, and a second
+  // site doing the same scrolls the title band away. Such text follows the
+  // number on the same row instead.
+  auto onRow = [&](int col) { if (s.col() < col) s.tab(col); };
+  auto unitAt = [&](int col, const char* t) { s.color(C[1]); onRow(col); s.print(t); };
 
   showHeader(s, p);
   s.newline();  // row 5
@@ -34,7 +41,7 @@ void Orba36::drawMenu() {
     letter("     F ");
     label(15, "Frequency (Openings & Analysis)");
     numberAt(47, p.FR);
-    label(54, " MHz");
+    unitAt(54, " MHz");
   }
   s.newline();
 
@@ -85,8 +92,8 @@ void Orba36::drawMenu() {
     s.tab(46); s.color(C[11]); s.print(name + tag);
     s.newline();
     label(15, locLabel);
-    numberAt(45, lat); label(51, lat >= 0 ? " North" : " South");
-    numberAt(59, lon); label(66, lon >= 0 ? " West" : " East");
+    numberAt(45, lat); unitAt(51, lat >= 0 ? " North" : " South");
+    s.color(C[0]); onRow(59); s.number(lon); unitAt(66, lon >= 0 ? " West" : " East");
     s.newline();
   };
   site("     L ", "Local Site Name", "Local Site Location", p.LNAME, p.LTAG, p.LLAT, p.LLON);

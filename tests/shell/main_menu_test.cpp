@@ -96,6 +96,26 @@ TEST(MainMenu, BandOpeningsLayoutDropsTheRemoteSite) {
   EXPECT_EQ(f.program.p.EMCODE, "  (CW)");
 }
 
+TEST(MainMenu, TwoDecimalCoordinatesKeepTheirSiteLinesOnOneRow) {
+  Fixture f("a");
+  runKeys(f.program);
+  Params& p = f.program.p;
+  p.LLAT = -39.03f; p.LLON = -174.47f;  // New Zealand, as the location file holds it
+  p.RLAT = 35.38f; p.RLON = -38.2f;
+  p.FR = 14.125f;
+  p.PMODE = "C";
+  p.SPMODES = "XA****RE";
+  f.program.drawMenu();
+  const Screen& s = f.screen;
+  EXPECT_EQ(s.rowText(15).substr(14, 60), "Local Site Location           -39.03  South -174.47  East   ");
+  EXPECT_EQ(s.rowText(17).substr(14, 60), "Remote Site Location           35.38  North -38.2   East    ");
+  EXPECT_EQ(s.rowText(6).substr(46, 13), " 14.125  MHz ");
+  EXPECT_EQ(s.rowText(19).substr(0, 10), "     Mode ");
+  EXPECT_NE(s.rowText(23).find("Special mode is in use"), std::string::npos);
+  EXPECT_EQ(s.rowText(2).substr(22, 9), " O R B A ") << "the title band stays in place";
+  EXPECT_EQ(s.at(15, 52).fg, 1) << "the label keeps its colour";
+}
+
 TEST(MainMenu, EmissionDisplayForms) {
   struct Case { const char* code; const char* shown; };
   constexpr Case kCases[] = {{"RT", "  (RTTY)"}, {"TO", "  (TOR)"}, {"SS", "  (SSB)"}, {"FM", "  (FM)"},
