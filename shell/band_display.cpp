@@ -16,7 +16,8 @@ class BandScreen : public BandSink {
 
   // The header shows the bandwidth of the emission, so it waits for the
   // runner's emission settings.
-  void started(const Params&) override {
+  void started(const Params& p) override {
+    em_ = emissionSettings(p.EMCODE, p.RBW);
     o_.presentationHeader(HeaderPath{});
     s_.newline();
     s_.print("   #  Prefix    Remote Location");
@@ -27,7 +28,7 @@ class BandScreen : public BandSink {
     s_.newline();
   }
 
-  void entry(const BandEntry& b, Engine&) override {
+  void entry(const BandEntry& b, Engine& e) override {
     s_.print("  "); s_.number(b.r);
     if (!b.found) {
       s_.tab(17); s_.color(C[0]); s_.print("Incorrect prefix");
@@ -38,9 +39,10 @@ class BandScreen : public BandSink {
       s_.tab(70); s_.print("Closed");
     } else {
       bool probability = b.status.find('%') != std::string::npos;
-      int fg = probability ? C[15] : statusColour(b.status);
-      int bg = probability ? C[5] : b.multipath ? C[3] : C[7];
-      s_.tab(8); s_.color(fg); s_.print(b.prefix);
+      const int rating = ratingColour(e.w.SN);
+      const int fg = probability ? C[15] : rating;
+      const int bg = probability ? C[5] : b.multipath ? C[3] : C[7];
+      s_.tab(8); s_.color(rating); s_.print(b.prefix);
       s_.tab(17); s_.color(C[11]); s_.print(b.name);
       s_.tab(44); s_.print("Beam "); s_.number(b.LAZ);
       s_.tab(56); s_.print("degrees");
@@ -58,9 +60,11 @@ class BandScreen : public BandSink {
   }
 
  private:
-  int statusColour(const std::string& status) const {
-    if (status == "Good") return C[15];
-    if (status == "Fair") return C[9];
+  // Good, Fair or Poor of an open path, by its signal-to-noise ratio; above
+  // the MUF the probability replaces the rating's text but not its colour.
+  int ratingColour(float SN) const {
+    if (SN >= em_.q) return C[15];
+    if (SN >= em_.q - em_.p) return C[9];
     return C[0];
   }
 
@@ -68,6 +72,7 @@ class BandScreen : public BandSink {
   Screen& s_;
   Params& p_;
   const std::array<int16, 16>& C;
+  Emission em_;
 };
 
 }  // namespace

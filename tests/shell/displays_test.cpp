@@ -14,6 +14,7 @@
 #include "shell/analysis_display.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
+#include "shell/runners.h"
 #include "test_folder.h"
 
 namespace orba {
@@ -365,7 +366,8 @@ TEST(BandOpeningsDisplay, OneRowPerRemotePrefix) {
   EXPECT_EQ(page.rowText(25), std::string(28, ' ') + "Press SPACE to continue" + std::string(29, ' '));
   EXPECT_EQ(page.at(25, 1).bg, 1);
 
-  // Each status in its colour, the prefix likewise and the name in light cyan.
+  // Each status in its colour, the prefix likewise (a probability's prefix:
+  // below) and the name in light cyan.
   std::set<std::string> kinds;
   for (int row = 9; row <= 23; ++row) {
     std::string status = page.rowText(row).substr(70, 4);
@@ -377,11 +379,42 @@ TEST(BandOpeningsDisplay, OneRowPerRemotePrefix) {
     kinds.insert(status.find('%') != std::string::npos ? "%" : status);
     int fg = status == "Good" ? 15 : status == "Fair" ? 9 : status == "Poor" ? 0 : 15;
     EXPECT_EQ(page.at(row, 71).fg, fg) << row << " " << status;
-    EXPECT_EQ(page.at(row, 8).fg, fg) << row;
+    if (status.find('%') == std::string::npos) { EXPECT_EQ(page.at(row, 8).fg, fg) << row; }
     EXPECT_EQ(page.at(row, 17).fg, 11) << row;
     if (status.find('%') != std::string::npos) { EXPECT_EQ(page.at(row, 71).bg, 5) << row; }
   }
   EXPECT_EQ(kinds, (std::set<std::string>{"%", "Good", "Poor"}));
+}
+
+// Above the MUF the circuit probability replaces the rating's text, not its
+// colour: the prefix stays Good, Fair or Poor coloured.
+TEST(BandOpeningsDisplay, PrefixKeepsTheRatingColourWhereTheProbabilityShows) {
+  Session s("aMBOCW  ", [](Params& q) { q.FR = 10.1f; });
+  s.backend.clock = {2024, 3, 15, 3, 0, 0};  // England Fair, Germany Poor, both above the MUF
+  s.run();
+  const Shot& page = s.last(1);
+
+  // The same list once more, keeping each entry's signal-to-noise ratio.
+  struct Ratios : BandSink {
+    void entry(const BandEntry&, Engine& e) override { SN.push_back(e.w.SN); }
+    std::vector<float> SN;
+  } ratios;
+  Params q = s.program.p;
+  Engine e(q);
+  runBandOpenings(q, e, (s.folder / "ORBA.QTH").string(), ratios);
+  ASSERT_EQ(ratios.SN.size(), 15u);
+
+  int belowGood = 0;
+  for (int row = 9; row <= 23; ++row) {
+    if (page.rowText(row).find('%') == std::string::npos) continue;
+    const float SN = ratios.SN[std::size_t(row - 9)];
+    const int fg = SN >= 15 ? 15 : SN >= 5 ? 9 : 0;  // CW: q = 15, p = 10
+    belowGood += fg != 15;
+    EXPECT_EQ(page.at(row, 8).fg, fg) << row << " SN " << SN;
+    EXPECT_EQ(page.at(row, 71).fg, 15) << row;
+    EXPECT_EQ(page.at(row, 71).bg, 5) << row;
+  }
+  EXPECT_GT(belowGood, 0);  // the case that tells the two colours apart
 }
 
 TEST(BandOpeningsDisplay, PrintedListIsTheCommandLineList) {
