@@ -14,7 +14,22 @@ namespace {
 
 constexpr float R_E = EARTH_RADIUS;
 
-bool contains(const std::string& s, const char* code) { return s.find(code) != std::string::npos; }
+// Whether the two-letter code stands anywhere in s. The modes are asked for on
+// every path evaluation, so this is a plain scan rather than string::find.
+bool contains(const std::string& s, const char (&code)[3]) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i)
+    if (s[i] == code[0] && s[i + 1] == code[1]) return true;
+  return false;
+}
+
+// Whether s is exactly the code (of N - 1 letters).
+template <std::size_t N>
+bool is(const std::string& s, const char (&code)[N]) {
+  if (s.size() != N - 1) return false;
+  for (std::size_t i = 0; i + 1 < N; ++i)
+    if (s[i] != code[i]) return false;
+  return true;
+}
 
 // The functions of the formula notation. Each takes and returns double, so a
 // single-precision working value is widened before the call and no formula
@@ -84,7 +99,7 @@ double numericValue(const std::string& text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
-bool Engine::longPath() const { return p.SPMODES.size() >= 6 && p.SPMODES.compare(4, 2, "XL") == 0; }
+bool Engine::longPath() const { return p.SPMODES.size() >= 6 && p.SPMODES[4] == 'X' && p.SPMODES[5] == 'L'; }
 bool Engine::chordalHop() const { return contains(p.SPMODES, "XC"); }
 bool Engine::antipodean() const { return contains(p.SPMODES, "XA"); }
 
@@ -488,7 +503,7 @@ void Engine::eStep() {
 }
 
 void Engine::skipStep() {
-  if (p.PMODE == "C") {  // the skip distance of the low-angle path
+  if (is(p.PMODE, "C")) {  // the skip distance of the low-angle path
     w.MUF = w.CMUF;
     w.foF2 = w.CFOF2;
   }
@@ -550,7 +565,7 @@ double antennaGain(const std::string& type, double E, double H, double FT) {
 // The pattern is remembered per path (one elevation each) and the height
 // term per frequency, which both paths and every hour share.
 double Engine::antennaGainAt(int end, const std::string& type, float E, float H) {
-  const int typeCode = type == "TH" ? 1 : type == "DI" ? 2 : 0;
+  const int typeCode = is(type, "TH") ? 1 : is(type, "DI") ? 2 : 0;
   const AntennaPattern a = memo.pattern[end][w.PASS == 1 ? 0 : 1].get(memoKey(typeCode, E), [&] {
     return antennaPattern(type, E);
   });
@@ -563,11 +578,11 @@ double Engine::antennaGainAt(int end, const std::string& type, float E, float H)
 }
 
 void Engine::antennaGains() {
-  if (p.GAINMODE == "ISO") {
+  if (is(p.GAINMODE, "ISO")) {
     w.AGL = w.AGR = 0;
     return;
   }
-  if (p.GAINMODE != "INT") {  // the user's total gain, shared by both antennas
+  if (!is(p.GAINMODE, "INT")) {  // the user's total gain, shared by both antennas
     w.AGL = w.AGR = float(numericValue(p.GAINMODE) / 2);
     return;
   }
@@ -603,8 +618,6 @@ int noiseColumn(float T, int16 D) {
 void Engine::noiseStep() {
   int16 D = noiseSeasonDay(p.DOY, p.LLAT);
   float T = noiseLocalTime(w.HR, w.MN, p.LLON);
-  int c = noiseColumn(T, D);
-  float A1 = float(p.NOISE[c] + double(p.NOISEOFS));
   const double logF = logFT();
   const NoiseFrequency& f = memo.noiseFrequency.get(frequencySlot(w.FT), memoKey(w.FT, D), [&] {
     NoiseFrequency n;
@@ -619,6 +632,7 @@ void Engine::noiseStep() {
   });
   const NoiseHour& h = memo.noiseHour.get(memoKey(D, T), [&] {
     NoiseHour n;
+    n.column = noiseColumn(T, D);
     n.Q3 = float(EXP(-0.0005 * (D - 318.0) * (D - 318.0)));
     n.Wt = float(0.9 * EXP((-0.055 * T + 0.66) * (T - 12.0)) + 0.1 * EXP((-0.4 * T + 4.8) * (T - 12.0)));
     float G;
@@ -642,6 +656,7 @@ void Engine::noiseStep() {
     n.M = float(EXP((-0.045 * T + 0.54) * (T - 12.0)) * G + EXP((-0.11 * T + 2.09) * (T - 19.0)) * H);
     return n;
   });
+  float A1 = float(p.NOISE[h.column] + double(p.NOISEOFS));
   const float LF = f.LF, Q1 = f.Q1, Q2 = f.Q2, Q3 = h.Q3;
   float FAM = float(Q1 * double(A1) / 100 + ((1 - A1 / 100.0) * Q2 - (1 - A1 / 100.0) * LF * Q3 * 40));
   float V = float((0.15 * A1 + 8) * f.expV);
@@ -846,7 +861,7 @@ void Engine::twoPathStep() {
 }
 
 void Engine::ratingStep() {
-  double x = p.PMODE == "S" ? double(w.SS) + 127 : double(w.SN);
+  double x = is(p.PMODE, "S") ? double(w.SS) + 127 : double(w.SN);
   w.SR = p.PVAR == 0 ? CINT(x / 6) : CINT(x / 10);
   w.DX = w.SR < 0 ? 46 : int16(48 + w.SR);
   if (w.SR > 9) w.DX = 43;

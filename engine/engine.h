@@ -213,7 +213,7 @@ class Engine {
   struct Slant { float SLANT = 0, S = 0; double logS = 0; };
   struct HopTerms { float S0 = 0, K = 0; };
   struct ElevationTerms { double expTwoSin = 0, powSin = 0, powEl = 0; };
-  struct NoiseHour { float Q3 = 0, Wt = 0, M = 0; };
+  struct NoiseHour { int column = 1; float Q3 = 0, Wt = 0, M = 0; };
   struct NoiseFrequency { float LF = 0, X = 0, Q1 = 0, Q2 = 0, P = 0; double expV = 0; };
   struct Memos {
     Memo<4, EPointLayer> ePoint[6];  // by control point

@@ -15,10 +15,20 @@ namespace {
 double cosd(double x) { return std::cos(x * DEG); }
 double sind(double x) { return std::sin(x * DEG); }
 
+// The cosines of the two phase limits, formed once: most phases of the day
+// stand at their limit.
+const double kCosdLimit60 = cosd(60), kCosdLimit89 = cosd(89);
+
+double cosdOfLimit(double limit) {
+  if (limit == 60) return kCosdLimit60;
+  if (limit == 89) return kCosdLimit89;
+  return cosd(limit);
+}
+
 // A(j) * COS(H) * L(j) with the phase H limited to +-limit degrees.
 double term(double H, double limit, const F2Terms& t, int j) {
-  if (std::fabs(H) > limit) H = limit;
-  return t.A[j] * cosd(H) * t.L[j];
+  double c = std::fabs(H) > limit ? cosdOfLimit(limit) : cosd(H);
+  return t.A[j] * c * t.L[j];
 }
 
 // Latitude envelope: COS(x)^n, x in degrees.
