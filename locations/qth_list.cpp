@@ -1,6 +1,8 @@
 // Text list parsing and whole-file writing for the location file.
 #include "locations/qth_list.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,10 +74,17 @@ bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::str
 
 bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records, bool overwrite,
                   std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), overwrite ? "wb" : "wbx");
+  struct stat st {};
+  if (!overwrite && ::stat(path.c_str(), &st) == 0) {
+    error = path + " already exists (use --force to replace it)";
+    return false;
+  }
+  // The list goes to a file of its own first, so that an import that fails
+  // part-way never leaves a cut-short list in place of the old one.
+  const std::string temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
-    error = errno == EEXIST ? path + " already exists (use --force to replace it)"
-                            : path + ": " + std::strerror(errno);
+    error = temp + ": " + std::strerror(errno);
     return false;
   }
   bool hasQ = false;
@@ -90,7 +99,15 @@ bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records
     ok = ok && std::fwrite(buf, 1, sizeof buf, f) == sizeof buf;
   }
   ok = (std::fclose(f) == 0) && ok;
-  if (!ok) error = path + ": write failed";
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    error = path + ": " + std::strerror(errno);
+    std::remove(temp.c_str());
+    return false;
+  }
+  if (!ok) {
+    error = path + ": write failed";
+    std::remove(temp.c_str());
+  }
   return ok;
 }
 

@@ -2,6 +2,14 @@
 #include "locations/cty_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "locations/qth_list.h"
 
 namespace orba {
 namespace {
@@ -101,6 +109,37 @@ TEST(CtyImport, ImportLocationsTellsTheTwoFormatsApart) {
   records.clear();
   EXPECT_FALSE(importLocations("G|51.5|0.1|England\nW-1|42.4|71.1|Massachusetts\n", records, error));
   EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+}
+
+TEST(CtyImport, AnImportFailingPartWayKeepsTheOldFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "orba_import_fails";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "ORBA.QTH").string();
+  const std::string old(36 * 3, 'o');
+  std::ofstream(path, std::ios::binary) << old;
+  std::vector<QthRecord> records(100, QthRecord{"G", 51.5f, 0.1f, "England"});
+
+  // Writes past 200 bytes fail, as on a full disk.
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 200;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  const bool written = writeQthFile(path, records, true, error);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
+
+  EXPECT_FALSE(written);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_FALSE(writeQthFile(path, records, false, error)) << "an existing file is kept without overwrite";
+  EXPECT_NE(error.find("already exists"), std::string::npos) << error;
+  fs::remove_all(dir);
 }
 
 }  // namespace
