@@ -1,6 +1,7 @@
 // Prefix entry, search and the country list of the prediction program.
 #include "locations/prefix_lookup.h"
 
+#include <cmath>
 #include <fstream>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,12 @@ void timedMessage(Screen& s, int col, int c, std::string_view text, double secon
   s.color(c);
   s.print(text);
   s.pause(seconds);
+}
+
+// A record's point as the path formulas need it: finite, |latitude| at most
+// 90, |longitude| at most 180.
+bool placeOnEarth(const QthRecord& r) {
+  return std::isfinite(r.lat) && std::isfinite(r.lon) && std::fabs(r.lat) <= 90 && std::fabs(r.lon) <= 180;
 }
 
 // Reads the whole location file at once: the list opens it, reads it and
@@ -86,6 +93,12 @@ LookupResult lookUpPrefix(Screen& s, Params& p, const MainState& m, const std::s
     if (prefix.empty()) continue;
 
     QthSearch found = qthSearch(qthPath, prefix);
+    if (found.matched && prefix != "Q" && !placeOnEarth(found.record)) {
+      // A damaged record would carry its bytes into every path formula.
+      s.beep();
+      timedMessage(s, 15, p.CLR[6], "Location data for this prefix is damaged. Please re-enter.", 2);
+      continue;
+    }
     if (found.matched) {
       const bool coordinates = prefix == "Q";
       std::string& tag = local ? p.LTAG : p.RTAG;

@@ -25,7 +25,8 @@ enum class LookupResult {
 // and, except for Q, latitude and longitude. A prefix that matches nothing
 // shows the country list for its first character and asks again, so the
 // lookup returns only with a prefix that exists (or when the file cannot
-// be read at all).
+// be read at all). A matching record whose point is not on the Earth (a
+// damaged file) is refused with a message, and the prefix is asked again.
 LookupResult lookUpPrefix(Screen& s, Params& p, const MainState& m,
                           const std::string& qthPath = kQthFileName);
 

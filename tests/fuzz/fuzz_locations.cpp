@@ -87,7 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     b.press(kKeyEnter);
     for (int i = 0; i < 40; ++i) b.press(i % 2 ? ' ' : kKeyEnter);
     try {
-      lookUpPrefix(s, p, m, path);
+      if (lookUpPrefix(s, p, m, path) == LookupResult::Found) {
+        const float lat = side ? p.LLAT : p.RLAT, lon = side ? p.LLON : p.RLON;
+        if (!(std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) fuzz::fault("the lookup took a point off the Earth");
+      }
     } catch (const InputEnded&) {
     } catch (const hardening::Stuck&) { fuzz::fault("the prefix lookup never asks for a key"); }
     checkPlaces(s);

@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   loadNoiseValues(program.p);
   resetCalendar(program.p);
   b.nonFiniteBefore = nonFiniteFormatted();
+  b.typed = text;
   program.drawMenu();
   s.present();
   fuzz::check(b.fault);

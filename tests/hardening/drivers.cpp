@@ -30,10 +30,11 @@ std::string nonFiniteText(std::string_view text, std::string_view typed) {
     const char a = lower(text[i]), b = lower(text[i + 1]), c = lower(text[i + 2]);
     if (!((a == 'n' && b == 'a' && c == 'n') || (a == 'i' && b == 'n' && c == 'f'))) continue;
     if ((i > 0 && letter(text[i - 1])) || (i + 3 < text.size() && letter(text[i + 3]))) continue;
-    const std::string w{a, b, c};
+    // Text fields take any letters the user typed, in order, with other keys
+    // between them: a word whose letters were all typed may be the user's own.
     std::string t(typed);
     for (char& ch : t) ch = lower(ch);
-    if (t.find(w) != std::string::npos) continue;  // the user's own text
+    if (t.find(a) != std::string::npos && t.find(b) != std::string::npos && t.find(c) != std::string::npos) continue;
     return std::string(text.substr(i, 3));
   }
   return "";

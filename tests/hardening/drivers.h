@@ -18,10 +18,11 @@ namespace orba::hardening {
 // The first thing wrong with a screen as it is shown, or "" when it is sound:
 // a place asked for off the 80x25 screen, a non-finite value given to the
 // number formats since nonFiniteBefore, a "nan" or "inf" in its text that
-// the user did not type (typed: the keys and file texts the program was given).
+// the user cannot have typed (typed: the keys and file texts the program was
+// given; a word whose letters all occur in it may be the user's own).
 std::string screenFault(const Screen& s, long nonFiniteBefore, std::string_view typed = {});
 
-// A word "nan" or "inf" (any case) in text that typed does not hold, or "".
+// A word "nan" or "inf" (any case) in text whose letters typed does not all hold, or "".
 std::string nonFiniteText(std::string_view text, std::string_view typed = {});
 
 // Raised when a program keeps showing screens without ever asking for a key.

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "locations/prefix_lookup.h"
+#include "screen/format.h"
 #include "settings/params.h"
 #include "settings/settings_file.h"
 #include "tests/hardening/drivers.h"
@@ -69,6 +71,41 @@ TEST(Regression, SevereStormSignalPastTheSixteenBitRangeWasUndefined) {
   const auto r = hardening::runOrba36(w.dir(), keys, from);
   EXPECT_EQ(r.fault, "");
   EXPECT_NE(r.screen.find("Signal Strength"), std::string::npos) << r.screen;
+}
+
+TEST(Regression, DamagedRecordCoordinatesWereTakenIntoThePrediction) {
+  hardening::Workspace w(std::filesystem::temp_directory_path() / "orba_regression_damaged");
+  const std::string qth = (w.dir() / "ORBA.QTH").string();
+  auto record = [](const char* prefix, float lat, float lon) {
+    QthRecord r{prefix, lat, lon, "Somewhere"};
+    r.prefix.resize(4, ' ');
+    r.name.resize(24, ' ');
+    return r;
+  };
+  const QthRecord records[] = {record("ZZ", std::nanf(""), 10), record("ZY", 95, 10), record("ZX", 10, -181),
+                               record("G", 51.5f, 0.1f), endMarker()};
+  std::string bytes;
+  for (const auto& r : records) {
+    unsigned char buf[kQthRecordSize];
+    encodeRecord(r, buf);
+    bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
+  }
+  w.reset(&bytes);
+  for (const char* damaged : {"ZZ", "ZY", "ZX"}) {
+    hardening::CheckingBackend b;
+    Screen s(b);
+    Params p;
+    applyDefaults(p);
+    MainState m;
+    m.OPTKEY = "R";
+    b.type(std::string(damaged) + "\rG\r");
+    b.nonFiniteBefore = nonFiniteFormatted();
+    EXPECT_EQ(lookUpPrefix(s, p, m, qth), LookupResult::Found) << damaged;
+    EXPECT_FLOAT_EQ(p.RLAT, 51.5f) << damaged;
+    EXPECT_EQ(p.RTAG, " (G)") << damaged;
+    EXPECT_EQ(b.pauses, std::vector<double>{2}) << damaged;
+    EXPECT_EQ(b.fault, "") << damaged;
+  }
 }
 
 }  // namespace
