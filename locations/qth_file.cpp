@@ -1,7 +1,9 @@
 // Record encoding and access for the location file.
 #include "locations/qth_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -70,13 +72,19 @@ QthResult qthWrite(const std::string& path, int n, const QthRecord& rec) {
   QthResult r;
   int count = qthCount(path);
   if (n < 1 || n > count + 1) return QthResult{62};
-  std::FILE* f = std::fopen(path.c_str(), "r+b");
-  if (!f) return QthResult{errno == EACCES || errno == EROFS ? 70 : 53};
+  const int fd = ::open(path.c_str(), O_RDWR);
+  if (fd < 0) return QthResult{errno == EACCES || errno == EROFS ? 70 : 53};
   unsigned char buf[kQthRecordSize];
   encodeRecord(rec, buf);
-  if (std::fseek(f, long(n - 1) * kQthRecordSize, SEEK_SET) != 0 || std::fwrite(buf, 1, sizeof buf, f) != sizeof buf)
+  struct stat st {};
+  const bool sized = ::fstat(fd, &st) == 0;
+  if (::pwrite(fd, buf, sizeof buf, off_t(n - 1) * kQthRecordSize) != ssize_t(sizeof buf)) {
     r.error = 61;
-  if (std::fclose(f) != 0 && r.error == 0) r.error = 61;
+    // A full disk can take part of a record that extends the file: cut it
+    // off again, so the file keeps whole records only.
+    if (sized && ::ftruncate(fd, st.st_size) != 0) r.error = 61;
+  }
+  if (::close(fd) != 0 && r.error == 0) r.error = 61;
   return r;
 }
 
