@@ -2,6 +2,7 @@
 #include "screen/printer.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "screen/format.h"
@@ -45,6 +46,9 @@ int FilePrinterSink::close() {
 
 int PipePrinterSink::write(std::string_view bytes) {
   if (!p_) {
+    // A command that ends before reading everything must come back as a
+    // write failure, not end the program with SIGPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
     p_ = ::popen(command_.c_str(), "w");
     if (!p_) return kPrinterTimeout;
   }
