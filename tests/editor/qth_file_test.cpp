@@ -1,14 +1,13 @@
 // Location file records: byte layout, comparison forms, adding and deleting.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "locations/qth_file.h"
+#include "tests/locations/file_size_limit.h"
 
 namespace orba {
 namespace {
@@ -188,16 +187,13 @@ TEST(QthFile, AWriteFailingPartWayLeavesWholeRecordsOnly) {
   auto path = freshFile({rec("G", 51.5f, 0.1f, "England"), endMarker()});
   // Writes past 90 bytes fail, as on a full disk: the next end marker at
   // bytes 72 to 107 is taken only in part.
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = before;
-  small.rlim_cur = 90;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   QthResult r;
-  const int n = qthNewPlace(path, &r);
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
+  int n = -1;
+  {
+    FileSizeLimit limit(90);
+    ASSERT_TRUE(limit.ok());
+    n = qthNewPlace(path, &r);
+  }
 
   EXPECT_EQ(n, 0);
   EXPECT_EQ(r.error, 61);

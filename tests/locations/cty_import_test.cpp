@@ -2,14 +2,13 @@
 #include "locations/cty_import.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "locations/qth_list.h"
+#include "tests/locations/file_size_limit.h"
 
 namespace orba {
 namespace {
@@ -122,16 +121,13 @@ TEST(CtyImport, AnImportFailingPartWayKeepsTheOldFile) {
   std::vector<QthRecord> records(100, QthRecord{"G", 51.5f, 0.1f, "England"});
 
   // Writes past 200 bytes fail, as on a full disk.
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = before;
-  small.rlim_cur = 200;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
-  const bool written = writeQthFile(path, records, true, error);
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
+  bool written = true;
+  {
+    FileSizeLimit limit(200);
+    ASSERT_TRUE(limit.ok());
+    written = writeQthFile(path, records, true, error);
+  }
 
   EXPECT_FALSE(written);
   std::ifstream in(path, std::ios::binary);
