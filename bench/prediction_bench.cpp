@@ -1,5 +1,6 @@
-// Time of one full chart scan, one single calculation and one two-path step,
-// on the built-in defaults (Colorado to London, June afternoon).
+// Time of one full chart scan (on the engine of the previous scan, as the
+// program keeps it, and on a new one), one single calculation and one
+// two-path step, on the built-in defaults (Colorado to London, June afternoon).
 #include <benchmark/benchmark.h>
 
 #include "shell/runners.h"
@@ -30,6 +31,19 @@ void ChartScan(benchmark::State& state) {
   }
 }
 BENCHMARK(ChartScan)->Unit(benchmark::kMicrosecond);
+
+// The same on a new engine each time, whose remembered sub-results start
+// empty: the first chart after start-up or after a change of the path.
+void ChartScanNewEngine(benchmark::State& state) {
+  Params p = testing::sampleParams();
+  for (auto _ : state) {
+    Engine e(p);
+    CountRows sink;
+    runChart(p, e, sink);
+    benchmark::DoNotOptimize(sink.rows);
+  }
+}
+BENCHMARK(ChartScanNewEngine)->Unit(benchmark::kMicrosecond);
 
 void SingleCalculation(benchmark::State& state) {
   Params p = testing::sampleParams();

@@ -433,45 +433,51 @@ double angleFactor(double x) {
 
 // Writes foE, EMUF and FECO of point k. chi is the pair's zenith value, which
 // the first point of a pair adjusts for the second.
-// foE follows the hour's zenith angle, not the frequency: the E steps of a
-// chart row all find it remembered.
 void Engine::ePoint(int k, float& chi, float aE, float aF) {
-  const EPointLayer& layer = memo.ePoint[k].get(memoKey(chi, p.SSN, w.PTGMLD[k], p.AINDEX), [&] {
-    float c = chi;
-    if (c > float(2.02458_sp))
-      c = float(1.56917_sp);
-    else if (c > float(1.39626_sp))
-      c = float(HALFPI - EXP((2.02458_sp - c) * 7.4485_sp) / 618.794_sp);
-    float foE = float(3.3_sp * SQR(SQR((1 + 0.008_sp * p.SSN) * COS(c))));
-    foE = float(foE * (1 - (0.44_sp * SIN(2.689_sp * w.PTGMLD[k] * DEG - HALFPI) + 0.34_sp) *
-                               (1 - EXP(-p.AINDEX / 400.0))));
-    return EPointLayer{c, foE};
-  });
-  chi = layer.chi;
-  w.foE = layer.foE;
+  if (chi > float(2.02458_sp))
+    chi = float(1.56917_sp);
+  else if (chi > float(1.39626_sp))
+    chi = float(HALFPI - EXP((2.02458_sp - chi) * 7.4485_sp) / 618.794_sp);
+  w.foE = float(3.3_sp * SQR(SQR((1 + 0.008_sp * p.SSN) * COS(chi))));
+  w.foE = float(w.foE * (1 - (0.44_sp * SIN(2.689_sp * w.PTGMLD[k] * DEG - HALFPI) + 0.34_sp) *
+                                 (1 - EXP(-p.AINDEX / 400.0))));
   w.EMUF = float(w.foE * angleFactor(aE));
   w.FECO = float(w.foE * angleFactor(aF));
   if (w.AI[5] == 0.1f) w.FECO = 0;  // mid-point absorption at its floor
 }
 
+// The layer values of the four points follow the hour and the path, not the
+// frequency: a chart row forms them once. ePoint's own writes of foE, EMUF
+// and FECO are all overwritten below, so only the pair values are kept.
 void Engine::eStep() {
-  float aE = float(double(w.AEE1) * RAD), aF = float(double(w.AEF1) * RAD);
-  float chi = w.CHI[1];
-  ePoint(1, chi, aE, aF);
-  float foE1 = w.foE, emuf1 = w.EMUF, FECO1 = w.FECO;
-  ePoint(2, chi, aE, aF);
-  float lowFoE = foE1 < w.foE ? foE1 : w.foE;
-  w.EMUF1 = emuf1 < w.EMUF ? emuf1 : w.EMUF;
-  float feco = FECO1 > w.FECO ? FECO1 : w.FECO;
+  const ELayers& L = memo.eLayers.get(
+      memoKey(w.CHI[1], w.CHI[2], p.SSN, p.AINDEX, w.PTGMLD[1], w.PTGMLD[2], w.PTGMLD[3], w.PTGMLD[4], w.AEE1,
+              w.AEE2, w.AEF1, w.AI[5]),
+      [&] {
+        ELayers e;
+        float aE = float(double(w.AEE1) * RAD), aF = float(double(w.AEF1) * RAD);
+        float chi = w.CHI[1];
+        ePoint(1, chi, aE, aF);
+        float foE1 = w.foE, emuf1 = w.EMUF;
+        e.FECO1 = w.FECO;
+        ePoint(2, chi, aE, aF);
+        e.lowFoE = foE1 < w.foE ? foE1 : w.foE;
+        e.EMUF1 = emuf1 < w.EMUF ? emuf1 : w.EMUF;
+        e.FECO = e.FECO1 > w.FECO ? e.FECO1 : w.FECO;
 
-  aE = float(double(w.AEE2) * RAD);
-  chi = w.CHI[2];
-  ePoint(3, chi, aE, aF);
-  float foE3 = w.foE, emuf3 = w.EMUF;
-  ePoint(4, chi, aE, aF);
-  float highFoE = foE3 < w.foE ? foE3 : w.foE;
-  w.EMUF2 = emuf3 < w.EMUF ? emuf3 : w.EMUF;
-  w.FECO = feco;  // the high-angle cut-off frequencies are not kept
+        aE = float(double(w.AEE2) * RAD);
+        chi = w.CHI[2];
+        ePoint(3, chi, aE, aF);
+        float foE3 = w.foE, emuf3 = w.EMUF;
+        ePoint(4, chi, aE, aF);
+        e.highFoE = foE3 < w.foE ? foE3 : w.foE;
+        e.EMUF2 = emuf3 < w.EMUF ? emuf3 : w.EMUF;
+        return e;
+      });
+  const float FECO1 = L.FECO1, lowFoE = L.lowFoE, highFoE = L.highFoE;
+  w.EMUF1 = L.EMUF1;
+  w.EMUF2 = L.EMUF2;
+  w.FECO = L.FECO;  // the high-angle cut-off frequencies are not kept
 
   w.foF2 = w.FOF[1] > w.FOF[2] ? w.FOF[1] : w.FOF[2];
   if (w.MUF1 > w.MUF2) {

@@ -204,7 +204,7 @@ class Engine {
   // hour, the same elevation on every frequency). Each is keyed on the bits of
   // every input its formula reads (memo.h), so a step still reads the
   // parameters and working values as they stand; the memos only save time.
-  struct EPointLayer { float chi = 0, foE = 0; };
+  struct ELayers { float lowFoE = 0, highFoE = 0, EMUF1 = 0, EMUF2 = 0, FECO1 = 0, FECO = 0; };
   struct F2Site {  // the hour-independent part of the F2 point model
     float lm = 0, E = 0, S = 0, W = 0, q = 0;
     double sunSin = 0, sunCos = 0;  // SIN(phi)*SIN(delta), COS(phi)*COS(delta)
@@ -216,7 +216,7 @@ class Engine {
   struct NoiseHour { int column = 1; float Q3 = 0, Wt = 0, M = 0; };
   struct NoiseFrequency { float LF = 0, X = 0, Q1 = 0, Q2 = 0, P = 0; double expV = 0; };
   struct Memos {
-    Memo<4, EPointLayer> ePoint[6];  // by control point
+    Memo<12, ELayers> eLayers;
     Memo<7, F2Site> f2Site[6];       // by control point
     Memo<3, Slant> slant[2];         // low, high path
     Memo<1, HopTerms> hops[2];

@@ -240,9 +240,9 @@ void bandOpenings(Params& p, Engine& e, Recorder& r) {
   p.RLON = RLON;
 }
 
-// Steps run again after the parameters or the working values changed under
-// them, as the tests and the listing's change memory do: each step must read
-// what stands, not what an earlier run left.
+// Steps run again after one parameter or working value changed under them,
+// as the tests and the listing's change memory do: each step must read what
+// stands, not what it remembers from the run before the change.
 void changedInputs(Params& p, Engine& e, Recorder& r) {
   Work& w = e.w;
   startTime(p, w);
@@ -250,6 +250,8 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
   r(&Engine::pathSetup);
   r(&Engine::solarStep);
   r(&Engine::f2MufStep);
+  const Params p0 = p;
+  const Work w0 = w;
   const std::vector<std::function<void()>> changes = {
       [&] { p.AINDEX = int16(p.AINDEX + 40); },
       [&] { p.SSN = int16(p.SSN + 50); },
@@ -258,80 +260,81 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
       [&] { p.RBW = int16(p.RBW / 2); },
       [&] { p.MMNOISE = p.MMNOISE - 20; },
       [&] { p.NOISEOFS = p.NOISEOFS + 4; },
+      [&] {
+        p.NOISE[1] = int16(p.NOISE[1] + 9);
+        p.NOISE[7] = int16(p.NOISE[7] + 9);
+        p.NOISE[13] = int16(p.NOISE[13] + 9);
+        p.NOISE[19] = int16(p.NOISE[19] + 9);
+      },
       [&] { p.LANT = "VE"; },
       [&] { p.LANT = "DI"; },
-      [&] {
-        p.RANT = "TH";
-        p.RANTHT = 70;
-      },
+      [&] { p.RANT = "TH"; },
+      [&] { p.RANTHT = 70; },
       [&] { p.LANTHT = 20; },
       [&] { p.GAINMODE = "ISO"; },
       [&] { p.GAINMODE = "9"; },
-      [&] { p.GAINMODE = "INT"; },
       [&] { p.SPMODES = "**XC**RE"; },
-      [&] {
-        p.SPMODES = "XA****RE";
-        p.ANTIPODAL = 1040;
-      },
-      [&] { p.SPMODES = "******RE"; },
+      [&] { p.SPMODES = "XA****RE"; },
+      [&] { p.SPMODES = "****XLRE"; },
+      [&] { p.ANTIPODAL = 1040; },
       [&] { p.MONTH = 12; },
       [&] { p.DOY = int16(p.DOY + 100); },
       [&] { p.LEAP = int16(1 - p.LEAP); },
+      [&] { p.YEAR = int16(p.YEAR + 1); },
       [&] { p.LLAT = -p.LLAT; },
       [&] { p.LLON = p.LLON + 30; },
       [&] { p.RLAT = p.RLAT - 5; },
+      [&] { p.RLON = p.RLON + 7; },
       [&] { p.TAKEOFF = 8; },
-      [&] {
-        p.PMODE = "S";
-        p.PVAR = 100;
-      },
-      [&] {
-        w.CHI[1] = 1.5f;
-        w.CHI[2] = 2.1f;
-      },
+      [&] { p.PMODE = "S"; },
+      [&] { p.PVAR = 100; },
+      [&] { w.CHI[1] = 1.5f; },
+      [&] { w.CHI[2] = 2.1f; },
       [&] { w.CHI[1] = w.CHI[1] + 0.01f; },
+      [&] { w.CHI[2] = w.CHI[2] - 0.01f; },
       [&] { w.AI[5] = 0.1f; },
+      [&] { w.AI[5] = w.AI[5] * 2; },
       [&] { w.AI[1] = 3; },
-      [&] {
-        w.AEE1 = w.AEE1 * 0.5f;
-        w.AEE2 = w.AEE2 * 0.5f;
-      },
+      [&] { w.AI[4] = 2; },
+      [&] { w.AEE1 = w.AEE1 * 0.5f; },
+      [&] { w.AEE2 = w.AEE2 * 0.5f; },
       [&] { w.AEF1 = w.AEF1 * 1.5f; },
-      [&] {
-        w.PTGMLD[2] = 66;
-        w.PTGMLD[5] = -10;
-      },
-      [&] {
-        w.PTLATD[1] = 80;
-        w.PTLOND[3] = -170;
-      },
+      [&] { w.AEF2 = w.AEF2 * 1.5f; },
+      [&] { w.AE1 = w.AE1 * 0.75f; },
+      [&] { w.AE2 = w.AE2 * 0.75f; },
+      [&] { w.PTGMLD[1] = 66; },
+      [&] { w.PTGMLD[2] = 66; },
+      [&] { w.PTGMLD[3] = -40; },
+      [&] { w.PTGMLD[4] = -40; },
+      [&] { w.PTGMLD[5] = -10; },
+      [&] { w.PTLATD[1] = 80; },
+      [&] { w.PTLATD[4] = -20; },
+      [&] { w.PTLOND[2] = -170; },
+      [&] { w.PTLOND[3] = -170; },
       [&] { w.HA = 330; },
-      [&] {
-        w.HM[1] = 250;
-        w.HM[2] = 260;
-      },
+      [&] { w.HM[1] = 250; },
+      [&] { w.HM[2] = 260; },
       [&] { w.DIST = w.DIST + 1500; },
       [&] { w.NN = int16(w.NN + 1); },
       [&] { w.AUR[3] = 40; },
-      [&] {
-        w.TD = w.TD + 0.5f;
-        w.HR = int16((w.HR + 3) % 24);
-      },
+      [&] { w.TD = w.TD + 0.5f; },
+      [&] { w.HR = int16((w.HR + 3) % 24); },
       [&] { w.MN = 45; },
-      [&] {
-        w.MUF1 = 5;
-        w.MUF2 = 6;
-      },
-      [&] {
-        w.FOF[1] = 3;
-        w.FOF[2] = 2.5f;
-      },
+      [&] { w.MUF1 = 5; },
+      [&] { w.MUF2 = 6; },
+      [&] { w.FOF[1] = 3; },
+      [&] { w.FOF[2] = 2.5f; },
+      [&] { w.EMODE = int16(1 - w.EMODE); },
+      [&] { w.SKIPKM = 0; },
+      [&] { w.FA = w.FA + 3; },
+      [&] { w.FC = w.FC + 3; },
+      [&] { w.GA = w.GA + 3; },
       [&] { w.FT = 14; },
       [&] { w.FT = 14.25f; },
       [&] { w.FT = 3; },
   };
-  // Each change follows a run of the steps on the values before it, so that
-  // a remembered result the change must void is there to be found.
+  // Each change starts from the same values and follows a run of the steps
+  // on them, so that a remembered result the change must void is there.
   auto pointSteps = [&] {
     r(&Engine::f2MufStep);
     r(&Engine::eStep);
@@ -342,12 +345,14 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
     r(&Engine::lowAnglePath);
     r(&Engine::highAnglePath);
   };
-  for (const auto& change : changes) {
-    pointSteps();
-    change();
-    pointSteps();
-  }
-  auto pathSteps = [&] {  // the path set-up and the hour's steps again on the changed values
+  auto singleSteps = [&] {  // the steps on their own, on the values as they stand
+    r(&Engine::eStep);
+    r(&Engine::skipStep);
+    r(&Engine::lowAnglePath);
+    r(&Engine::highAnglePath);
+    r(&Engine::combineNoise);
+  };
+  auto pathSteps = [&] {  // the path set-up and the hour's steps again
     r(&Engine::pathSetup);
     r(&Engine::solarStep);
     r(&Engine::f2MufStep);
@@ -355,10 +360,15 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
     r(&Engine::skipStep);
     r(&Engine::twoPathStep);
   };
-  for (const auto& change : changes) {
-    pathSteps();
-    change();
-    pathSteps();
+  for (const auto& steps :
+       {std::function<void()>(pointSteps), std::function<void()>(singleSteps), std::function<void()>(pathSteps)}) {
+    for (const auto& change : changes) {
+      p = p0;
+      w = w0;
+      steps();
+      change();
+      steps();
+    }
   }
 }
 
@@ -378,11 +388,11 @@ const std::vector<Case>& cases() {
       {"Colorado to London",
        [](Params&) {},
        {0xd06cedec4ce14c82ull, 0x459a73de6abc4d01ull, 0x720b61efc7827855ull, 0x94eb0c2f62ba2f5bull,
-        0x601fb97edbaf6b87ull}},
+        0x8a886c38b8a12cdbull}},
       {"long path",
        [](Params& p) { p.SPMODES = "****XLRE"; },
        {0x731304b6de3958d7ull, 0x6e12653467c7d3a3ull, 0xc1090fd51ba8bc2cull, 0x068b757d2826b47cull,
-        0xa20f75042b08b24cull}},
+        0x8313f92b07617a89ull}},
       {"polar cap, December",
        [](Params& p) {
          p.LLAT = 78.2f;
@@ -393,14 +403,14 @@ const std::vector<Case>& cases() {
          p.DAY = 21;
        },
        {0x0f1109143f320c2cull, 0x7dedb09cb9582736ull, 0xc75b70cc6ba3811aull, 0xb247647c6df1731full,
-        0x7a0b7fb39ee0a02full}},
+        0xa48e7cc924172a83ull}},
       {"antipodean, long path",
        [](Params& p) {
          p.SPMODES = "XA**XLRE";
          p.ANTIPODAL = 1050;
        },
        {0x802416c8d1e1f862ull, 0x667bb4e5972aea1full, 0xff119287a8cba450ull, 0x448c328d4c2fd1cbull,
-        0x54d9490a90b1b593ull}},
+        0x4a61bd879d805f12ull}},
       {"near the antipode, short path",
        [](Params& p) {
          p.RLAT = -38;
@@ -408,7 +418,7 @@ const std::vector<Case>& cases() {
          p.ANTIPODAL = 60;
        },
        {0x57df782a0c59385aull, 0x699cfa5164fbcd75ull, 0x5851ca804a6ff223ull, 0xf57a96cc81a369abull,
-        0xfd59c9c54185ded6ull}},
+        0x3591ebf5eb285aeeull}},
       {"chordal hop, equator, high flux",
        [](Params& p) {
          p.SPMODES = "**XC**RE";
@@ -420,7 +430,7 @@ const std::vector<Case>& cases() {
          p.SSN = ssnFromFlux(250);
        },
        {0x48e23061efbfb898ull, 0xc8e3025c3bc0b4efull, 0x9a3bb4996db51228ull, 0x14ee3f51218b3965ull,
-        0x2f32e29d1574dd71ull}},
+        0xa6ba620f8e734053ull}},
       {"E mode, short path, spring",
        [](Params& p) {
          p.RLAT = 45;
@@ -432,7 +442,7 @@ const std::vector<Case>& cases() {
          p.TAKEOFF = 0;
        },
        {0x27474e98f728093dull, 0x716bba14e8881dfbull, 0xfb3eba99d8b5d6a4ull, 0x8edeb0b56b54b05aull,
-        0xfb81062257c55687ull}},
+        0x0130ca2b4963a764ull}},
       {"signal chart in dB, verticals, storm",
        [](Params& p) {
          p.PMODE = "S";
@@ -442,7 +452,7 @@ const std::vector<Case>& cases() {
          p.AINDEX = 150;
        },
        {0xbdc41f3bf3fe230aull, 0x2942bb71e2b67d05ull, 0xc9d4fb2ec7e2803bull, 0xa47e0615715ac865ull,
-        0xcb901de5a98e6befull}},
+        0x7712301e56121c71ull}},
       {"S/N chart in dB, fixed gain, own noise",
        [](Params& p) {
          p.PVAR = 100;
@@ -452,7 +462,7 @@ const std::vector<Case>& cases() {
          p.RBW = 500;
        },
        {0xe8574bfd60252b0bull, 0x6c057e4f9dd9fb25ull, 0x705a548ea493cb5cull, 0x6b78ae71476ccdbbull,
-        0xbb4e613202a08b44ull}},
+        0x884d4b051d54ef65ull}},
       {"isotropic, southern site, zone 3",
        [](Params& p) {
          p.GAINMODE = "ISO";
@@ -466,7 +476,7 @@ const std::vector<Case>& cases() {
          p.TAKEOFF = 10;
        },
        {0xadaa8c185d2335f4ull, 0x3aa136e5016fa4a1ull, 0xef90ec99188277daull, 0x785b27b52d4a3559ull,
-        0x14f9f90deaf2923eull}},
+        0x7e4ea0e08d767061ull}},
       {"dipoles and beams, zone VE5, quiet, low flux",
        [](Params& p) {
          p.LANT = "DI";
@@ -484,7 +494,7 @@ const std::vector<Case>& cases() {
          p.RLON = -145;
        },
        {0xe55536dca5b6aaeaull, 0x5feca5b9dc9e26a0ull, 0xc14516f4e3209009ull, 0x36a2b6860f5a98b9ull,
-        0x19e064ca4dd98a46ull}},
+        0xa950d22a1f681054ull}},
       {"auroral path, zone H, storm, January",
        [](Params& p) {
          p.LLAT = 61.2f;
@@ -497,7 +507,7 @@ const std::vector<Case>& cases() {
          p.DAY = 5;
        },
        {0xae28c28b3c2c8dd0ull, 0x8cfa7295e85db2edull, 0x74adb494ccb4a332ull, 0x1824d7d98aed73baull,
-        0x42717a182dfe324aull}},
+        0xc30b7c67611626afull}},
   };
   return kCases;
 }
