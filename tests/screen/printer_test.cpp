@@ -73,9 +73,12 @@ TEST(Printer, FullDeviceIsOutOfPaperAndAFailingPipeADeviceFault) {
     Printer full(std::make_unique<FilePrinterSink>("/dev/full"));
     EXPECT_EQ(full.print("x"), kPrinterOutOfPaper);
   }
+  // The command may end before or after the write reaches it: the failure
+  // shows at the write (a closed pipe) or at the close (its exit status).
   Printer pipe(std::make_unique<PipePrinterSink>("exit 3"));
-  pipe.print("x");
-  EXPECT_EQ(pipe.close(), kPrinterFault);
+  const int written = pipe.print("x");
+  const int closed = pipe.close();
+  EXPECT_TRUE(written == kPrinterFault || closed == kPrinterFault) << written << " " << closed;
 }
 
 }  // namespace
