@@ -310,11 +310,11 @@ void Engine::absorptionIndex(int k) {
 }
 
 namespace {
-// float(x^4) for x >= 0 without pow where that is safe: pow is within one
-// unit in the last place of the true value and the product within three, so
-// when every value within eight units of the product rounds to the same
-// single, pow's value rounds to it too. Otherwise (about one case in 10^7)
-// pow itself.
+// float(pow(x, 4)) without pow where that is safe: pow is within one unit
+// in the last place of the true value and the product within three, so when
+// every value within eight units of the product rounds to the same single,
+// pow's value rounds to it too. Otherwise (about one case in 10^7, and for
+// values far out of range) pow itself.
 float fourthPowerAsSingle(double x) {
   double y = (x * x) * (x * x);
   constexpr double margin = 8 * 0x1p-53;
@@ -353,32 +353,38 @@ void Engine::auroralIndex() {
 // ---------------------------------------------------------------------------
 // F2 and E layers
 
-F2Point Engine::f2Point(int k, float elevation, double R) const {
+// The part of the F2 point model that stays the same through the day: the
+// season, the modified latitude with the terms of the critical-frequency
+// formula, the sun's declination and the storm factor.
+Engine::F2Site Engine::f2SiteOf(int k, double R) const {
   double phi = w.PTLATD[k], lambda = w.PTLOND[k], g = w.PTGMLD[k];
-  // What does not depend on the hour is formed once per point and season.
-  const F2Site& site = memo.f2Site[k].get(memoKey(w.PTLATD[k], w.PTLOND[k], w.PTGMLD[k], p.DOY, p.LEAP, R, p.AINDEX), [&] {
-    F2Site s;
-    float M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5_sp);  // fractional month
-    float lambda4 = lambda < -160 ? float(lambda + 360) : float(lambda);
-    float u = float((20 - double(lambda4)) / 50);
-    double ud = u;
-    s.lm = float(phi - (20 * ud / (1 + ud + ud * ud) + 0.1020408_sp * (7 - ud) * (7 - ud)));  // modified latitude
-    s.E = float(1 - 0.034_sp * cosd(30.0 * M - 187.5_sp));  // annual factor
-    float Mh = M;
-    if (s.lm <= 0) {  // southern season
-      s.lm = -s.lm;
-      Mh = float(M + 6.0);
-    }
-    float c = float(cosd(30.0 * Mh - 195));
-    s.S = float((std::fabs(c) + double(c)) / 2);
-    s.W = float((std::fabs(c) - double(c)) / 2);
-    if (s.lm < 77.5) s.terms = f2Terms(s.lm, s.S, s.W, R);
-    float delta = float(23.4_sp * cosd(30.0 * M - 187.5_sp));  // solar declination, degrees
-    s.sunSin = sind(phi) * sind(delta);
-    s.sunCos = cosd(phi) * cosd(delta);
-    s.q = float(1 - (0.88_sp * SIN(2.689_sp * g * DEG - HALFPI) + 0.68_sp) * (1 - EXP(-p.AINDEX / 400.0)));
-    return s;
-  });
+  F2Site s;
+  float M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5_sp);  // fractional month
+  float lambda4 = lambda < -160 ? float(lambda + 360) : float(lambda);
+  float u = float((20 - double(lambda4)) / 50);
+  double ud = u;
+  s.lm = float(phi - (20 * ud / (1 + ud + ud * ud) + 0.1020408_sp * (7 - ud) * (7 - ud)));  // modified latitude
+  s.E = float(1 - 0.034_sp * cosd(30.0 * M - 187.5_sp));  // annual factor
+  float Mh = M;
+  if (s.lm <= 0) {  // southern season
+    s.lm = -s.lm;
+    Mh = float(M + 6.0);
+  }
+  float c = float(cosd(30.0 * Mh - 195));
+  s.S = float((std::fabs(c) + double(c)) / 2);
+  s.W = float((std::fabs(c) - double(c)) / 2);
+  if (s.lm < 77.5) s.terms = f2Terms(s.lm, s.S, s.W, R);
+  float delta = float(23.4_sp * cosd(30.0 * M - 187.5_sp));  // solar declination, degrees
+  s.sunSin = sind(phi) * sind(delta);
+  s.sunCos = cosd(phi) * cosd(delta);
+  s.q = float(1 - (0.88_sp * SIN(2.689_sp * g * DEG - HALFPI) + 0.68_sp) * (1 - EXP(-p.AINDEX / 400.0)));
+  return s;
+}
+
+F2Point Engine::f2Point(int k, float elevation, double R) const {
+  double phi = w.PTLATD[k], lambda = w.PTLOND[k];
+  const F2Site& site = memo.f2Site[k].get(memoKey(w.PTLATD[k], w.PTLOND[k], w.PTGMLD[k], p.DOY, p.LEAP, R, p.AINDEX),
+                                          [&] { return f2SiteOf(k, R); });
   const float lm = site.lm, E = site.E, S = site.S, W = site.W;
   float T = float(w.TD - lambda / 15);  // local time
   if (T > 24) T = float(T - 24.0);
@@ -446,34 +452,36 @@ void Engine::ePoint(int k, float& chi, float aE, float aF) {
   if (w.AI[5] == 0.1f) w.FECO = 0;  // mid-point absorption at its floor
 }
 
-// The layer values of the four points follow the hour and the path, not the
-// frequency: a chart row forms them once. ePoint's own writes of foE, EMUF
-// and FECO are all overwritten below, so only the pair values are kept.
-void Engine::eStep() {
-  const ELayers& L = memo.eLayers.get(
-      memoKey(w.CHI[1], w.CHI[2], p.SSN, p.AINDEX, w.PTGMLD[1], w.PTGMLD[2], w.PTGMLD[3], w.PTGMLD[4], w.AEE1,
-              w.AEE2, w.AEF1, w.AI[5]),
-      [&] {
-        ELayers e;
-        float aE = float(double(w.AEE1) * RAD), aF = float(double(w.AEF1) * RAD);
-        float chi = w.CHI[1];
-        ePoint(1, chi, aE, aF);
-        float foE1 = w.foE, emuf1 = w.EMUF;
-        e.FECO1 = w.FECO;
-        ePoint(2, chi, aE, aF);
-        e.lowFoE = foE1 < w.foE ? foE1 : w.foE;
-        e.EMUF1 = emuf1 < w.EMUF ? emuf1 : w.EMUF;
-        e.FECO = e.FECO1 > w.FECO ? e.FECO1 : w.FECO;
+// The layer values of the four points, which follow the hour and the path,
+// not the frequency. ePoint's own writes of foE, EMUF and FECO are all
+// overwritten by the E step, so only the pair values are kept.
+Engine::ELayers Engine::eLayersOf() {
+  ELayers e;
+  float aE = float(double(w.AEE1) * RAD), aF = float(double(w.AEF1) * RAD);
+  float chi = w.CHI[1];
+  ePoint(1, chi, aE, aF);
+  float foE1 = w.foE, emuf1 = w.EMUF;
+  e.FECO1 = w.FECO;
+  ePoint(2, chi, aE, aF);
+  e.lowFoE = foE1 < w.foE ? foE1 : w.foE;
+  e.EMUF1 = emuf1 < w.EMUF ? emuf1 : w.EMUF;
+  e.FECO = e.FECO1 > w.FECO ? e.FECO1 : w.FECO;
 
-        aE = float(double(w.AEE2) * RAD);
-        chi = w.CHI[2];
-        ePoint(3, chi, aE, aF);
-        float foE3 = w.foE, emuf3 = w.EMUF;
-        ePoint(4, chi, aE, aF);
-        e.highFoE = foE3 < w.foE ? foE3 : w.foE;
-        e.EMUF2 = emuf3 < w.EMUF ? emuf3 : w.EMUF;
-        return e;
-      });
+  aE = float(double(w.AEE2) * RAD);
+  chi = w.CHI[2];
+  ePoint(3, chi, aE, aF);
+  float foE3 = w.foE, emuf3 = w.EMUF;
+  ePoint(4, chi, aE, aF);
+  e.highFoE = foE3 < w.foE ? foE3 : w.foE;
+  e.EMUF2 = emuf3 < w.EMUF ? emuf3 : w.EMUF;
+  return e;
+}
+
+// A chart row forms the layer values once.
+void Engine::eStep() {
+  const ELayers& L = memo.eLayers.get(memoKey(w.CHI[1], w.CHI[2], p.SSN, p.AINDEX, w.PTGMLD[1], w.PTGMLD[2],
+                                              w.PTGMLD[3], w.PTGMLD[4], w.AEE1, w.AEE2, w.AEF1, w.AI[5]),
+                                      [&] { return eLayersOf(); });
   const float FECO1 = L.FECO1, lowFoE = L.lowFoE, highFoE = L.highFoE;
   w.EMUF1 = L.EMUF1;
   w.EMUF2 = L.EMUF2;

@@ -216,7 +216,7 @@ class Engine {
   struct NoiseHour { int column = 1; float Q3 = 0, Wt = 0, M = 0; };
   struct NoiseFrequency { float LF = 0, X = 0, Q1 = 0, Q2 = 0, P = 0; double expV = 0; };
   struct Memos {
-    Memo<12, ELayers> eLayers;
+    Memo<12, ELayers> eLayers;       // the E step's layer values of the four points
     Memo<7, F2Site> f2Site[6];       // by control point
     Memo<3, Slant> slant[2];         // low, high path
     Memo<1, HopTerms> hops[2];
@@ -234,6 +234,8 @@ class Engine {
     Memo<1, double> bandwidth;  // 10*LOG10(RBW) - 174
   };
   mutable Memos memo;  // mutable: f2Point is a const part of a step
+  F2Site f2SiteOf(int k, double R) const;
+  ELayers eLayersOf();
 };
 
 // Helpers named as the formulas use them.

@@ -17,11 +17,10 @@ double sind(double x) { return std::sin(x * DEG); }
 
 // The cosines of the two phase limits, formed once: most phases of the day
 // stand at their limit.
-const double kCosdLimit60 = cosd(60), kCosdLimit89 = cosd(89);
-
 double cosdOfLimit(double limit) {
-  if (limit == 60) return kCosdLimit60;
-  if (limit == 89) return kCosdLimit89;
+  static const double at60 = cosd(60), at89 = cosd(89);
+  if (limit == 60) return at60;
+  if (limit == 89) return at89;
   return cosd(limit);
 }
 
