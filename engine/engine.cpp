@@ -580,14 +580,12 @@ double antennaGain(const std::string& type, double E, double H, double FT) {
 // term per frequency, which both paths and every hour share.
 double Engine::antennaGainAt(int end, const std::string& type, float E, float H) {
   const int typeCode = is(type, "TH") ? 1 : is(type, "DI") ? 2 : 0;
-  const AntennaPattern a = memo.pattern[end][w.PASS == 1 ? 0 : 1].get(memoKey(typeCode, E), [&] {
-    return antennaPattern(type, E);
-  });
+  const AntennaPattern a =
+      memo.pattern[end][w.PASS == 1 ? 0 : 1].get(memoKey(typeCode, E), [&] { return antennaPattern(type, E); });
   if (a.span == 0) return antennaGain(a, 0);
   const double FT = w.FT;
-  double heightTerm = memo.heightTerm[end].get(frequencySlot(FT), memoKey(H, w.FT, a.span), [&] {
-    return LOG(double(H) * FT / a.span);
-  });
+  double heightTerm = memo.heightTerm[end].get(frequencySlot(FT), memoKey(H, w.FT, a.span),
+                                               [&] { return LOG(double(H) * FT / a.span); });
   return antennaGain(a, heightTerm);
 }
 
