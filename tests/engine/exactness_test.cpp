@@ -384,131 +384,51 @@ struct Case {
 
 // The paths and settings the digests cover.
 const std::vector<Case>& cases() {
+  // clang-format off
   static const std::vector<Case> kCases = {
       {"Colorado to London",
        [](Params&) {},
-       {0xd06cedec4ce14c82ull, 0x459a73de6abc4d01ull, 0x720b61efc7827855ull, 0x94eb0c2f62ba2f5bull,
-        0x8a886c38b8a12cdbull}},
+       {0xd06cedec4ce14c82, 0x459a73de6abc4d01, 0x720b61efc7827855, 0x94eb0c2f62ba2f5b, 0x8a886c38b8a12cdb}},
       {"long path",
        [](Params& p) { p.SPMODES = "****XLRE"; },
-       {0x731304b6de3958d7ull, 0x6e12653467c7d3a3ull, 0xc1090fd51ba8bc2cull, 0x068b757d2826b47cull,
-        0x8313f92b07617a89ull}},
+       {0x731304b6de3958d7, 0x6e12653467c7d3a3, 0xc1090fd51ba8bc2c, 0x068b757d2826b47c, 0x8313f92b07617a89}},
       {"polar cap, December",
-       [](Params& p) {
-         p.LLAT = 78.2f;
-         p.LLON = -15.6f;
-         p.RLAT = 64.8f;
-         p.RLON = 147.7f;
-         p.MONTH = 12;
-         p.DAY = 21;
-       },
-       {0x0f1109143f320c2cull, 0x7dedb09cb9582736ull, 0xc75b70cc6ba3811aull, 0xb247647c6df1731full,
-        0xa48e7cc924172a83ull}},
+       [](Params& p) { p.LLAT = 78.2f; p.LLON = -15.6f; p.RLAT = 64.8f; p.RLON = 147.7f; p.MONTH = 12; p.DAY = 21; },
+       {0x0f1109143f320c2c, 0x7dedb09cb9582736, 0xc75b70cc6ba3811a, 0xb247647c6df1731f, 0xa48e7cc924172a83}},
       {"antipodean, long path",
-       [](Params& p) {
-         p.SPMODES = "XA**XLRE";
-         p.ANTIPODAL = 1050;
-       },
-       {0x802416c8d1e1f862ull, 0x667bb4e5972aea1full, 0xff119287a8cba450ull, 0x448c328d4c2fd1cbull,
-        0x4a61bd879d805f12ull}},
+       [](Params& p) { p.SPMODES = "XA**XLRE"; p.ANTIPODAL = 1050; },
+       {0x802416c8d1e1f862, 0x667bb4e5972aea1f, 0xff119287a8cba450, 0x448c328d4c2fd1cb, 0x4a61bd879d805f12}},
       {"near the antipode, short path",
-       [](Params& p) {
-         p.RLAT = -38;
-         p.RLON = -81;
-         p.ANTIPODAL = 60;
-       },
-       {0x57df782a0c59385aull, 0x699cfa5164fbcd75ull, 0x5851ca804a6ff223ull, 0xf57a96cc81a369abull,
-        0x3591ebf5eb285aeeull}},
+       [](Params& p) { p.RLAT = -38; p.RLON = -81; p.ANTIPODAL = 60; },
+       {0x57df782a0c59385a, 0x699cfa5164fbcd75, 0x5851ca804a6ff223, 0xf57a96cc81a369ab, 0x3591ebf5eb285aee}},
       {"chordal hop, equator, high flux",
-       [](Params& p) {
-         p.SPMODES = "**XC**RE";
-         p.LLAT = 1.3f;
-         p.LLON = -103.8f;
-         p.RLAT = -6.2f;
-         p.RLON = -106.8f;
-         p.FLUX = 250;
-         p.SSN = ssnFromFlux(250);
-       },
-       {0x48e23061efbfb898ull, 0xc8e3025c3bc0b4efull, 0x9a3bb4996db51228ull, 0x14ee3f51218b3965ull,
-        0xa6ba620f8e734053ull}},
+       [](Params& p) { p.SPMODES = "**XC**RE"; p.LLAT = 1.3f; p.LLON = -103.8f; p.RLAT = -6.2f; p.RLON = -106.8f;
+         p.FLUX = 250; p.SSN = ssnFromFlux(250); },
+       {0x48e23061efbfb898, 0xc8e3025c3bc0b4ef, 0x9a3bb4996db51228, 0x14ee3f51218b3965, 0xa6ba620f8e734053}},
       {"E mode, short path, spring",
-       [](Params& p) {
-         p.RLAT = 45;
-         p.RLON = 80;
-         p.MONTH = 3;
-         p.DAY = 20;
-         p.HR = 17;
-         p.FR = 5;
-         p.TAKEOFF = 0;
-       },
-       {0x27474e98f728093dull, 0x716bba14e8881dfbull, 0xfb3eba99d8b5d6a4ull, 0x8edeb0b56b54b05aull,
-        0x0130ca2b4963a764ull}},
+       [](Params& p) { p.RLAT = 45; p.RLON = 80; p.MONTH = 3; p.DAY = 20; p.HR = 17; p.FR = 5; p.TAKEOFF = 0; },
+       {0x27474e98f728093d, 0x716bba14e8881dfb, 0xfb3eba99d8b5d6a4, 0x8edeb0b56b54b05a, 0x0130ca2b4963a764}},
       {"signal chart in dB, verticals, storm",
-       [](Params& p) {
-         p.PMODE = "S";
-         p.PVAR = 100;
-         p.LANT = "VE";
-         p.RANT = "VE";
-         p.AINDEX = 150;
-       },
-       {0xbdc41f3bf3fe230aull, 0x2942bb71e2b67d05ull, 0xc9d4fb2ec7e2803bull, 0xa47e0615715ac865ull,
-        0x7712301e56121c71ull}},
+       [](Params& p) { p.PMODE = "S"; p.PVAR = 100; p.LANT = "VE"; p.RANT = "VE"; p.AINDEX = 150; },
+       {0xbdc41f3bf3fe230a, 0x2942bb71e2b67d05, 0xc9d4fb2ec7e2803b, 0xa47e0615715ac865, 0x7712301e56121c71}},
       {"S/N chart in dB, fixed gain, own noise",
-       [](Params& p) {
-         p.PVAR = 100;
-         p.GAINMODE = "12.5";
-         p.ZONE = "L";
-         p.POWER = 1500;
-         p.RBW = 500;
-       },
-       {0xe8574bfd60252b0bull, 0x6c057e4f9dd9fb25ull, 0x705a548ea493cb5cull, 0x6b78ae71476ccdbbull,
-        0x884d4b051d54ef65ull}},
+       [](Params& p) { p.PVAR = 100; p.GAINMODE = "12.5"; p.ZONE = "L"; p.POWER = 1500; p.RBW = 500; },
+       {0xe8574bfd60252b0b, 0x6c057e4f9dd9fb25, 0x705a548ea493cb5c, 0x6b78ae71476ccdbb, 0x884d4b051d54ef65}},
       {"isotropic, southern site, zone 3",
-       [](Params& p) {
-         p.GAINMODE = "ISO";
-         p.LLAT = -33.9f;
-         p.LLON = -18.4f;
-         p.RLAT = 38.7f;
-         p.RLON = 9.1f;
-         p.ZONE = "3";
-         p.MONTH = 9;
-         p.DAY = 1;
-         p.TAKEOFF = 10;
-       },
-       {0xadaa8c185d2335f4ull, 0x3aa136e5016fa4a1ull, 0xef90ec99188277daull, 0x785b27b52d4a3559ull,
-        0x7e4ea0e08d767061ull}},
+       [](Params& p) { p.GAINMODE = "ISO"; p.LLAT = -33.9f; p.LLON = -18.4f; p.RLAT = 38.7f; p.RLON = 9.1f;
+         p.ZONE = "3"; p.MONTH = 9; p.DAY = 1; p.TAKEOFF = 10; },
+       {0xadaa8c185d2335f4, 0x3aa136e5016fa4a1, 0xef90ec99188277da, 0x785b27b52d4a3559, 0x7e4ea0e08d767061}},
       {"dipoles and beams, zone VE5, quiet, low flux",
-       [](Params& p) {
-         p.LANT = "DI";
-         p.LANTHT = 20;
-         p.RANT = "TH";
-         p.RANTHT = 90;
-         p.ZONE = "VE5";
-         p.MMNOISE = 52;
-         p.FLUX = 64;
-         p.SSN = ssnFromFlux(64);
-         p.AINDEX = 0;
-         p.LLAT = 53.5f;
-         p.LLON = 113.5f;
-         p.RLAT = -37.8f;
-         p.RLON = -145;
-       },
-       {0xe55536dca5b6aaeaull, 0x5feca5b9dc9e26a0ull, 0xc14516f4e3209009ull, 0x36a2b6860f5a98b9ull,
-        0xa950d22a1f681054ull}},
+       [](Params& p) { p.LANT = "DI"; p.LANTHT = 20; p.RANT = "TH"; p.RANTHT = 90; p.ZONE = "VE5"; p.MMNOISE = 52;
+         p.FLUX = 64; p.SSN = ssnFromFlux(64); p.AINDEX = 0; p.LLAT = 53.5f; p.LLON = 113.5f; p.RLAT = -37.8f;
+         p.RLON = -145; },
+       {0xe55536dca5b6aaea, 0x5feca5b9dc9e26a0, 0xc14516f4e3209009, 0x36a2b6860f5a98b9, 0xa950d22a1f681054}},
       {"auroral path, zone H, storm, January",
-       [](Params& p) {
-         p.LLAT = 61.2f;
-         p.LLON = 149.9f;
-         p.RLAT = 59.9f;
-         p.RLON = -10.7f;
-         p.ZONE = "H";
-         p.AINDEX = 90;
-         p.MONTH = 1;
-         p.DAY = 5;
-       },
-       {0xae28c28b3c2c8dd0ull, 0x8cfa7295e85db2edull, 0x74adb494ccb4a332ull, 0x1824d7d98aed73baull,
-        0xc30b7c67611626afull}},
+       [](Params& p) { p.LLAT = 61.2f; p.LLON = 149.9f; p.RLAT = 59.9f; p.RLON = -10.7f; p.ZONE = "H"; p.AINDEX = 90;
+         p.MONTH = 1; p.DAY = 5; },
+       {0xae28c28b3c2c8dd0, 0x8cfa7295e85db2ed, 0x74adb494ccb4a332, 0x1824d7d98aed73ba, 0xc30b7c67611626af}},
   };
+  // clang-format on
   return kCases;
 }
 
@@ -551,7 +471,7 @@ TEST(Exactness, EveryWorkingValueAfterEveryStepKeepsItsBits) {
     EXPECT_EQ(d.bands, c.expected.bands) << c.what << ": band openings";
     EXPECT_EQ(d.changed, c.expected.changed) << c.what << ": changed inputs";
     char line[256];
-    std::snprintf(line, sizeof line, "0x%016llxull, 0x%016llxull, 0x%016llxull, 0x%016llxull, 0x%016llxull  // %s\n",
+    std::snprintf(line, sizeof line, "{0x%016llx, 0x%016llx, 0x%016llx, 0x%016llx, 0x%016llx}  // %s\n",
                   (unsigned long long)d.chart, (unsigned long long)d.fullChart, (unsigned long long)d.single,
                   (unsigned long long)d.bands, (unsigned long long)d.changed, c.what);
     table += line;
