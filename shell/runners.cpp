@@ -242,9 +242,10 @@ void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink&
     b.name = found.record.name;
     p.RLAT = found.record.lat;
     p.RLON = found.record.lon;
-    if (std::fabs(p.RLON) == std::fabs(p.LLON)) p.RLON = float(double(p.RLON) + 0.1);
-    if (std::fabs(p.RLAT) == std::fabs(p.LLAT)) p.RLAT = float(double(p.RLAT) + 0.1);
-    if (std::fabs(p.RLAT) > 89.9f) p.RLAT = float(p.RLAT - SGN(p.RLAT) * 0.1);
+    // The site-separation rule, with its final check: near a pole the
+    // 0.1-degree steps can make the latitudes equal again (a local -89.9 and
+    // a record at -90), and the path formulas divide by their difference.
+    separateSites(p);
 
     e.pathSetup();
     e.solarStep();

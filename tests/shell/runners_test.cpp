@@ -401,5 +401,27 @@ TEST(BandOpenings, UnknownPrefixAndSameLatitudeAsTheLocalSite) {
   expectSameParams(p, before);
 }
 
+TEST(BandOpenings, PolarRecordMovedOntoTheLocalLatitudeGaveAPathThatWasNotANumber) {
+  auto dir = testing::freshFolder(false);
+  const std::string qth = (dir / "ORBA.QTH").string();
+  std::ofstream(qth).close();
+  ASSERT_TRUE(qthWrite(qth, 1, QthRecord{"CE9 ", -90, 0, "South Pole"}));
+  ASSERT_TRUE(qthWrite(qth, 2, endMarker()));
+
+  Params p = defaults();
+  p.LLAT = -89.9f;  // the step down from -90 lands on the local latitude
+  p.PMODE = "B";
+  p.EMCODE = "  (CW)";
+  for (int r = 1; r <= 15; ++r) p.REMLIST[r] = "CE9";
+  Engine e(p);
+  EntryLog log;
+  runBandOpenings(p, e, qth, log);
+  ASSERT_EQ(log.entries.size(), 15u);
+  EXPECT_FLOAT_EQ(log.RLAT[0], -89.8f);
+  EXPECT_TRUE(std::isfinite(e.w.DIST));
+  EXPECT_TRUE(std::isfinite(e.w.MUF));
+  EXPECT_TRUE(std::isfinite(e.w.LP));
+}
+
 }  // namespace
 }  // namespace orba
