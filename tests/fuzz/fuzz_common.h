@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/hardening/drivers.h"
+
 namespace orba::fuzz {
 
 [[noreturn]] inline void fault(const std::string& what) {
@@ -26,6 +28,12 @@ inline std::filesystem::path scratchFolder(const char* target) {
       std::filesystem::temp_directory_path() / ("orba_fuzz_" + std::string(target) + "_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+// The working folder of the one target in this process, emptied at exit.
+inline const hardening::Workspace& workspace(const char* target) {
+  static const hardening::Workspace w(scratchFolder(target));
+  return w;
 }
 
 }  // namespace orba::fuzz

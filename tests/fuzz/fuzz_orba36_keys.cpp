@@ -6,22 +6,16 @@
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/hardening/drivers.h"
 
-namespace {
-const orba::hardening::Workspace& workspace() {
-  static const orba::hardening::Workspace w(orba::fuzz::scratchFolder("orba36_keys"));
-  return w;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orba::hardening;
+  const Workspace& w = orba::fuzz::workspace("orba36_keys");
   const auto keys = keysFromBytes(data, size);
-  workspace().reset(&deliveredQth());
+  w.reset(&deliveredQth());
   std::size_t from = 0;
-  RunResult r = runOrba36(workspace().dir(), keys, from);
+  RunResult r = runOrba36(w.dir(), keys, from);
   orba::fuzz::check(r.fault);
   if (!r.inputEnded && from < keys.size() && r.status != 0 && r.status != 1)
     orba::fuzz::fault("orba36 ended with status " + std::to_string(r.status));
-  if (!workspace().strayFiles().empty()) orba::fuzz::fault("orba36 left the file " + workspace().strayFiles()[0]);
+  if (!w.strayFiles().empty()) orba::fuzz::fault("orba36 left the file " + w.strayFiles()[0]);
   return 0;
 }

@@ -11,31 +11,25 @@
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/hardening/drivers.h"
 
-namespace {
-const orba::hardening::Workspace& workspace() {
-  static const orba::hardening::Workspace w(orba::fuzz::scratchFolder("orbaqth_file"));
-  return w;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orba::hardening;
+  const Workspace& w = orba::fuzz::workspace("orbaqth_file");
   FuzzedDataProvider in(data, size);
   const std::string bytes = in.ConsumeRandomLengthString(2048);
   const std::string keyBytes = in.ConsumeRemainingBytesAsString();
   const auto keys = keysFromBytes(reinterpret_cast<const std::uint8_t*>(keyBytes.data()), keyBytes.size());
-  workspace().reset(&bytes);
+  w.reset(&bytes);
 
   CheckingBackend b;
   orba::Screen s(b);
-  orba::Editor editor(s, (workspace().dir() / "ORBA.QTH").string());
+  orba::Editor editor(s, (w.dir() / "ORBA.QTH").string());
   for (int k : keys) b.press(k);
   try {
     editor.run();
   } catch (const orba::InputEnded&) {
   } catch (const Stuck&) { orba::fuzz::fault("orbaqth shows screens without reading a key"); }
   if (s.clips() != 0) orba::fuzz::fault("a place off the 80x25 screen was asked for");
-  const std::string after = fileBytes(workspace().dir() / "ORBA.QTH");
+  const std::string after = fileBytes(w.dir() / "ORBA.QTH");
   if (after.size() != bytes.size() && after.size() % orba::kQthRecordSize != 0)
     orba::fuzz::fault("the file went from " + std::to_string(bytes.size()) + " to " + std::to_string(after.size()) +
                       " bytes");

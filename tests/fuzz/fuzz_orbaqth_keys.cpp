@@ -6,21 +6,15 @@
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/hardening/drivers.h"
 
-namespace {
-const orba::hardening::Workspace& workspace() {
-  static const orba::hardening::Workspace w(orba::fuzz::scratchFolder("orbaqth_keys"));
-  return w;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orba::hardening;
+  const Workspace& w = orba::fuzz::workspace("orbaqth_keys");
   const auto keys = keysFromBytes(data, size);
-  workspace().reset(&deliveredQth());
+  w.reset(&deliveredQth());
   std::size_t from = 0;
-  RunResult r = runOrbaqth(workspace().dir(), keys, from);
+  RunResult r = runOrbaqth(w.dir(), keys, from);
   orba::fuzz::check(r.fault);
-  orba::fuzz::check(qthFault(fileBytes(workspace().dir() / "ORBA.QTH")));
-  if (!workspace().strayFiles().empty()) orba::fuzz::fault("orbaqth left the file " + workspace().strayFiles()[0]);
+  orba::fuzz::check(qthFault(fileBytes(w.dir() / "ORBA.QTH")));
+  if (!w.strayFiles().empty()) orba::fuzz::fault("orbaqth left the file " + w.strayFiles()[0]);
   return 0;
 }
