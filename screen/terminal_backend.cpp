@@ -150,6 +150,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
   install(SIGTERM, onTerminate);
   install(SIGHUP, onTerminate);
   install(SIGQUIT, onTerminate);
+  install(SIGABRT, onTerminate);  // a failed check or an uncaught exception ends in abort()
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   install(SIGWINCH, onResize);
@@ -160,7 +161,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
 
 TerminalBackend::~TerminalBackend() {
   leaveProgramMode();
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) ::signal(sig, SIG_DFL);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGTSTP, SIGCONT, SIGWINCH}) ::signal(sig, SIG_DFL);
 }
 
 void TerminalBackend::handleEvents() {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGHUP end orba36 with the terminal given back as it was: line
+# SIGTERM, SIGHUP and SIGABRT (what a failed check or an uncaught exception
+# ends in) end orba36 with the terminal given back as it was: line
 # mode and echo on, the normal screen shown again, the cursor visible; and
 # the program dies of the signal it was sent.
 # Arguments: path of orba36, path of the delivered ORBA.QTH.
@@ -33,4 +34,5 @@ signal_test TERM 143
 signal_test HUP 129 "a=Enter option letter"
 signal_test TERM 143 "a=Enter option letter" "D=To change date or time"
 signal_test HUP 129 "a=Enter option letter" "E=SET-UP MENU"
+signal_test ABRT 134 "a=Enter option letter"
 echo PASS
