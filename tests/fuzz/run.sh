@@ -21,13 +21,13 @@ for t in "${targets[@]}"; do
   UBSAN_OPTIONS=print_stacktrace=1 "$build/$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$t-" "${extra[@]}" "$build/corpus/$t" "$here/corpus/$t" >"$log" 2>&1
   rc=$?
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+  runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
   # In fork mode the parent's last status line "#N: cov: ..." holds the total.
-  [ "${FUZZ_JOBS:-1}" -gt 1 ] && runs=$(grep -oE '^#[0-9]+:' "$log" | tail -1 | tr -d '#:')
+  [ "${FUZZ_JOBS:-1}" -gt 1 ] && runs=$(grep -aoE '^#[0-9]+:' "$log" | tail -1 | tr -d '#:')
   if [ $rc -ne 0 ]; then
     failed=1
     echo "$t: FAILED after ${runs:-?} executions (see $log)"
-    grep -m1 -E 'FAULT:|ERROR: |runtime error' "$log"
+    grep -a -m1 -E 'FAULT:|ERROR: |runtime error' "$log"
   else
     echo "$t: ${runs:-?} executions, no fault"
   fi
