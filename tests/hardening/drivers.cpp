@@ -215,14 +215,14 @@ RunResult runOn(CheckingBackend& b, const std::vector<int>& keys, std::size_t& f
 }  // namespace
 
 RunResult runOrba36(const fs::path& folder, const std::vector<int>& keys, std::size_t& from, int printerFailAt,
-                    std::function<void(long)> beforeKey) {
+                    std::function<void(long)> beforeKey, const std::string& fileText) {
   CheckingBackend b;
   b.beforeKey = std::move(beforeKey);
   Screen s(b);
   Orba36 program(s, folder.string());
   auto sink = std::make_unique<CheckingPrinterSink>(printerFailAt);
   auto* printer = sink.get();
-  b.typed = printer->typed = typedText(keys, from);
+  b.typed = printer->typed = typedText(keys, from) + fileText;
   program.setPrinter(std::make_unique<Printer>(std::move(sink)));
   RunResult r = runOn(b, keys, from, [&] { return program.run(); });
   r.screen = s.text();

@@ -109,8 +109,9 @@ struct RunResult {
 // Runs orba36 once in folder on the given keys (from keys[from], updated to
 // the first key not read). printerFailAt as CheckingPrinterSink; beforeKey as
 // CheckingBackend's.
+// fileText: what the program's files hold that may show on its screens.
 RunResult runOrba36(const std::filesystem::path& folder, const std::vector<int>& keys, std::size_t& from,
-                    int printerFailAt = 0, std::function<void(long)> beforeKey = {});
+                    int printerFailAt = 0, std::function<void(long)> beforeKey = {}, const std::string& fileText = "");
 
 // Runs orbaqth once on folder/ORBA.QTH.
 RunResult runOrbaqth(const std::filesystem::path& folder, const std::vector<int>& keys, std::size_t& from,
