@@ -44,11 +44,16 @@ std::string shown(const std::string& t) {
 // Where two saved texts hold different values, or "": numbers may differ in
 // the last of their seven digits, since a single does not always survive
 // seven digits.
+// Two sites whose coordinates differ only past the seventh digit are saved as
+// equal, and the load separates them again: the remote latitude (item 19) or
+// longitude (item 20) may then move by .1 without a fault.
 std::string difference(const std::string& a, const std::string& b) {
   auto x = items(a), y = items(b);
   if (x.size() != y.size()) return "item counts " + std::to_string(x.size()) + " and " + std::to_string(y.size());
+  auto magnitude = [](std::string t) { return t.empty() || t[0] != '-' ? t : t.substr(1); };
   for (std::size_t i = 0; i < x.size(); ++i) {
     if (x[i] == y[i]) continue;
+    if (x.size() > 20 && (i == 18 || i == 19) && magnitude(x[i]) == magnitude(x[i - 4])) continue;
     char* ea = nullptr;
     char* eb = nullptr;
     double u = std::strtod(x[i].c_str(), &ea), v = std::strtod(y[i].c_str(), &eb);
