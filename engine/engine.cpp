@@ -3,6 +3,7 @@
 // evaluated in double and rounded to single where its result is stored.
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -689,7 +690,17 @@ void Engine::galacticScreening(float F) {
 void Engine::combineNoise() {
   double fa = memo.powerFA.get(frequencySlot(w.FT), memoKey(w.FA), [&] { return EXP(0.1 * LN10 * w.FA); });
   double fc = memo.powerFC.get(memoKey(w.FC), [&] { return EXP(0.1 * LN10 * w.FC); });
-  w.FZ = float(LOG(fa + fc + EXP(0.1 * LN10 * w.GA)));
+  double sum = fa + fc + EXP(0.1 * LN10 * w.GA);
+  if (!std::isfinite(sum)) {
+    // Noise values far beyond any real site (a local noise table can hold
+    // any 16-bit number) overflow the power sum: the same logarithm, taken
+    // relative to the largest term, stays finite.
+    const double x[] = {0.1 * LN10 * w.FA, 0.1 * LN10 * w.FC, 0.1 * LN10 * w.GA};
+    const double m = std::max({x[0], x[1], x[2]});
+    w.FZ = float(m + LOG(EXP(x[0] - m) + EXP(x[1] - m) + EXP(x[2] - m)));
+  } else {
+    w.FZ = float(LOG(sum));
+  }
   double bandwidth = memo.bandwidth.get(memoKey(p.RBW), [&] { return 10 * LOG(double(p.RBW)) / LN10 - 174; });
   w.FF = float(10.0 * w.FZ / LN10 + bandwidth);
 }

@@ -2,6 +2,7 @@
 // losses, MUF and mode, rating and the two-path step.
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -271,6 +272,21 @@ TEST(Noise, OneMegahertzLevels) {
   e.noiseStep();
   EXPECT_FLOAT_EQ(e.w.FA, p.MMNOISE);
   EXPECT_FLOAT_EQ(e.w.GA, 52);
+}
+
+TEST(Noise, LocalNoiseTableAtTheSixteenBitLimitGaveAnInfiniteNoisePower) {
+  Params p = defaults();
+  p.ZONE = "L";
+  for (int c = 1; c <= 24; ++c) p.LOCNOISE[c] = 32767;
+  loadNoiseValues(p);
+  Engine e(p);
+  e.w.FT = 14; e.w.HR = 14;
+  e.noiseStep();
+  e.combineNoise();
+  EXPECT_TRUE(std::isfinite(e.w.FZ));
+  EXPECT_TRUE(std::isfinite(e.w.FF));
+  // The largest term decides the sum: FF is the man-made level in the bandwidth.
+  EXPECT_NEAR(e.w.FF, std::max({e.w.FA, e.w.FC, e.w.GA}) + 10 * std::log10(double(p.RBW)) - 174, 1e-2);
 }
 
 TEST(Noise, ZoneROffsetFollowsLatitude) {
