@@ -32,12 +32,6 @@ void timedMessage(Screen& s, int col, int c, std::string_view text, double secon
   s.pause(seconds);
 }
 
-// A record's point as the path formulas need it: finite, |latitude| at most
-// 90, |longitude| at most 180.
-bool placeOnEarth(const QthRecord& r) {
-  return std::isfinite(r.lat) && std::isfinite(r.lon) && std::fabs(r.lat) <= 90 && std::fabs(r.lon) <= 180;
-}
-
 // Reads the whole location file at once: the list opens it, reads it and
 // closes it before it draws a page.
 std::vector<QthRecord> readAll(const std::string& path) {

@@ -1,6 +1,8 @@
 // Record encoding and access for the location file.
 #include "locations/qth_file.h"
 
+#include <cmath>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,6 +163,10 @@ int qthCount(const std::string& path, QthResult* result) {
   }
   if (result) *result = r;
   return count;
+}
+
+bool placeOnEarth(const QthRecord& r) {
+  return std::isfinite(r.lat) && std::isfinite(r.lon) && std::fabs(r.lat) <= 90 && std::fabs(r.lon) <= 180;
 }
 
 }  // namespace orba

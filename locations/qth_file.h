@@ -19,6 +19,10 @@ struct QthRecord {
   std::string name;    // 24 characters, blank padded
 };
 
+// A record's point as the path formulas need it: finite, |latitude| at most
+// 90, |longitude| at most 180. A damaged file can hold anything else.
+bool placeOnEarth(const QthRecord& r);
+
 // Error codes the callers test: 0 none, 53 file not found, 61 disk full,
 // 62 input past end of file, 70 permission denied.
 struct QthResult {

@@ -158,6 +158,8 @@ void placeByPrefix(const std::string& option, const std::string& text, const std
   QthSearch found = qthSearch(qth, prefix);
   if (!found.result) throw FileError{"the location file ORBA.QTH cannot be read"};
   if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
+  if (prefix != "Q" && !placeOnEarth(found.record))
+    throw FileError{"the record of " + prefix + " in ORBA.QTH is damaged (its point is not on the Earth)"};
   if (prefix != "Q") {
     lat = found.record.lat;
     lon = found.record.lon;

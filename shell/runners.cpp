@@ -233,7 +233,8 @@ void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink&
     b.r = r;
     b.wanted = p.REMLIST[r];
     QthSearch found = qthSearch(qthPath, b.wanted);
-    if (!found.result || !found.matched) {
+    // A damaged record is no place: reported like a prefix the file lacks.
+    if (!found.result || !found.matched || !placeOnEarth(found.record)) {
       sink.entry(b, e);
       continue;
     }

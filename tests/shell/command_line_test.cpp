@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "locations/qth_file.h"
 #include "sample_params.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
@@ -207,6 +209,20 @@ TEST(CommandLine, HelpVersionAndMissingLocationFile) {
   EXPECT_EQ(bands.out, "");
   EXPECT_NE(bands.err.find("ORBA.QTH"), std::string::npos);
   EXPECT_EQ(run(with({"calc"}), dir).status, 0);  // the other two need no location file
+}
+
+TEST(CommandLine, DamagedRecordPrintedNotANumberForEveryValue) {
+  auto dir = testing::freshFolder(false);
+  const std::string qth = (dir / "ORBA.QTH").string();
+  std::ofstream(qth).close();
+  ASSERT_TRUE(qthWrite(qth, 1, QthRecord{"W1  ", std::nanf(""), 71.1f, "New England"}));
+  ASSERT_TRUE(qthWrite(qth, 2, QthRecord{"G   ", 51.5f, 0.1f, "England"}));
+  ASSERT_TRUE(qthWrite(qth, 3, endMarker()));
+  Result calc = run(with({"calc", "--remote-prefix", "W1"}), dir);
+  EXPECT_EQ(calc.status, 1);
+  EXPECT_EQ(calc.out, "");
+  EXPECT_NE(calc.err.find("W1"), std::string::npos) << calc.err;
+  EXPECT_EQ(run(with({"calc", "--remote-prefix", "G"}), dir).status, 0);
 }
 
 TEST(CommandLine, SettingsFileGivesTheDefaultsAndADamagedOneDoesNotStopIt) {

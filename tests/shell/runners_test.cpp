@@ -423,5 +423,25 @@ TEST(BandOpenings, PolarRecordMovedOntoTheLocalLatitudeGaveAPathThatWasNotANumbe
   EXPECT_TRUE(std::isfinite(e.w.LP));
 }
 
+TEST(BandOpenings, DamagedRecordWasTakenIntoThePathAndShownClosed) {
+  auto dir = testing::freshFolder(false);
+  const std::string qth = (dir / "ORBA.QTH").string();
+  std::ofstream(qth).close();
+  ASSERT_TRUE(qthWrite(qth, 1, QthRecord{"W1  ", std::nanf(""), 71.1f, "New England"}));
+  ASSERT_TRUE(qthWrite(qth, 2, QthRecord{"G   ", 51.5f, 0.1f, "England"}));
+  ASSERT_TRUE(qthWrite(qth, 3, endMarker()));
+  Params p = defaults();
+  p.PMODE = "B";
+  p.EMCODE = "  (CW)";
+  for (int r = 1; r <= 15; ++r) p.REMLIST[r] = r == 1 ? "W1" : "G";
+  Engine e(p);
+  EntryLog log;
+  runBandOpenings(p, e, qth, log);
+  ASSERT_EQ(log.entries.size(), 15u);
+  EXPECT_FALSE(log.entries[0].found);  // "Incorrect prefix", nothing computed
+  EXPECT_TRUE(log.entries[1].found);
+  EXPECT_TRUE(std::isfinite(e.w.DIST));
+}
+
 }  // namespace
 }  // namespace orba
