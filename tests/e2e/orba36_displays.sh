@@ -13,18 +13,29 @@ wait_for "Press any key"
 keys a
 wait_for "$MENU"
 
+# The row of the prediction hour is labelled with the time ("23:05") instead
+# of the hour, so a row is looked for under either label.
+row() { printf '^    ( %s +|%02d:[0-9]{2} )\\|' "$1" "$1"; }
+wait_row() {
+  local i=0
+  while [ $i -lt 100 ]; do
+    screen_text | grep -qE "$(row "$1")" && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  fail "timed out waiting for the row of hour $1"
+}
+
 # The chart: first page (hours 0-11), second page (12-23), then the menu.
 keys Space
 wait_for "FREQUENCY MHz"
 screen_text | grep -qF "SIGNAL TO NOISE (S-Units)        - Trevalon -" || fail "chart title"
 screen_text | grep -qF "    TIME  0    5   10   15   20   25   30   35   40   45   50   LUF    MUF" || fail "chart scale"
-screen_text | grep -qE "^     0    \|" || fail "hour 0 row"
-screen_text | grep -qE "^     11   \|" || fail "hour 11 row"
+screen_text | grep -qE "$(row 0)" || fail "hour 0 row"
+screen_text | grep -qE "$(row 11)" || fail "hour 11 row"
 screen_text | grep -qE "^     12   \|" && fail "hour 12 on the first page"
 screen_colours | grep -q $'\e\\[44m' || fail "no blue bars"
 keys Space
-wait_for "     23   |"
-screen_text | grep -qE "^     23   \|" || fail "hour 23 row"
+wait_row 23
 screen_text | grep -qE "^     0    \|" && fail "hour 0 on the second page"
 keys Space
 wait_for "$MENU"
@@ -40,7 +51,7 @@ time_text=$(echo "$when" | sed -n 's/^ *T  *Time GMT  *\([0-9][0-9]:[0-9][0-9]\)
 keys Space
 wait_for "FREQUENCY MHz"
 keys Space
-wait_for "     23   |"
+wait_row 23
 keys Space
 wait_for "$MENU"
 [ -s "$WORK/ORBA.PRN" ] || fail "no ORBA.PRN"
