@@ -208,6 +208,18 @@ void Engine::pathPoints(bool longPathPoints) {
   for (int i = 1; i <= 99; ++i) pathPoint(5 + i, double(i * w.NN) / 100, longPathPoints);
 }
 
+// The F-layer part both path set-ups share: reference height, longest hop,
+// hop count and elevations, the remote bearing and the path points.
+void Engine::fLayerHops(bool longPathPoints) {
+  w.HA = float(FNSSN(p.FLUX) / 2 + 275);
+  w.HOPMAX = float(2 * SQR((2 * double(R_E) - w.HA) * w.HA));
+  hopCount(float(double(R_E) / (double(R_E) + w.HA)), true);
+  w.AEF1 = w.AEC1;
+  w.AEF2 = w.AEC2;
+  remoteBearing(w);
+  pathPoints(longPathPoints);
+}
+
 void Engine::shortPathSetup() {
   Bearings b = siteGeometry(w, p);
   finishBearings(w, b);
@@ -218,13 +230,7 @@ void Engine::shortPathSetup() {
     w.AEE1 = w.AEC1;
     w.AEE2 = w.AEC2;
   }
-  w.HA = float(FNSSN(p.FLUX) / 2 + 275);
-  w.HOPMAX = float(2 * SQR((2 * double(R_E) - w.HA) * w.HA));
-  hopCount(float(double(R_E) / (double(R_E) + w.HA)), true);
-  w.AEF1 = w.AEC1;
-  w.AEF2 = w.AEC2;
-  remoteBearing(w);
-  pathPoints(false);
+  fLayerHops(false);
 }
 
 void Engine::longPathSetup() {
@@ -235,13 +241,7 @@ void Engine::longPathSetup() {
   finishBearings(w, b);
   w.DIST = float(double(w.GCAP) * R_E);
   // No E hops on the long path: AEE1 and AEE2 keep their previous values.
-  w.HA = float(FNSSN(p.FLUX) / 2 + 275);
-  w.HOPMAX = float(2 * SQR((2 * double(R_E) - w.HA) * w.HA));
-  hopCount(float(double(R_E) / (double(R_E) + w.HA)), true);
-  w.AEF1 = w.AEC1;
-  w.AEF2 = w.AEC2;
-  remoteBearing(w);
-  pathPoints(true);
+  fLayerHops(true);
 }
 
 void Engine::pathSetup() {

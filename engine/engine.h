@@ -176,6 +176,7 @@ class Engine {
   void hopCount(float K, bool limitHopLength);
   void pathPoint(int k, double X, bool longPath);
   void pathPoints(bool longPath);  // control points, listing hook, track points
+  void fLayerHops(bool longPath);  // F hops, remote bearing and path points of a set-up
   F2Point f2Point(int k, float elevation, double R) const;
   void ePoint(int k, float& chi, float aE, float aF);
   void absorptionIndex(int k);
