@@ -7,20 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "memory_sink.h"
+
 namespace orba {
 namespace {
 
-class MemorySink : public PrinterSink {
- public:
-  explicit MemorySink(std::string& out) : out_(out) {}
-  int write(std::string_view bytes) override {
-    out_ += bytes;
-    return 0;
-  }
-
- private:
-  std::string& out_;
-};
+using testing::MemorySink;
 
 TEST(Printer, FollowsTheTabRuleAndWrapsPastColumn80) {
   std::string out;

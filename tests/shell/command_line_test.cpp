@@ -17,6 +17,7 @@
 #include "settings/settings_file.h"
 #include "shell/program.h"
 #include "test_folder.h"
+#include "../screen/memory_sink.h"
 
 namespace orba {
 namespace {
@@ -252,17 +253,7 @@ TEST(CommandLine, SettingsFileGivesTheDefaultsAndADamagedOneDoesNotStopIt) {
 }
 
 // Collects what the hard-copy display sends to the printer.
-class PaperSink : public PrinterSink {
- public:
-  explicit PaperSink(std::string& paper) : paper_(paper) {}
-  int write(std::string_view bytes) override {
-    paper_ += bytes;
-    return 0;
-  }
-
- private:
-  std::string& paper_;
-};
+using PaperSink = testing::MemorySink;
 
 std::string hardCopy(const std::filesystem::path& dir, const std::string& PMODE, const std::string& EMCODE,
                      std::string_view keys) {

@@ -7,23 +7,14 @@
 #include "screen/script_backend.h"
 #include "shell/program.h"
 #include "test_folder.h"
+#include "../screen/memory_sink.h"
 
 namespace orba {
 namespace {
 
 using testing::expectGolden;
 
-class MemorySink : public PrinterSink {
- public:
-  explicit MemorySink(std::string& out) : out_(out) {}
-  int write(std::string_view bytes) override {
-    out_ += bytes;
-    return 0;
-  }
-
- private:
-  std::string& out_;
-};
+using testing::MemorySink;
 
 struct Fixture {
   explicit Fixture(int16 PVAR, std::string_view keys = "") : backend(keys), screen(backend), program(screen) {
