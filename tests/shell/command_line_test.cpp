@@ -213,12 +213,7 @@ TEST(CommandLine, HelpVersionAndMissingLocationFile) {
 }
 
 TEST(CommandLine, DamagedRecordPrintedNotANumberForEveryValue) {
-  auto dir = testing::freshFolder(false);
-  const std::string qth = (dir / "ORBA.QTH").string();
-  std::ofstream(qth).close();
-  ASSERT_TRUE(qthWrite(qth, 1, QthRecord{"W1  ", std::nanf(""), 71.1f, "New England"}));
-  ASSERT_TRUE(qthWrite(qth, 2, QthRecord{"G   ", 51.5f, 0.1f, "England"}));
-  ASSERT_TRUE(qthWrite(qth, 3, endMarker()));
+  const auto dir = std::filesystem::path(testing::damagedLocationFile()).parent_path();
   Result calc = run(with({"calc", "--remote-prefix", "W1"}), dir);
   EXPECT_EQ(calc.status, 1);
   EXPECT_EQ(calc.out, "");

@@ -424,12 +424,7 @@ TEST(BandOpenings, PolarRecordMovedOntoTheLocalLatitudeGaveAPathThatWasNotANumbe
 }
 
 TEST(BandOpenings, DamagedRecordWasTakenIntoThePathAndShownClosed) {
-  auto dir = testing::freshFolder(false);
-  const std::string qth = (dir / "ORBA.QTH").string();
-  std::ofstream(qth).close();
-  ASSERT_TRUE(qthWrite(qth, 1, QthRecord{"W1  ", std::nanf(""), 71.1f, "New England"}));
-  ASSERT_TRUE(qthWrite(qth, 2, QthRecord{"G   ", 51.5f, 0.1f, "England"}));
-  ASSERT_TRUE(qthWrite(qth, 3, endMarker()));
+  const std::string qth = testing::damagedLocationFile();
   Params p = defaults();
   p.PMODE = "B";
   p.EMCODE = "  (CW)";
