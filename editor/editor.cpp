@@ -58,12 +58,12 @@ int Editor::run() {
     for (;;) {
       int k = menu();
       if (k == 'X') break;
-      if (k == 'L' || k == 'S') list(k);
-      else edit(k);
+      if (k == 'L' || k == 'S')
+        list(k);
+      else
+        edit(k);
     }
-  } catch (const ProgramEnd& end) {
-    return end.status;
-  }
+  } catch (const ProgramEnd& end) { return end.status; }
   s.color(7, 0);
   s.cls();
   s.present();
@@ -115,7 +115,8 @@ void Editor::checkFile(bool forList) {
   if (r) return;
   if (r.error != 53) systemError(r.error);
   const char* first = "File ORBA.QTH must be on same drive as ORBAQTH.EXE.";
-  const char* second = forList ? "See instructions in ORBA.ASC and restart." : "See instructions in ORBAxx.DOC and restart.";
+  const char* second =
+      forList ? "See instructions in ORBA.ASC and restart." : "See instructions in ORBAxx.DOC and restart.";
   s.color(7, 0);
   s.cls();
   s.newline();
@@ -139,8 +140,7 @@ void Editor::systemError(int code) {
   farewell = errorText(code) + "\n";
   try {
     s.key();
-  } catch (const InputEnded&) {
-  }
+  } catch (const InputEnded&) {}
   throw ProgramEnd{1};
 }
 
@@ -219,8 +219,7 @@ void Editor::list(int menuKey) {
   s.newline();
   s.tab(22);
   s.print("Press SPACE to continue.");
-  while (s.key() != ' ') {
-  }
+  while (s.key() != ' ') {}
 }
 
 void Editor::editIntro(int menuKey) {
@@ -282,8 +281,10 @@ bool Editor::askPrefix(int menuKey, std::string& wanted) {
 
 void Editor::edit(int menuKey) {
   std::string wanted;
-  if (menuKey == 'N') editIntro(menuKey);
-  else if (!askPrefix(menuKey, wanted)) return;
+  if (menuKey == 'N')
+    editIntro(menuKey);
+  else if (!askPrefix(menuKey, wanted))
+    return;
   checkFile(false);
 
   int number = 0;
@@ -422,8 +423,10 @@ std::string Editor::numberKeys(int row, int col, int width, std::size_t maxKeys)
       }
       s.putChar(std::uint8_t(k));
       text.push_back(char(k));
-      if (k == '.') point = true;
-      else if (point && isDigit(k)) break;
+      if (k == '.')
+        point = true;
+      else if (point && isDigit(k))
+        break;
     }
     s.color(1, 7);
     s.showCursor(false);
@@ -433,8 +436,7 @@ std::string Editor::numberKeys(int row, int col, int width, std::size_t maxKeys)
 
 // A typed value whose magnitude exceeds limit is refused with its message two
 // rows below the entry row. The value is compared as it will be stored.
-std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys, float limit,
-                                const char* message) {
+std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys, float limit, const char* message) {
   for (;;) {
     std::string text = numberKeys(row, col, width, maxKeys);
     if (text.empty() || std::fabs(float(std::strtod(text.c_str(), nullptr))) <= limit) return text;

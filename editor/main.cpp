@@ -5,8 +5,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "locations/cty_import.h"
 #include "editor/editor.h"
+#include "locations/cty_import.h"
 #include "locations/qth_file.h"
 #include "locations/qth_list.h"
 #include "screen/terminal_backend.h"
@@ -49,9 +49,7 @@ int runEditor() {
     orba::Editor editor(screen, orba::kQthFileName);
     try {
       status = editor.run();
-    } catch (const orba::InputEnded&) {
-      status = 0;
-    }
+    } catch (const orba::InputEnded&) { status = 0; }
     farewell = editor.farewell;
   }
   terminal.reset();
@@ -66,14 +64,13 @@ int main(int argc, char** argv) {
   std::string source;
   std::string target = orba::kQthFileName;
   bool force = false;
-  app.add_option("--import", source, "write a fresh location file from a text list or a cty.dat country list")->check(CLI::ExistingFile);
+  app.add_option("--import", source, "write a fresh location file from a text list or a cty.dat country list")
+      ->check(CLI::ExistingFile);
   app.add_option("--output", target, "file to write with --import (default ORBA.QTH)");
   app.add_flag("--force", force, "replace an existing file with --import");
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : 2;
-  }
+  } catch (const CLI::ParseError& e) { return app.exit(e) == 0 ? 0 : 2; }
   if (!source.empty()) return importList(source, target, force);
   return runEditor();
 }

@@ -62,9 +62,7 @@ float FNACS(double arg) {
   return float(HALFPI - ATN(x / SQR(1 - double(x) * x)));
 }
 
-float FNSSN(double F) {
-  return float(CINT((SQR(0.53_sp - (63.75_sp - F) * 0.00356_sp) - 0.728_sp) / 0.00178_sp));
-}
+float FNSSN(double F) { return float(CINT((SQR(0.53_sp - (63.75_sp - F) * 0.00356_sp) - 0.728_sp) / 0.00178_sp)); }
 
 // The geomagnetic pole sits about 12 degrees from the geographic pole toward
 // 70 degrees West: 0.21 and 2.8 are radians.
@@ -149,7 +147,9 @@ void Engine::pathPoint(int k, double fraction, bool longPathPoint) {
 
 namespace {
 // Steps 1 to 7 of the set-up, common to both paths up to the central angle.
-struct Bearings { float S, D; };
+struct Bearings {
+  float S, D;
+};
 }  // namespace
 
 static Bearings siteGeometry(Work& w, const Params& p) {
@@ -267,8 +267,7 @@ void Engine::solarStep() {
   if (std::fabs(double(gha) - 180) > 180) gha = float(gha - SGN(gha) * 360);
   w.GHA = float(double(gha) * DEG);
   for (int k = 1; k <= 5; ++k) {
-    w.CHI[k] = FNACS(SIN(w.PTLAT[k]) * SIN(w.DECL) +
-                     COS(w.PTLAT[k]) * COS(w.DECL) * COS(double(w.PTLON[k]) - w.GHA));
+    w.CHI[k] = FNACS(SIN(w.PTLAT[k]) * SIN(w.DECL) + COS(w.PTLAT[k]) * COS(w.DECL) * COS(double(w.PTLON[k]) - w.GHA));
     absorptionIndex(k);
   }
   if (w.CHI[2] > w.CHI[1]) w.CHI[1] = w.CHI[2];
@@ -365,7 +364,7 @@ Engine::F2Site Engine::f2SiteOf(int k, double R) const {
   float u = float((20 - double(lambda4)) / 50);
   double ud = u;
   s.lm = float(phi - (20 * ud / (1 + ud + ud * ud) + 0.1020408_sp * (7 - ud) * (7 - ud)));  // modified latitude
-  s.E = float(1 - 0.034_sp * cosd(30.0 * M - 187.5_sp));  // annual factor
+  s.E = float(1 - 0.034_sp * cosd(30.0 * M - 187.5_sp));                                    // annual factor
   float Mh = M;
   if (s.lm <= 0) {  // southern season
     s.lm = -s.lm;
@@ -423,10 +422,16 @@ void Engine::f2MufStep() {
   double R = FNSSN(p.FLUX);
   F2Point a = f2Point(1, w.AEF1, R), b = f2Point(2, w.AEF1, R);
   const F2Point& low = a.MUF < b.MUF ? a : b;  // a tie takes point 2
-  w.MUF1 = low.MUF; w.FOF[1] = low.foF2; w.HM[1] = low.hm; w.XFP[1] = low.zenith;
+  w.MUF1 = low.MUF;
+  w.FOF[1] = low.foF2;
+  w.HM[1] = low.hm;
+  w.XFP[1] = low.zenith;
   F2Point c = f2Point(3, w.AEF2, R), d = f2Point(4, w.AEF2, R);
   const F2Point& high = c.MUF < d.MUF ? c : d;  // a tie takes point 4
-  w.MUF2 = high.MUF; w.FOF[2] = high.foF2; w.HM[2] = high.hm; w.XFP[2] = high.zenith;
+  w.MUF2 = high.MUF;
+  w.FOF[2] = high.foF2;
+  w.HM[2] = high.hm;
+  w.XFP[2] = high.zenith;
 }
 
 namespace {
@@ -446,8 +451,8 @@ void Engine::ePoint(int k, float& chi, float aE, float aF) {
   else if (chi > float(1.39626_sp))
     chi = float(HALFPI - EXP((2.02458_sp - chi) * 7.4485_sp) / 618.794_sp);
   w.foE = float(3.3_sp * SQR(SQR((1 + 0.008_sp * p.SSN) * COS(chi))));
-  w.foE = float(w.foE * (1 - (0.44_sp * SIN(2.689_sp * w.PTGMLD[k] * DEG - HALFPI) + 0.34_sp) *
-                                 (1 - EXP(-p.AINDEX / 400.0))));
+  w.foE = float(w.foE *
+                (1 - (0.44_sp * SIN(2.689_sp * w.PTGMLD[k] * DEG - HALFPI) + 0.34_sp) * (1 - EXP(-p.AINDEX / 400.0))));
   w.EMUF = float(w.foE * angleFactor(aE));
   w.FECO = float(w.foE * angleFactor(aF));
   if (w.AI[5] == 0.1f) w.FECO = 0;  // mid-point absorption at its floor
@@ -509,9 +514,13 @@ void Engine::eStep() {
       if (day) w.MUF = w.EMUF;
     }
     if (eMode) {
-      w.AE1 = w.AEE1; w.AE2 = w.AEE2; w.EMODE = 1;
+      w.AE1 = w.AEE1;
+      w.AE2 = w.AEE2;
+      w.EMODE = 1;
     } else {
-      w.AE1 = w.AEF1; w.AE2 = w.AEF2; w.EMODE = 0;
+      w.AE1 = w.AEF1;
+      w.AE2 = w.AEF2;
+      w.EMODE = 0;
     }
   }
   w.EBLOCK = (w.FT < w.FECO && w.EMODE == 0) ? 1 : 0;
@@ -843,7 +852,10 @@ void Engine::lowAnglePath() {
   galacticScreening(w.FOF[1]);
   combineNoise();
   w.SN = float(double(w.SS) - w.FF);
-  w.SS1 = w.SS; w.FS1 = w.FS; w.SN1 = w.SN; w.PP1 = w.PP;
+  w.SS1 = w.SS;
+  w.FS1 = w.FS;
+  w.SN1 = w.SN;
+  w.PP1 = w.PP;
 }
 
 // Relies on the low-angle evaluation just before: its noise levels, and the
@@ -856,7 +868,10 @@ void Engine::highAnglePath() {
   galacticScreening(w.FOF[2]);
   combineNoise();
   w.SN = float(double(w.SS) - w.FF);
-  w.SS2 = w.SS; w.FS2 = w.FS; w.SN2 = w.SN; w.PP2 = w.PP;
+  w.SS2 = w.SS;
+  w.FS2 = w.FS;
+  w.SN2 = w.SN;
+  w.PP2 = w.PP;
 }
 
 void Engine::twoPathStep() {

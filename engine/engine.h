@@ -26,67 +26,67 @@ namespace orba {
 
 struct Work {
   // Time and frequency being evaluated (set by the runners)
-  float FT = 0;    // frequency, MHz
-  float TD = 0;    // time, hours GMT with fraction
-  int16 HR = 0;    // hour GMT 0..23 read by the solar and noise steps
-  int16 MN = 0;    // minute 0..59 read by the solar and noise steps
-  int16 PASS = 1;  // 1 low-angle path, 2 high-angle path
-  float CMUF = 0;  // MUF1 saved by the single calculation for the skip step, MHz
-  float CFOF2 = 0; // FOF(1) saved with CMUF, MHz
+  float FT = 0;     // frequency, MHz
+  float TD = 0;     // time, hours GMT with fraction
+  int16 HR = 0;     // hour GMT 0..23 read by the solar and noise steps
+  int16 MN = 0;     // minute 0..59 read by the solar and noise steps
+  int16 PASS = 1;   // 1 low-angle path, 2 high-angle path
+  float CMUF = 0;   // MUF1 saved by the single calculation for the skip step, MHz
+  float CFOF2 = 0;  // FOF(1) saved with CMUF, MHz
 
   // Path geometry
   float LLATR = 0, LLONR = 0, RLATR = 0, RLONR = 0;  // site coordinates, radians
-  float LGML = 0;  // geomagnetic latitude of the local site, degrees
-  float RGML = 0;  // geomagnetic latitude of the remote site, degrees
-  float XD = 0;    // half difference of the latitudes (Napier's analogies)
-  float XM = 0;    // half sum of the latitudes
-  float YD = 0;    // half difference of the longitudes
-  float QA = 0;    // half sum of the two site angles of the spherical triangle
-  float QB = 0;    // half difference of those angles
-  float GCA = 0;   // short-path central angle
-  float GCAP = 0;  // central angle of the path in use (short or long)
-  int16 LAZ = 0;   // azimuth at the local site toward the remote site, whole degrees
-  int16 RAZ = 0;   // azimuth at the remote site toward the local site, whole degrees
-  float DIST = 0;  // length of the path in use, km
-  float AEE1 = 0;  // E-layer elevation for the E hop count
-  float AEE2 = 0;  // E-layer elevation for one E hop more
-  float HA = 0;    // F-layer reference height, km
-  float HOPMAX = 0;  // longest F hop, km
-  int16 NN = 0;    // hop count of the path being evaluated (low-angle count between points)
-  float AEF1 = 0;  // F-layer elevation for NN hops (low-angle path)
-  float AEF2 = 0;  // F-layer elevation for NN + 1 hops (high-angle path)
-  float AEC1 = 0, AEC2 = 0;  // hop-count work values (AEF1/AEF2 or AEE1/AEE2 on exit)
-  float QC = 0, QD = 0;      // work values of QV
-  float QV = 0;    // azimuth at the remote site toward the local site, 0..2*PI
+  float LGML = 0;                                    // geomagnetic latitude of the local site, degrees
+  float RGML = 0;                                    // geomagnetic latitude of the remote site, degrees
+  float XD = 0;                                      // half difference of the latitudes (Napier's analogies)
+  float XM = 0;                                      // half sum of the latitudes
+  float YD = 0;                                      // half difference of the longitudes
+  float QA = 0;                                      // half sum of the two site angles of the spherical triangle
+  float QB = 0;                                      // half difference of those angles
+  float GCA = 0;                                     // short-path central angle
+  float GCAP = 0;                                    // central angle of the path in use (short or long)
+  int16 LAZ = 0;                                     // azimuth at the local site toward the remote site, whole degrees
+  int16 RAZ = 0;                                     // azimuth at the remote site toward the local site, whole degrees
+  float DIST = 0;                                    // length of the path in use, km
+  float AEE1 = 0;                                    // E-layer elevation for the E hop count
+  float AEE2 = 0;                                    // E-layer elevation for one E hop more
+  float HA = 0;                                      // F-layer reference height, km
+  float HOPMAX = 0;                                  // longest F hop, km
+  int16 NN = 0;                  // hop count of the path being evaluated (low-angle count between points)
+  float AEF1 = 0;                // F-layer elevation for NN hops (low-angle path)
+  float AEF2 = 0;                // F-layer elevation for NN + 1 hops (high-angle path)
+  float AEC1 = 0, AEC2 = 0;      // hop-count work values (AEF1/AEF2 or AEE1/AEE2 on exit)
+  float QC = 0, QD = 0;          // work values of QV
+  float QV = 0;                  // azimuth at the remote site toward the local site, 0..2*PI
   float QR = 0, QS = 0, QT = 0;  // work values of the last path point computed
-  float PTLAT[6] = {};     // latitude of control point k = 1..5
-  float PTLON[105] = {};   // longitude of path point k = 1..104
-  float PTGML[105] = {};   // geomagnetic latitude of path point k = 1..104
+  float PTLAT[6] = {};           // latitude of control point k = 1..5
+  float PTLON[105] = {};         // longitude of path point k = 1..104
+  float PTGML[105] = {};         // geomagnetic latitude of path point k = 1..104
   float PTLATD[6] = {}, PTLOND[6] = {}, PTGMLD[6] = {};  // degree copies, k = 1..5
 
   // Sun and absorption (solar step)
-  float DECL = 0;   // solar declination
-  float GHA = 0;    // Greenwich hour angle of the sun (west longitude of the sub-solar point)
+  float DECL = 0;     // solar declination
+  float GHA = 0;      // Greenwich hour angle of the sun (west longitude of the sub-solar point)
   float CHI[6] = {};  // zenith angle of point k; CHI(1), CHI(2) the larger of each pair on exit
   float AI[6] = {};   // absorption index of control point k
   float AUR[4] = {};  // AUR(1), AUR(2) auroral loss of the low/high path, dB; AUR(3) auroral index
 
   // F2 and E layers, MUF and mode
-  float MUF1 = 0, MUF2 = 0;  // F2 MUF of the low-angle and of the high-angle path, MHz
-  float FOF[3] = {};  // foF2 of the control point that gave MUF1 / MUF2, MHz
-  float HM[3] = {};   // reflection height of that point, km
-  float XFP[3] = {};  // solar zenith angle of that point, degrees
+  float MUF1 = 0, MUF2 = 0;    // F2 MUF of the low-angle and of the high-angle path, MHz
+  float FOF[3] = {};           // foF2 of the control point that gave MUF1 / MUF2, MHz
+  float HM[3] = {};            // reflection height of that point, km
+  float XFP[3] = {};           // solar zenith angle of that point, degrees
   float EMUF1 = 0, EMUF2 = 0;  // E-layer MUF of the low-angle and of the high-angle path, MHz
-  float foE = 0;    // path E critical frequency, MHz
-  float EMUF = 0;   // path E-layer MUF, MHz
-  float FECO = 0;   // E-layer cut-off frequency for F-layer rays, MHz
-  float foF2 = 0;   // path F2 critical frequency, MHz
-  float MUF = 0;    // path MUF, MHz
-  float XF = 0;     // zenith angle belonging to the path MUF, degrees
-  int16 EMODE = 0;  // 1 E-layer mode, 0 F-layer mode
-  float AE1 = 0, AE2 = 0;  // elevation of the chosen mode, low-angle and high-angle path
-  int16 EBLOCK = 0;  // 1 when F mode is in use and FT is below FECO
-  int16 SKIPKM = 0;  // skip distance, km
+  float foE = 0;               // path E critical frequency, MHz
+  float EMUF = 0;              // path E-layer MUF, MHz
+  float FECO = 0;              // E-layer cut-off frequency for F-layer rays, MHz
+  float foF2 = 0;              // path F2 critical frequency, MHz
+  float MUF = 0;               // path MUF, MHz
+  float XF = 0;                // zenith angle belonging to the path MUF, degrees
+  int16 EMODE = 0;             // 1 E-layer mode, 0 F-layer mode
+  float AE1 = 0, AE2 = 0;      // elevation of the chosen mode, low-angle and high-angle path
+  int16 EBLOCK = 0;            // 1 when F mode is in use and FT is below FECO
+  int16 SKIPKM = 0;            // skip distance, km
 
   // Antennas
   float ELD = 0;  // elevation of the path being evaluated, degrees
@@ -118,8 +118,8 @@ struct Work {
   float FS1 = 0, SS1 = 0, SN1 = 0;  // the same for the low-angle path
   float FS2 = 0, SS2 = 0, SN2 = 0;  // the same for the high-angle path; -32000 when not evaluated
   int16 PP = 0, PP1 = 0, PP2 = 0;   // circuit probability, per cent: last formed, low, high
-  int16 SR = 0;  // rating in display units (6 dB per S-unit or 10 dB)
-  int16 DX = 0;  // chart character code, plus 100 for a multipath point
+  int16 SR = 0;                     // rating in display units (6 dB per S-unit or 10 dB)
+  int16 DX = 0;                     // chart character code, plus 100 for a multipath point
 };
 
 // Amplitude A(j) and latitude envelope L(j) of the 26 diurnal terms of the F2
@@ -189,15 +189,15 @@ class Engine {
   // Transmitter power in dBm, formed from POWER whenever it is shown.
   float LPWR() const;
 
-  bool longPath() const;  // SPMODES characters 5-6 are "XL"
+  bool longPath() const;    // SPMODES characters 5-6 are "XL"
   bool chordalHop() const;  // "XC" anywhere in SPMODES
   bool antipodean() const;  // "XA" anywhere in SPMODES
 
  private:
   const Params& p;
 
-  double logFT();     // LOG(FT) of the frequency as it stands
-  double logPOWER();  // LOG(POWER)
+  double logFT();                                                            // LOG(FT) of the frequency as it stands
+  double logPOWER();                                                         // LOG(POWER)
   double antennaGainAt(int end, const std::string& type, float E, float H);  // end 0 local, 1 remote
 
   // Sub-results the steps form again and again with the same inputs (the
@@ -205,25 +205,40 @@ class Engine {
   // hour, the same elevation on every frequency). Each is keyed on the bits of
   // every input its formula reads (memo.h), so a step still reads the
   // parameters and working values as they stand; the memos only save time.
-  struct ELayers { float lowFoE = 0, highFoE = 0, EMUF1 = 0, EMUF2 = 0, FECO1 = 0, FECO = 0; };
+  struct ELayers {
+    float lowFoE = 0, highFoE = 0, EMUF1 = 0, EMUF2 = 0, FECO1 = 0, FECO = 0;
+  };
   struct F2Site {  // the hour-independent part of the F2 point model
     float lm = 0, E = 0, S = 0, W = 0, q = 0;
     double sunSin = 0, sunCos = 0;  // SIN(phi)*SIN(delta), COS(phi)*COS(delta)
     F2Terms terms;
   };
-  struct Slant { float SLANT = 0, S = 0; double logS = 0; };
-  struct HopTerms { float S0 = 0, K = 0; };
-  struct ElevationTerms { double expTwoSin = 0, powSin = 0, powEl = 0; };
-  struct NoiseHour { int column = 1; float Q3 = 0, Wt = 0, M = 0; };
-  struct NoiseFrequency { float LF = 0, X = 0, Q1 = 0, Q2 = 0, P = 0; double expV = 0; };
+  struct Slant {
+    float SLANT = 0, S = 0;
+    double logS = 0;
+  };
+  struct HopTerms {
+    float S0 = 0, K = 0;
+  };
+  struct ElevationTerms {
+    double expTwoSin = 0, powSin = 0, powEl = 0;
+  };
+  struct NoiseHour {
+    int column = 1;
+    float Q3 = 0, Wt = 0, M = 0;
+  };
+  struct NoiseFrequency {
+    float LF = 0, X = 0, Q1 = 0, Q2 = 0, P = 0;
+    double expV = 0;
+  };
   struct Memos {
-    Memo<12, ELayers> eLayers;       // the E step's layer values of the four points
-    Memo<7, F2Site> f2Site[6];       // by control point
-    Memo<3, Slant> slant[2];         // low, high path
+    Memo<12, ELayers> eLayers;  // the E step's layer values of the four points
+    Memo<7, F2Site> f2Site[6];  // by control point
+    Memo<3, Slant> slant[2];    // low, high path
     Memo<1, HopTerms> hops[2];
     Memo<1, ElevationTerms> elevation[2];
-    Memo<1, double> focusing;  // 20*LOG10 of the antipodal distance term
-    Memo<1, float> skipHop;    // skip-distance curve of the hop length
+    Memo<1, double> focusing;               // 20*LOG10 of the antipodal distance term
+    Memo<1, float> skipHop;                 // skip-distance curve of the hop length
     Memo<2, AntennaPattern> pattern[2][2];  // by end and path
     MemoTable<3, double> heightTerm[2];     // LOG(H * FT / span) by end, per frequency
     MemoTable<1, double> logFT;
@@ -240,9 +255,9 @@ class Engine {
 };
 
 // Helpers named as the formulas use them.
-float FNACS(double x);   // clamped arccosine, 0..PI
-float FNSSN(double F);   // sunspot number from the 10.7 cm flux, rounded half to even
-double SGN(double x);    // -1, 0 or +1
+float FNACS(double x);                                  // clamped arccosine, 0..PI
+float FNSSN(double F);                                  // sunspot number from the 10.7 cm flux, rounded half to even
+double SGN(double x);                                   // -1, 0 or +1
 double geomagneticLatitude(double phi, double lambda);  // radians
 double f2CriticalFrequency(double lm, double phi, double T, double S, double W, double R, double E);
 // The same in two parts, for lm below the polar cap: the terms of the point
@@ -254,10 +269,10 @@ double antennaGain(const std::string& type, double E, double H, double FT);  // 
 // term LOG(H * FT / span).
 AntennaPattern antennaPattern(const std::string& type, double E);
 double antennaGain(const AntennaPattern& a, double heightTerm);
-double numericValue(const std::string& text);  // leading number of a text, 0 when none
-int16 noiseSeasonDay(int16 DOY, float LLAT);  // day of the local season (south: half a year on)
-float noiseLocalTime(int16 HR, int16 MN, float LLON);  // local time 0..24 h at the local site
-int noiseColumn(float T, int16 D);  // noise table column 1..24: season and 4-hour block
+double numericValue(const std::string& text);               // leading number of a text, 0 when none
+int16 noiseSeasonDay(int16 DOY, float LLAT);                // day of the local season (south: half a year on)
+float noiseLocalTime(int16 HR, int16 MN, float LLON);       // local time 0..24 h at the local site
+int noiseColumn(float T, int16 D);                          // noise table column 1..24: season and 4-hour block
 double fieldStrength(double POWER, double AGR, double LP);  // dBuV/m from W, dB, dB
 double receivedSignal(double FS, double FT, double AGL);    // dBm from dBuV/m, MHz, dB
 

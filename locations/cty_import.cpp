@@ -50,10 +50,9 @@ std::string locationPrefix(const std::string& primary) {
 
 // Abbreviations used when a name does not fit; each word is replaced whole.
 constexpr std::pair<const char*, const char*> kAbbreviations[] = {
-    {"Islands", "Is."}, {"Island", "I."},     {"Republic", "Rep."}, {"Democratic", "Dem."},
-    {"Saint", "St."},   {"Mount", "Mt."},     {"North", "N."},      {"South", "S."},
-    {"East", "E."},     {"West", "W."},       {"Central", "C."},    {"Federation", "Fed."},
-    {"Territory", "Terr."}, {"and", "&"},
+    {"Islands", "Is."}, {"Island", "I."},       {"Republic", "Rep."},   {"Democratic", "Dem."}, {"Saint", "St."},
+    {"Mount", "Mt."},   {"North", "N."},        {"South", "S."},        {"East", "E."},         {"West", "W."},
+    {"Central", "C."},  {"Federation", "Fed."}, {"Territory", "Terr."}, {"and", "&"},
 };
 
 std::vector<std::string> words(const std::string& s) {

@@ -45,10 +45,14 @@ std::vector<QthRecord> readAll(const std::string& path) {
 void listHeading(Screen& s, const Params& p) {
   showHeader(s, p);
   s.newline();
-  s.tab(14); s.print("Prefix");
-  s.tab(30); s.print("Latitude");
-  s.tab(40); s.print("Longitude");
-  s.tab(52); s.print("Name");
+  s.tab(14);
+  s.print("Prefix");
+  s.tab(30);
+  s.print("Latitude");
+  s.tab(40);
+  s.print("Longitude");
+  s.tab(52);
+  s.print("Name");
   s.newline();
   s.newline();
 }
@@ -133,10 +137,14 @@ void showCountryList(Screen& s, const Params& p, int firstChar, const std::strin
       run = 0;
       continue;
     }
-    s.tab(15); s.print(r.prefix);
-    s.tab(30); s.print(freeNumberText(r.lat));
-    s.tab(40); s.print(freeNumberText(r.lon));
-    s.tab(50); s.print(r.name);
+    s.tab(15);
+    s.print(r.prefix);
+    s.tab(30);
+    s.print(freeNumberText(r.lat));
+    s.tab(40);
+    s.print(freeNumberText(r.lon));
+    s.tab(50);
+    s.print(r.name);
     s.newline();
     if (++run % kPageLines == 0) {
       s.newline();
@@ -144,7 +152,8 @@ void showCountryList(Screen& s, const Params& p, int firstChar, const std::strin
       s.print("Press SPACE to continue");
       s.print(", <CR> to return.");
       int k;
-      do k = s.key(); while (k != ' ' && k != kKeyEnter);
+      do k = s.key();
+      while (k != ' ' && k != kKeyEnter);
       if (k == kKeyEnter) return;
       listHeading(s, p);
     }
@@ -152,8 +161,7 @@ void showCountryList(Screen& s, const Params& p, int firstChar, const std::strin
   s.newline();
   s.tab(22);
   s.print("Press SPACE to continue");
-  while (s.key() != ' ') {
-  }
+  while (s.key() != ' ') {}
 }
 
 }  // namespace orba

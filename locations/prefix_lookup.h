@@ -27,13 +27,11 @@ enum class LookupResult {
 // lookup returns only with a prefix that exists (or when the file cannot
 // be read at all). A matching record whose point is not on the Earth (a
 // damaged file) is refused with a message, and the prefix is asked again.
-LookupResult lookUpPrefix(Screen& s, Params& p, const MainState& m,
-                          const std::string& qthPath = kQthFileName);
+LookupResult lookUpPrefix(Screen& s, Params& p, const MainState& m, const std::string& qthPath = kQthFileName);
 
 // Lists the records whose stored prefix begins with firstChar (upper-cased),
 // 14 to a page; a record that does not begin with it ends a run, and each run
 // counts towards its own pages. firstChar 0 asks for the character first.
-void showCountryList(Screen& s, const Params& p, int firstChar = 0,
-                     const std::string& qthPath = kQthFileName);
+void showCountryList(Screen& s, const Params& p, int firstChar = 0, const std::string& qthPath = kQthFileName);
 
 }  // namespace orba

@@ -1,14 +1,13 @@
 // Record encoding and access for the location file.
 #include "locations/qth_file.h"
 
-#include <cmath>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -47,13 +46,9 @@ QthRecord decodeRecord(const unsigned char in[kQthRecordSize]) {
   return r;
 }
 
-std::string prefixKey(const std::string& storedPrefix) {
-  return storedPrefix.substr(0, storedPrefix.find(' '));
-}
+std::string prefixKey(const std::string& storedPrefix) { return storedPrefix.substr(0, storedPrefix.find(' ')); }
 
-std::string nameKey(const std::string& storedName) {
-  return storedName.substr(0, storedName.find("  "));
-}
+std::string nameKey(const std::string& storedName) { return storedName.substr(0, storedName.find("  ")); }
 
 QthResult qthRead(const std::string& path, int n, QthRecord& out) {
   QthResult r;

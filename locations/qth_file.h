@@ -66,8 +66,7 @@ QthSearch qthSearch(const std::string& path, const std::string& prefix);
 // Sequential search for a prefix (comparison form, exact). Returns the number
 // of the first matching record, or 0 when the search ended on the end marker
 // (or on the last record); *last, when given, receives the last record read.
-int qthFind(const std::string& path, const std::string& prefix, QthResult* result = nullptr,
-            QthRecord* last = nullptr);
+int qthFind(const std::string& path, const std::string& prefix, QthResult* result = nullptr, QthRecord* last = nullptr);
 
 // The record a new entry goes to: the first deleted record, or else the end
 // marker at record n, behind which a new end marker is first written as record

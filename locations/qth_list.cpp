@@ -72,8 +72,7 @@ bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::str
   return true;
 }
 
-bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records, bool overwrite,
-                  std::string& error) {
+bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records, bool overwrite, std::string& error) {
   struct stat st {};
   if (!overwrite && ::stat(path.c_str(), &st) == 0) {
     error = path + " already exists (use --force to replace it)";

@@ -22,7 +22,6 @@ bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::str
 // marker, to a new file at path, through a temporary file renamed over it
 // once whole. Refuses to replace an existing file unless overwrite is set.
 // Returns false with a reason.
-bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records, bool overwrite,
-                  std::string& error);
+bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records, bool overwrite, std::string& error);
 
 }  // namespace orba

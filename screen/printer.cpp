@@ -12,7 +12,9 @@ namespace orba {
 namespace {
 // A full disk is the nearest thing to a printer out of paper; any other write
 // failure is a device fault.
-int writeError(int err) { return (err == ENOSPC || err == EDQUOT || err == EFBIG) ? kPrinterOutOfPaper : kPrinterFault; }
+int writeError(int err) {
+  return (err == ENOSPC || err == EDQUOT || err == EFBIG) ? kPrinterOutOfPaper : kPrinterFault;
+}
 }  // namespace
 
 std::unique_ptr<PrinterSink> systemPrinter() {

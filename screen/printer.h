@@ -82,14 +82,14 @@ class Printer {
  public:
   explicit Printer(std::unique_ptr<PrinterSink> sink) : sink_(std::move(sink)) {}
 
-  int print(std::string_view text);  // continues the line; past column 80 it continues on the next
+  int print(std::string_view text);      // continues the line; past column 80 it continues on the next
   int printLine(const PrintLine& line);  // the line's text, then the line end
   int printPart(const PrintLine& line);  // the line's text without a line end
-  int newline();                     // ends the line
-  int tab(int n);                    // the screen's TAB rule
-  int number(double v);              // free number format
-  int formFeed();                    // character 12
-  int close();                       // ends a print job
+  int newline();                         // ends the line
+  int tab(int n);                        // the screen's TAB rule
+  int number(double v);                  // free number format
+  int formFeed();                        // character 12
+  int close();                           // ends a print job
   int col() const { return col_; }
   PrinterSink& sink() { return *sink_; }
 

@@ -42,8 +42,10 @@ void Screen::scroll() {
 
 void Screen::newline() {
   col_ = 1;
-  if (row_ == kRows - 1 || row_ == kRows) scroll();
-  else ++row_;
+  if (row_ == kRows - 1 || row_ == kRows)
+    scroll();
+  else
+    ++row_;
 }
 
 void Screen::putChar(std::uint8_t ch) {

@@ -49,23 +49,26 @@ class Screen {
   explicit Screen(Backend& backend);
 
   // Drawing. Rows and columns count from 1.
-  void cls();                         // fills with blanks in the current colours, cursor to 1,1
-  void locate(int row, int col);      // a place off the screen is clipped to its edge and counted
+  void cls();                     // fills with blanks in the current colours, cursor to 1,1
+  void locate(int row, int col);  // a place off the screen is clipped to its edge and counted
   void color(int fg);
   void color(int fg, int bg);
   void print(std::string_view text);  // continues the row, wraps at column 80, scrolls
   void newline();                     // ends the line
-  void println(std::string_view text) { print(text); newline(); }
-  void tab(int n);                    // blanks up to column n; past it: column n of the next row
-  void number(double v);              // free number format
-  void fixed41(double v);             // "   ##.#"
-  void putChar(std::uint8_t ch);      // one code-page character
+  void println(std::string_view text) {
+    print(text);
+    newline();
+  }
+  void tab(int n);                // blanks up to column n; past it: column n of the next row
+  void number(double v);          // free number format
+  void fixed41(double v);         // "   ##.#"
+  void putChar(std::uint8_t ch);  // one code-page character
 
   // Keys, bell, time.
-  int key();                              // one key without echo; throws InputEnded
+  int key();                                          // one key without echo; throws InputEnded
   std::string lineInput(std::size_t maxLength = 78);  // "? " then an edited line, upper-casing not applied
   void beep();
-  void pause(double seconds);             // shows the screen, then waits without reading keys
+  void pause(double seconds);  // shows the screen, then waits without reading keys
   DateTime now();
   void present();
 

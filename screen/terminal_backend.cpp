@@ -21,8 +21,8 @@ namespace orba {
 namespace {
 
 struct termios gSaved;
-volatile sig_atomic_t gActive = 0;   // 1 while the terminal is in program mode
-volatile sig_atomic_t gRedraw = 0;   // set on resize and on resume
+volatile sig_atomic_t gActive = 0;  // 1 while the terminal is in program mode
+volatile sig_atomic_t gRedraw = 0;  // set on resize and on resume
 volatile sig_atomic_t gResumed = 0;
 
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
@@ -192,9 +192,7 @@ void TerminalBackend::present(const Screen& s) {
     for (int c = 0; c < kCols; ++c) {
       const Cell& cell = s.at(r + 1, c + 1);
       if (shownValid_ && shown_[r][c] == cell) continue;
-      if (curRow != r || curCol != c) {
-        out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
-      }
+      if (curRow != r || curCol != c) { out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H"; }
       if (!sgrValid || !(current.fg == cell.fg && current.bg == cell.bg)) {
         appendSgr(out, cell);
         current = cell;
@@ -215,7 +213,9 @@ void TerminalBackend::present(const Screen& s) {
 int TerminalBackend::readKey() {
   for (;;) {
     handleEvents();
-    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+    struct pollfd pfd {
+      STDIN_FILENO, POLLIN, 0
+    };
     int timeout = decoder_.pending() ? 60 : -1;
     int n = ::poll(&pfd, 1, timeout);
     if (n < 0) {

@@ -1,11 +1,10 @@
 // The six pages of background text reached from set-up option B: two pages of
 // introduction and four of references.
-#include "settings/setup_menu.h"
-
 #include <array>
 #include <vector>
 
 #include "settings/header.h"
+#include "settings/setup_menu.h"
 
 namespace orba {
 

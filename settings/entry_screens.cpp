@@ -27,7 +27,10 @@ void clockDate(Screen& s, Params& p) {
 
 void dateTimeEntry(Screen& s, Params& p, bool fromYear) {
   s.color(1, 7);
-  for (int r = 10; r <= 13; ++r) { s.locate(r, 15); s.print(std::string(45, ' ')); }
+  for (int r = 10; r <= 13; ++r) {
+    s.locate(r, 15);
+    s.print(std::string(45, ' '));
+  }
   label(s, 6, 15, " Year ");
   label(s, 9, 15, " Month ");
   label(s, 12, 15, " Day   ");
@@ -64,16 +67,24 @@ void dateTimeScreen(Screen& s, Params& p, const MainState& m) {
     return;
   }
   s.color(15, 1);
-  s.locate(10, 18); s.print(std::string(40, ' '));
-  s.locate(11, 18); s.print("  To change date or time enter <SPACE>  ");
-  s.locate(12, 18); s.print("    to accept DOS values enter <CR>     ");
-  s.locate(13, 18); s.print(std::string(40, ' '));
+  s.locate(10, 18);
+  s.print(std::string(40, ' '));
+  s.locate(11, 18);
+  s.print("  To change date or time enter <SPACE>  ");
+  s.locate(12, 18);
+  s.print("    to accept DOS values enter <CR>     ");
+  s.locate(13, 18);
+  s.print(std::string(40, ' '));
   s.color(p.CLR[1], p.CLR[7]);
   int k = upperKey(s.key());
   if (k == ' ') {
     dateTimeEntry(s, p, true);
   } else if (k == 'I') {
-    p.YEAR = 1963; p.MONTH = 12; p.DAY = 15; p.HR = 0; p.MN = 0;
+    p.YEAR = 1963;
+    p.MONTH = 12;
+    p.DAY = 15;
+    p.HR = 0;
+    p.MN = 0;
     completeDate(p);
   } else {
     clockDate(s, p);
@@ -96,9 +107,7 @@ void solarScreen(Screen& s, Params& p, const MainState& m) {
     p.FLUX = CINT(field(6, 3, p.FLUX, 64, 362, " Flux must be 64 or greater, and less than 362. "));
     p.SSN = ssnFromFlux(p.FLUX);
   };
-  auto aIndex = [&] {
-    p.AINDEX = CINT(field(12, 3, p.AINDEX, 0, 400, " Index must be less than 400. "));
-  };
+  auto aIndex = [&] { p.AINDEX = CINT(field(12, 3, p.AINDEX, 0, 400, " Index must be less than 400. ")); };
 
   const std::string& key = m.OPTKEY;
   if (key == "F") {
@@ -146,11 +155,16 @@ void coordinateLayout(Screen& s, const Params& p, bool remote, bool fromSetup) {
   s.color(p.CLR[15], p.CLR[1]);
   s.print(remote ? " REMOTE LOCATION " : " LOCAL LOCATION ");
   s.color(p.CLR[15], p.CLR[11]);
-  s.locate(14, 25); s.print(" Latitude    Longitude ");
-  s.locate(15, 25); s.print(" South -ve   East -ve  ");
-  if (fromSetup) s.color(p.CLR[1], p.CLR[7]);
-  else s.color(p.CLR[15], p.CLR[1]);
-  s.locate(22, 18); s.print(" Enter values as requested. <CR> to skip. ");
+  s.locate(14, 25);
+  s.print(" Latitude    Longitude ");
+  s.locate(15, 25);
+  s.print(" South -ve   East -ve  ");
+  if (fromSetup)
+    s.color(p.CLR[1], p.CLR[7]);
+  else
+    s.color(p.CLR[15], p.CLR[1]);
+  s.locate(22, 18);
+  s.print(" Enter values as requested. <CR> to skip. ");
 }
 
 void coordinateMessage(Screen& s, const Params& p, const char* text, int blankFrom) {
@@ -192,8 +206,13 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
   }
   s.color(p.CLR[1], p.CLR[7]);
   s.pause(0.5);
-  if (remote) { p.RLAT = lat; p.RLON = lon; }
-  else { p.LLAT = lat; p.LLON = lon; }
+  if (remote) {
+    p.RLAT = lat;
+    p.RLON = lon;
+  } else {
+    p.LLAT = lat;
+    p.LLON = lon;
+  }
   separateSites(p);
 }
 
@@ -257,16 +276,22 @@ void powerScreen(Screen& s, Params& p) {
                               "between 10 and 20 000. Present entry is ", 5, 8, p.RBW, 10, 20000));
   for (;;) {
     s.color(p.CLR[1], p.CLR[7]);
-    s.locate(14, 9); s.print("Specify the local receiver ambient noise level ---");
-    s.locate(15, 9); s.print("--- URban, REsidential, RUral, QUiet or VEry quiet; ");
-    s.locate(17, 9); s.print("The present site noise specification is  :            ");
+    s.locate(14, 9);
+    s.print("Specify the local receiver ambient noise level ---");
+    s.locate(15, 9);
+    s.print("--- URban, REsidential, RUral, QUiet or VEry quiet; ");
+    s.locate(17, 9);
+    s.print("The present site noise specification is  :            ");
     s.print(p.SPMODES.size() >= 8 ? p.SPMODES.substr(6, 2) : std::string());
-    s.locate(18, 9); s.print("Enter two-letter mnemonic, or <CR> to accept        ");
+    s.locate(18, 9);
+    s.print("Enter two-letter mnemonic, or <CR> to accept        ");
     std::string answer = upper(s.lineInput(16));
     if (answer.empty() || applyNoiseClass(p, answer)) break;
     invalidEntry(s, p, 19);
-    s.locate(19, 9); s.print(std::string(45, ' '));
-    s.locate(18, 61); s.print(std::string(kCols - 60, ' '));
+    s.locate(19, 9);
+    s.print(std::string(45, ' '));
+    s.locate(18, 61);
+    s.print(std::string(kCols - 60, ' '));
   }
 
   showHeader(s, p);

@@ -19,10 +19,16 @@ double leadingNumber(const std::string& text) {
   std::size_t start = i;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
   bool digits = false;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) { ++i; digits = true; }
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    ++i;
+    digits = true;
+  }
   if (i < text.size() && text[i] == '.') {
     ++i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) { ++i; digits = true; }
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      digits = true;
+    }
   }
   if (!digits) return 0;
   return std::strtod(text.substr(start, i - start).c_str(), nullptr);
@@ -87,7 +93,10 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f) {
       if (k == kKeyEnter) break;
       bool hasPoint = typed.find('.') != std::string::npos;
       bool ok = isDigit(k) || (k == '.' && !typed.empty() && !hasPoint);
-      if (!ok) { restart = true; break; }
+      if (!ok) {
+        restart = true;
+        break;
+      }
       typed.push_back(char(k));
       s.color(15, 11);
       s.locate(f.row, f.echoColumn);
@@ -143,8 +152,12 @@ double askPromptField(Screen& s, const Params& p, int row, const std::string& fi
                       int keys, int width, double present, double lo, double hi) {
   for (;;) {
     s.color(p.CLR[1], p.CLR[7]);
-    s.locate(row, 9); s.print(first);
-    s.locate(row + 1, 9); s.print(second); s.number(present); s.print("?");
+    s.locate(row, 9);
+    s.print(first);
+    s.locate(row + 1, 9);
+    s.print(second);
+    s.number(present);
+    s.print("?");
     double v = promptField(s, row + 1, 61, keys, width, present);
     if (v >= lo && v <= hi) return v;
     s.beep();

@@ -11,12 +11,12 @@ namespace orba {
 // A decimal field: "#" marker at column 46, the field from column 48.
 struct DecimalField {
   int row = 0;
-  int maxKeys = 1;           // keys read before the entry ends by itself
-  double present = 0;        // value kept when nothing is typed
+  int maxKeys = 1;                 // keys read before the entry ends by itself
+  double present = 0;              // value kept when nothing is typed
   double lowest = 0, highest = 0;  // accepted range, both ends included
-  std::string rangeMessage;  // shown at (20, 15) for a value outside the range
-  int echoColumn = 49;       // where the typed text is shown
-  bool oneDecimal = false;   // date and time: the entry ends at the first digit after "."
+  std::string rangeMessage;        // shown at (20, 15) for a value outside the range
+  int echoColumn = 49;             // where the typed text is shown
+  bool oneDecimal = false;         // date and time: the entry ends at the first digit after "."
 };
 
 // Reads a decimal field until a value in range is entered; returns it.

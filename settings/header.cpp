@@ -8,13 +8,21 @@ namespace orba {
 void showHeader(Screen& s, const Params& p) {
   s.cls();
   s.color(15, 1);
-  s.tab(80); s.println(" ");
-  s.tab(23); s.color(11); s.print(" O R B A ");
-  s.color(15); s.tab(80); s.println(" ");
+  s.tab(80);
+  s.println(" ");
+  s.tab(23);
+  s.color(11);
+  s.print(" O R B A ");
+  s.color(15);
+  s.tab(80);
+  s.println(" ");
   const std::string name = kProgramName;
-  s.tab(9); s.print("QUORVANE  (V." + name.substr(name.size() - 2) + ")");
-  s.tab(80); s.println(" ");
-  s.tab(80); s.println(" ");
+  s.tab(9);
+  s.print("QUORVANE  (V." + name.substr(name.size() - 2) + ")");
+  s.tab(80);
+  s.println(" ");
+  s.tab(80);
+  s.println(" ");
   s.color(p.CLR[1], p.CLR[7]);
 }
 

@@ -10,10 +10,10 @@ namespace {
 
 struct Mode {
   const char* code;
-  int row;              // 0: accepted when typed, not shown
+  int row;  // 0: accepted when typed, not shown
   const char* text;
-  const char* pmode;    // nullptr: unchanged
-  int pvar;             // -1: unchanged
+  const char* pmode;  // nullptr: unchanged
+  int pvar;           // -1: unchanged
 };
 
 constexpr Mode kModes[] = {
@@ -51,11 +51,17 @@ void drawModes(Screen& s, const Params& p, int pointer) {
     s.print(m.text);
   }
   s.color(p.CLR[15], p.CLR[1]);
-  s.locate(22, 13); s.print(" Enter <SPACE> to move the pointer and <CR> to select  ");
-  s.locate(23, 13); s.print(" the required presentation,  or enter two letter code. ");
+  s.locate(22, 13);
+  s.print(" Enter <SPACE> to move the pointer and <CR> to select  ");
+  s.locate(23, 13);
+  s.print(" the required presentation,  or enter two letter code. ");
   s.color(p.CLR[11], p.CLR[7]);
-  s.locate(pointer, 12); s.putChar(16); s.putChar(16);
-  s.locate(pointer, 65); s.putChar(17); s.putChar(17);
+  s.locate(pointer, 12);
+  s.putChar(16);
+  s.putChar(16);
+  s.locate(pointer, 65);
+  s.putChar(17);
+  s.putChar(17);
   s.color(p.CLR[1], p.CLR[7]);
 }
 
@@ -96,8 +102,10 @@ void modeScreen(Screen& s, Params& p, bool fromSetup) {
       int k = upperKey(s.key());
       if (k == ' ') {
         s.color(p.CLR[1], p.CLR[7]);
-        s.locate(kPointerRows[pointer], 12); s.print("  ");
-        s.locate(kPointerRows[pointer], 65); s.print("  ");
+        s.locate(kPointerRows[pointer], 12);
+        s.print("  ");
+        s.locate(kPointerRows[pointer], 65);
+        s.print("  ");
         pointer = (pointer + 1) % 8;
         drawModes(s, p, kPointerRows[pointer]);
       } else if (k == kKeyEnter) {
@@ -136,16 +144,22 @@ void emissionScreen(Screen& s, Params& p) {
   for (;;) {
     showHeader(s, p);
     s.color(p.CLR[15], p.CLR[1]);
-    s.locate(10, 11); s.print(std::string(57, ' '));
+    s.locate(10, 11);
+    s.print(std::string(57, ' '));
     s.locate(11, 11);
     s.print("  Band opening modes are ");
-    const char* parts[][2] = {{"CW", ", "}, {"SS", "B, "}, {"AM", ", "}, {"RT", "TY, "}, {"TO", "R and "}, {"FM", ".  "}};
+    const char* parts[][2] = {{"CW", ", "},   {"SS", "B, "},    {"AM", ", "},
+                              {"RT", "TY, "}, {"TO", "R and "}, {"FM", ".  "}};
     for (const auto& part : parts) {
-      s.color(p.CLR[11]); s.print(part[0]);
-      s.color(p.CLR[15]); s.print(part[1]);
+      s.color(p.CLR[11]);
+      s.print(part[0]);
+      s.color(p.CLR[15]);
+      s.print(part[1]);
     }
-    s.locate(12, 11); s.print("    Please enter the first two letters as shown above.   ");
-    s.locate(13, 11); s.print(std::string(57, ' '));
+    s.locate(12, 11);
+    s.print("    Please enter the first two letters as shown above.   ");
+    s.locate(13, 11);
+    s.print(std::string(57, ' '));
     s.color(p.CLR[1], p.CLR[7]);
     int a = upperKey(s.key());
     int b = upperKey(s.key());

@@ -6,15 +6,21 @@
 namespace orba {
 
 namespace {
-constexpr const char* kRemotes[16] = {"",   "W1", "W3", "W5", "W7", "W9", "6Y", "CE",
-                                      "G",  "DL", "TA", "VU", "ZS", "JA", "VK2", "KH6"};
+constexpr const char* kRemotes[16] = {"",  "W1", "W3", "W5", "W7", "W9", "6Y",  "CE",
+                                      "G", "DL", "TA", "VU", "ZS", "JA", "VK2", "KH6"};
 constexpr int16 kDaysIn[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr const char* kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
 
-struct NoiseClass { const char* code; const char* text; float level; };
-constexpr NoiseClass kNoiseClasses[] = {
-    {"UR", "Urban", 76.8f}, {"RE", "Residential", 72.5f}, {"RU", "Rural", 67.2f},
-    {"QU", "Quiet", 53.6f}, {"VE", "Very Quiet", 40.5f}};
+struct NoiseClass {
+  const char* code;
+  const char* text;
+  float level;
+};
+constexpr NoiseClass kNoiseClasses[] = {{"UR", "Urban", 76.8f},
+                                        {"RE", "Residential", 72.5f},
+                                        {"RU", "Rural", 67.2f},
+                                        {"QU", "Quiet", 53.6f},
+                                        {"VE", "Very Quiet", 40.5f}};
 
 // Free-format text of a non-negative integer: a leading blank, the digits.
 std::string blankNumber(int v) { return (v < 0 ? "" : " ") + std::to_string(v); }
@@ -32,9 +38,7 @@ int16 CINT(double x) {
   return r < -32768 ? int16(-32768) : r > 32767 ? int16(32767) : int16(r);
 }
 
-int16 ssnFromFlux(double flux) {
-  return CINT((std::sqrt(0.53 - (63.75 - flux) * 0.00356) - 0.728) / 0.00178);
-}
+int16 ssnFromFlux(double flux) { return CINT((std::sqrt(0.53 - (63.75 - flux) * 0.00356) - 0.728) / 0.00178); }
 
 int16 fluxFromSsn(double ssn) {
   double t = 0.00178 * ssn + 0.728;
@@ -92,18 +96,27 @@ void clockValues(Params& p, int year, int month, int day, int hour, int minute) 
     hour -= 24;
     if (++day > daysIn(year, month)) {
       day = 1;
-      if (++month > 12) { month = 1; ++year; }
+      if (++month > 12) {
+        month = 1;
+        ++year;
+      }
     }
   }
   while (hour < 0) {
     hour += 24;
     if (--day < 1) {
-      if (--month < 1) { month = 12; --year; }
+      if (--month < 1) {
+        month = 12;
+        --year;
+      }
       day = daysIn(year, month);
     }
   }
-  p.YEAR = int16(year); p.MONTH = int16(month); p.DAY = int16(day);
-  p.HR = int16(hour); p.MN = int16(minute);
+  p.YEAR = int16(year);
+  p.MONTH = int16(month);
+  p.DAY = int16(day);
+  p.HR = int16(hour);
+  p.MN = int16(minute);
   completeDate(p);
 }
 
@@ -129,19 +142,38 @@ std::string antennaText(const std::string& code) {
 const char* defaultRemote(int k) { return (k >= 1 && k <= 15) ? kRemotes[k] : ""; }
 
 void applyDefaults(Params& p) {
-  p.LNAME = "Your Call"; p.LTAG.clear(); p.LLAT = 40; p.LLON = 100;
-  p.RNAME = "London"; p.RTAG = " (G)"; p.RLAT = 51.5f; p.RLON = 0.1f;
-  p.FLUX = 100; p.SSN = ssnFromFlux(p.FLUX); p.AINDEX = 12;
-  p.FR = 14.2f; p.POWER = 120; p.RBW = 2800;
-  p.NOISETEXT = "Residential"; p.MMNOISE = 72.5f;
+  p.LNAME = "Your Call";
+  p.LTAG.clear();
+  p.LLAT = 40;
+  p.LLON = 100;
+  p.RNAME = "London";
+  p.RTAG = " (G)";
+  p.RLAT = 51.5f;
+  p.RLON = 0.1f;
+  p.FLUX = 100;
+  p.SSN = ssnFromFlux(p.FLUX);
+  p.AINDEX = 12;
+  p.FR = 14.2f;
+  p.POWER = 120;
+  p.RBW = 2800;
+  p.NOISETEXT = "Residential";
+  p.MMNOISE = 72.5f;
   p.ZONESAVED = "R";
   for (int i = 1; i <= 24; ++i) p.LOCNOISE[i] = int16(i);
   p.GAINMODE = "INT";
-  p.LANT = "TH"; p.LANTTEXT = "3 El Beam"; p.LANTHT = 50;
-  p.RANT = "DI"; p.RANTTEXT = "Dipole"; p.RANTHT = 40;
-  p.PMODE = "N"; p.SPMODES = "******RE";
+  p.LANT = "TH";
+  p.LANTTEXT = "3 El Beam";
+  p.LANTHT = 50;
+  p.RANT = "DI";
+  p.RANTTEXT = "Dipole";
+  p.RANTHT = 40;
+  p.PMODE = "N";
+  p.SPMODES = "******RE";
   for (int k = 1; k <= 15; ++k) p.REMLIST[k] = kRemotes[k];
-  p.ANTIPODAL = 25; p.TAKEOFF = 3; p.CLOCKADJ = 0; p.FORMFEED = 0;
+  p.ANTIPODAL = 25;
+  p.TAKEOFF = 3;
+  p.CLOCKADJ = 0;
+  p.FORMFEED = 0;
   for (int k = 0; k < 16; ++k) p.CLR[k] = int16(k);
 }
 

@@ -24,12 +24,12 @@ struct Params {
 
   // Date and time, GMT
   int16 YEAR = 0, MONTH = 0, DAY = 0;
-  int16 HR = 0;           // hour 0..23
-  int16 MN = 0;           // minute 0..59
-  int16 LEAP = 0;         // 1 in a leap year
-  int16 DOY = 0;          // day of the year
-  std::string DATETEXT;   // " 15 Dec 1963"
-  std::string TIMETEXT;   // "00:00"
+  int16 HR = 0;                        // hour 0..23
+  int16 MN = 0;                        // minute 0..59
+  int16 LEAP = 0;                      // 1 in a leap year
+  int16 DOY = 0;                       // day of the year
+  std::string DATETEXT;                // " 15 Dec 1963"
+  std::string TIMETEXT;                // "00:00"
   std::array<int16, 13> DAYSIN{};      // days per month, [1..12]
   std::array<int16, 13> DAYSBEFORE{};  // days of the year before month j, [1..12]
 
@@ -40,13 +40,13 @@ struct Params {
   int16 KINDEX = 0;  // geomagnetic K index, 0..9
 
   // Frequency, power and reception
-  float FR = 0;           // operating frequency, MHz, 2..55
-  float POWER = 0;        // remote transmitter power, W, 1..500000
-  int16 RBW = 0;          // local receiver bandwidth, Hz, 10..20000
-  std::string NOISETEXT;  // site noise class as shown ("Residential")
-  float MMNOISE = 0;      // man-made noise of the site noise class, dB above kT0b at 1 MHz
-  std::string ZONESAVED;  // receive-noise zone of the user's own station
-  std::string ZONE;       // receive-noise zone in use
+  float FR = 0;                      // operating frequency, MHz, 2..55
+  float POWER = 0;                   // remote transmitter power, W, 1..500000
+  int16 RBW = 0;                     // local receiver bandwidth, Hz, 10..20000
+  std::string NOISETEXT;             // site noise class as shown ("Residential")
+  float MMNOISE = 0;                 // man-made noise of the site noise class, dB above kT0b at 1 MHz
+  std::string ZONESAVED;             // receive-noise zone of the user's own station
+  std::string ZONE;                  // receive-noise zone in use
   std::array<int16, 25> LOCNOISE{};  // the user's own noise values, [1..24]
   std::array<int16, 25> NOISE{};     // noise row of the zone in use, [1..24], dB at 1 MHz
   float NOISEOFS = 0;                // offset added to NOISE, dB
@@ -61,19 +61,19 @@ struct Params {
   float RANTHT = 0;      // remote antenna height, feet
 
   // Presentation
-  std::string PMODE;    // "N" S/N chart, "S" signal chart, "B" band openings, "C" single calculation
-  int16 PVAR = 0;       // 0 S-units, 100 dB, 1 listing on screen, 2 listing on printer
-  std::string SPMODES;  // "XA"/"**", "XC"/"**", "XL"/"**", site noise code
-  std::string EMCODE;   // band-openings emission, or its display form "  (CW)"
+  std::string PMODE;                    // "N" S/N chart, "S" signal chart, "B" band openings, "C" single calculation
+  int16 PVAR = 0;                       // 0 S-units, 100 dB, 1 listing on screen, 2 listing on printer
+  std::string SPMODES;                  // "XA"/"**", "XC"/"**", "XL"/"**", site noise code
+  std::string EMCODE;                   // band-openings emission, or its display form "  (CW)"
   std::array<std::string, 16> REMLIST;  // band-openings remote prefixes, [1..15]
 
   // Operating options
-  int16 ANTIPODAL = 0;  // maximum antipodal focusing gain, per cent
-  float TAKEOFF = 0;    // minimum takeoff angle, degrees
-  int16 CLOCKADJ = 0;   // hours added to the computer clock to obtain GMT
-  int16 FORMFEED = 0;   // 1: a form feed follows each print-out
+  int16 ANTIPODAL = 0;          // maximum antipodal focusing gain, per cent
+  float TAKEOFF = 0;            // minimum takeoff angle, degrees
+  int16 CLOCKADJ = 0;           // hours added to the computer clock to obtain GMT
+  int16 FORMFEED = 0;           // 1: a form feed follows each print-out
   std::array<int16, 16> CLR{};  // logical colour table
-  int16 HARDCOPY = 0;   // 0 off, 1 on, 2 on with the chart heading printed
+  int16 HARDCOPY = 0;           // 0 off, 1 on, 2 on with the chart heading printed
 };
 
 // Sets every field the settings file stores (all but PVAR) to its built-in

@@ -2,6 +2,8 @@
 // that loads safe to compute with.
 #include "settings/settings_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -9,8 +11,6 @@
 #include <limits>
 #include <variant>
 #include <vector>
-
-#include <unistd.h>
 
 #include "screen/format.h"
 #include "screen/keys.h"
@@ -62,7 +62,10 @@ std::vector<Token> tokens(const std::string& text) {
   auto lineEnd = [&](char c) { return c == '\r' || c == '\n'; };
   while (i < n) {
     // Skip blank lines.
-    if (lineEnd(text[i])) { ++i; continue; }
+    if (lineEnd(text[i])) {
+      ++i;
+      continue;
+    }
     // One line.
     for (;;) {
       Token t;
@@ -78,7 +81,10 @@ std::vector<Token> tokens(const std::string& text) {
         while (!t.text.empty() && (t.text.back() == ' ' || t.text.back() == '\t')) t.text.pop_back();
       }
       out.push_back(t);
-      if (i < n && text[i] == ',') { ++i; continue; }
+      if (i < n && text[i] == ',') {
+        ++i;
+        continue;
+      }
       break;  // line end or end of text
     }
   }
@@ -92,10 +98,16 @@ bool readNumber(const Token& t, double& v) {
   std::size_t i = 0;
   if (s[i] == '-' || s[i] == '+') ++i;
   bool digits = false;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; digits = true; }
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    ++i;
+    digits = true;
+  }
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; digits = true; }
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      ++i;
+      digits = true;
+    }
   }
   if (!digits) return false;
   if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
@@ -103,7 +115,10 @@ bool readNumber(const Token& t, double& v) {
     ++i;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
     bool expDigits = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; expDigits = true; }
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      ++i;
+      expDigits = true;
+    }
     if (!expDigits) return false;
   }
   if (i != s.size()) return false;
@@ -137,7 +152,9 @@ int errorCode(int err) {
     case EDQUOT:
 #endif
       return 61;
-    case EACCES: case EPERM: case EROFS: return 70;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 70;
     default: return 75;  // path or file access error
   }
 }
@@ -166,9 +183,12 @@ std::string settingsText(const Params& present) {
     for (const auto& item : line) {
       if (!first) out += ",";
       first = false;
-      if (auto f = std::get_if<float*>(&item)) out += numberText(**f);
-      else if (auto i = std::get_if<int16*>(&item)) out += std::to_string(**i);
-      else out += quoted(*std::get<std::string*>(item));
+      if (auto f = std::get_if<float*>(&item))
+        out += numberText(**f);
+      else if (auto i = std::get_if<int16*>(&item))
+        out += std::to_string(**i);
+      else
+        out += quoted(*std::get<std::string*>(item));
     }
     out += "\r\n";
   }
@@ -185,9 +205,15 @@ int readSettingsItems(const std::string& text, Params& p) {
       const Token& t = items[next++];
       double v = 0;
       if (auto f = std::get_if<float*>(&item)) {
-        if (readNumber(t, v) && std::fabs(v) <= std::numeric_limits<float>::max()) { **f = float(v); ++usable; }
+        if (readNumber(t, v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
+          **f = float(v);
+          ++usable;
+        }
       } else if (auto i = std::get_if<int16*>(&item)) {
-        if (readNumber(t, v) && within(std::nearbyint(v), -32768, 32767)) { **i = CINT(v); ++usable; }
+        if (readNumber(t, v) && within(std::nearbyint(v), -32768, 32767)) {
+          **i = CINT(v);
+          ++usable;
+        }
       } else {
         *std::get<std::string*>(item) = t.text;
         ++usable;
@@ -200,7 +226,9 @@ int readSettingsItems(const std::string& text, Params& p) {
 void settleSettings(Params& p) {
   Params d;
   applyDefaults(d);
-  auto keep = [](auto& field, auto fallback, bool ok) { if (!ok) field = fallback; };
+  auto keep = [](auto& field, auto fallback, bool ok) {
+    if (!ok) field = fallback;
+  };
 
   keep(p.TAKEOFF, d.TAKEOFF, within(p.TAKEOFF, 0, 45));
   keep(p.FORMFEED, d.FORMFEED, p.FORMFEED == 0 || p.FORMFEED == 1);
@@ -228,9 +256,15 @@ void settleSettings(Params& p) {
     keep(p.GAINMODE, d.GAINMODE, ok);
   }
   p.LANT = upper(trimmed(p.LANT));
-  if (antennaText(p.LANT).empty()) { p.LANT = d.LANT; p.LANTTEXT = d.LANTTEXT; }
+  if (antennaText(p.LANT).empty()) {
+    p.LANT = d.LANT;
+    p.LANTTEXT = d.LANTTEXT;
+  }
   p.RANT = upper(trimmed(p.RANT));
-  if (antennaText(p.RANT).empty()) { p.RANT = d.RANT; p.RANTTEXT = d.RANTTEXT; }
+  if (antennaText(p.RANT).empty()) {
+    p.RANT = d.RANT;
+    p.RANTTEXT = d.RANTTEXT;
+  }
   p.ZONESAVED = upper(trimmed(p.ZONESAVED));
   keep(p.ZONESAVED, d.ZONESAVED, isZoneCode(p.ZONESAVED));
   p.PMODE = upper(trimmed(p.PMODE));
@@ -280,12 +314,22 @@ void loadSettings(Screen& s, Params& p, MainState& m, const std::string& folder,
     if (p.TIMETEXT != clock) {
       for (;;) {
         showHeader(s, p);
-        s.newline(); s.newline(); s.newline();
-        s.tab(15); s.println("To keep the time and date unchanged, enter T");
-        s.tab(15); s.println("For clock time & date,  enter 'C' or <SPACE>");
+        s.newline();
+        s.newline();
+        s.newline();
+        s.tab(15);
+        s.println("To keep the time and date unchanged, enter T");
+        s.tab(15);
+        s.println("For clock time & date,  enter 'C' or <SPACE>");
         int k = upperKey(s.key());
-        if (k == 'T') { m.TIMESRC = 84; break; }
-        if (k == 'C' || k == ' ') { m.TIMESRC = 67; break; }
+        if (k == 'T') {
+          m.TIMESRC = 84;
+          break;
+        }
+        if (k == 'C' || k == ' ') {
+          m.TIMESRC = 67;
+          break;
+        }
       }
     }
   }
@@ -314,9 +358,12 @@ int saveSettings(Screen& s, const Params& p, const std::string& folder) {
   int code = errorCode(err);
   if (code != 61 && code != 70) fatal(s, code);
   const std::string blanks(15, ' ');
-  s.tab(15); s.println("Disk is full or write-protected. Please make" + blanks);
-  s.tab(15); s.println("space on this disk, or copy ORBA to one with" + blanks);
-  s.tab(15); s.println("about 750 bytes of free space for " + settingsFileName() + blanks);
+  s.tab(15);
+  s.println("Disk is full or write-protected. Please make" + blanks);
+  s.tab(15);
+  s.println("space on this disk, or copy ORBA to one with" + blanks);
+  s.tab(15);
+  s.println("about 750 bytes of free space for " + settingsFileName() + blanks);
   s.pause(3);
   return code;
 }

@@ -24,9 +24,12 @@ std::string upper(std::string t) {
 void drawMenu(Screen& s, const Params& p) {
   showHeader(s, p);
   s.color(p.CLR[15], p.CLR[1]);
-  s.locate(6, 29); s.print(std::string(15, ' '));
-  s.locate(7, 29); s.print("  SET-UP MENU  ");
-  s.locate(8, 29); s.print(std::string(15, ' '));
+  s.locate(6, 29);
+  s.print(std::string(15, ' '));
+  s.locate(7, 29);
+  s.print("  SET-UP MENU  ");
+  s.locate(8, 29);
+  s.print(std::string(15, ' '));
   s.color(p.CLR[1], p.CLR[7]);
   s.newline();
   const char* groups[4][3] = {
@@ -54,9 +57,17 @@ void savePrompt(Screen& s, Params& p, MainState& m, const std::string& folder) {
     if (m.SETUPKEY == "S")
       for (int k = 0; k < 16; ++k) p.CLR[k] = int16(k);
     showHeader(s, p);
-    s.newline(); s.newline(); s.newline();
-    s.tab(17); s.print("To save to file " + settingsFileName() + ", enter S"); fillRow(s); s.newline();
-    s.tab(18); s.print("to return with no action, enter R"); fillRow(s); s.newline();
+    s.newline();
+    s.newline();
+    s.newline();
+    s.tab(17);
+    s.print("To save to file " + settingsFileName() + ", enter S");
+    fillRow(s);
+    s.newline();
+    s.tab(18);
+    s.print("to return with no action, enter R");
+    fillRow(s);
+    s.newline();
     int k = upperKey(s.key());
     if (k == 'S') {
       saveSettings(s, p, folder);
@@ -76,26 +87,29 @@ bool noiseZone(Screen& s, Params& p) {
   for (;;) {
     showHeader(s, p);
     s.newline();
-    s.tab(11); s.println("Please enter your local noise zone code as requested below:");
+    s.tab(11);
+    s.println("Please enter your local noise zone code as requested below:");
     s.newline();
-    s.tab(15); s.println("Your Location                      NOISE ZONE CODE");
+    s.tab(15);
+    s.println("Your Location                      NOISE ZONE CODE");
     s.newline();
-    for (const char* line : {"Continental USA                  FCC District Number",
-                             "Canada (VE1 - VE8)                VE + Prefix Number",
-                             "Alaska (KL7)                              A",
-                             "Hawaii (KH6)                              H",
-                             "England (G)                               G",
-                             "Chile (CE)                                C",
-                             "Falkland Is. (VP8)                        P",
-                             "Rest of the world.                        R",
-                             "Local entry                               L"}) {
-      s.tab(15); s.println(line);
+    for (const char* line :
+         {"Continental USA                  FCC District Number",
+          "Canada (VE1 - VE8)                VE + Prefix Number", "Alaska (KL7)                              A",
+          "Hawaii (KH6)                              H", "England (G)                               G",
+          "Chile (CE)                                C", "Falkland Is. (VP8)                        P",
+          "Rest of the world.                        R", "Local entry                               L"}) {
+      s.tab(15);
+      s.println(line);
     }
     s.newline();
-    s.tab(11); s.println("The district or prefix number should be that in which your");
-    s.tab(11); s.println("station is located, not necessarily the same as your call.");
+    s.tab(11);
+    s.println("The district or prefix number should be that in which your");
+    s.tab(11);
+    s.println("station is located, not necessarily the same as your call.");
     s.newline();
-    s.tab(15); s.print("Please enter the code, followed by <CR> ? ");
+    s.tab(15);
+    s.print("Please enter the code, followed by <CR> ? ");
 
     auto echo = [&](int k) { s.putChar(std::uint8_t(k)); };
     std::string code;
@@ -106,7 +120,10 @@ bool noiseZone(Screen& s, Params& p) {
       if (e == 'E') {
         echo(e);
         int d = s.key();
-        if (d >= '1' && d <= '8') { echo(d); code = std::string("VE") + char(d); }
+        if (d >= '1' && d <= '8') {
+          echo(d);
+          code = std::string("VE") + char(d);
+        }
       }
     } else if (k < 256 && std::string("0123456789ACGHLPR").find(char(k)) != std::string::npos) {
       echo(k);
@@ -126,20 +143,31 @@ bool noiseZone(Screen& s, Params& p) {
     p.ZONESAVED = code;
     if (code != "L") return true;
     showHeader(s, p);
-    s.newline(); s.newline(); s.newline(); s.newline();
-    s.tab(14); s.println("Noise calculations will use the data you have saved");
-    s.tab(14); s.println("in 'initialize' file.  If this is not what you want,");
-    s.tab(14); s.println("enter * (asterisk). To continue press any other key.");
+    s.newline();
+    s.newline();
+    s.newline();
+    s.newline();
+    s.tab(14);
+    s.println("Noise calculations will use the data you have saved");
+    s.tab(14);
+    s.println("in 'initialize' file.  If this is not what you want,");
+    s.tab(14);
+    s.println("enter * (asterisk). To continue press any other key.");
     if (s.key() == '*') return false;
     bool noData = false;
     for (int i = 1; i <= 24; ++i) noData = noData || p.LOCNOISE[i] < 0;
     if (!noData) return true;
-    s.newline(); s.newline();
+    s.newline();
+    s.newline();
     p.ZONESAVED = "NO DATA";
-    s.tab(20); s.println("No noise data is loaded in " + settingsFileName());
-    s.tab(20); s.println("Option 'L' is therefore not available.");
-    s.tab(20); s.println("To enter your noise map data you need");
-    s.tab(20); s.println("to use Option 'N' in the SET-UP menu.");
+    s.tab(20);
+    s.println("No noise data is loaded in " + settingsFileName());
+    s.tab(20);
+    s.println("Option 'L' is therefore not available.");
+    s.tab(20);
+    s.println("To enter your noise map data you need");
+    s.tab(20);
+    s.println("to use Option 'N' in the SET-UP menu.");
     s.pause(2);
   }
 }
@@ -148,10 +176,14 @@ void antennaGain(Screen& s, Params& p) {
   for (;;) {
     showHeader(s, p);
     s.newline();
-    s.tab(9); s.println("To use your own antenna gain values,  enter the sum of the dB");
-    s.tab(9); s.println("gains for transmit & receive antennas. (-10 < gain < 30). For");
-    s.tab(9); s.println("isotropics, enter ISO, for internal values, enter INT or <CR>");
-    s.tab(9); s.print("Enter required value");
+    s.tab(9);
+    s.println("To use your own antenna gain values,  enter the sum of the dB");
+    s.tab(9);
+    s.println("gains for transmit & receive antennas. (-10 < gain < 30). For");
+    s.tab(9);
+    s.println("isotropics, enter ISO, for internal values, enter INT or <CR>");
+    s.tab(9);
+    s.print("Enter required value");
     std::string answer = upper(s.lineInput(20));
     if (answer.empty()) answer = "INT";
     // The engine and the settings file take GAINMODE only as "ISO", "INT" or
@@ -185,9 +217,12 @@ void antennaGain(Screen& s, Params& p) {
 bool operatingOptions(Screen& s, Params& p) {
   showHeader(s, p);
   p.LTAG.clear();
-  s.newline(); s.newline();
-  s.tab(10); s.println("Station name already entered is  " + p.LNAME);
-  s.tab(10); s.print("Enter new name, <CR> to accept ");
+  s.newline();
+  s.newline();
+  s.tab(10);
+  s.println("Station name already entered is  " + p.LNAME);
+  s.tab(10);
+  s.print("Enter new name, <CR> to accept ");
   std::string name = s.lineInput(24);
   if (!name.empty()) p.LNAME = name;
   s.newline();
@@ -212,8 +247,14 @@ bool operatingOptions(Screen& s, Params& p) {
     s.locate(22, 9);
     s.print("Enter FF if you want form feed after print-out, <CR> if not ");
     std::string answer = upper(s.lineInput(8));
-    if (answer == "FF") { p.FORMFEED = 1; break; }
-    if (answer.empty()) { p.FORMFEED = 0; break; }
+    if (answer == "FF") {
+      p.FORMFEED = 1;
+      break;
+    }
+    if (answer.empty()) {
+      p.FORMFEED = 0;
+      break;
+    }
     s.beep();
   }
   return true;
@@ -233,11 +274,16 @@ void askList(Screen& s, const char* label, int count, Store store) {
 
 bool remoteList(Screen& s, Params& p) {
   showHeader(s, p);
-  s.newline(); s.newline();
-  s.tab(16); s.println("To enter a new remote countries listing for");
-  s.tab(16); s.println("Band-Opening presentation, you must provide");
-  s.tab(16); s.println("15 prefixes.  If you are not ready, enter *");
-  s.tab(16); s.println("(asterisk). Any other character to continue.");
+  s.newline();
+  s.newline();
+  s.tab(16);
+  s.println("To enter a new remote countries listing for");
+  s.tab(16);
+  s.println("Band-Opening presentation, you must provide");
+  s.tab(16);
+  s.println("15 prefixes.  If you are not ready, enter *");
+  s.tab(16);
+  s.println("(asterisk). Any other character to continue.");
   if (s.key() == '*') return false;
   s.newline();
   askList(s, "Next prefix (#", 15, [&](int n, const std::string& a) { p.REMLIST[n] = upper(a); });
@@ -246,14 +292,15 @@ bool remoteList(Screen& s, Params& p) {
 
 bool localNoise(Screen& s, Params& p) {
   showHeader(s, p);
-  s.newline(); s.newline();
-  for (const char* line : {"To save a noise value base for any location not now",
-                           "covered you need  CCIR Report Nr 322 maps. (Details",
-                           "are in the references, to be found in text messages",
-                           "accessed from option  'EB').  (You must also select",
-                           "operating option noise code L, to use these values).",
-                           "Enter * to escape,  any other character to continue."}) {
-    s.tab(16); s.println(line);
+  s.newline();
+  s.newline();
+  for (const char* line :
+       {"To save a noise value base for any location not now", "covered you need  CCIR Report Nr 322 maps. (Details",
+        "are in the references, to be found in text messages", "accessed from option  'EB').  (You must also select",
+        "operating option noise code L, to use these values).",
+        "Enter * to escape,  any other character to continue."}) {
+    s.tab(16);
+    s.println(line);
   }
   if (s.key() == '*') return false;
   s.newline();
@@ -279,13 +326,22 @@ void setupMenu(Screen& s, Params& p, MainState& m, const std::string& folder, co
     m.SETUPKEY = std::string(1, char(k));
     switch (k) {
       case 'B': backgroundText(s, p); return;
-      case 'L': if (links.countryList) links.countryList(0); return;
+      case 'L':
+        if (links.countryList) links.countryList(0);
+        return;
       case 'D': loadSettings(s, p, m, folder, true); return;
       case 'P': modeScreen(s, p, true); break;
-      case 'C': case 'S': break;
-      case 'O': if (!operatingOptions(s, p)) return; break;
-      case 'N': if (!localNoise(s, p)) return; break;
-      case 'R': if (!remoteList(s, p)) return; break;
+      case 'C':
+      case 'S': break;
+      case 'O':
+        if (!operatingOptions(s, p)) return;
+        break;
+      case 'N':
+        if (!localNoise(s, p)) return;
+        break;
+      case 'R':
+        if (!remoteList(s, p)) return;
+        break;
     }
     savePrompt(s, p, m, folder);
     return;

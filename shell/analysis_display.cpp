@@ -27,8 +27,7 @@ double floorScaled(double y) {
 const char* const kNoiseNames[] = {"Atmospheric ", "Man-made ", "Galactic "};
 
 void waitForSpace(Screen& s) {
-  while (s.key() != ' ') {
-  }
+  while (s.key() != ' ') {}
 }
 
 void prompt(Screen& s, const Params& p, const std::string& text) {
@@ -86,46 +85,73 @@ void AnalysisPages::page1() {
   s.tab(8);
   s.color(C[11], C[8]);
   s.print(" Site");
-  s.tab(25); s.print("Name");
-  s.tab(47); s.print("Latitude   Longitude   Az");
-  s.color(C[13]); s.tab(73); s.print("El ");
+  s.tab(25);
+  s.print("Name");
+  s.tab(47);
+  s.print("Latitude   Longitude   Az");
+  s.color(C[13]);
+  s.tab(73);
+  s.print("El ");
   s.color(C[1], C[7]);
   s.newline();
-  s.tab(44); s.print("(Geog.) (Mag.)");
+  s.tab(44);
+  s.print("(Geog.) (Mag.)");
   s.newline();
 
   auto site = [&](const char* label, const std::string& name, double lat, double gml, double lon, double az) {
-    s.tab(9); s.print(label);
-    s.tab(29 - int(name.size()) / 2); s.color(C[11]); s.print(name); s.color(C[1]);
-    s.tab(44); s.print(degText(lat));
-    s.tab(52); s.print(degText(gml));
-    s.tab(61); s.print(degText(lon));
-    s.tab(69); s.print(degText(az));
+    s.tab(9);
+    s.print(label);
+    s.tab(29 - int(name.size()) / 2);
+    s.color(C[11]);
+    s.print(name);
+    s.color(C[1]);
+    s.tab(44);
+    s.print(degText(lat));
+    s.tab(52);
+    s.print(degText(gml));
+    s.tab(61);
+    s.print(degText(lon));
+    s.tab(69);
+    s.print(degText(az));
     s.newline();
   };
   auto point = [&](int k) {
-    s.tab(44); s.print(degText(w.PTLATD[k]));
-    s.tab(52); s.print(degText(w.PTGMLD[k]));
-    s.tab(61); s.print(degText(w.PTLOND[k]));
+    s.tab(44);
+    s.print(degText(w.PTLATD[k]));
+    s.tab(52);
+    s.print(degText(w.PTGMLD[k]));
+    s.tab(61);
+    s.print(degText(w.PTLOND[k]));
   };
   auto control = [&](const char* label, const char* text, int k, float elevation) {
-    s.tab(9); s.print(label);
-    s.tab(16); s.print(text);
+    s.tab(9);
+    s.print(label);
+    s.tab(16);
+    s.print(text);
     point(k);
-    s.tab(69); s.color(C[5]); s.print(radDegText(elevation)); s.color(C[1]);
+    s.tab(69);
+    s.color(C[5]);
+    s.print(radDegText(elevation));
+    s.color(C[1]);
     s.newline();
   };
 
   site("Remote", p.RNAME, p.RLAT, w.RGML, p.RLON, w.RAZ);
   control("CP1", "Control Pt #1,  Low Angle", 1, w.AE1);
   control("CP3", "Control Pt #1, High Angle", 3, w.AE2);
-  s.tab(18); s.print("..... Mid Point .....");
+  s.tab(18);
+  s.print("..... Mid Point .....");
   point(5);
   s.tab(70);
   s.color(s.fg(), C[5]);
   s.print("  ");
-  if (w.EMODE == 1) { s.color(C[15]); s.print("E  "); }
-  else { s.color(C[11]); s.print("F  "); }
+  if (w.EMODE == 1) {
+    s.color(C[15]);
+    s.print("E  ");
+  } else {
+    s.color(C[11]);
+    s.print("F  ");
+  }
   s.color(C[1], C[7]);
   s.newline();
   control("CP4", "Control Pt #2, High Angle", 4, w.AE2);
@@ -135,13 +161,21 @@ void AnalysisPages::page1() {
 
   frequencyRow();
   s.color(C[0]);
-  s.tab(9); s.print("Date");
-  s.tab(19); s.color(C[1]); s.print(p.DATETEXT); s.color(C[0]);
-  s.tab(34); s.print("10 cm Flux, SSN & A Index");
+  s.tab(9);
+  s.print("Date");
+  s.tab(19);
   s.color(C[1]);
-  s.tab(60); s.number(p.FLUX);
-  s.tab(66); s.number(FNSSN(p.FLUX));
-  s.tab(72); s.number(p.AINDEX);
+  s.print(p.DATETEXT);
+  s.color(C[0]);
+  s.tab(34);
+  s.print("10 cm Flux, SSN & A Index");
+  s.color(C[1]);
+  s.tab(60);
+  s.number(p.FLUX);
+  s.tab(66);
+  s.number(FNSSN(p.FLUX));
+  s.tab(72);
+  s.number(p.AINDEX);
   s.newline();
   if (e.chordalHop()) {
     s.tab(24);
@@ -150,29 +184,48 @@ void AnalysisPages::page1() {
     s.color(C[1], C[7]);
   } else {
     s.color(C[0]);
-    s.tab(9); s.print("Number of hops,  low angle path - ");
-    s.color(C[1]); s.number(w.NN); s.color(C[0]);
-    s.tab(54); s.print("high angle path - ");
-    s.color(C[1]); s.number(w.NN + 1);
+    s.tab(9);
+    s.print("Number of hops,  low angle path - ");
+    s.color(C[1]);
+    s.number(w.NN);
+    s.color(C[0]);
+    s.tab(54);
+    s.print("high angle path - ");
+    s.color(C[1]);
+    s.number(w.NN + 1);
   }
   s.color(C[1]);
   s.newline();
   s.newline();
 
-  s.tab(9); s.print("Noise, atmospheric & galactic ");
-  s.tab(43); s.number(r3(w.FC));
-  s.tab(51); s.print("dBkTo");
-  s.tab(62); s.number(r3(w.GA)); s.print("dBkTo");
+  s.tab(9);
+  s.print("Noise, atmospheric & galactic ");
+  s.tab(43);
+  s.number(r3(w.FC));
+  s.tab(51);
+  s.print("dBkTo");
+  s.tab(62);
+  s.number(r3(w.GA));
+  s.print("dBkTo");
   s.newline();
-  s.tab(9); s.print("Manmade noise ");
-  s.tab(43); s.number(r3(w.FA));
-  s.tab(51); s.print("dBkTo");
-  s.tab(62); s.print(" (" + p.SPMODES.substr(6, 2) + ")");
+  s.tab(9);
+  s.print("Manmade noise ");
+  s.tab(43);
+  s.number(r3(w.FA));
+  s.tab(51);
+  s.print("dBkTo");
+  s.tab(62);
+  s.print(" (" + p.SPMODES.substr(6, 2) + ")");
   s.newline();
-  s.tab(9); s.print("Total noise power at 1Hz & BW ");
-  s.tab(43); s.number(r3(10 * double(w.FZ) / LN10));
-  s.tab(51); s.print("dBkTob");
-  s.tab(62); s.number(r3(w.FF)); s.print("dBm");
+  s.tab(9);
+  s.print("Total noise power at 1Hz & BW ");
+  s.tab(43);
+  s.number(r3(10 * double(w.FZ) / LN10));
+  s.tab(51);
+  s.print("dBkTob");
+  s.tab(62);
+  s.number(r3(w.FF));
+  s.print("dBm");
   s.newline();
 }
 
@@ -180,19 +233,31 @@ void AnalysisPages::page1() {
 void AnalysisPages::frequencyRow() {
   const auto& C = p.CLR;
   s.color(C[0]);
-  s.tab(9); s.print("Frequency");
-  s.tab(19); s.color(C[1]); s.number(e.w.FT); s.color(C[0]); s.print("MHz");
-  s.tab(34); s.print("Time");
-  s.tab(40); s.color(C[1]); s.print(p.TIMETEXT); s.color(C[0]); s.print(" GMT");
-  s.tab(55); s.print("Distance ");
-  s.color(C[1]); s.number(std::floor(e.w.DIST)); s.color(C[0]); s.print(" km");
+  s.tab(9);
+  s.print("Frequency");
+  s.tab(19);
+  s.color(C[1]);
+  s.number(e.w.FT);
+  s.color(C[0]);
+  s.print("MHz");
+  s.tab(34);
+  s.print("Time");
+  s.tab(40);
+  s.color(C[1]);
+  s.print(p.TIMETEXT);
+  s.color(C[0]);
+  s.print(" GMT");
+  s.tab(55);
+  s.print("Distance ");
+  s.color(C[1]);
+  s.number(std::floor(e.w.DIST));
+  s.color(C[0]);
+  s.print(" km");
   s.newline();
 }
 
 // The pass's elevation and mode, as pages 2 and 3 head them.
-void AnalysisPages::elevationHeading(int PASS) {
-  s.print(radDegText(PASS == 1 ? e.w.AE1 : e.w.AE2));
-}
+void AnalysisPages::elevationHeading(int PASS) { s.print(radDegText(PASS == 1 ? e.w.AE1 : e.w.AE2)); }
 
 // Page 2: signal against noise, the noise sources and the losses as bars.
 void AnalysisPages::page2(int PASS) {
@@ -204,30 +269,39 @@ void AnalysisPages::page2(int PASS) {
   s.newline();
 
   s.color(C[15], C[0]);
-  s.tab(6); s.print("SIGNALS ");
+  s.tab(6);
+  s.print("SIGNALS ");
   s.color(C[11]);
   elevationHeading(PASS);
   s.print(" Elev, ");
-  if (w.EMODE == 1) { s.color(C[15]); s.print("  E"); }
-  else s.print("  F");
+  if (w.EMODE == 1) {
+    s.color(C[15]);
+    s.print("  E");
+  } else
+    s.print("  F");
   s.newline();
 
   SignalBars bars = signalBars(w.SS, w.FF);
   s.tab(5);
-  s.color(s.fg(), C[3]); s.print(std::string(std::size_t(bars.ks), ' '));
-  s.color(s.fg(), C[4]); s.print(std::string(std::size_t(70 - bars.ks), ' '));
+  s.color(s.fg(), C[3]);
+  s.print(std::string(std::size_t(bars.ks), ' '));
+  s.color(s.fg(), C[4]);
+  s.print(std::string(std::size_t(70 - bars.ks), ' '));
   s.newline();
   s.color(C[11], C[0]);
   s.newline();
-  s.tab(std::max<int>(CINT(bars.ks / 2.0), 6)); s.print("Signal Strength ");
+  s.tab(std::max<int>(CINT(bars.ks / 2.0), 6));
+  s.print("Signal Strength ");
   if (w.SS <= w.FF) {
     s.color(C[12]);
-    s.tab(std::min<int>(CINT(bars.ks + (70 - bars.ks) / 2.0 - 1), 59)); s.print(" Noise > Signal");
+    s.tab(std::min<int>(CINT(bars.ks + (70 - bars.ks) / 2.0 - 1), 59));
+    s.print(" Noise > Signal");
   }
   s.newline();
 
   s.color(C[15], C[0]);
-  s.tab(6); s.print("NOISE");
+  s.tab(6);
+  s.print("NOISE");
   s.newline();
   const int kn = bars.kn;
   const int c = CINT(kn / 70.0) + 1;
@@ -251,18 +325,26 @@ void AnalysisPages::page2(int PASS) {
 
   NoiseOrder order = noiseOrder(w.FC, w.FA, w.GA);
   const std::string second = kNoiseNames[order.second];
-  s.tab(6); s.color(C[9]); s.print(kNoiseNames[order.third]);
-  s.tab(CINT(std::max(b, 14) / 2.0)); s.color(C[10]); s.print(kNoiseNames[order.largest]);
-  s.tab(std::max(kn - int(second.size()) + 5, 8)); s.color(C[13]); s.print(second);
+  s.tab(6);
+  s.color(C[9]);
+  s.print(kNoiseNames[order.third]);
+  s.tab(CINT(std::max(b, 14) / 2.0));
+  s.color(C[10]);
+  s.print(kNoiseNames[order.largest]);
+  s.tab(std::max(kn - int(second.size()) + 5, 8));
+  s.color(C[13]);
+  s.print(second);
   if (w.SS > w.FF) {
     s.color(w.PP < 1 || w.EBLOCK == 1 ? 31 : 15);
-    s.tab(std::min<int>(CINT(kn + (70 - kn) / 2.0 - 1), 59)); s.print(" Signal > Noise");
+    s.tab(std::min<int>(CINT(kn + (70 - kn) / 2.0 - 1), 59));
+    s.print(" Signal > Noise");
   }
   s.newline();
   s.newline();
 
   s.color(C[15]);
-  s.tab(6); s.print("LOSSES");
+  s.tab(6);
+  s.print("LOSSES");
   s.newline();
   const double loss[5] = {w.LDIST, w.LABS, w.LREF, w.LOMUF, w.AUR[PASS]};
   const double W = loss[0] + loss[1] + loss[2] + loss[3] + loss[4];
@@ -275,11 +357,21 @@ void AnalysisPages::page2(int PASS) {
   s.color(s.fg(), C[0]);
   s.newline();
   const double s1 = seg[0], s2 = seg[1], s3 = seg[2], s4 = seg[3], s5 = seg[4];
-  s.tab(std::max<int>(CINT(s1 / 2 - 1), 6)); s.color(C[9]); s.print("Distance ");
-  s.tab(std::clamp<int>(CINT(s1 + s2 / 2), 7, 64)); s.color(C[10]); s.print(" Absorption ");
-  s.tab(std::min<int>(CINT(s1 + s2 + s3 / 2), 64)); s.color(C[11]); s.print(" Reflection ");
-  s.tab(std::min<int>(CINT(2 + s1 + s2 + s3 + s4 / 2), 65)); s.color(C[12]); s.print(" Over-MUF ");
-  s.tab(std::min<int>(CINT(s1 + s2 + s3 + s4 + s5 / 2 + 3), 67)); s.color(C[13]); s.print(" Auroral");
+  s.tab(std::max<int>(CINT(s1 / 2 - 1), 6));
+  s.color(C[9]);
+  s.print("Distance ");
+  s.tab(std::clamp<int>(CINT(s1 + s2 / 2), 7, 64));
+  s.color(C[10]);
+  s.print(" Absorption ");
+  s.tab(std::min<int>(CINT(s1 + s2 + s3 / 2), 64));
+  s.color(C[11]);
+  s.print(" Reflection ");
+  s.tab(std::min<int>(CINT(2 + s1 + s2 + s3 + s4 / 2), 65));
+  s.color(C[12]);
+  s.print(" Over-MUF ");
+  s.tab(std::min<int>(CINT(s1 + s2 + s3 + s4 + s5 / 2 + 3), 67));
+  s.color(C[13]);
+  s.print(" Auroral");
   s.newline();
 }
 
@@ -294,9 +386,13 @@ void AnalysisPages::page3(int PASS, const std::string& skipText) {
   s.color(C[11], C[8]);
   s.print(" Path Parameters for ");
   elevationHeading(PASS);
-  if (w.EMODE == 1) { s.color(C[15]); s.print("  E"); }
-  else s.print("  F");
-  s.color(C[11]); s.print(" Ray Elevation Angle ");
+  if (w.EMODE == 1) {
+    s.color(C[15]);
+    s.print("  E");
+  } else
+    s.print("  F");
+  s.color(C[11]);
+  s.print(" Ray Elevation Angle ");
   s.color(C[1], C[7]);
   s.newline();
   s.newline();
@@ -304,8 +400,15 @@ void AnalysisPages::page3(int PASS, const std::string& skipText) {
   s.newline();
 
   s.color(C[1]);
-  auto label = [&](const char* text) { s.tab(9); s.print(text); };
-  auto at = [&](int col, double v, const char* unit) { s.tab(col); s.number(r3(v)); s.print(unit); };
+  auto label = [&](const char* text) {
+    s.tab(9);
+    s.print(text);
+  };
+  auto at = [&](int col, double v, const char* unit) {
+    s.tab(col);
+    s.number(r3(v));
+    s.print(unit);
+  };
 
   float M;
   if (w.EMODE == 1) {
@@ -338,18 +441,23 @@ void AnalysisPages::page3(int PASS, const std::string& skipText) {
   if (w.FT < w.FECO && w.EMODE == 0) w.PP = 0;  // the E layer screens the F path
   const int cutoffColour = w.FT >= w.FECO ? C[1] : C[6];
   label("F2 layer height");
-  s.color(cutoffColour); s.print(" & E layer cutoff");
-  s.color(C[1]); at(43, w.HM[PASS], "km");
-  s.tab(62); s.color(cutoffColour);
+  s.color(cutoffColour);
+  s.print(" & E layer cutoff");
+  s.color(C[1]);
+  at(43, w.HM[PASS], "km");
+  s.tab(62);
+  s.color(cutoffColour);
   if (w.FECO > 0.01f) s.print(freeNumberText(r3(w.FECO)) + " MHz");
   s.color(C[1]);
   s.newline();
   label("Hop maximum and F-layer skip");
   at(43, w.HOPMAX, "km");
-  s.tab(62); s.print(skipText);
+  s.tab(62);
+  s.print(skipText);
   s.newline();
   label("Absorption index & noise power");
-  s.tab(43); s.number(r3(w.AIM));
+  s.tab(43);
+  s.number(r3(w.AIM));
   at(62, w.FF, "dBm");
   s.newline();
   label("Distance & absorption losses");
@@ -362,14 +470,21 @@ void AnalysisPages::page3(int PASS, const std::string& skipText) {
   s.newline();
   const int ppColour = w.PP != 0 ? C[1] : C[6];
   label("Reflection loss");
-  s.color(ppColour); s.print(" & circuit prob.");
-  s.color(C[1]); at(43, w.LREF, "dB");
-  s.tab(62); s.color(ppColour); s.number(w.PP); s.print("%");
+  s.color(ppColour);
+  s.print(" & circuit prob.");
+  s.color(C[1]);
+  at(43, w.LREF, "dB");
+  s.tab(62);
+  s.color(ppColour);
+  s.number(w.PP);
+  s.print("%");
   s.color(C[1]);
   s.newline();
   label("Upper and lower error margins");
   at(43, w.LP / 15.0 + 0.5 * w.LFOC, "dB");
-  s.tab(62); s.number(-r3(w.LP / 30.0 + 0.5 * w.LFOC)); s.print("dB");
+  s.tab(62);
+  s.number(-r3(w.LP / 30.0 + 0.5 * w.LFOC));
+  s.print("dB");
   s.newline();
   label("Antenna gains, xmit & recv.");
   at(43, w.AGR, "dB");
@@ -378,7 +493,11 @@ void AnalysisPages::page3(int PASS, const std::string& skipText) {
 
   PassSymbol symbol = settlePass(e, PASS);
   auto value = [&](int col, double v, const std::string& unit) {
-    s.tab(col); s.color(C[1]); s.number(r3(v)); s.color(C[0]); s.print(unit);
+    s.tab(col);
+    s.color(C[1]);
+    s.number(r3(v));
+    s.color(C[0]);
+    s.print(unit);
   };
   s.color(C[0]);
   label("Transmitted power & recvd signal");
@@ -390,11 +509,14 @@ void AnalysisPages::page3(int PASS, const std::string& skipText) {
   std::string unit = "dBuV/m";
   s.color(C[1]);
   if (w.SS > -73) {
-    s.print("S9 +"); s.number(CINT(w.SS + 73.0)); s.print("dB");
+    s.print("S9 +");
+    s.number(CINT(w.SS + 73.0));
+    s.print("dB");
   } else {
     int n = CINT((w.SS + 127.0) / 6);
     if (n < 0) {
-      s.color(C[6]); s.print("Below S0");
+      s.color(C[6]);
+      s.print("Below S0");
       unit = "dBuv/m";
     } else {
       s.print("S" + std::to_string(n));
@@ -431,8 +553,9 @@ class AnalysisScreen : public CalcSink {
     waitForSpace(s_);
     pages.page3(PASS, skipText_);
     if (PASS != 1 || e.chordalHop()) return false;
-    prompt(s_, p_, std::string(9, ' ') + " Press SPACE to repeat with one more hop, use PrtScr to PRINT." +
-                       std::string(9, ' '));
+    prompt(
+        s_, p_,
+        std::string(9, ' ') + " Press SPACE to repeat with one more hop, use PrtScr to PRINT." + std::string(9, ' '));
     waitForSpace(s_);
     return true;
   }

@@ -21,32 +21,49 @@ class BandScreen : public BandSink {
     o_.presentationHeader(HeaderPath{});
     s_.newline();
     s_.print("   #  Prefix    Remote Location");
-    s_.tab(49); s_.print("Bearing              Status");
+    s_.tab(49);
+    s_.print("Bearing              Status");
     s_.newline();
     s_.print("   ----------------------------------------");
-    s_.tab(44); s_.print("--------------------------------");
+    s_.tab(44);
+    s_.print("--------------------------------");
     s_.newline();
   }
 
   void entry(const BandEntry& b, Engine& e) override {
-    s_.print("  "); s_.number(b.r);
+    s_.print("  ");
+    s_.number(b.r);
     if (!b.found) {
-      s_.tab(17); s_.color(C[0]); s_.print("Incorrect prefix");
+      s_.tab(17);
+      s_.color(C[0]);
+      s_.print("Incorrect prefix");
     } else if (b.closed) {
       s_.color(C[1]);
-      s_.tab(8); s_.print(b.prefix);
-      s_.tab(17); s_.print(b.name);
-      s_.tab(70); s_.print("Closed");
+      s_.tab(8);
+      s_.print(b.prefix);
+      s_.tab(17);
+      s_.print(b.name);
+      s_.tab(70);
+      s_.print("Closed");
     } else {
       bool probability = b.status.find('%') != std::string::npos;
       const int rating = ratingColour(e.w.SN);
       const int fg = probability ? C[15] : rating;
       const int bg = probability ? C[5] : b.multipath ? C[3] : C[7];
-      s_.tab(8); s_.color(rating); s_.print(b.prefix);
-      s_.tab(17); s_.color(C[11]); s_.print(b.name);
-      s_.tab(44); s_.print("Beam "); s_.number(b.LAZ);
-      s_.tab(56); s_.print("degrees");
-      s_.tab(71); s_.color(fg, bg); s_.print(b.status);
+      s_.tab(8);
+      s_.color(rating);
+      s_.print(b.prefix);
+      s_.tab(17);
+      s_.color(C[11]);
+      s_.print(b.name);
+      s_.tab(44);
+      s_.print("Beam ");
+      s_.number(b.LAZ);
+      s_.tab(56);
+      s_.print("degrees");
+      s_.tab(71);
+      s_.color(fg, bg);
+      s_.print(b.status);
     }
     s_.color(C[1], C[7]);
     s_.newline();
@@ -85,8 +102,7 @@ void Orba36::bandOpeningsDisplay() {
   s.color(p.CLR[15], p.CLR[1]);
   s.print(std::string(28, ' ') + "Press SPACE to continue" + std::string(29, ' '));
   s.color(p.CLR[1], p.CLR[7]);
-  while (s.key() != ' ') {
-  }
+  while (s.key() != ' ') {}
 }
 
 }  // namespace orba

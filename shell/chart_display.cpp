@@ -67,38 +67,56 @@ class ChartScreen : public ChartSink {
  private:
   void drawHeading() {
     o_.presentationHeader(path_);
-    s_.color(C[0]); s_.print("    GMT");
+    s_.color(C[0]);
+    s_.print("    GMT");
     s_.color(C[1]);
     if (longPath_) {
       s_.tab(16);
       s_.color(C[13], C[0]);
-      s_.print(" Long Path Great Circle Distance"); s_.number(std::floor(path_.DIST)); s_.print(" Km. ");
+      s_.print(" Long Path Great Circle Distance");
+      s_.number(std::floor(path_.DIST));
+      s_.print(" Km. ");
       s_.color(C[1], C[7]);
     } else {
       s_.tab(18);
-      s_.print("--- Great Circle Distance"); s_.number(std::floor(path_.DIST)); s_.print(" Km.  ---");
+      s_.print("--- Great Circle Distance");
+      s_.number(std::floor(path_.DIST));
+      s_.print(" Km.  ---");
     }
-    s_.tab(69); s_.color(C[0]); s_.print("MHz");
+    s_.tab(69);
+    s_.color(C[0]);
+    s_.print("MHz");
     s_.newline();
 
-    s_.color(C[0]); s_.print("    TIME  ");
-    s_.color(C[11]); s_.print(kScale);
-    s_.tab(65); s_.color(C[0]); s_.print(secondPage_ ? "LUF    MUF  " : "LUF    MUF");
+    s_.color(C[0]);
+    s_.print("    TIME  ");
+    s_.color(C[11]);
+    s_.print(kScale);
+    s_.tab(65);
+    s_.color(C[0]);
+    s_.print(secondPage_ ? "LUF    MUF  " : "LUF    MUF");
     s_.newline();
     drawAxis();
   }
 
   void drawAxis() {
-    s_.color(C[1]); s_.print(kAxis);
-    s_.tab(65); s_.print("----------- ");
+    s_.color(C[1]);
+    s_.print(kAxis);
+    s_.tab(65);
+    s_.print("----------- ");
     s_.newline();
   }
 
   void drawRow(const ChartRow& r) {
-    s_.tab(5); s_.color(C[0]);
-    if (r.hour == p_.HR) s_.print(p_.TIMETEXT);
-    else s_.number(r.hour);
-    s_.tab(11); s_.color(C[1]); s_.print("|");
+    s_.tab(5);
+    s_.color(C[0]);
+    if (r.hour == p_.HR)
+      s_.print(p_.TIMETEXT);
+    else
+      s_.number(r.hour);
+    s_.tab(11);
+    s_.color(C[1]);
+    s_.print("|");
     for (const ChartCell& cell : r.cells) {
       s_.tab(cell.mhz + 11);
       int bg = C[7];
@@ -113,10 +131,15 @@ class ChartScreen : public ChartSink {
       s_.color(C[1], C[7]);
     }
     if (!r.emark.empty()) {
-      s_.tab(63); s_.color(C[11]); s_.print(r.emark);
+      s_.tab(63);
+      s_.color(C[11]);
+      s_.print(r.emark);
     }
-    s_.tab(64); s_.color(C[0]); s_.print(r.lufText);
-    s_.tab(68); s_.fixed41(r.MUF);
+    s_.tab(64);
+    s_.color(C[0]);
+    s_.print(r.lufText);
+    s_.tab(68);
+    s_.fixed41(r.MUF);
     s_.newline();
     s_.color(C[1]);
   }
@@ -125,19 +148,31 @@ class ChartScreen : public ChartSink {
   void drawFooter() {
     drawAxis();
     if (multipath_) {
-      s_.tab(5); s_.color(C[15], C[3]); s_.print("multi"); s_.color(s_.fg(), C[7]);
+      s_.tab(5);
+      s_.color(C[15], C[3]);
+      s_.print("multi");
+      s_.color(s_.fg(), C[7]);
     }
-    s_.tab(11); s_.color(C[11]); s_.print(kScale);
-    s_.tab(65); s_.color(C[0]); s_.print("Press SPACE");
+    s_.tab(11);
+    s_.color(C[11]);
+    s_.print(kScale);
+    s_.tab(65);
+    s_.color(C[0]);
+    s_.print("Press SPACE");
     s_.newline();
     if (multipath_) {
-      s_.tab(5); s_.color(C[15], C[3]); s_.print("-path"); s_.color(s_.fg(), C[7]);
+      s_.tab(5);
+      s_.color(C[15], C[3]);
+      s_.print("-path");
+      s_.color(s_.fg(), C[7]);
     }
     s_.tab(11);
     s_.color(C[15], C[1]);
-    s_.tab(30); s_.print("FREQUENCY MHz                   ");
+    s_.tab(30);
+    s_.print("FREQUENCY MHz                   ");
     s_.color(C[0], C[7]);
-    s_.tab(65); s_.print("to continue  ");
+    s_.tab(65);
+    s_.print("to continue  ");
   }
 
   void printHeading() {
@@ -169,8 +204,10 @@ void Orba36::chartDisplay() {
   runChart(p, engine, chart);
   if (chart.endedHalfWay) {
     if (p.HARDCOPY != 0) {
-      if (p.FORMFEED == 1) printed(printer().formFeed());
-      else for (int i = 0; i < 2; ++i) lprint(PrintLine());
+      if (p.FORMFEED == 1)
+        printed(printer().formFeed());
+      else
+        for (int i = 0; i < 2; ++i) lprint(PrintLine());
     }
     return;
   }

@@ -23,9 +23,7 @@ int main(int argc, char** argv) {
     orba::Orba36 program(screen);
     try {
       status = program.run();
-    } catch (const orba::InputEnded&) {
-      status = 0;
-    }
+    } catch (const orba::InputEnded&) { status = 0; }
     farewell = program.farewell;
   }
   terminal.reset();

@@ -1,10 +1,10 @@
 // The main menu: a summary of every prediction parameter and the one-key dispatch.
 #include <string>
 
+#include "locations/prefix_lookup.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/entry_screens.h"
-#include "locations/prefix_lookup.h"
 #include "settings/header.h"
 #include "settings/mode_screen.h"
 #include "settings/setup_menu.h"
@@ -14,25 +14,50 @@ namespace orba {
 
 void Orba36::emissionDisplayForm() {
   std::string& c = p.EMCODE;
-  if (c == "RT") c = "  (RTTY)";
-  else if (c == "TO") c = "  (TOR)";
-  else if (c == "SS") c = "  (SSB)";
-  else if (c.size() == 2) c = "  (" + c + ")";
+  if (c == "RT")
+    c = "  (RTTY)";
+  else if (c == "TO")
+    c = "  (TOR)";
+  else if (c == "SS")
+    c = "  (SSB)";
+  else if (c.size() == 2)
+    c = "  (" + c + ")";
 }
 
 void Orba36::drawMenu() {
   const auto& C = p.CLR;
-  auto letter = [&](const char* t) { s.color(C[0]); s.print(t); };
-  auto label = [&](int col, const std::string& t) { s.color(C[1]); s.tab(col); s.print(t); };
-  auto value = [&](int col, const std::string& t) { s.color(C[0]); s.tab(col); s.print(t); };
-  auto numberAt = [&](int col, double v) { s.color(C[0]); s.tab(col); s.number(v); };
+  auto letter = [&](const char* t) {
+    s.color(C[0]);
+    s.print(t);
+  };
+  auto label = [&](int col, const std::string& t) {
+    s.color(C[1]);
+    s.tab(col);
+    s.print(t);
+  };
+  auto value = [&](int col, const std::string& t) {
+    s.color(C[0]);
+    s.tab(col);
+    s.print(t);
+  };
+  auto numberAt = [&](int col, double v) {
+    s.color(C[0]);
+    s.tab(col);
+    s.number(v);
+  };
   // A number can run past the column of the text after it (most location-file
   // latitudes have two decimals: " 35.38 " ends at column 51); a TAB would then
   // push the rest of the line, and the menu below it, down a row, and a second
   // site doing the same scrolls the title band away. Such text follows the
   // number on the same row instead.
-  auto onRow = [&](int col) { if (s.col() < col) s.tab(col); };
-  auto unitAt = [&](int col, const char* t) { s.color(C[1]); onRow(col); s.print(t); };
+  auto onRow = [&](int col) {
+    if (s.col() < col) s.tab(col);
+  };
+  auto unitAt = [&](int col, const char* t) {
+    s.color(C[1]);
+    onRow(col);
+    s.print(t);
+  };
 
   showHeader(s, p);
   s.newline();  // row 5
@@ -45,38 +70,55 @@ void Orba36::drawMenu() {
   }
   s.newline();
 
-  letter("     D "); label(15, "Date"); value(47, p.DATETEXT); s.newline();
-  letter("     T "); label(15, "Time GMT"); value(48, p.TIMETEXT); s.newline();
+  letter("     D ");
+  label(15, "Date");
+  value(47, p.DATETEXT);
+  s.newline();
+  letter("     T ");
+  label(15, "Time GMT");
+  value(48, p.TIMETEXT);
+  s.newline();
 
   letter("     S");
-  s.color(C[1]); s.print(" (N,K)");
+  s.color(C[1]);
+  s.print(" (N,K)");
   if (m.OPTKEY == "K") {
     label(15, "Solar Flux & K Index");
-    value(47, freeNumberText(p.FLUX)); value(63, freeNumberText(p.KINDEX));
+    value(47, freeNumberText(p.FLUX));
+    value(63, freeNumberText(p.KINDEX));
   } else if (m.OPTKEY == "N") {
     label(15, "Sunspot Number & A Index");
-    value(47, freeNumberText(p.SSN)); value(63, freeNumberText(p.AINDEX));
+    value(47, freeNumberText(p.SSN));
+    value(63, freeNumberText(p.AINDEX));
   } else {
     label(15, "Solar Flux & A Index");
-    value(47, freeNumberText(p.FLUX)); value(63, freeNumberText(p.AINDEX));
+    value(47, freeNumberText(p.FLUX));
+    value(63, freeNumberText(p.AINDEX));
   }
   s.newline();
 
   letter("     P ");
   label(15, "Power & Receiver Bandwidth");
-  numberAt(47, p.POWER); s.color(C[1]); s.print(" Watts");
-  numberAt(63, p.RBW); s.color(C[1]); s.print(" Hz");
+  numberAt(47, p.POWER);
+  s.color(C[1]);
+  s.print(" Watts");
+  numberAt(63, p.RBW);
+  s.color(C[1]);
+  s.print(" Hz");
   s.newline();
 
   label(15, "Receive Noise Level");
   value(48, p.NOISETEXT);
   label(64, "Zone");
-  s.tab(70); s.color(p.ZONE == p.ZONESAVED ? C[0] : C[4]); s.print(p.ZONE);
+  s.tab(70);
+  s.color(p.ZONE == p.ZONESAVED ? C[0] : C[4]);
+  s.print(p.ZONE);
   s.newline();
 
   label(15, "Antenna Types, Local & Remote");
   if (p.GAINMODE == "INT") {
-    value(48, p.LANTTEXT); value(64, p.RANTTEXT);
+    value(48, p.LANTTEXT);
+    value(64, p.RANTTEXT);
   } else if (p.GAINMODE == "ISO") {
     value(48, "Isotropic");
   } else {
@@ -89,37 +131,54 @@ void Orba36::drawMenu() {
                   const std::string& tag, float lat, float lon) {
     letter(key);
     label(15, nameLabel);
-    s.tab(46); s.color(C[11]); s.print(name + tag);
+    s.tab(46);
+    s.color(C[11]);
+    s.print(name + tag);
     s.newline();
     label(15, locLabel);
-    numberAt(45, lat); unitAt(51, lat >= 0 ? " North" : " South");
-    s.color(C[0]); onRow(59); s.number(lon); unitAt(66, lon >= 0 ? " West" : " East");
+    numberAt(45, lat);
+    unitAt(51, lat >= 0 ? " North" : " South");
+    s.color(C[0]);
+    onRow(59);
+    s.number(lon);
+    unitAt(66, lon >= 0 ? " West" : " East");
     s.newline();
   };
   site("     L ", "Local Site Name", "Local Site Location", p.LNAME, p.LTAG, p.LLAT, p.LLON);
-  if (p.PMODE != "B") site("     R ", "Remote Site Name", "Remote Site Location", p.RNAME, p.RTAG, p.RLAT, p.RLON);
-  else s.newline();
+  if (p.PMODE != "B")
+    site("     R ", "Remote Site Name", "Remote Site Location", p.RNAME, p.RTAG, p.RLAT, p.RLON);
+  else
+    s.newline();
   s.newline();
 
   letter("     M");
-  s.color(C[1]); s.print("ode ");
+  s.color(C[1]);
+  s.print("ode ");
   std::string text;
   bool dB = p.PVAR > 50;
-  if (p.PMODE == "C") text = "Single calculation shown for analysis purposes.";
-  else if (p.PMODE == "N") text = dB ? "Signal-noise ratio (dB/10) shown vs time and frequency."
-                                     : "Signal-noise ratio (S-units) shown vs time & frequency.";
-  else if (p.PMODE == "S") text = dB ? "Signal strength (dB/10) shown vs time and frequency."
-                                     : "Signal strength (S-units) shown vs time & frequency.";
-  else if (p.PMODE == "B") text = "Band openings shown for chosen remote sites.";
+  if (p.PMODE == "C")
+    text = "Single calculation shown for analysis purposes.";
+  else if (p.PMODE == "N")
+    text = dB ? "Signal-noise ratio (dB/10) shown vs time and frequency."
+              : "Signal-noise ratio (S-units) shown vs time & frequency.";
+  else if (p.PMODE == "S")
+    text = dB ? "Signal strength (dB/10) shown vs time and frequency."
+              : "Signal strength (S-units) shown vs time & frequency.";
+  else if (p.PMODE == "B")
+    text = "Band openings shown for chosen remote sites.";
   label(15, text);
   emissionDisplayForm();
-  s.color(C[0]); s.print(p.EMCODE);
+  s.color(C[0]);
+  s.print(p.EMCODE);
   s.newline();
 
   letter("     H ");
   label(15, "Hard copy is ");
-  if (p.HARDCOPY == 1) { s.color(C[9]); s.print("ENABLED."); }
-  else s.print("disabled.");
+  if (p.HARDCOPY == 1) {
+    s.color(C[9]);
+    s.print("ENABLED.");
+  } else
+    s.print("disabled.");
   s.newline();
 
   letter("     E ");
@@ -157,10 +216,14 @@ void Orba36::drawPromptLine() {
   s.locate(25, 1);
   s.color(C[15], C[1]);
   s.print(std::string(13, ' ') + " Enter option letter, or ");
-  s.color(C[11]); s.print("<SPACE>");
-  s.color(C[15]); s.print(" to compute, ");
-  s.color(11); s.print("X");
-  s.color(15); s.print(" to exit." + std::string(12, ' '));
+  s.color(C[11]);
+  s.print("<SPACE>");
+  s.color(C[15]);
+  s.print(" to compute, ");
+  s.color(11);
+  s.print("X");
+  s.color(15);
+  s.print(" to exit." + std::string(12, ' '));
   s.color(C[1], C[7]);
   m.EXITASK = 0;
   m.DTSTART = 1;
@@ -172,9 +235,18 @@ bool Orba36::menuLoop() {
     int k = upperKey(s.key());
     m.OPTKEY = k < 256 ? std::string(1, char(k)) : std::string();
     if (k == ' ') {
-      if (p.PMODE == "C") { analysisDisplay(); return false; }
-      if (p.PMODE == "N" || p.PMODE == "S") { chartDisplay(); return false; }
-      if (p.PMODE == "B") { bandOpeningsDisplay(); return false; }
+      if (p.PMODE == "C") {
+        analysisDisplay();
+        return false;
+      }
+      if (p.PMODE == "N" || p.PMODE == "S") {
+        chartDisplay();
+        return false;
+      }
+      if (p.PMODE == "B") {
+        bandOpeningsDisplay();
+        return false;
+      }
     }
     switch (k) {
       case 'X':
@@ -183,8 +255,10 @@ bool Orba36::menuLoop() {
           s.color(15, 1);
           s.locate(25, 1);
           s.print(std::string(26, ' ') + "Sure?   Repeat ");
-          s.color(11); s.print("X");
-          s.color(15); s.print(" to exit." + std::string(20, ' '));
+          s.color(11);
+          s.print("X");
+          s.color(15);
+          s.print(" to exit." + std::string(20, ' '));
           s.color(p.CLR[1], p.CLR[7]);
           continue;
         }
@@ -192,18 +266,14 @@ bool Orba36::menuLoop() {
         s.cls();
         s.present();
         throw ProgramEnd{0};
-      case 'D': case 'T':
-        dateTimeScreen(s, p, m);
-        return false;
-      case 'S': case 'N': case 'K': case 'F':
-        solarScreen(s, p, m);
-        return false;
-      case 'P':
-        powerScreen(s, p);
-        return false;
-      case 'M':
-        modeScreen(s, p, false);
-        return false;
+      case 'D':
+      case 'T': dateTimeScreen(s, p, m); return false;
+      case 'S':
+      case 'N':
+      case 'K':
+      case 'F': solarScreen(s, p, m); return false;
+      case 'P': powerScreen(s, p); return false;
+      case 'M': modeScreen(s, p, false); return false;
       case 'L':
       case 'R':
         // A prefix places the site; prefix Q goes on to typed coordinates.
@@ -223,12 +293,8 @@ bool Orba36::menuLoop() {
         setupMenu(s, p, m, folder_, links);
         return true;
       }
-      case 'H':
-        p.HARDCOPY = p.HARDCOPY == 1 ? 0 : p.HARDCOPY == 0 ? 1 : p.HARDCOPY;
-        return false;
-      default:
-        s.beep();
-        continue;
+      case 'H': p.HARDCOPY = p.HARDCOPY == 1 ? 0 : p.HARDCOPY == 0 ? 1 : p.HARDCOPY; return false;
+      default: s.beep(); continue;
     }
   }
 }

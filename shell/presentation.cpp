@@ -12,8 +12,10 @@ PresentationTitle presentationTitle(const Params& p) {
   bool dB = p.PVAR > 50;
   if (p.PMODE == "B") return {12, "BAND OPENINGS TO SELECTED AREAS", false};
   if (p.PMODE == "S")
-    return dB ? PresentationTitle{15, "SIGNAL STRENGTH (dB/10)", true} : PresentationTitle{14, "SIGNAL STRENGTH (S-Units)", true};
-  return dB ? PresentationTitle{15, "SIGNAL TO NOISE (dB/10)", false} : PresentationTitle{14, "SIGNAL TO NOISE (S-Units)", false};
+    return dB ? PresentationTitle{15, "SIGNAL STRENGTH (dB/10)", true}
+              : PresentationTitle{14, "SIGNAL STRENGTH (S-Units)", true};
+  return dB ? PresentationTitle{15, "SIGNAL TO NOISE (dB/10)", false}
+            : PresentationTitle{14, "SIGNAL TO NOISE (S-Units)", false};
 }
 
 void Orba36::presentationHeader(const HeaderPath& path) {
@@ -30,29 +32,66 @@ void Orba36::presentationHeader(const HeaderPath& path) {
   s.color(C[1], C[7]);
   s.newline();
 
-  s.tab(4); s.print(p.DATETEXT);
-  s.tab(18); s.print("10.7 cm Solar Flux "); s.number(p.FLUX);
-  s.tab(45); s.print("A Index "); s.number(p.AINDEX);
-  s.tab(61); s.print("Bandwidth "); s.number(p.RBW);
+  s.tab(4);
+  s.print(p.DATETEXT);
+  s.tab(18);
+  s.print("10.7 cm Solar Flux ");
+  s.number(p.FLUX);
+  s.tab(45);
+  s.print("A Index ");
+  s.number(p.AINDEX);
+  s.tab(61);
+  s.print("Bandwidth ");
+  s.number(p.RBW);
   s.newline();
 
-  s.tab(5); s.print("Local Site  "); s.color(C[11]); s.print(p.LNAME); s.color(C[1]);
-  s.tab(45); s.print("Latitude "); s.number(p.LLAT);
-  s.tab(61); s.print("Longitude "); s.number(p.LLON);
+  s.tab(5);
+  s.print("Local Site  ");
+  s.color(C[11]);
+  s.print(p.LNAME);
+  s.color(C[1]);
+  s.tab(45);
+  s.print("Latitude ");
+  s.number(p.LLAT);
+  s.tab(61);
+  s.print("Longitude ");
+  s.number(p.LLON);
   s.newline();
 
   if (bands) {
-    s.tab(5); s.print("Frequency "); s.number(p.FR); s.print(" MHz.");
-    s.tab(45); s.print("Time " + p.TIMETEXT);
-    s.tab(61); s.print("Mode   "); s.color(C[11]); s.print(p.EMCODE); s.color(C[1]);
+    s.tab(5);
+    s.print("Frequency ");
+    s.number(p.FR);
+    s.print(" MHz.");
+    s.tab(45);
+    s.print("Time " + p.TIMETEXT);
+    s.tab(61);
+    s.print("Mode   ");
+    s.color(C[11]);
+    s.print(p.EMCODE);
+    s.color(C[1]);
     s.newline();
   } else {
-    s.tab(5); s.print("Remote Site "); s.color(C[11]); s.print(p.RNAME); s.color(C[1]);
-    s.tab(45); s.print("Latitude "); s.number(p.RLAT);
-    s.tab(61); s.print("Longitude "); s.number(p.RLON);
+    s.tab(5);
+    s.print("Remote Site ");
+    s.color(C[11]);
+    s.print(p.RNAME);
+    s.color(C[1]);
+    s.tab(45);
+    s.print("Latitude ");
+    s.number(p.RLAT);
+    s.tab(61);
+    s.print("Longitude ");
+    s.number(p.RLON);
     s.newline();
-    s.tab(5); s.print("Local Beam Heading"); s.number(path.LAZ); s.print("degrees");
-    s.tab(45); s.print("Remote Beam Heading"); s.number(path.RAZ); s.print("degrees");
+    s.tab(5);
+    s.print("Local Beam Heading");
+    s.number(path.LAZ);
+    s.print("degrees");
+    s.tab(45);
+    s.print("Remote Beam Heading");
+    s.number(path.RAZ);
+    s.print("degrees");
     s.newline();
   }
 

@@ -56,8 +56,10 @@ bool Orba36::startUp() {
     s.newline();
     const std::string line1 = "The file ORBA.QTH must be on the same drive and in the";
     const std::string line2 = std::string("same directory as ") + kProgramName + ".EXE. Read DOC file and restart.";
-    s.tab(10); s.println(line1);
-    s.tab(11); s.println(line2);
+    s.tab(10);
+    s.println(line1);
+    s.tab(11);
+    s.println(line2);
     s.present();
     farewell = std::string(9, ' ') + line1 + "\n" + std::string(10, ' ') + line2 + "\n";
     return false;
@@ -68,7 +70,9 @@ bool Orba36::startUp() {
   s.color(s.fg(), 7);
   showHeader(s, p);
   s.color(0, 7);
-  s.newline(); s.newline(); s.newline();
+  s.newline();
+  s.newline();
+  s.newline();
   s.color(p.CLR[15], p.CLR[1]);
   s.locate(25, 1);
   s.print(std::string(31, ' ') + "Press any key" + std::string(36, ' '));
@@ -95,12 +99,9 @@ int Orba36::run() {
     if (!startUp()) return 0;
     for (;;) {
       loopTop();
-      while (!menuLoop()) {
-      }
+      while (!menuLoop()) {}
     }
-  } catch (const ProgramEnd& end) {
-    return end.status;
-  }
+  } catch (const ProgramEnd& end) { return end.status; }
 }
 
 }  // namespace orba

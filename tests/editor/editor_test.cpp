@@ -1,4 +1,6 @@
 // The location editor driven by key scripts on the script backend.
+#include "editor/editor.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <iterator>
 #include <vector>
 
-#include "editor/editor.h"
 #include "screen/script_backend.h"
 
 namespace orba {
@@ -22,10 +23,14 @@ QthRecord rec(const char* prefix, float lat, float lon, const char* name) {
 }
 
 std::vector<QthRecord> sampleRecords() {
-  return {rec("G", 51.5f, 0.1f, "England"),          rec("F", 48.9f, -2.3f, "France"),
-          rec("VK2", -33.9f, -151.2f, "New South Wales"), rec("SM", 59.3f, -18.1f, "Sweden"),
-          rec("STNY", 42.7f, 73.8f, "New York"),     rec("STCA", 38.6f, 121.5f, "California"),
-          rec("Q", 0, 0, "Coordinates"),             endMarker()};
+  return {rec("G", 51.5f, 0.1f, "England"),
+          rec("F", 48.9f, -2.3f, "France"),
+          rec("VK2", -33.9f, -151.2f, "New South Wales"),
+          rec("SM", 59.3f, -18.1f, "Sweden"),
+          rec("STNY", 42.7f, 73.8f, "New York"),
+          rec("STCA", 38.6f, 121.5f, "California"),
+          rec("Q", 0, 0, "Coordinates"),
+          endMarker()};
 }
 
 std::string bytesOf(const std::string& path) {
@@ -84,9 +89,7 @@ struct Fixture {
       int status = editor.run();
       farewell = editor.farewell;
       return status;
-    } catch (const InputEnded&) {
-      return -1;
-    }
+    } catch (const InputEnded&) { return -1; }
   }
 
   std::string row(int r) const { return screen.rowText(r); }
@@ -165,14 +168,16 @@ TEST(EditorList, RefusesQAndZeroAsFirstCharacter) {
   Fixture f;
   EXPECT_EQ(f.run("Lq0v"), -1);
   ASSERT_EQ(f.backend.pauses, (std::vector<double>{2, 2}));
-  EXPECT_EQ(rowIn(f.backend.pausedScreens[0], 7), rowOf({{11, "Enter the first character of the prefix of interest."}}));
+  EXPECT_EQ(rowIn(f.backend.pausedScreens[0], 7),
+            rowOf({{11, "Enter the first character of the prefix of interest."}}));
   EXPECT_EQ(rowIn(f.backend.pausedScreens[0], 10), rowOf({{14, "The character must be alphanumeric (but not Q)."}}));
   EXPECT_EQ(f.row(8), rowOf({{15, "VK2"}, {30, "-33.9"}, {40, "-151.2"}, {50, "New South Wales"}}));
 }
 
 TEST(EditorList, FourteenLinesToAPage) {
   std::vector<QthRecord> records;
-  for (int i = 0; i < 16; ++i) records.push_back(rec(("K" + std::to_string(i % 10) + char('A' + i)).c_str(), 1, 2, "Area"));
+  for (int i = 0; i < 16; ++i)
+    records.push_back(rec(("K" + std::to_string(i % 10) + char('A' + i)).c_str(), 1, 2, "Area"));
   records.push_back(endMarker());
   Fixture f(records);
   EXPECT_EQ(f.run("Lk"), -1);
@@ -281,17 +286,17 @@ TEST(EditorFields, RefusedKeysRestartTheField) {
     const char* name;
   };
   const Case cases[] = {
-      {"Q\r\r\r\r", "F   ", 48.9f, -2.3f, "France"},      // Q first restarts the prefix
-      {"AQ\r\r\r\r", "AQ  ", 48.9f, -2.3f, "France"},     // Q later is taken
-      {"A0B\r\r\r\r", "B   ", 48.9f, -2.3f, "France"},    // 0 restarts it
-      {"ABCD5\r\r\r", "ABCD", 5, -2.3f, "France"},        // the fourth key ends it
-      {"\r1-2\r\r\r", "F   ", 2, -2.3f, "France"},        // "-" only first
-      {"\r1.2.3\r", "F   ", 1.2f, 0.3f, "France"},         // the first decimal ends the field
-      {"\r1..\r\r\r", "F   ", 48.9f, -2.3f, "France"},    // one point
+      {"Q\r\r\r\r", "F   ", 48.9f, -2.3f, "France"},    // Q first restarts the prefix
+      {"AQ\r\r\r\r", "AQ  ", 48.9f, -2.3f, "France"},   // Q later is taken
+      {"A0B\r\r\r\r", "B   ", 48.9f, -2.3f, "France"},  // 0 restarts it
+      {"ABCD5\r\r\r", "ABCD", 5, -2.3f, "France"},      // the fourth key ends it
+      {"\r1-2\r\r\r", "F   ", 2, -2.3f, "France"},      // "-" only first
+      {"\r1.2.3\r", "F   ", 1.2f, 0.3f, "France"},      // the first decimal ends the field
+      {"\r1..\r\r\r", "F   ", 48.9f, -2.3f, "France"},  // one point
       {"\r\r-.5\r", "F   ", 48.9f, -0.5f, "France"},
-      {"\r\r0001234\r", "F   ", 48.9f, 123, "4"},          // six keys end the longitude
+      {"\r\r0001234\r", "F   ", 48.9f, 123, "4"},        // six keys end the longitude
       {"\r\r\rNo\bNew\r", "F   ", 48.9f, -2.3f, "New"},  // backspace restarts the name
-      {"\r\r\r   \r", "F   ", 48.9f, -2.3f, ""},          // typed blanks replace the name
+      {"\r\r\r   \r", "F   ", 48.9f, -2.3f, ""},         // typed blanks replace the name
   };
   for (const auto& c : cases) {
     Fixture f;

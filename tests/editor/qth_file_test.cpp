@@ -1,4 +1,6 @@
 // Location file records: byte layout, comparison forms, adding and deleting.
+#include "locations/qth_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <iterator>
 #include <vector>
 
-#include "locations/qth_file.h"
 #include "tests/locations/file_size_limit.h"
 
 namespace orba {
@@ -57,12 +58,11 @@ TEST(QthRecord, KnownRecordBytesAreLittleEndianSinglesAndBlankPadding) {
   QthRecord r{"G", 51.5f, -0.25f, "England"};
   unsigned char buf[kQthRecordSize];
   encodeRecord(r, buf);
-  const unsigned char expected[kQthRecordSize] = {
-      'G', ' ', ' ', ' ',                          //
-      0x00, 0x00, 0x4E, 0x42,                      // 51.5
-      0x00, 0x00, 0x80, 0xBE,                      // -0.25
-      'E', 'n', 'g', 'l', 'a', 'n', 'd', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  const unsigned char expected[kQthRecordSize] = {'G',  ' ',  ' ',  ' ',   //
+                                                  0x00, 0x00, 0x4E, 0x42,  // 51.5
+                                                  0x00, 0x00, 0x80, 0xBE,  // -0.25
+                                                  'E',  'n',  'g',  'l',  'a', 'n', 'd', ' ', ' ', ' ', ' ', ' ',
+                                                  ' ',  ' ',  ' ',  ' ',  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   EXPECT_EQ(std::vector<unsigned char>(buf, buf + 36), std::vector<unsigned char>(expected, expected + 36));
   QthRecord back = decodeRecord(buf);
   EXPECT_EQ(back.prefix, "G   ");

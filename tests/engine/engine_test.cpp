@@ -2,14 +2,14 @@
 // losses, MUF and mode, rating and the two-path step.
 #include "engine/engine.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/constants.h"
 #include "engine/noise_table.h"
@@ -21,7 +21,11 @@ Params defaults() {
   Params p;
   applyDefaults(p);
   resetCalendar(p);
-  p.YEAR = 2024; p.MONTH = 6; p.DAY = 15; p.HR = 14; p.MN = 0;
+  p.YEAR = 2024;
+  p.MONTH = 6;
+  p.DAY = 15;
+  p.HR = 14;
+  p.MN = 0;
   completeDate(p);
   p.ZONE = "R";
   loadNoiseValues(p);
@@ -37,7 +41,11 @@ double arc(double lat1, double lon1, double lat2, double lon2) {
 // ---------------------------------------------------------------------------
 // Path geometry
 
-struct PathCase { bool longPath; int LAZ, RAZ; double DIST; };
+struct PathCase {
+  bool longPath;
+  int LAZ, RAZ;
+  double DIST;
+};
 constexpr PathCase kPaths[] = {{false, 43, 304, 7239}, {true, 223, 124, 32792}};
 
 TEST(PathGeometry, ColoradoToLondonShortAndLongPath) {
@@ -54,7 +62,9 @@ TEST(PathGeometry, ColoradoToLondonShortAndLongPath) {
 
 TEST(PathGeometry, SitesSymmetricAboutTheEquatorUseQuarterTurn) {
   Params p = defaults();
-  p.LLAT = 10; p.RLAT = -10; p.RLON = 60;
+  p.LLAT = 10;
+  p.RLAT = -10;
+  p.RLON = 60;
   Engine e(p);
   e.shortPathSetup();
   EXPECT_EQ(e.w.QA, HALFPI);
@@ -64,11 +74,13 @@ TEST(PathGeometry, SitesSymmetricAboutTheEquatorUseQuarterTurn) {
 TEST(PathGeometry, PathOf4500KmOrMoreKeepsTheEHopAngles) {
   Params p = defaults();
   Engine e(p);
-  e.w.AEE1 = 0.25f; e.w.AEE2 = 0.5f;
+  e.w.AEE1 = 0.25f;
+  e.w.AEE2 = 0.5f;
   e.shortPathSetup();  // 7239 km
   EXPECT_EQ(e.w.AEE1, 0.25f);
   EXPECT_EQ(e.w.AEE2, 0.5f);
-  p.RLAT = 45; p.RLON = 80;  // a short path sets them
+  p.RLAT = 45;
+  p.RLON = 80;  // a short path sets them
   e.shortPathSetup();
   EXPECT_LT(e.w.DIST, 4500);
   EXPECT_GT(e.w.AEE1, 0);
@@ -83,20 +95,20 @@ TEST(PathGeometry, ZeroTakeoffLimitsFHopsToHopmaxAndEHopsStayAboveGround) {
   Params p = defaults();
   p.TAKEOFF = 0;
   for (float rlat : {41.0f, 45.0f, 60.0f, 51.5f}) {
-    p.RLAT = rlat; p.RLON = 70;
+    p.RLAT = rlat;
+    p.RLON = 70;
     Engine e(p);
     e.shortPathSetup();
     EXPECT_LE(e.w.DIST / e.w.NN, e.w.HOPMAX) << rlat;
     EXPECT_GE(e.w.AEF1, 0) << rlat;
-    if (e.w.DIST < 4500) {
-      EXPECT_GE(e.w.AEE1, 0) << rlat;
-    }
+    if (e.w.DIST < 4500) { EXPECT_GE(e.w.AEE1, 0) << rlat; }
   }
 }
 
 TEST(PathGeometry, OneHopPathControlPointsOneAndTwoAreTheMidPoint) {
   Params p = defaults();
-  p.RLAT = 45; p.RLON = 90;
+  p.RLAT = 45;
+  p.RLON = 90;
   Engine e(p);
   e.shortPathSetup();
   ASSERT_EQ(e.w.NN, 1);
@@ -135,11 +147,13 @@ TEST(PathGeometry, ListingHookRunsAfterControlPointsBeforeTrack) {
   }
 }
 
-struct SitePair { float llat, llon, rlat, rlon; };
+struct SitePair {
+  float llat, llon, rlat, rlon;
+};
 constexpr SitePair kLongArcs[] = {
-    {40, 100, 51.5f, 0.1f},   // the reference path
-    {60, 100, 70, -80},       // short path over the pole
-    {35, -170, 40, 175},      // across the 180 degree meridian
+    {40, 100, 51.5f, 0.1f},  // the reference path
+    {60, 100, 70, -80},      // short path over the pole
+    {35, -170, 40, 175},     // across the 180 degree meridian
     {-33.9f, -151.2f, 21.3f, 157.9f},
     {10, 20, -30, -120},
 };
@@ -147,7 +161,10 @@ constexpr SitePair kLongArcs[] = {
 TEST(PathGeometry, LongPathPointsLieOnTheLongArc) {
   for (auto c : kLongArcs) {
     Params p = defaults();
-    p.LLAT = c.llat; p.LLON = c.llon; p.RLAT = c.rlat; p.RLON = c.rlon;
+    p.LLAT = c.llat;
+    p.LLON = c.llon;
+    p.RLAT = c.rlat;
+    p.RLON = c.rlon;
     p.SPMODES = "****XLRE";
     Engine e(p);
     e.longPathSetup();
@@ -187,19 +204,19 @@ TEST(Helpers, ConstantsAreTheStoredSingles) {
 // ---------------------------------------------------------------------------
 // Antenna gain
 
-struct GainCase { const char* type; double E, expectedDb; };
+struct GainCase {
+  const char* type;
+  double E, expectedDb;
+};
 constexpr GainCase kGains[] = {
-    {"VE", 0, -20.00},  {"VE", 1, -17.66}, {"VE", 3, -9.38},  {"VE", 10, -1.66}, {"VE", 20, -0.05},
-    {"VE", 22, -0.21},  {"VE", 45, -4.90}, {"VE", 90, -12.40},
-    {"TH", 0, -5.64},   {"TH", 1, -4.07},  {"TH", 3, 3.58},   {"TH", 10, 10.22}, {"TH", 20, 13.26},
-    {"TH", 22, 13.34},  {"TH", 45, 7.20},  {"TH", 90, -4.98},
-    {"DI", 0, -22.85},  {"DI", 1, -15.77}, {"DI", 3, -5.79},  {"DI", 10, 4.31},  {"DI", 20, 8.29},
-    {"DI", 22, 8.13},   {"DI", 45, 6.06},  {"DI", 90, 5.00},
+    {"VE", 0, -20.00}, {"VE", 1, -17.66},  {"VE", 3, -9.38}, {"VE", 10, -1.66}, {"VE", 20, -0.05}, {"VE", 22, -0.21},
+    {"VE", 45, -4.90}, {"VE", 90, -12.40}, {"TH", 0, -5.64}, {"TH", 1, -4.07},  {"TH", 3, 3.58},   {"TH", 10, 10.22},
+    {"TH", 20, 13.26}, {"TH", 22, 13.34},  {"TH", 45, 7.20}, {"TH", 90, -4.98}, {"DI", 0, -22.85}, {"DI", 1, -15.77},
+    {"DI", 3, -5.79},  {"DI", 10, 4.31},   {"DI", 20, 8.29}, {"DI", 22, 8.13},  {"DI", 45, 6.06},  {"DI", 90, 5.00},
 };
 
 TEST(AntennaGain, MatchesReferenceTable) {
-  for (auto c : kGains)
-    EXPECT_NEAR(antennaGain(c.type, c.E, 50, 14), c.expectedDb, 0.005) << c.type << " " << c.E;
+  for (auto c : kGains) EXPECT_NEAR(antennaGain(c.type, c.E, 50, 14), c.expectedDb, 0.005) << c.type << " " << c.E;
 }
 
 TEST(AntennaGain, BranchPointsAndUnknownTypes) {
@@ -209,7 +226,10 @@ TEST(AntennaGain, BranchPointsAndUnknownTypes) {
   EXPECT_NEAR(antennaGain("XX", 10, 50, 14), antennaGain("VE", 10, 999, 3), 1e-9);  // vertical, height unused
 }
 
-struct GainModeCase { const char* mode; float AGL, AGR; };
+struct GainModeCase {
+  const char* mode;
+  float AGL, AGR;
+};
 constexpr GainModeCase kGainModes[] = {
     {"ISO", 0, 0}, {"12", 6, 6}, {"-8", -4, -4}, {"abc", 0, 0}, {"  7.5dB", 3.75f, 3.75f},
 };
@@ -219,7 +239,8 @@ TEST(AntennaGain, GainModesIsoAndFixedTotal) {
     Params p = defaults();
     p.GAINMODE = c.mode;
     Engine e(p);
-    e.w.AE1 = 0.2f; e.w.FT = 14;
+    e.w.AE1 = 0.2f;
+    e.w.FT = 14;
     e.antennaGains();
     EXPECT_EQ(e.w.AGL, c.AGL) << c.mode;
     EXPECT_EQ(e.w.AGR, c.AGR) << c.mode;
@@ -229,7 +250,9 @@ TEST(AntennaGain, GainModesIsoAndFixedTotal) {
 TEST(AntennaGain, IntModeUsesThePassElevation) {
   Params p = defaults();  // TH 50 ft local, DI 40 ft remote
   Engine e(p);
-  e.w.FT = 14; e.w.AE1 = 10 * DEG; e.w.AE2 = 20 * DEG;
+  e.w.FT = 14;
+  e.w.AE1 = 10 * DEG;
+  e.w.AE2 = 20 * DEG;
   e.w.PASS = 2;
   e.antennaGains();
   EXPECT_NEAR(e.w.AGL, 13.26, 0.01);
@@ -245,15 +268,20 @@ TEST(Noise, SeasonDayOfASouthernSite) {
   EXPECT_EQ(noiseSeasonDay(200, 20), 200);
 }
 
-struct ColumnCase { int16 HR, MN; float LLON; int16 D; int column; };
+struct ColumnCase {
+  int16 HR, MN;
+  float LLON;
+  int16 D;
+  int column;
+};
 constexpr ColumnCase kColumns[] = {
-    {2, 0, 75, 100, 6 + 6},     // T = -3 -> 21, block 6, spring
-    {2, 0, -150, 100, 3 + 6},   // T = 12, block 3
-    {0, 0, 0, 10, 1},           // 0.0 is block 1
-    {0, 0, -360, 10, 6},        // 24.0 stays 24: block 6
-    {12, 0, 0, 335, 3},         // day 335 wraps to winter
-    {12, 0, 0, 334, 3 + 18},    // day 334 stays in autumn
-    {12, 0, 0, 192, 3 + 12},    // summer
+    {2, 0, 75, 100, 6 + 6},    // T = -3 -> 21, block 6, spring
+    {2, 0, -150, 100, 3 + 6},  // T = 12, block 3
+    {0, 0, 0, 10, 1},          // 0.0 is block 1
+    {0, 0, -360, 10, 6},       // 24.0 stays 24: block 6
+    {12, 0, 0, 335, 3},        // day 335 wraps to winter
+    {12, 0, 0, 334, 3 + 18},   // day 334 stays in autumn
+    {12, 0, 0, 192, 3 + 12},   // summer
 };
 
 TEST(Noise, ColumnBySeasonAndLocalTime) {
@@ -268,7 +296,8 @@ TEST(Noise, ColumnBySeasonAndLocalTime) {
 TEST(Noise, OneMegahertzLevels) {
   Params p = defaults();
   Engine e(p);
-  e.w.FT = 1; e.w.HR = 14;
+  e.w.FT = 1;
+  e.w.HR = 14;
   e.noiseStep();
   EXPECT_FLOAT_EQ(e.w.FA, p.MMNOISE);
   EXPECT_FLOAT_EQ(e.w.GA, 52);
@@ -280,7 +309,8 @@ TEST(Noise, LocalNoiseTableAtTheSixteenBitLimitGaveAnInfiniteNoisePower) {
   for (int c = 1; c <= 24; ++c) p.LOCNOISE[c] = 32767;
   loadNoiseValues(p);
   Engine e(p);
-  e.w.FT = 14; e.w.HR = 14;
+  e.w.FT = 14;
+  e.w.HR = 14;
   e.noiseStep();
   e.combineNoise();
   EXPECT_TRUE(std::isfinite(e.w.FZ));
@@ -300,7 +330,8 @@ TEST(Noise, ZoneROffsetFollowsLatitude) {
 TEST(Noise, GalacticScreeningAndBandwidth) {
   Params p = defaults();
   Engine e(p);
-  e.w.FT = 5; e.w.GA = 40;
+  e.w.FT = 5;
+  e.w.GA = 40;
   e.galacticScreening(5);  // FT not above F + 0.001
   EXPECT_FLOAT_EQ(e.w.GA, -160);
   e.w.GA = 40;
@@ -308,7 +339,9 @@ TEST(Noise, GalacticScreeningAndBandwidth) {
   EXPECT_FLOAT_EQ(e.w.GA, 39.5);  // 0.125 / (5/4 - 1)
   for (auto [rbw, dB] : {std::pair<int16, double>{2800, 34.47}, {10, 10.0}}) {
     p.RBW = rbw;
-    e.w.FA = 30; e.w.FC = 20; e.w.GA = 10;
+    e.w.FA = 30;
+    e.w.FC = 20;
+    e.w.GA = 10;
     e.combineNoise();
     EXPECT_NEAR(e.w.FF - (10 * e.w.FZ / LN10 - 174), dB, 0.005) << rbw;
   }
@@ -318,7 +351,10 @@ TEST(Noise, GalacticScreeningAndBandwidth) {
 TEST(Noise, GalacticNoiseDropsOutBelowTheCriticalFrequency) {
   Params p = defaults();
   Engine e(p);
-  e.w.FA = 30; e.w.FC = 20; e.w.GA = 35; e.w.FT = 5;
+  e.w.FA = 30;
+  e.w.FC = 20;
+  e.w.GA = 35;
+  e.w.FT = 5;
   e.galacticScreening(6);
   e.combineNoise();
   EXPECT_NEAR(10 * e.w.FZ / LN10, 10 * std::log10(1000.0 + 100), 1e-4);
@@ -332,9 +368,20 @@ struct LossFixture : ::testing::Test {
   Engine e{p};
   void SetUp() override {
     auto& w = e.w;
-    w.NN = 2; w.DIST = 7000; w.FT = 10; w.MUF1 = 10; w.MUF2 = 11; w.EMODE = 0;
-    w.HM[1] = 300; w.HM[2] = 300; w.AE1 = 0.1f; w.AE2 = 0.2f;
-    for (int k = 1; k <= 5; ++k) { w.AI[k] = 0.5f; w.PTGMLD[k] = 50; }
+    w.NN = 2;
+    w.DIST = 7000;
+    w.FT = 10;
+    w.MUF1 = 10;
+    w.MUF2 = 11;
+    w.EMODE = 0;
+    w.HM[1] = 300;
+    w.HM[2] = 300;
+    w.AE1 = 0.1f;
+    w.AE2 = 0.2f;
+    for (int k = 1; k <= 5; ++k) {
+      w.AI[k] = 0.5f;
+      w.PTGMLD[k] = 50;
+    }
     w.AUR[3] = 10;
   }
 };
@@ -351,7 +398,10 @@ TEST_F(LossFixture, OverMufLossAndCircuitProbability) {
   e.pathLosses(false);
   EXPECT_EQ(e.w.LOMUF, 0);
   EXPECT_EQ(e.w.PP, 100 - CINT(50 * std::exp(-3 * 0.4)));
-  e.w.EMODE = 1; e.w.EMUF = 9; e.w.MUF = 10; e.w.FT = 30;  // E mode, EMUF other than MUF
+  e.w.EMODE = 1;
+  e.w.EMUF = 9;
+  e.w.MUF = 10;
+  e.w.FT = 30;  // E mode, EMUF other than MUF
   e.pathLosses(false);
   EXPECT_EQ(e.w.PP, 99);
   EXPECT_EQ(e.w.LOMUF, 0);
@@ -366,7 +416,8 @@ TEST_F(LossFixture, OneHopHasNoGroundReflection) {
 }
 
 TEST_F(LossFixture, OneHopDistanceLossUsesTheSmallestCurve) {
-  e.w.NN = 1; e.w.DIST = 3000;
+  e.w.NN = 1;
+  e.w.DIST = 3000;
   e.pathLosses(false);
   double S = e.w.SLANT / 1000.0, S0 = 0.4896, K = 1.5;  // K raised to 1.5
   EXPECT_NEAR(e.w.LDIST, 8.6426 * std::log(S) + 58.1554 + 8.686 * std::log(10.0) - (S - S0) * (S - S0) / K, 1e-4);
@@ -419,7 +470,13 @@ TEST(Signal, FieldStrengthAndReceivedSignal) {
   EXPECT_NEAR(receivedSignal(FS, 14, 0), -105.3356, 1e-4);
 }
 
-struct RatingCase { const char* PMODE; int16 PVAR; float SS, SN; int16 SR; char ch; };
+struct RatingCase {
+  const char* PMODE;
+  int16 PVAR;
+  float SS, SN;
+  int16 SR;
+  char ch;
+};
 constexpr RatingCase kRatings[] = {
     {"S", 0, -73, 0, 9, '9'},   {"S", 0, -67, 0, 10, '+'}, {"S", 0, -133, 0, -1, '.'},
     {"S", 0, -140, 0, -2, ' '}, {"N", 0, 0, 2.9f, 0, '0'}, {"N", 0, 0, -3, 0, '0'},
@@ -429,9 +486,13 @@ constexpr RatingCase kRatings[] = {
 TEST(Rating, CharacterFromSignalOrSnr) {
   for (auto c : kRatings) {
     Params p = defaults();
-    p.PMODE = c.PMODE; p.PVAR = c.PVAR;
+    p.PMODE = c.PMODE;
+    p.PVAR = c.PVAR;
     Engine e(p);
-    e.w.SS = c.SS; e.w.SN = c.SN; e.w.SS1 = 0; e.w.SS2 = -32000;
+    e.w.SS = c.SS;
+    e.w.SN = c.SN;
+    e.w.SS1 = 0;
+    e.w.SS2 = -32000;
     e.ratingStep();
     EXPECT_EQ(e.w.SR, c.SR) << c.PMODE << " " << c.SS << " " << c.SN;
     EXPECT_EQ(e.w.DX, c.ch) << c.PMODE << " " << c.SS << " " << c.SN;
@@ -441,7 +502,9 @@ TEST(Rating, CharacterFromSignalOrSnr) {
 TEST(Rating, MultipathWithinTenDecibels) {
   Params p = defaults();
   Engine e(p);
-  e.w.SN = 20; e.w.SS1 = -90; e.w.SS2 = -99.9f;
+  e.w.SN = 20;
+  e.w.SS1 = -90;
+  e.w.SS2 = -99.9f;
   e.ratingStep();
   EXPECT_EQ(e.w.DX, 100 + '3');
   e.w.SS2 = -100;
@@ -455,7 +518,10 @@ struct PointFixture : ::testing::Test {
   Engine e{p};
   void SetUp() override {
     e.pathSetup();
-    e.w.HR = p.HR; e.w.MN = p.MN; e.w.TD = p.HR; e.w.FT = 14;
+    e.w.HR = p.HR;
+    e.w.MN = p.MN;
+    e.w.TD = p.HR;
+    e.w.FT = 14;
     e.solarStep();
     e.f2MufStep();
     e.eStep();
@@ -493,7 +559,8 @@ TEST_F(PointFixture, PathValuesAreConsistentWithLossesAndNoise) {
   EXPECT_NEAR(w.FF, 10 * w.FZ / std::log(10.0) + 10 * std::log10(2800.0) - 174, 1e-4);
   EXPECT_EQ(w.SN1, w.SN);
   float gaLow = w.GA;
-  e.w.PASS = 2; ++e.w.NN;
+  e.w.PASS = 2;
+  ++e.w.NN;
   e.highAnglePath();  // screens the galactic level once more
   double F = w.FOF[2];
   double K = F + 0.001 < 14 ? 0.125 / (14 / F - 1) : 200;
@@ -503,7 +570,8 @@ TEST_F(PointFixture, PathValuesAreConsistentWithLossesAndNoise) {
 
 TEST_F(PointFixture, SingleCalculationSkipUsesTheLowAnglePath) {
   p.PMODE = "C";
-  e.w.CMUF = e.w.MUF1; e.w.CFOF2 = e.w.FOF[1];
+  e.w.CMUF = e.w.MUF1;
+  e.w.CFOF2 = e.w.FOF[1];
   e.skipStep();
   EXPECT_EQ(e.w.MUF, e.w.MUF1);
   EXPECT_EQ(e.w.foF2, e.w.FOF[1]);
@@ -520,8 +588,8 @@ TEST_F(PointFixture, SkipDistanceEdges) {
   e.w.FT = float(0.5 * (e.w.foF2 + e.w.MUF));
   e.skipStep();
   double h = e.w.DIST / e.w.NN;
-  double y = (h > 1127 ? 0.6 * std::log(h) - 3.96 : std::pow(h, 2.5) * 5.66e-9) *
-             ((e.w.FT - e.w.foF2) / (e.w.MUF - e.w.foF2));
+  double y =
+      (h > 1127 ? 0.6 * std::log(h) - 3.96 : std::pow(h, 2.5) * 5.66e-9) * ((e.w.FT - e.w.foF2) / (e.w.MUF - e.w.foF2));
   EXPECT_EQ(e.w.SKIPKM, y > 0.25 ? CINT(742 * std::exp(1.673 * y)) : CINT(2273 * std::pow(y, 0.468)));
 }
 
@@ -555,53 +623,489 @@ struct WholeCase {
 
 const std::vector<WholeCase> kWholeCases = {
     {"reference path, short way, summer afternoon",
-     40, 100, 51.5, 0.1, 2024, 6, 15, 14, 0, 100, 12, 14, "******RE", "R", 0,
-     {{"DIST", 7238.60303}, {"NN", 3}, {"LAZ", 43}, {"RAZ", 304}, {"AEF1", 0.141843677}, {"AEF2", 0.24032779}, {"AEE1", 0}, {"PTLATD1", 56.4733124}, {"PTLOND1", 16.5717487}, {"PTGMLD5", 69.4317398}, {"DECL", 0.404467195}, {"GHA", 0.522170603}, {"CHI1", 0.917322159}, {"CHI2", 0.950755358}, {"AI1", 1.0285188}, {"AI5", 0.968423605}, {"AUR3", 34.8709755}, {"MUF1", 13.1697903}, {"MUF2", 12.2831049}, {"FOF1", 4.5337801}, {"FOF2", 4.58285236}, {"HM1", 346.625671}, {"XFP1", 52.5144348}, {"EMUF1", 16.4672031}, {"EMUF2", 16.2857456}, {"FECO", 12.8681602}, {"foE", 3.08374596}, {"MUF", 13.1697903}, {"EMODE", 0}, {"SKIPKM", 0}, {"FC", 35.7588158}, {"FA", 40.7522545}, {"GA", 25.5183563}, {"FF", -97.483551}, {"LDIST", 96.631485}, {"LABS", 52.2418823}, {"LREF", 16.2044983}, {"LP", 195.514526}, {"FS1", -50.1679001}, {"SS1", -141.260605}, {"SN1", -43.7784119}, {"SS2", -152.966537}, {"SN2", -55.4829865}, {"PP", 43}, {"SR", -7}, {"DX", 32}}},
+     40,
+     100,
+     51.5,
+     0.1,
+     2024,
+     6,
+     15,
+     14,
+     0,
+     100,
+     12,
+     14,
+     "******RE",
+     "R",
+     0,
+     {{"DIST", 7238.60303},
+      {"NN", 3},
+      {"LAZ", 43},
+      {"RAZ", 304},
+      {"AEF1", 0.141843677},
+      {"AEF2", 0.24032779},
+      {"AEE1", 0},
+      {"PTLATD1", 56.4733124},
+      {"PTLOND1", 16.5717487},
+      {"PTGMLD5", 69.4317398},
+      {"DECL", 0.404467195},
+      {"GHA", 0.522170603},
+      {"CHI1", 0.917322159},
+      {"CHI2", 0.950755358},
+      {"AI1", 1.0285188},
+      {"AI5", 0.968423605},
+      {"AUR3", 34.8709755},
+      {"MUF1", 13.1697903},
+      {"MUF2", 12.2831049},
+      {"FOF1", 4.5337801},
+      {"FOF2", 4.58285236},
+      {"HM1", 346.625671},
+      {"XFP1", 52.5144348},
+      {"EMUF1", 16.4672031},
+      {"EMUF2", 16.2857456},
+      {"FECO", 12.8681602},
+      {"foE", 3.08374596},
+      {"MUF", 13.1697903},
+      {"EMODE", 0},
+      {"SKIPKM", 0},
+      {"FC", 35.7588158},
+      {"FA", 40.7522545},
+      {"GA", 25.5183563},
+      {"FF", -97.483551},
+      {"LDIST", 96.631485},
+      {"LABS", 52.2418823},
+      {"LREF", 16.2044983},
+      {"LP", 195.514526},
+      {"FS1", -50.1679001},
+      {"SS1", -141.260605},
+      {"SN1", -43.7784119},
+      {"SS2", -152.966537},
+      {"SN2", -55.4829865},
+      {"PP", 43},
+      {"SR", -7},
+      {"DX", 32}}},
     {"reference path, long way round",
-     40, 100, 51.5, 0.1, 2024, 6, 15, 14, 0, 100, 12, 14, "****XLRE", "R", 0,
-     {{"DIST", 32791.5742}, {"NN", 11}, {"LAZ", 223}, {"RAZ", 124}, {"AEF1", 0.075401105}, {"AEF2", 0.102300748}, {"AEE1", 0}, {"PTLATD1", 42.9392014}, {"PTLOND1", -15.1757355}, {"PTGMLD5", -69.4317322}, {"DECL", 0.404467195}, {"GHA", 0.522170603}, {"CHI1", 1.23780954}, {"CHI2", 1.22226918}, {"AI1", 0.92505604}, {"AI5", 0.100000001}, {"AUR3", 5.70243406}, {"MUF1", 16.8127556}, {"MUF2", 16.3633804}, {"FOF1", 5.11856318}, {"FOF2", 5.09700871}, {"HM1", 298.5}, {"XFP1", 70.8596191}, {"EMUF1", 14.1982555}, {"EMUF2", 14.346838}, {"FECO", 0}, {"foE", 2.68667364}, {"MUF", 16.8127556}, {"EMODE", 0}, {"SKIPKM", 2157}, {"FC", 35.7588158}, {"FA", 40.7522545}, {"GA", 25.495451}, {"FF", -97.4840546}, {"LDIST", 120.671951}, {"LABS", 67.8040771}, {"LREF", 44.2530708}, {"LP", 246.414948}, {"FS1", -112.33239}, {"SS1", -206.900177}, {"SN1", -109.417717}, {"SS2", -216.074585}, {"SN2", -118.59053}, {"PP", 88}, {"SR", -18}, {"DX", 132}}},
+     40,
+     100,
+     51.5,
+     0.1,
+     2024,
+     6,
+     15,
+     14,
+     0,
+     100,
+     12,
+     14,
+     "****XLRE",
+     "R",
+     0,
+     {{"DIST", 32791.5742},
+      {"NN", 11},
+      {"LAZ", 223},
+      {"RAZ", 124},
+      {"AEF1", 0.075401105},
+      {"AEF2", 0.102300748},
+      {"AEE1", 0},
+      {"PTLATD1", 42.9392014},
+      {"PTLOND1", -15.1757355},
+      {"PTGMLD5", -69.4317322},
+      {"DECL", 0.404467195},
+      {"GHA", 0.522170603},
+      {"CHI1", 1.23780954},
+      {"CHI2", 1.22226918},
+      {"AI1", 0.92505604},
+      {"AI5", 0.100000001},
+      {"AUR3", 5.70243406},
+      {"MUF1", 16.8127556},
+      {"MUF2", 16.3633804},
+      {"FOF1", 5.11856318},
+      {"FOF2", 5.09700871},
+      {"HM1", 298.5},
+      {"XFP1", 70.8596191},
+      {"EMUF1", 14.1982555},
+      {"EMUF2", 14.346838},
+      {"FECO", 0},
+      {"foE", 2.68667364},
+      {"MUF", 16.8127556},
+      {"EMODE", 0},
+      {"SKIPKM", 2157},
+      {"FC", 35.7588158},
+      {"FA", 40.7522545},
+      {"GA", 25.495451},
+      {"FF", -97.4840546},
+      {"LDIST", 120.671951},
+      {"LABS", 67.8040771},
+      {"LREF", 44.2530708},
+      {"LP", 246.414948},
+      {"FS1", -112.33239},
+      {"SS1", -206.900177},
+      {"SN1", -109.417717},
+      {"SS2", -216.074585},
+      {"SN2", -118.59053},
+      {"PP", 88},
+      {"SR", -18},
+      {"DX", 132}}},
     {"E mode below the cut-off, MUF stays the F2 value",
-     40, 100, 45, 75, 2024, 6, 15, 16, 0, 80, 5, 3, "******RE", "R", 0,
-     {{"DIST", 2114.16333}, {"NN", 1}, {"LAZ", 67}, {"RAZ", 264}, {"AEF1", 0.175159603}, {"AEF2", 0.445042789}, {"AEE1", 0.161889046}, {"PTLATD1", 43.1841621}, {"PTLOND1", 88.0081863}, {"PTGMLD5", 54.6543274}, {"DECL", 0.404520482}, {"GHA", 1.04569149}, {"CHI1", 0.53421092}, {"CHI2", 0.593353868}, {"AI1", 0.982770145}, {"AI5", 0.982770145}, {"AUR3", 17.3348885}, {"MUF1", 13.6359854}, {"MUF2", 9.19993114}, {"FOF1", 4.81326723}, {"FOF2", 4.73145628}, {"HM1", 334.125671}, {"XFP1", 30.5684185}, {"EMUF1", 13.137495}, {"EMUF2", 10.0489044}, {"FECO", 12.7782774}, {"foE", 3.28083062}, {"MUF", 13.6359854}, {"EMODE", 1}, {"SKIPKM", 0}, {"FC", 37.4518776}, {"FA", 59.283741}, {"GA", -358.973785}, {"FF", -80.2162857}, {"LDIST", 74.2540665}, {"LABS", 266.516144}, {"LREF", 37.7777138}, {"LP", 385.481873}, {"FS1", -144.187195}, {"SS1", -233.843506}, {"SN1", -153.627228}, {"SS2", -351.183502}, {"SN2", -270.967224}, {"PP", 99}, {"SR", -26}, {"DX", 32}}},
+     40,
+     100,
+     45,
+     75,
+     2024,
+     6,
+     15,
+     16,
+     0,
+     80,
+     5,
+     3,
+     "******RE",
+     "R",
+     0,
+     {{"DIST", 2114.16333},
+      {"NN", 1},
+      {"LAZ", 67},
+      {"RAZ", 264},
+      {"AEF1", 0.175159603},
+      {"AEF2", 0.445042789},
+      {"AEE1", 0.161889046},
+      {"PTLATD1", 43.1841621},
+      {"PTLOND1", 88.0081863},
+      {"PTGMLD5", 54.6543274},
+      {"DECL", 0.404520482},
+      {"GHA", 1.04569149},
+      {"CHI1", 0.53421092},
+      {"CHI2", 0.593353868},
+      {"AI1", 0.982770145},
+      {"AI5", 0.982770145},
+      {"AUR3", 17.3348885},
+      {"MUF1", 13.6359854},
+      {"MUF2", 9.19993114},
+      {"FOF1", 4.81326723},
+      {"FOF2", 4.73145628},
+      {"HM1", 334.125671},
+      {"XFP1", 30.5684185},
+      {"EMUF1", 13.137495},
+      {"EMUF2", 10.0489044},
+      {"FECO", 12.7782774},
+      {"foE", 3.28083062},
+      {"MUF", 13.6359854},
+      {"EMODE", 1},
+      {"SKIPKM", 0},
+      {"FC", 37.4518776},
+      {"FA", 59.283741},
+      {"GA", -358.973785},
+      {"FF", -80.2162857},
+      {"LDIST", 74.2540665},
+      {"LABS", 266.516144},
+      {"LREF", 37.7777138},
+      {"LP", 385.481873},
+      {"FS1", -144.187195},
+      {"SS1", -233.843506},
+      {"SN1", -153.627228},
+      {"SS2", -351.183502},
+      {"SN2", -270.967224},
+      {"PP", 99},
+      {"SR", -26},
+      {"DX", 32}}},
     {"E mode above the F2 MUF, MUF becomes EMUF",
-     40, 100, 42, 80, 2024, 6, 15, 17, 0, 150, 5, 3, "******RE", "R", 0,
-     {{"DIST", 1689.13098}, {"NN", 1}, {"LAZ", 76}, {"RAZ", 269}, {"AEF1", 0.294680923}, {"AEF2", 0.614084661}, {"AEE1", 0.0619508103}, {"PTLATD1", 41.4346466}, {"PTLOND1", 90.1533127}, {"PTGMLD5", 52.760746}, {"DECL", 0.404546797}, {"GHA", 1.30745184}, {"CHI1", 0.388641804}, {"CHI2", 0.427277833}, {"AI1", 1.35637271}, {"AI5", 1.35637271}, {"AUR3", 11.1297979}, {"MUF1", 13.9530172}, {"MUF2", 9.28379631}, {"FOF1", 5.97660446}, {"FOF2", 5.9032774}, {"HM1", 375.625671}, {"XFP1", 22.242609}, {"EMUF1", 18.0481071}, {"EMUF2", 13.1331472}, {"FECO", 10.8714228}, {"foE", 3.73754287}, {"MUF", 18.0481071}, {"EMODE", 1}, {"SKIPKM", 0}, {"FC", 35.2017403}, {"FA", 59.283741}, {"GA", -358.973785}, {"FF", -80.2277451}, {"LDIST", 72.5240402}, {"LABS", 411.309967}, {"LREF", 48.1023636}, {"LP", 536.388306}, {"FS1", -271.624756}, {"SS1", -367.145325}, {"SN1", -286.917572}, {"SS2", -505.899078}, {"SN2", -425.671326}, {"PP", 100}, {"SR", -48}, {"DX", 32}}},
+     40,
+     100,
+     42,
+     80,
+     2024,
+     6,
+     15,
+     17,
+     0,
+     150,
+     5,
+     3,
+     "******RE",
+     "R",
+     0,
+     {{"DIST", 1689.13098},
+      {"NN", 1},
+      {"LAZ", 76},
+      {"RAZ", 269},
+      {"AEF1", 0.294680923},
+      {"AEF2", 0.614084661},
+      {"AEE1", 0.0619508103},
+      {"PTLATD1", 41.4346466},
+      {"PTLOND1", 90.1533127},
+      {"PTGMLD5", 52.760746},
+      {"DECL", 0.404546797},
+      {"GHA", 1.30745184},
+      {"CHI1", 0.388641804},
+      {"CHI2", 0.427277833},
+      {"AI1", 1.35637271},
+      {"AI5", 1.35637271},
+      {"AUR3", 11.1297979},
+      {"MUF1", 13.9530172},
+      {"MUF2", 9.28379631},
+      {"FOF1", 5.97660446},
+      {"FOF2", 5.9032774},
+      {"HM1", 375.625671},
+      {"XFP1", 22.242609},
+      {"EMUF1", 18.0481071},
+      {"EMUF2", 13.1331472},
+      {"FECO", 10.8714228},
+      {"foE", 3.73754287},
+      {"MUF", 18.0481071},
+      {"EMODE", 1},
+      {"SKIPKM", 0},
+      {"FC", 35.2017403},
+      {"FA", 59.283741},
+      {"GA", -358.973785},
+      {"FF", -80.2277451},
+      {"LDIST", 72.5240402},
+      {"LABS", 411.309967},
+      {"LREF", 48.1023636},
+      {"LP", 536.388306},
+      {"FS1", -271.624756},
+      {"SS1", -367.145325},
+      {"SN1", -286.917572},
+      {"SS2", -505.899078},
+      {"SN2", -425.671326},
+      {"PP", 100},
+      {"SR", -48},
+      {"DX", 32}}},
     {"southern long path with antipodean enhancement",
-     -33.9, -151.2, 21.3, 157.9, 2022, 1, 20, 23, 10, 90, 60, 18, "XA**XLQU", "R", 0,
-     {{"DIST", 31864.625}, {"NN", 11}, {"LAZ", 229}, {"RAZ", 42}, {"AEF1", 0.0804200321}, {"AEF2", 0.10717959}, {"AEE1", 0}, {"PTLATD1", 30.6245708}, {"PTLOND1", 147.762238}, {"PTGMLD5", 11.3482304}, {"DECL", -0.350035578}, {"GHA", 2.87691069}, {"CHI1", 0.929757655}, {"CHI2", 0.912838936}, {"AI1", 0.642782986}, {"AI5", 0.100000001}, {"AUR3", 19.883316}, {"MUF1", 13.5432873}, {"MUF2", 13.4182577}, {"FOF1", 4.37722158}, {"FOF2", 4.42919397}, {"HM1", 339.565857}, {"XFP1", 50.0814743}, {"EMUF1", 14.9198084}, {"EMUF2", 15.0252819}, {"FECO", 0}, {"foE", 2.81372309}, {"MUF", 13.5432873}, {"EMODE", 0}, {"SKIPKM", 0}, {"FC", 27.1368141}, {"FA", 37.7289505}, {"GA", 23.0477715}, {"FF", -101.302307}, {"LDIST", 122.069496}, {"LABS", 98.7282791}, {"LREF", 45.1864243}, {"LP", 303.301575}, {"FS1", -176.46965}, {"SS1", -270.720306}, {"SN1", -169.41925}, {"SS2", -270.21286}, {"SN2", -168.910553}, {"PP", 1}, {"SR", -28}, {"DX", 132}}},
+     -33.9,
+     -151.2,
+     21.3,
+     157.9,
+     2022,
+     1,
+     20,
+     23,
+     10,
+     90,
+     60,
+     18,
+     "XA**XLQU",
+     "R",
+     0,
+     {{"DIST", 31864.625},
+      {"NN", 11},
+      {"LAZ", 229},
+      {"RAZ", 42},
+      {"AEF1", 0.0804200321},
+      {"AEF2", 0.10717959},
+      {"AEE1", 0},
+      {"PTLATD1", 30.6245708},
+      {"PTLOND1", 147.762238},
+      {"PTGMLD5", 11.3482304},
+      {"DECL", -0.350035578},
+      {"GHA", 2.87691069},
+      {"CHI1", 0.929757655},
+      {"CHI2", 0.912838936},
+      {"AI1", 0.642782986},
+      {"AI5", 0.100000001},
+      {"AUR3", 19.883316},
+      {"MUF1", 13.5432873},
+      {"MUF2", 13.4182577},
+      {"FOF1", 4.37722158},
+      {"FOF2", 4.42919397},
+      {"HM1", 339.565857},
+      {"XFP1", 50.0814743},
+      {"EMUF1", 14.9198084},
+      {"EMUF2", 15.0252819},
+      {"FECO", 0},
+      {"foE", 2.81372309},
+      {"MUF", 13.5432873},
+      {"EMODE", 0},
+      {"SKIPKM", 0},
+      {"FC", 27.1368141},
+      {"FA", 37.7289505},
+      {"GA", 23.0477715},
+      {"FF", -101.302307},
+      {"LDIST", 122.069496},
+      {"LABS", 98.7282791},
+      {"LREF", 45.1864243},
+      {"LP", 303.301575},
+      {"FS1", -176.46965},
+      {"SS1", -270.720306},
+      {"SN1", -169.41925},
+      {"SS2", -270.21286},
+      {"SN2", -168.910553},
+      {"PP", 1},
+      {"SR", -28},
+      {"DX", 132}}},
     {"polar winter night across the pole, zone VE3",
-     70, -20, -60, 160, 2024, 12, 21, 6, 0, 100, 50, 14, "XA****RE", "VE3", 0,
-     {{"DIST", 18903.1387}, {"NN", 6}, {"LAZ", 0}, {"RAZ", 360}, {"AEF1", 0.0585409291}, {"AEF2", 0.106005579}, {"AEE1", 0}, {"PTLATD1", -45.8333511}, {"PTLOND1", 160.081589}, {"PTGMLD5", 25.0708313}, {"DECL", -0.406006932}, {"GHA", 4.72025204}, {"CHI1", 1.93881786}, {"CHI2", 1.92510593}, {"AI1", 0.191475645}, {"AI5", 0.100000001}, {"AUR3", 7.83460331}, {"MUF1", 8.1393652}, {"MUF2", 7.42548513}, {"FOF1", 2.45037341}, {"FOF2", 2.32127309}, {"HM1", 298.5}, {"XFP1", 111.245735}, {"EMUF1", 4.18333912}, {"EMUF2", 4.27318048}, {"FECO", 0}, {"foE", 0.800221086}, {"MUF", 8.1393652}, {"EMODE", 0}, {"SKIPKM", 0}, {"FC", 29.0494213}, {"FA", 40.7522545}, {"GA", 25.5876904}, {"FF", -98.3701019}, {"LDIST", 94.9971237}, {"LABS", 26.9968567}, {"LREF", 26.0249386}, {"LP", 254.25705}, {"FS1", -71.9307251}, {"SS1", -167.862411}, {"SN1", -69.4930038}, {"SS2", -223.409531}, {"SN2", -125.039429}, {"PP", 0}, {"SR", -12}, {"DX", 32}}},
+     70,
+     -20,
+     -60,
+     160,
+     2024,
+     12,
+     21,
+     6,
+     0,
+     100,
+     50,
+     14,
+     "XA****RE",
+     "VE3",
+     0,
+     {{"DIST", 18903.1387},
+      {"NN", 6},
+      {"LAZ", 0},
+      {"RAZ", 360},
+      {"AEF1", 0.0585409291},
+      {"AEF2", 0.106005579},
+      {"AEE1", 0},
+      {"PTLATD1", -45.8333511},
+      {"PTLOND1", 160.081589},
+      {"PTGMLD5", 25.0708313},
+      {"DECL", -0.406006932},
+      {"GHA", 4.72025204},
+      {"CHI1", 1.93881786},
+      {"CHI2", 1.92510593},
+      {"AI1", 0.191475645},
+      {"AI5", 0.100000001},
+      {"AUR3", 7.83460331},
+      {"MUF1", 8.1393652},
+      {"MUF2", 7.42548513},
+      {"FOF1", 2.45037341},
+      {"FOF2", 2.32127309},
+      {"HM1", 298.5},
+      {"XFP1", 111.245735},
+      {"EMUF1", 4.18333912},
+      {"EMUF2", 4.27318048},
+      {"FECO", 0},
+      {"foE", 0.800221086},
+      {"MUF", 8.1393652},
+      {"EMODE", 0},
+      {"SKIPKM", 0},
+      {"FC", 29.0494213},
+      {"FA", 40.7522545},
+      {"GA", 25.5876904},
+      {"FF", -98.3701019},
+      {"LDIST", 94.9971237},
+      {"LABS", 26.9968567},
+      {"LREF", 26.0249386},
+      {"LP", 254.25705},
+      {"FS1", -71.9307251},
+      {"SS1", -167.862411},
+      {"SN1", -69.4930038},
+      {"SS2", -223.409531},
+      {"SN2", -125.039429},
+      {"PP", 0},
+      {"SR", -12},
+      {"DX", 32}}},
     {"chordal hop, high flux, dB units",
-     40, 100, 45, 80, 2024, 6, 15, 17, 0, 250, 5, 21, "**XC**RE", "R", 100,
-     {{"DIST", 1725.96912}, {"NN", 1}, {"LAZ", 65}, {"RAZ", 258}, {"AEF1", 0.333464354}, {"AEF2", 0.670265913}, {"AEE1", 0.0577892698}, {"PTLATD1", 42.9364662}, {"PTLOND1", 90.4041901}, {"PTGMLD5", 54.2446747}, {"DECL", 0.404546797}, {"GHA", 1.30745184}, {"CHI1", 0.411113381}, {"CHI2", 0.437529385}, {"AI1", 1.70117962}, {"AI5", 1.70117962}, {"AUR3", 12.4445343}, {"MUF1", 31.4816456}, {"MUF2", 21.0641861}, {"FOF1", 7.30658245}, {"FOF2", 7.14624071}, {"HM1", 425.625671}, {"XFP1", 23.5330009}, {"EMUF1", 19.8415565}, {"EMUF2", 14.549983}, {"FECO", 10.5618172}, {"foE", 4.0799346}, {"MUF", 31.4816456}, {"EMODE", 0}, {"SKIPKM", 1206}, {"FC", 25.1843166}, {"FA", 35.874527}, {"GA", 21.5222588}, {"FF", -103.153908}, {"LDIST", 89.0093155}, {"LABS", 7.77800751}, {"LREF", 3.20000005}, {"LP", 102.476227}, {"FS1", 32.6664772}, {"SS1", -55.0101318}, {"SN1", 48.1437759}, {"SS2", -32000}, {"SN2", -32000}, {"PP", 100}, {"SR", 5}, {"DX", 53}}},
+     40,
+     100,
+     45,
+     80,
+     2024,
+     6,
+     15,
+     17,
+     0,
+     250,
+     5,
+     21,
+     "**XC**RE",
+     "R",
+     100,
+     {{"DIST", 1725.96912},
+      {"NN", 1},
+      {"LAZ", 65},
+      {"RAZ", 258},
+      {"AEF1", 0.333464354},
+      {"AEF2", 0.670265913},
+      {"AEE1", 0.0577892698},
+      {"PTLATD1", 42.9364662},
+      {"PTLOND1", 90.4041901},
+      {"PTGMLD5", 54.2446747},
+      {"DECL", 0.404546797},
+      {"GHA", 1.30745184},
+      {"CHI1", 0.411113381},
+      {"CHI2", 0.437529385},
+      {"AI1", 1.70117962},
+      {"AI5", 1.70117962},
+      {"AUR3", 12.4445343},
+      {"MUF1", 31.4816456},
+      {"MUF2", 21.0641861},
+      {"FOF1", 7.30658245},
+      {"FOF2", 7.14624071},
+      {"HM1", 425.625671},
+      {"XFP1", 23.5330009},
+      {"EMUF1", 19.8415565},
+      {"EMUF2", 14.549983},
+      {"FECO", 10.5618172},
+      {"foE", 4.0799346},
+      {"MUF", 31.4816456},
+      {"EMODE", 0},
+      {"SKIPKM", 1206},
+      {"FC", 25.1843166},
+      {"FA", 35.874527},
+      {"GA", 21.5222588},
+      {"FF", -103.153908},
+      {"LDIST", 89.0093155},
+      {"LABS", 7.77800751},
+      {"LREF", 3.20000005},
+      {"LP", 102.476227},
+      {"FS1", 32.6664772},
+      {"SS1", -55.0101318},
+      {"SN1", 48.1437759},
+      {"SS2", -32000},
+      {"SN2", -32000},
+      {"PP", 100},
+      {"SR", 5},
+      {"DX", 53}}},
 };
 
 double workValue(const Work& work, const std::string& name) {
   static const std::map<std::string, std::function<double(const Work&)>> kValues = {
-      {"DIST", [](const Work& v) { return v.DIST; }},       {"NN", [](const Work& v) { return v.NN; }},
-      {"LAZ", [](const Work& v) { return v.LAZ; }},         {"RAZ", [](const Work& v) { return v.RAZ; }},
-      {"AEF1", [](const Work& v) { return v.AEF1; }},       {"AEF2", [](const Work& v) { return v.AEF2; }},
-      {"AEE1", [](const Work& v) { return v.AEE1; }},       {"PTLATD1", [](const Work& v) { return v.PTLATD[1]; }},
-      {"PTLOND1", [](const Work& v) { return v.PTLOND[1]; }}, {"PTGMLD5", [](const Work& v) { return v.PTGMLD[5]; }},
-      {"DECL", [](const Work& v) { return v.DECL; }},       {"GHA", [](const Work& v) { return v.GHA; }},
-      {"CHI1", [](const Work& v) { return v.CHI[1]; }},     {"CHI2", [](const Work& v) { return v.CHI[2]; }},
-      {"AI1", [](const Work& v) { return v.AI[1]; }},       {"AI5", [](const Work& v) { return v.AI[5]; }},
-      {"AUR3", [](const Work& v) { return v.AUR[3]; }},     {"MUF1", [](const Work& v) { return v.MUF1; }},
-      {"MUF2", [](const Work& v) { return v.MUF2; }},       {"FOF1", [](const Work& v) { return v.FOF[1]; }},
-      {"FOF2", [](const Work& v) { return v.FOF[2]; }},     {"HM1", [](const Work& v) { return v.HM[1]; }},
-      {"XFP1", [](const Work& v) { return v.XFP[1]; }},     {"EMUF1", [](const Work& v) { return v.EMUF1; }},
-      {"EMUF2", [](const Work& v) { return v.EMUF2; }},     {"FECO", [](const Work& v) { return v.FECO; }},
-      {"foE", [](const Work& v) { return v.foE; }},         {"MUF", [](const Work& v) { return v.MUF; }},
-      {"EMODE", [](const Work& v) { return v.EMODE; }},     {"SKIPKM", [](const Work& v) { return v.SKIPKM; }},
-      {"FC", [](const Work& v) { return v.FC; }},           {"FA", [](const Work& v) { return v.FA; }},
-      {"GA", [](const Work& v) { return v.GA; }},           {"FF", [](const Work& v) { return v.FF; }},
-      {"LDIST", [](const Work& v) { return v.LDIST; }},     {"LABS", [](const Work& v) { return v.LABS; }},
-      {"LREF", [](const Work& v) { return v.LREF; }},       {"LP", [](const Work& v) { return v.LP; }},
-      {"FS1", [](const Work& v) { return v.FS1; }},         {"SS1", [](const Work& v) { return v.SS1; }},
-      {"SN1", [](const Work& v) { return v.SN1; }},         {"SS2", [](const Work& v) { return v.SS2; }},
-      {"SN2", [](const Work& v) { return v.SN2; }},         {"PP", [](const Work& v) { return v.PP; }},
-      {"SR", [](const Work& v) { return v.SR; }},           {"DX", [](const Work& v) { return v.DX; }},
+      {"DIST", [](const Work& v) { return v.DIST; }},
+      {"NN", [](const Work& v) { return v.NN; }},
+      {"LAZ", [](const Work& v) { return v.LAZ; }},
+      {"RAZ", [](const Work& v) { return v.RAZ; }},
+      {"AEF1", [](const Work& v) { return v.AEF1; }},
+      {"AEF2", [](const Work& v) { return v.AEF2; }},
+      {"AEE1", [](const Work& v) { return v.AEE1; }},
+      {"PTLATD1", [](const Work& v) { return v.PTLATD[1]; }},
+      {"PTLOND1", [](const Work& v) { return v.PTLOND[1]; }},
+      {"PTGMLD5", [](const Work& v) { return v.PTGMLD[5]; }},
+      {"DECL", [](const Work& v) { return v.DECL; }},
+      {"GHA", [](const Work& v) { return v.GHA; }},
+      {"CHI1", [](const Work& v) { return v.CHI[1]; }},
+      {"CHI2", [](const Work& v) { return v.CHI[2]; }},
+      {"AI1", [](const Work& v) { return v.AI[1]; }},
+      {"AI5", [](const Work& v) { return v.AI[5]; }},
+      {"AUR3", [](const Work& v) { return v.AUR[3]; }},
+      {"MUF1", [](const Work& v) { return v.MUF1; }},
+      {"MUF2", [](const Work& v) { return v.MUF2; }},
+      {"FOF1", [](const Work& v) { return v.FOF[1]; }},
+      {"FOF2", [](const Work& v) { return v.FOF[2]; }},
+      {"HM1", [](const Work& v) { return v.HM[1]; }},
+      {"XFP1", [](const Work& v) { return v.XFP[1]; }},
+      {"EMUF1", [](const Work& v) { return v.EMUF1; }},
+      {"EMUF2", [](const Work& v) { return v.EMUF2; }},
+      {"FECO", [](const Work& v) { return v.FECO; }},
+      {"foE", [](const Work& v) { return v.foE; }},
+      {"MUF", [](const Work& v) { return v.MUF; }},
+      {"EMODE", [](const Work& v) { return v.EMODE; }},
+      {"SKIPKM", [](const Work& v) { return v.SKIPKM; }},
+      {"FC", [](const Work& v) { return v.FC; }},
+      {"FA", [](const Work& v) { return v.FA; }},
+      {"GA", [](const Work& v) { return v.GA; }},
+      {"FF", [](const Work& v) { return v.FF; }},
+      {"LDIST", [](const Work& v) { return v.LDIST; }},
+      {"LABS", [](const Work& v) { return v.LABS; }},
+      {"LREF", [](const Work& v) { return v.LREF; }},
+      {"LP", [](const Work& v) { return v.LP; }},
+      {"FS1", [](const Work& v) { return v.FS1; }},
+      {"SS1", [](const Work& v) { return v.SS1; }},
+      {"SN1", [](const Work& v) { return v.SN1; }},
+      {"SS2", [](const Work& v) { return v.SS2; }},
+      {"SN2", [](const Work& v) { return v.SN2; }},
+      {"PP", [](const Work& v) { return v.PP; }},
+      {"SR", [](const Work& v) { return v.SR; }},
+      {"DX", [](const Work& v) { return v.DX; }},
   };
   return kValues.at(name)(work);
 }
@@ -609,15 +1113,29 @@ double workValue(const Work& work, const std::string& name) {
 TEST(WholeCalculation, MatchesSeparatelyWorkedValues) {
   for (const auto& c : kWholeCases) {
     Params p = defaults();
-    p.LLAT = c.LLAT; p.LLON = c.LLON; p.RLAT = c.RLAT; p.RLON = c.RLON;
-    p.YEAR = c.YEAR; p.MONTH = c.MONTH; p.DAY = c.DAY; p.HR = c.HR; p.MN = c.MN;
+    p.LLAT = c.LLAT;
+    p.LLON = c.LLON;
+    p.RLAT = c.RLAT;
+    p.RLON = c.RLON;
+    p.YEAR = c.YEAR;
+    p.MONTH = c.MONTH;
+    p.DAY = c.DAY;
+    p.HR = c.HR;
+    p.MN = c.MN;
     completeDate(p);
-    p.FLUX = c.FLUX; p.SSN = ssnFromFlux(c.FLUX); p.AINDEX = c.AINDEX;
-    p.SPMODES = c.SPMODES; p.ZONE = c.ZONE; p.PVAR = c.PVAR;
+    p.FLUX = c.FLUX;
+    p.SSN = ssnFromFlux(c.FLUX);
+    p.AINDEX = c.AINDEX;
+    p.SPMODES = c.SPMODES;
+    p.ZONE = c.ZONE;
+    p.PVAR = c.PVAR;
     loadNoiseValues(p);
     Engine e(p);
     auto& w = e.w;
-    w.HR = p.HR; w.MN = p.MN; w.TD = float(p.HR + p.MN / 60.0); w.FT = c.FT;
+    w.HR = p.HR;
+    w.MN = p.MN;
+    w.TD = float(p.HR + p.MN / 60.0);
+    w.FT = c.FT;
     e.pathSetup();
     e.solarStep();
     e.f2MufStep();
@@ -636,7 +1154,8 @@ TEST(Layers, SolarStepKeepsTheLargerZenithAngleOfEachPair) {
   Params p = defaults();
   Engine e(p);
   e.pathSetup();
-  e.w.HR = 14; e.w.TD = 14;
+  e.w.HR = 14;
+  e.w.TD = 14;
   e.solarStep();
   Engine raw(p);
   raw.w = e.w;
@@ -700,9 +1219,9 @@ TEST(Layers, EAngleFactorBranches) {
   p.AINDEX = 0;
   Engine e(p);
   e.w.AI[5] = 0.5f;
-  const std::pair<float, double> cases[] = {{10, 5.34 - 0.144 * 10}, {21, 5.34 - 0.144 * 21},
+  const std::pair<float, double> cases[] = {{10, 5.34 - 0.144 * 10},      {21, 5.34 - 0.144 * 21},
                                             {21.5f, 3.92 - 0.075 * 21.5}, {32.5f, 3.92 - 0.075 * 32.5},
-                                            {33, 1 + 52.0 * 52 / 6200}, {85, 1}};
+                                            {33, 1 + 52.0 * 52 / 6200},   {85, 1}};
   for (auto [x, factor] : cases) {
     float chi = 0.5f;
     e.ePoint(1, chi, x, x);
@@ -726,15 +1245,25 @@ struct ModeFixture : ::testing::Test {
   Engine e{p};
   void SetUp() override {
     auto& w = e.w;
-    w.DIST = 3000; w.CHI[1] = 0.5f; w.CHI[2] = 0.6f; w.AI[5] = 0.5f;
-    w.AEE1 = 0.2f; w.AEE2 = 0.4f; w.AEF1 = 0.1f; w.AEF2 = 0.3f;
+    w.DIST = 3000;
+    w.CHI[1] = 0.5f;
+    w.CHI[2] = 0.6f;
+    w.AI[5] = 0.5f;
+    w.AEE1 = 0.2f;
+    w.AEE2 = 0.4f;
+    w.AEF1 = 0.1f;
+    w.AEF2 = 0.3f;
     for (int k = 1; k <= 5; ++k) w.PTGMLD[k] = 50;
-    w.MUF2 = 5; w.FOF[1] = 4; w.FOF[2] = 3; w.PASS = 1;
+    w.MUF2 = 5;
+    w.FOF[1] = 4;
+    w.FOF[2] = 3;
+    w.PASS = 1;
   }
 };
 
 TEST_F(ModeFixture, BelowTheCutOffRunsInEModeWithTheFMuf) {
-  e.w.MUF1 = 100; e.w.FT = 0.1f;
+  e.w.MUF1 = 100;
+  e.w.FT = 0.1f;
   e.eStep();
   EXPECT_EQ(e.w.EMODE, 1);
   EXPECT_EQ(e.w.AE1, e.w.AEE1);
@@ -742,38 +1271,53 @@ TEST_F(ModeFixture, BelowTheCutOffRunsInEModeWithTheFMuf) {
 }
 
 TEST_F(ModeFixture, EMufAboveTheF2MufRunsInEModeWithTheEMuf) {
-  e.w.MUF1 = 1; e.w.FT = 14;
+  e.w.MUF1 = 1;
+  e.w.FT = 14;
   e.eStep();
   EXPECT_EQ(e.w.EMODE, 1);
   EXPECT_EQ(e.w.MUF, e.w.EMUF);
 }
 
 TEST_F(ModeFixture, LongPathsAndNightRunInFMode) {
-  e.w.MUF1 = 1; e.w.FT = 14; e.w.DIST = 4500;
+  e.w.MUF1 = 1;
+  e.w.FT = 14;
+  e.w.DIST = 4500;
   e.eStep();
   EXPECT_EQ(e.w.EMODE, 0);
   EXPECT_EQ(e.w.AE2, e.w.AEF2);
-  e.w.DIST = 3000; e.w.CHI[2] = 1.6f;
+  e.w.DIST = 3000;
+  e.w.CHI[2] = 1.6f;
   e.eStep();
   EXPECT_EQ(e.w.EMODE, 0);
 }
 
 TEST_F(ModeFixture, ModeIsKeptWhileTheHighAnglePathIsEvaluated) {
-  e.w.MUF1 = 1; e.w.FT = 14; e.w.PASS = 2; e.w.EMODE = 0; e.w.AE1 = 0.01f;
+  e.w.MUF1 = 1;
+  e.w.FT = 14;
+  e.w.PASS = 2;
+  e.w.EMODE = 0;
+  e.w.AE1 = 0.01f;
   e.eStep();
   EXPECT_EQ(e.w.EMODE, 0);
   EXPECT_EQ(e.w.AE1, 0.01f);
 }
 
 TEST_F(ModeFixture, EqualMufsTakeTheHighAnglePathsZenithAngle) {
-  e.w.MUF1 = 5; e.w.XFP[1] = 30; e.w.XFP[2] = 60; e.w.FT = 14; e.w.DIST = 5000;  // F mode
+  e.w.MUF1 = 5;
+  e.w.XFP[1] = 30;
+  e.w.XFP[2] = 60;
+  e.w.FT = 14;
+  e.w.DIST = 5000;  // F mode
   e.eStep();
   EXPECT_EQ(e.w.MUF, 5);
   EXPECT_EQ(e.w.XF, 60);
 }
 
 TEST_F(ModeFixture, PairZenithAdjustmentLeavesTheSolarZenithAnglesAlone) {
-  e.w.CHI[1] = 2.1f; e.w.CHI[2] = 1.5f; e.w.MUF1 = 1; e.w.FT = 14;
+  e.w.CHI[1] = 2.1f;
+  e.w.CHI[2] = 1.5f;
+  e.w.MUF1 = 1;
+  e.w.FT = 14;
   e.eStep();
   EXPECT_EQ(e.w.CHI[1], 2.1f);  // the E model works on a copy per pair
   EXPECT_EQ(e.w.CHI[2], 1.5f);
@@ -802,7 +1346,10 @@ TEST(F2Formula, PolarCapFrom77AndAHalfDegrees) {
 }
 
 // Values of the term sum and the polar formula worked out separately.
-struct F2Case { double lm, phi, T, S, W, R, E, foF2; const char* what; };
+struct F2Case {
+  double lm, phi, T, S, W, R, E, foF2;
+  const char* what;
+};
 constexpr F2Case kF2Cases[] = {
     {77.5, 80, 10, 0, 0.4, 47, 1.01, 4.37198441, "polar cap from 77.5 degrees"},
     {77.49, 80, 10, 0, 0.4, 47, 1.01, 3.82659146, "just below the polar cap"},
@@ -834,7 +1381,8 @@ TEST(F2Formula, PlausibleLevelsAndScaleWithTheAnnualFactor) {
   EXPECT_GT(noon, night);
   EXPECT_GT(noon, 3);
   EXPECT_LT(noon, 20);
-  EXPECT_NEAR(f2CriticalFrequency(30, 40, 14, 0, 0.6, 100, 1.03), 1.03 * f2CriticalFrequency(30, 40, 14, 0, 0.6, 100, 1), 1e-9);
+  EXPECT_NEAR(f2CriticalFrequency(30, 40, 14, 0, 0.6, 100, 1.03),
+              1.03 * f2CriticalFrequency(30, 40, 14, 0, 0.6, 100, 1), 1e-9);
   EXPECT_TRUE(std::isfinite(f2CriticalFrequency(60, 60, 0, 0, 0, 250, 1)));
 }
 

@@ -38,12 +38,14 @@ TEST(CtyImport, TakesEntitiesUnderTheirPrefixAndReportsTheRest) {
   CtyImport cty;
   std::string error;
   ASSERT_TRUE(parseCtyDat(kCty, cty, error)) << error;
-  struct Want { const char* prefix; float lat, lon; const char* name; };
+  struct Want {
+    const char* prefix;
+    float lat, lon;
+    const char* name;
+  };
   const Want want[] = {
-      {"1A", 41.90f, -12.43f, "Sov Mil Order of Malta"},
-      {"3D2C", -22.00f, -175.00f, "Conway Reef"},
-      {"VP8S", -58.43f, 26.33f, "South Sandwich Islands"},
-      {"G", 52.77f, 1.47f, "England"},
+      {"1A", 41.90f, -12.43f, "Sov Mil Order of Malta"},   {"3D2C", -22.00f, -175.00f, "Conway Reef"},
+      {"VP8S", -58.43f, 26.33f, "South Sandwich Islands"}, {"G", 52.77f, 1.47f, "England"},
       {"K", 37.53f, 91.67f, "United States of America"},
   };
   ASSERT_EQ(cty.records.size(), std::size(want));
@@ -55,12 +57,15 @@ TEST(CtyImport, TakesEntitiesUnderTheirPrefixAndReportsTheRest) {
     EXPECT_EQ(r.name, want[i].name);
   }
   // WAE-only entity, a prefix too long after the '/', and a second G.
-  EXPECT_EQ(cty.skipped, (std::vector<std::string>{"*4U1V Vienna Intl Ctr", "AB12/x Some Far Away Island",
-                                                   "G Duplicate England"}));
+  EXPECT_EQ(cty.skipped,
+            (std::vector<std::string>{"*4U1V Vienna Intl Ctr", "AB12/x Some Far Away Island", "G Duplicate England"}));
 }
 
 TEST(CtyImport, DamagedFileNamesTheLineOfTheEntity) {
-  struct Case { const char* text; const char* error; };
+  struct Case {
+    const char* text;
+    const char* error;
+  };
   const Case cases[] = {
       {"Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A:\n 1A;\nTruncated: 15: 28: EU: 1: 2: 0: XX:\n XX,",
        "line 3: entity not ended by ';'"},
@@ -77,7 +82,10 @@ TEST(CtyImport, DamagedFileNamesTheLineOfTheEntity) {
 }
 
 TEST(CtyImport, FitsNamesToTwentyFourCharactersWithSingleBlanks) {
-  struct Case { const char* in; const char* out; };
+  struct Case {
+    const char* in;
+    const char* out;
+  };
   const Case cases[] = {
       {"  Isle   of\tMan ", "Isle of Man"},
       {"United States of America", "United States of America"},  // exactly 24 stays
@@ -100,8 +108,7 @@ TEST(CtyImport, ImportLocationsTellsTheTwoFormatsApart) {
   EXPECT_EQ(records.size(), 5u);
 
   records.clear();
-  ASSERT_TRUE(importLocations("# list\n\nG|51.5|0.1|England\nW1|42.4|71.1|Massachusetts\n", records, error))
-      << error;
+  ASSERT_TRUE(importLocations("# list\n\nG|51.5|0.1|England\nW1|42.4|71.1|Massachusetts\n", records, error)) << error;
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1].prefix, "W1");
 

@@ -35,9 +35,8 @@ class SnapshotBackend : public ScriptBackend {
 class Lookup : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("orba_lookup_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("orba_lookup_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     path = (dir / "ORBA.QTH").string();
     p.RLAT = 40;
@@ -64,9 +63,7 @@ class Lookup : public ::testing::Test {
                {"VK9X", -10.48f, -105.63f, "Christmas Island"},
                {"Q", 1, 2, "Coordinates"}});
   }
-  static bool shows(const Screen& sc, const std::string& text) {
-    return sc.text().find(text) != std::string::npos;
-  }
+  static bool shows(const Screen& sc, const std::string& text) { return sc.text().find(text) != std::string::npos; }
   static const std::string kPrompt;
 
   fs::path dir;
@@ -81,7 +78,10 @@ const std::string Lookup::kPrompt = " Enter prefix (Q to use geographic co-ordin
 
 TEST_F(Lookup, LowerCaseGFindsGForTheSideOptionKeyNames) {
   writeStandard();
-  struct Case { const char* optkey; bool local; };
+  struct Case {
+    const char* optkey;
+    bool local;
+  };
   for (Case c : {Case{"R", false}, Case{"L", true}}) {
     Params before = p;
     m.OPTKEY = c.optkey;
@@ -202,7 +202,9 @@ std::vector<QthRecord> run(char first, int n, int from = 1) {
 }
 
 TEST_F(Lookup, ListRowsAndColumns) {
-  writeFile({{"G", 51.5f, 0.1f, "England"}, {"GD", 54.2f, 4.5f, "Isle of Man"}, {"W1", 42.4f, 71.1f, "New England"},
+  writeFile({{"G", 51.5f, 0.1f, "England"},
+             {"GD", 54.2f, 4.5f, "Isle of Man"},
+             {"W1", 42.4f, 71.1f, "New England"},
              {"GW", -52.4f, -3.75f, "Wales"}});
   backend.type(" ");
   showCountryList(screen, p, 'g', path);

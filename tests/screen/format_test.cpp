@@ -6,13 +6,29 @@
 namespace orba {
 namespace {
 
-struct FreeCase { double value; const char* expected; };
+struct FreeCase {
+  double value;
+  const char* expected;
+};
 constexpr FreeCase kFree[] = {
-    {14.2, " 14.2 "},        {14.2f, " 14.2 "},     {-3, "-3 "},           {0.5, " .5 "},
-    {-0.25, "-.25 "},        {0, " 0 "},            {100, " 100 "},        {51.5f, " 51.5 "},
-    {0.1f, " .1 "},          {1.0 / 3, " .3333333 "}, {1234567, " 1234567 "}, {-32000, "-32000 "},
-    {1234.567, " 1234.567 "}, {0.0005, " .0005 "},   {12345678, " 1.234568E+07 "}, {99.99999, " 99.99999 "},
-    {2.0 / 3 * 100, " 66.66667 "}, {9999999.6, " 1E+07 "},
+    {14.2, " 14.2 "},
+    {14.2f, " 14.2 "},
+    {-3, "-3 "},
+    {0.5, " .5 "},
+    {-0.25, "-.25 "},
+    {0, " 0 "},
+    {100, " 100 "},
+    {51.5f, " 51.5 "},
+    {0.1f, " .1 "},
+    {1.0 / 3, " .3333333 "},
+    {1234567, " 1234567 "},
+    {-32000, "-32000 "},
+    {1234.567, " 1234.567 "},
+    {0.0005, " .0005 "},
+    {12345678, " 1.234568E+07 "},
+    {99.99999, " 99.99999 "},
+    {2.0 / 3 * 100, " 66.66667 "},
+    {9999999.6, " 1E+07 "},
 };
 
 TEST(FreeNumberFormat, MatchesTable) {
@@ -26,7 +42,10 @@ TEST(FreeNumberFormat, TextFormDropsTheTrailingBlankOnly) {
   EXPECT_EQ(numberText(-0.5), "-.5");
 }
 
-struct FixedCase { double value; const char* expected; };
+struct FixedCase {
+  double value;
+  const char* expected;
+};
 constexpr FixedCase kFixed[] = {
     {12.34, "   12.3"}, {5, "    5.0"}, {3.25, "    3.3"}, {-3.25, "   -3.3"}, {0.04, "    0.0"}, {49.96, "   50.0"},
 };

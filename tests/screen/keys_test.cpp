@@ -27,13 +27,16 @@ TEST(KeyDecoder, NormalisesEnterAndBackspace) {
 }
 
 TEST(KeyDecoder, EscapeSequencesAreOneUnknownKeyNeverTheirLetters) {
-  struct Case { const char* bytes; int keys; };
+  struct Case {
+    const char* bytes;
+    int keys;
+  };
   const Case cases[] = {
-      {"\x1b[A", 1},    // arrow up
-      {"\x1bOP", 1},    // F1
-      {"\x1b[15~", 1},  // F5
-      {"\x1b[1;5C", 1}, // ctrl-right
-      {"\x1b[3~", 1},   // delete
+      {"\x1b[A", 1},     // arrow up
+      {"\x1bOP", 1},     // F1
+      {"\x1b[15~", 1},   // F5
+      {"\x1b[1;5C", 1},  // ctrl-right
+      {"\x1b[3~", 1},    // delete
   };
   for (auto c : cases) {
     auto keys = decode(c.bytes);
@@ -51,7 +54,9 @@ TEST(KeyDecoder, ALoneEscapeArrivesWhenNothingFollows) {
 }
 
 TEST(KeyDecoder, NonAsciiCharacterIsOneUnknownKey) {
-  EXPECT_EQ(decode("\xc3\xa9" "a"), (std::vector<int>{kKeyUnknown, 'a'}));
+  EXPECT_EQ(decode("\xc3\xa9"
+                   "a"),
+            (std::vector<int>{kKeyUnknown, 'a'}));
   EXPECT_EQ(decode("\xe2\x82\xac"), std::vector<int>{kKeyUnknown});
 }
 

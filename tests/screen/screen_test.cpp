@@ -8,7 +8,11 @@
 namespace orba {
 namespace {
 
-struct TabCase { int startCol; int tab; int row, col; };
+struct TabCase {
+  int startCol;
+  int tab;
+  int row, col;
+};
 // Before the column: blanks up to it; at it: nothing; past it: the next row.
 constexpr TabCase kTabs[] = {
     {1, 10, 1, 10}, {9, 10, 1, 10}, {10, 10, 1, 10}, {11, 10, 2, 10}, {80, 80, 1, 80}, {1, 1, 1, 1},
@@ -53,9 +57,12 @@ TEST(Screen, AFullRowWrapsOnlyWhenTheNextCharacterComes) {
 TEST(Screen, LineEndOnRow24ScrollsTheTextRowsButNotThePromptBar) {
   ScriptBackend b;
   Screen s(b);
-  s.locate(1, 1); s.print("top");
-  s.locate(24, 1); s.print("bottom");
-  s.locate(25, 1); s.print("prompt");
+  s.locate(1, 1);
+  s.print("top");
+  s.locate(24, 1);
+  s.print("bottom");
+  s.locate(25, 1);
+  s.print("prompt");
   s.locate(24, 7);
   s.newline();
   EXPECT_EQ(s.rowText(23).substr(0, 6), "bottom");

@@ -16,7 +16,11 @@ struct Console {
   explicit Console(const std::string& keys = "") : backend(keys), screen(backend) {
     applyDefaults(p);
     resetCalendar(p);
-    p.YEAR = 1999; p.MONTH = 12; p.DAY = 31; p.HR = 22; p.MN = 30;
+    p.YEAR = 1999;
+    p.MONTH = 12;
+    p.DAY = 31;
+    p.HR = 22;
+    p.MN = 30;
     completeDate(p);
   }
   ScriptBackend backend;
@@ -84,10 +88,8 @@ struct PromptCase {
 
 TEST(PromptField, KeySequences) {
   const PromptCase kCases[] = {
-      {"Enter keeps the present value", "\r", 120, 0},
-      {"a minus sign first is taken", "-5\r", -5, 0},
-      {"a minus sign after a digit is refused", "5-7\r", 7, 1},
-      {"a letter is refused", "x\r", 120, 1},
+      {"Enter keeps the present value", "\r", 120, 0},          {"a minus sign first is taken", "-5\r", -5, 0},
+      {"a minus sign after a digit is refused", "5-7\r", 7, 1}, {"a letter is refused", "x\r", 120, 1},
       {"six keys end the field", "500000", 500000, 0},
   };
   for (const auto& c : kCases) {
@@ -135,7 +137,11 @@ TEST(PowerScreen, EmptyAnswersKeepBothAntennasAndAskTheirHeights) {
 
 // ---- date and time ----
 
-struct LeapCase { int year; int febDays; int doyOfMarch1; };
+struct LeapCase {
+  int year;
+  int febDays;
+  int doyOfMarch1;
+};
 
 TEST(DateTimeScreen, LeapYears) {
   constexpr LeapCase kCases[] = {{2000, 29, 61}, {1900, 28, 60}, {2100, 28, 60}, {2400, 29, 61}};
@@ -143,12 +149,14 @@ TEST(DateTimeScreen, LeapYears) {
     // D, Space, the year, February 29 (refused unless leap: then 28).
     std::string keys = " " + std::to_string(c.year) + "2\r29" + (c.febDays == 28 ? "28" : "") + "0\r0\r";
     Console k(keys);
-    k.m.OPTKEY = "D"; k.m.DTSTART = 1;
+    k.m.OPTKEY = "D";
+    k.m.DTSTART = 1;
     dateTimeScreen(k.screen, k.p, k.m);
     EXPECT_EQ(k.p.DAY, c.febDays) << c.year;
     EXPECT_EQ(k.p.DAYSIN[2], c.febDays) << c.year;
     EXPECT_EQ(k.p.DOY, c.doyOfMarch1 - 1) << c.year;
-    k.p.MONTH = 3; k.p.DAY = 1;
+    k.p.MONTH = 3;
+    k.p.DAY = 1;
     completeDate(k.p);
     EXPECT_EQ(k.p.DOY, c.doyOfMarch1) << c.year;
   }
@@ -156,7 +164,8 @@ TEST(DateTimeScreen, LeapYears) {
 
 TEST(DateTimeScreen, RefusedDayShowsTheDaysOfTheMonth) {
   Console k(" 19002\r3028\r\r\r");
-  k.m.OPTKEY = "D"; k.m.DTSTART = 1;
+  k.m.OPTKEY = "D";
+  k.m.DTSTART = 1;
   dateTimeScreen(k.screen, k.p, k.m);
   EXPECT_EQ(k.screen.rowText(20).substr(14, 5), " Days");
   EXPECT_EQ(k.p.DAY, 28);
@@ -180,14 +189,16 @@ TEST(DateTimeScreen, DayMessageKeepsItsOwnBlankBeforeTheNumber) {
   Params p;
   applyDefaults(p);
   resetCalendar(p);
-  p.YEAR = 1999; p.MONTH = 12; p.DAY = 31;
+  p.YEAR = 1999;
+  p.MONTH = 12;
+  p.DAY = 31;
   completeDate(p);
   MainState m;
-  m.OPTKEY = "D"; m.DTSTART = 1;
+  m.OPTKEY = "D";
+  m.DTSTART = 1;
   dateTimeScreen(screen, p, m);
   bool shown = false;
-  for (const auto& row : backend.rows20)
-    shown = shown || row.substr(14, 27) == " Days must be from 1 to  28";
+  for (const auto& row : backend.rows20) shown = shown || row.substr(14, 27) == " Days must be from 1 to  28";
   EXPECT_TRUE(shown);
 }
 
@@ -232,7 +243,8 @@ TEST(DateTimeScreen, StartUpAtNewYearWithAdjustment) {
 
 TEST(DateTimeScreen, DThenIGivesTheReferenceDate) {
   Console k("i");
-  k.m.OPTKEY = "D"; k.m.DTSTART = 1;
+  k.m.OPTKEY = "D";
+  k.m.DTSTART = 1;
   dateTimeScreen(k.screen, k.p, k.m);
   EXPECT_EQ(k.p.DATETEXT, " 15 Dec 1963");
   EXPECT_EQ(k.p.TIMETEXT, "00:00");
@@ -242,7 +254,8 @@ TEST(DateTimeScreen, DThenIGivesTheReferenceDate) {
 TEST(DateTimeScreen, DThenEnterTakesTheClock) {
   Console k("\r");
   k.p.YEAR = 1963;
-  k.m.OPTKEY = "D"; k.m.DTSTART = 1;
+  k.m.OPTKEY = "D";
+  k.m.DTSTART = 1;
   dateTimeScreen(k.screen, k.p, k.m);
   EXPECT_EQ(k.p.DATETEXT, " 31 Dec 1999");
   EXPECT_EQ(k.p.TIMETEXT, "22:30");
@@ -251,7 +264,8 @@ TEST(DateTimeScreen, DThenEnterTakesTheClock) {
 
 TEST(DateTimeScreen, TEntersHourAndMinuteOnly) {
   Console k("7\r5\r");
-  k.m.OPTKEY = "T"; k.m.DTSTART = 1;
+  k.m.OPTKEY = "T";
+  k.m.DTSTART = 1;
   dateTimeScreen(k.screen, k.p, k.m);
   EXPECT_EQ(k.p.TIMETEXT, "07:05");
   EXPECT_EQ(k.p.DATETEXT, " 31 Dec 1999");
@@ -269,11 +283,8 @@ struct SolarCase {
 
 TEST(SolarScreen, OrdersAndDerivations) {
   const SolarCase kCases[] = {
-      {"S", "362\r", 362, 300, 12, 14.2f},
-      {"S", "63\r64\r20\r", 64, 0, 20, 14.2f},
-      {"N", "0\r\r", 64, 0, 12, 14.2f},
-      {"K", "\r5", 100, 47, 48, 14.2f},
-      {"F", "7.15", 100, 47, 12, 7.15f},
+      {"S", "362\r", 362, 300, 12, 14.2f}, {"S", "63\r64\r20\r", 64, 0, 20, 14.2f}, {"N", "0\r\r", 64, 0, 12, 14.2f},
+      {"K", "\r5", 100, 47, 48, 14.2f},    {"F", "7.15", 100, 47, 12, 7.15f},
   };
   for (const auto& c : kCases) {
     Console k(c.keys);

@@ -24,18 +24,22 @@ struct CodeCase {
 
 TEST(ModeScreen, CodesSetThePresentation) {
   const CodeCase kCases[] = {
-      {"        \r", "N", 0, ""},    // Space eight times: the pointer is back at SN
-      {"  \r", "S", 0, ""},          // two steps: SS
+      {"        \r", "N", 0, ""},  // Space eight times: the pointer is back at SN
+      {"  \r", "S", 0, ""},        // two steps: SS
       {"ds", "S", 100, ""},
       {"Dn", "N", 100, ""},
-      {"qcc", "C", 0, ""},           // q beeps first
+      {"qcc", "C", 0, ""},  // q beeps first
       {"ct", "C", 1, ""},
       {"CP", "C", 2, ""},
       {"st", "N", 1, ""},
       {"sp", "N", 2, ""},
       {"btcw", "B", 1, "CW"},
-      {"bo" "ss", "B", 100, "SS"},   // BO keeps PVAR
-      {"bo" "sbSS", "B", 100, "SS"}, // SB is refused
+      {"bo"
+       "ss",
+       "B", 100, "SS"},  // BO keeps PVAR
+      {"bo"
+       "sbSS",
+       "B", 100, "SS"},              // SB is refused
       {"    \rrt", "B", 100, "RT"},  // Enter on the BO row
   };
   for (const auto& c : kCases) {
@@ -65,7 +69,11 @@ TEST(ModeScreen, PointerDrawnWithTriangles) {
 }
 
 TEST(ModeScreen, UnknownKeysAndCodesBeep) {
-  Console k("q" "xq" "sx" "ss");
+  Console k(
+      "q"
+      "xq"
+      "sx"
+      "ss");
   modeScreen(k.screen, k.p, false);
   EXPECT_EQ(k.backend.beeps, 3);
   EXPECT_EQ(k.p.PMODE, "S");
@@ -79,11 +87,9 @@ struct ToggleCase {
 
 TEST(ModeScreen, EnhancementToggles) {
   const ToggleCase kCases[] = {
-      {"******RE", "xa", "XA****RE"},
-      {"XA****RE", "xa", "******RE"},
-      {"******RE", "xc", "**XC**RE"},
-      {"**XC**RE", "xc", "******RE"},     // XC twice leaves chordal hop off
-      {"****XLRE", "xc", "**XC**RE"},     // long path goes off, chordal hop on
+      {"******RE", "xa", "XA****RE"}, {"XA****RE", "xa", "******RE"},
+      {"******RE", "xc", "**XC**RE"}, {"**XC**RE", "xc", "******RE"},  // XC twice leaves chordal hop off
+      {"****XLRE", "xc", "**XC**RE"},                                  // long path goes off, chordal hop on
       {"XA**XLVE", "xc", "XAXC**VE"},
   };
   for (const auto& c : kCases) {
@@ -97,7 +103,12 @@ TEST(ModeScreen, EnhancementToggles) {
 }
 
 TEST(ModeScreen, BandOpenRefusedFromSetUp) {
-  for (const char* keys : {"bo" "dn", "bt" "dn", "    \r" "dn"}) {
+  for (const char* keys : {"bo"
+                           "dn",
+                           "bt"
+                           "dn",
+                           "    \r"
+                           "dn"}) {
     Console k(keys);
     k.p.PMODE = "S";
     modeScreen(k.screen, k.p, true);

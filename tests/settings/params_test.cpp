@@ -9,7 +9,9 @@ namespace orba {
 namespace {
 
 TEST(Params, SunspotNumberAndFluxAreInversesAtTheLimits) {
-  struct Case { int flux, ssn; };
+  struct Case {
+    int flux, ssn;
+  };
   constexpr Case kCases[] = {{362, 300}, {100, 47}, {64, 0}};
   for (auto c : kCases) {
     EXPECT_EQ(ssnFromFlux(c.flux), c.ssn) << c.flux;
@@ -30,17 +32,22 @@ TEST(Params, CintRoundsHalfToEven) {
 }
 
 TEST(Params, SiteSeparation) {
-  struct Case { float llat, llon, rlat, rlon, wantLlat, wantRlat, wantRlon; };
+  struct Case {
+    float llat, llon, rlat, rlon, wantLlat, wantRlat, wantRlon;
+  };
   const Case kCases[] = {
-      {40, 100, 40, 0.1f, 40, 40.1f, 0.1f},        // same latitude moves north
-      {40, 100, 51.5f, -100, 40, 51.5f, -99.9f},   // mirrored longitude
-      {40, 100, -40, 5, 40, -39.9f, 5},            // mirrored latitude
-      {89.9f, 100, 89.9f, 5, 89.9f, 89.8f, 5},     // 89.9 + 0.1 comes back to 89.9, equal again: 89.8
+      {40, 100, 40, 0.1f, 40, 40.1f, 0.1f},       // same latitude moves north
+      {40, 100, 51.5f, -100, 40, 51.5f, -99.9f},  // mirrored longitude
+      {40, 100, -40, 5, 40, -39.9f, 5},           // mirrored latitude
+      {89.9f, 100, 89.9f, 5, 89.9f, 89.8f, 5},    // 89.9 + 0.1 comes back to 89.9, equal again: 89.8
       {-90, 100, 10, 5, -89.9f, 10, 5},
   };
   for (auto c : kCases) {
     Params p;
-    p.LLAT = c.llat; p.LLON = c.llon; p.RLAT = c.rlat; p.RLON = c.rlon;
+    p.LLAT = c.llat;
+    p.LLON = c.llon;
+    p.RLAT = c.rlat;
+    p.RLON = c.rlon;
     separateSites(p);
     EXPECT_FLOAT_EQ(p.LLAT, c.wantLlat) << c.llat << " " << c.rlat;
     EXPECT_NEAR(p.RLAT, c.wantRlat, 1e-5) << c.llat << " " << c.rlat;
@@ -57,15 +64,23 @@ TEST(Params, FrequencyIsTruncatedToThreeDecimals) {
 }
 
 TEST(Params, DatesLeapYearsAndTexts) {
-  struct Case { int y, m, d; int leap, doy; const char* text; };
+  struct Case {
+    int y, m, d;
+    int leap, doy;
+    const char* text;
+  };
   constexpr Case kCases[] = {
-      {2000, 3, 1, 1, 61, " 1 Mar 2000"}, {1900, 3, 1, 0, 60, " 1 Mar 1900"}, {2100, 3, 1, 0, 60, " 1 Mar 2100"},
+      {2000, 3, 1, 1, 61, " 1 Mar 2000"}, {1900, 3, 1, 0, 60, " 1 Mar 1900"},     {2100, 3, 1, 0, 60, " 1 Mar 2100"},
       {2400, 3, 1, 1, 61, " 1 Mar 2400"}, {1963, 12, 15, 0, 349, " 15 Dec 1963"}, {2024, 2, 29, 1, 60, " 29 Feb 2024"},
   };
   for (auto c : kCases) {
     Params p;
     resetCalendar(p);
-    p.YEAR = int16(c.y); p.MONTH = int16(c.m); p.DAY = int16(c.d); p.HR = 7; p.MN = 5;
+    p.YEAR = int16(c.y);
+    p.MONTH = int16(c.m);
+    p.DAY = int16(c.d);
+    p.HR = 7;
+    p.MN = 5;
     completeDate(p);
     EXPECT_EQ(p.LEAP, c.leap) << c.y;
     EXPECT_EQ(p.DAYSIN[2], 28 + c.leap) << c.y;
@@ -76,12 +91,14 @@ TEST(Params, DatesLeapYearsAndTexts) {
 }
 
 TEST(Params, ClockAdjustmentMovesTheDateAcrossMonthAndYearEnds) {
-  struct Case { int adj; int y, m, d, h, mi; int wy, wm, wd, wh; };
+  struct Case {
+    int adj;
+    int y, m, d, h, mi;
+    int wy, wm, wd, wh;
+  };
   constexpr Case kCases[] = {
-      {5, 1999, 12, 31, 22, 30, 2000, 1, 1, 3},
-      {-5, 2000, 3, 1, 1, 0, 2000, 2, 29, 20},
-      {-3, 2001, 1, 1, 0, 15, 2000, 12, 31, 21},
-      {24, 2023, 2, 28, 10, 0, 2023, 3, 1, 10},
+      {5, 1999, 12, 31, 22, 30, 2000, 1, 1, 3},  {-5, 2000, 3, 1, 1, 0, 2000, 2, 29, 20},
+      {-3, 2001, 1, 1, 0, 15, 2000, 12, 31, 21}, {24, 2023, 2, 28, 10, 0, 2023, 3, 1, 10},
       {0, 2023, 6, 15, 12, 0, 2023, 6, 15, 12},
   };
   for (auto c : kCases) {

@@ -2,15 +2,14 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "screen/script_backend.h"
 
@@ -106,11 +105,26 @@ TEST(SettingsFile, SaveThenLoadGivesBackWhatWasSaved) {
   c.p = defaults();
   c.p.RNAME = "Washington, D.C.";
   c.p.LNAME = "G3XYZ \"home\"";  // a quote cannot be stored; it comes back as an apostrophe
-  c.p.LLAT = -33.9f; c.p.LLON = -151.2f; c.p.RLAT = 0.5f; c.p.RLON = 77.25f;
-  c.p.FR = 7.015f; c.p.POWER = 1500; c.p.TAKEOFF = 12; c.p.CLOCKADJ = -5; c.p.FORMFEED = 1;
-  c.p.GAINMODE = "12.5"; c.p.SPMODES = "XA**XLQU"; c.p.NOISETEXT = "Quiet"; c.p.MMNOISE = 53.6f;
-  c.p.ZONESAVED = "VE5"; c.p.PMODE = "C"; c.p.PVAR = 100; c.p.ANTIPODAL = 0;
-  c.p.REMLIST[3] = "VP8"; c.p.CLR[7] = 3; c.p.LOCNOISE[24] = -1;
+  c.p.LLAT = -33.9f;
+  c.p.LLON = -151.2f;
+  c.p.RLAT = 0.5f;
+  c.p.RLON = 77.25f;
+  c.p.FR = 7.015f;
+  c.p.POWER = 1500;
+  c.p.TAKEOFF = 12;
+  c.p.CLOCKADJ = -5;
+  c.p.FORMFEED = 1;
+  c.p.GAINMODE = "12.5";
+  c.p.SPMODES = "XA**XLQU";
+  c.p.NOISETEXT = "Quiet";
+  c.p.MMNOISE = 53.6f;
+  c.p.ZONESAVED = "VE5";
+  c.p.PMODE = "C";
+  c.p.PVAR = 100;
+  c.p.ANTIPODAL = 0;
+  c.p.REMLIST[3] = "VP8";
+  c.p.CLR[7] = 3;
+  c.p.LOCNOISE[24] = -1;
   const Params saved = c.p;
   ASSERT_EQ(saveSettings(c.screen, c.p, dir.string()), 0);
   EXPECT_FALSE(fs::exists(dir / "ORBA36.INI.tmp"));
@@ -133,7 +147,11 @@ TEST(SettingsFile, MissingFileGivesTheBuiltInDefaults) {
   Console c;
   c.p.PVAR = 100;
   loadSettings(c.screen, c.p, c.m, dir.string());
-  EXPECT_EQ(settingsText(c.p), settingsText([] { Params d = defaults(); d.PVAR = 100; return d; }()));
+  EXPECT_EQ(settingsText(c.p), settingsText([] {
+              Params d = defaults();
+              d.PVAR = 100;
+              return d;
+            }()));
   EXPECT_EQ(c.p.SSN, 47);
   EXPECT_FALSE(fs::exists(dir / "ORBA36.INI")) << "loading creates nothing";
 }
@@ -161,7 +179,9 @@ TEST(SettingsFile, TruncatedFilesLoadWithoutStopping) {
 
 TEST(SettingsFile, ItemsNotReadKeepTheirBuiltInDefaults) {
   Params p = defaults();
-  p.RNAME = "Tokyo"; p.REMLIST[15] = "ZL"; p.PVAR = 100;
+  p.RNAME = "Tokyo";
+  p.REMLIST[15] = "ZL";
+  p.PVAR = 100;
   const std::string text = settingsText(p);
   Console c;
   c.p.PVAR = 1;
@@ -174,7 +194,10 @@ TEST(SettingsFile, ItemsNotReadKeepTheirBuiltInDefaults) {
 }
 
 TEST(SettingsFile, GarbledItemsTakeTheirDefaults) {
-  struct Case { const char* what; const char* text; };
+  struct Case {
+    const char* what;
+    const char* text;
+  };
   const Case kCases[] = {
       {"text for numbers", "abc,\"x\",zz,\"14.2\",3 El Beam\r\n"},
       {"unclosed quote", "3,0,0,14.2,\"3 El Beam\r\n\"INT\",50,\"TH\r\n"},
@@ -194,9 +217,21 @@ TEST(SettingsFile, GarbledItemsTakeTheirDefaults) {
 
 TEST(SettingsFile, EditedValuesOutsideTheirRangesAreMadeSafe) {
   Params p = defaults();
-  p.LLAT = 40; p.RLAT = -40; p.LLON = 100; p.RLON = -100;  // mirrored sites
-  p.POWER = 0; p.RBW = 0; p.FR = 0; p.LANTHT = 0; p.TAKEOFF = 90; p.FLUX = 0;
-  p.LANT = "YAGI"; p.PMODE = "Q"; p.ZONESAVED = "VE9"; p.GAINMODE = "0"; p.SPMODES = "ABCDEFZZ";
+  p.LLAT = 40;
+  p.RLAT = -40;
+  p.LLON = 100;
+  p.RLON = -100;  // mirrored sites
+  p.POWER = 0;
+  p.RBW = 0;
+  p.FR = 0;
+  p.LANTHT = 0;
+  p.TAKEOFF = 90;
+  p.FLUX = 0;
+  p.LANT = "YAGI";
+  p.PMODE = "Q";
+  p.ZONESAVED = "VE9";
+  p.GAINMODE = "0";
+  p.SPMODES = "ABCDEFZZ";
   std::string text = settingsText(p);
   Params q = defaults();
   readSettingsItems(text, q);
@@ -258,7 +293,10 @@ TEST(SettingsFile, TimeQuestionOnlyWhenTheClockHasMoved) {
     loadSettings(c.screen, c.p, c.m, dir.string(), true);
     EXPECT_EQ(c.m.TIMESRC, 1) << "same minute: no question";
   }
-  struct Case { const char* keys; int timesrc; };
+  struct Case {
+    const char* keys;
+    int timesrc;
+  };
   for (auto k : {Case{"t", 84}, Case{"x ", 67}, Case{"C", 67}}) {
     Console c(k.keys);
     c.p.TIMETEXT = "22:29";
@@ -284,9 +322,7 @@ TEST(SettingsFile, AWriteProtectedFileIsNotReplacedBySave) {
     Console c;
     try {
       return saveSettings(c.screen, p, dir.string());
-    } catch (const ProgramEnd&) {
-      return -1;
-    }
+    } catch (const ProgramEnd&) { return -1; }
   };
   int code = 0;
   if (::geteuid() != 0) {

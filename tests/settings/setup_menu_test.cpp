@@ -38,7 +38,11 @@ struct Console {
   explicit Console(const std::string& keys = "") : folder(testing::freshFolder(false)), backend(keys), screen(backend) {
     applyDefaults(p);
     resetCalendar(p);
-    p.YEAR = 1999; p.MONTH = 12; p.DAY = 31; p.HR = 22; p.MN = 30;  // the script clock's time
+    p.YEAR = 1999;
+    p.MONTH = 12;
+    p.DAY = 31;
+    p.HR = 22;
+    p.MN = 30;  // the script clock's time
     completeDate(p);
     links.countryList = [this](int c) { countryCalls.push_back(c); };
   }
@@ -47,9 +51,7 @@ struct Console {
     try {
       setupMenu(screen, p, m, folder.string(), links);
       return true;
-    } catch (const InputEnded&) {
-      return false;
-    }
+    } catch (const InputEnded&) { return false; }
   }
   // Writes p as the settings file, as a save from an earlier run would have.
   void storeFile(const Params& stored) {
@@ -148,7 +150,8 @@ TEST(SetupMenu, CThenSSavesThePresentValues) {
   // The sites and conditions chosen from the main menu become the defaults.
   Console c("cxS");
   c.p.RNAME = "Tokyo, Japan";
-  c.p.RLAT = 35.7f; c.p.RLON = -139.7f;
+  c.p.RLAT = 35.7f;
+  c.p.RLON = -139.7f;
   c.p.FLUX = 180;
   c.p.PMODE = "B";
   EXPECT_TRUE(c.run());
@@ -226,8 +229,22 @@ TEST(SetupMenu, OperatingOptionsAreSaved) {
   // Name with a comma; latitude and longitude end at their decimals; 101, 46
   // and 25 are refused by the range (the fields end after 3, 2, 3 keys), x by
   // the form-feed question.
-  Console c("o" "G3XYZ, home\r" "-33.9" "151.2" "ve5\r" "12.5\r" "101" "50\r" "46" "10" "25\r" "-24"
-            "x\r" "ff\r" "S");
+  Console c(
+      "o"
+      "G3XYZ, home\r"
+      "-33.9"
+      "151.2"
+      "ve5\r"
+      "12.5\r"
+      "101"
+      "50\r"
+      "46"
+      "10"
+      "25\r"
+      "-24"
+      "x\r"
+      "ff\r"
+      "S");
   c.p.LTAG = " (G)";
   EXPECT_TRUE(c.run());
   EXPECT_EQ(c.backend.keysLeft(), 0u);
@@ -250,7 +267,18 @@ TEST(SetupMenu, OperatingOptionsThenRDiscardsThem) {
   Params stored = defaults();
   stored.LNAME = "Stored";
   stored.FORMFEED = 1;
-  Console c("o" "New name\r" "10\r" "20\r" "p\r" "iso\r" "0\r" "45" "5\r" "\r" "R");
+  Console c(
+      "o"
+      "New name\r"
+      "10\r"
+      "20\r"
+      "p\r"
+      "iso\r"
+      "0\r"
+      "45"
+      "5\r"
+      "\r"
+      "R");
   c.storeFile(stored);
   c.p = stored;
   EXPECT_TRUE(c.run());
@@ -280,14 +308,16 @@ TEST(SetupMenu, NoiseZoneCodes) {
       {"VE9VE5\r", "VE5", 1},  // V, E, 9 is refused; VE5 then Enter is accepted
       {"ve8\r", "VE8", 0},
       {"VE0R\r", "R", 1},
-      {"VXG\r", "G", 1},       // V must be followed by E
-      {"55" "5\r", "5", 1},    // 5 then another digit is refused
+      {"VXG\r", "G", 1},  // V must be followed by E
+      {"55"
+       "5\r",
+       "5", 1},  // 5 then another digit is refused
       {"0\r", "0", 0},
       {"p\r", "P", 0},
       {"xA\r", "A", 1},
       {"\rH\r", "H", 1},
-      {"VE\rC\r", "C", 1},     // Enter in place of the digit
-      {"L\rx", "L", 0},        // local values at their defaults 1 to 24: accepted
+      {"VE\rC\r", "C", 1},        // Enter in place of the digit
+      {"L\rx", "L", 0},           // local values at their defaults 1 to 24: accepted
       {"L\rxR\r", "R", 0, true},  // without data: asked again
   };
   for (const auto& z : kCases) {
@@ -324,7 +354,8 @@ TEST(SetupMenu, LocalZoneWithoutDataIsNotAvailable) {
   for (const char* line : {"No noise data is loaded in ORBA36.INI", "Option 'L' is therefore not available.",
                            "To enter your noise map data you need", "to use Option 'N' in the SET-UP menu."})
     EXPECT_NE(shown.find(std::string(19, ' ') + line), std::string::npos) << line;
-  EXPECT_EQ(shown.substr(8 * 81, 13 + 51), std::string(13, ' ') + "Noise calculations will use the data you have saved");
+  EXPECT_EQ(shown.substr(8 * 81, 13 + 51),
+            std::string(13, ' ') + "Noise calculations will use the data you have saved");
   EXPECT_EQ(shown.substr(13 * 81, 19 + 37), std::string(19, ' ') + "No noise data is loaded in ORBA36.INI");
 }
 
@@ -406,7 +437,10 @@ TEST(SetupMenu, StarLeavesTheListsAlone) {
 // ---- background text ----
 
 TEST(BackgroundText, SixPagesThenBackToTheCaller) {
-  struct Page { int pressRow; const char* first; };
+  struct Page {
+    int pressRow;
+    const char* first;
+  };
   const Page kPages[] = {{21, ""}, {21, ""}, {22, "References"}, {22, ""}, {20, ""}, {14, ""}};
   for (int n = 0; n < 6; ++n) {
     Console c("b" + std::string(std::size_t(n), ' '));
@@ -416,12 +450,8 @@ TEST(BackgroundText, SixPagesThenBackToTheCaller) {
     for (int r = 5; r <= 6; ++r) EXPECT_EQ(c.screen.rowText(r), std::string(80, ' ')) << "page " << n + 1;
     for (int r = 7; r < kPages[n].pressRow - 1; ++r)
       EXPECT_EQ(c.screen.rowText(r).substr(0, 7), std::string(7, ' ')) << "page " << n + 1 << " row " << r;
-    if (*kPages[n].first) {
-      EXPECT_EQ(c.screen.rowText(7).substr(7, 10), kPages[n].first);
-    }
-    if (n == 0) {
-      expectGolden(c.screen.text(), "background_page1");
-    }
+    if (*kPages[n].first) { EXPECT_EQ(c.screen.rowText(7).substr(7, 10), kPages[n].first); }
+    if (n == 0) { expectGolden(c.screen.text(), "background_page1"); }
   }
   Console c("b      ");
   EXPECT_TRUE(c.run());

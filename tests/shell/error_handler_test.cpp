@@ -20,7 +20,8 @@ TEST(ErrorHandler, PrinterFailuresCountDownAndTheNinthEndsTheProgram) {
   program.setPrinter(std::make_unique<Printer>(std::make_unique<FailingSink>()));
   for (int i = 1; i <= 8; ++i) {
     EXPECT_EQ(program.lprint(PrintLine().print("x")), kPrinterFault);
-    EXPECT_EQ(s.rowText(2).substr(14, 48), "Check printer &/or paper and we'll try again! " + std::to_string(10 - i) + " ");
+    EXPECT_EQ(s.rowText(2).substr(14, 48),
+              "Check printer &/or paper and we'll try again! " + std::to_string(10 - i) + " ");
     EXPECT_EQ(program.e.PRTRIES, i);
   }
   EXPECT_EQ(b.beeps, 8);

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../screen/memory_sink.h"
 #include "screen/script_backend.h"
 #include "shell/program.h"
 #include "test_folder.h"
-#include "../screen/memory_sink.h"
 
 namespace orba {
 namespace {

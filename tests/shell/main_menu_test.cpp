@@ -19,9 +19,7 @@ using testing::freshFolder;
 int runKeys(Orba36& program) {
   try {
     return program.run();
-  } catch (const InputEnded&) {
-    return -1;
-  }
+  } catch (const InputEnded&) { return -1; }
 }
 
 struct Fixture {
@@ -50,7 +48,8 @@ TEST(StartUp, MissingLocationFileEndsWithTheMessageAndCreatesNothing) {
   Fixture f("x", false);
   EXPECT_EQ(runKeys(f.program), 0);
   EXPECT_EQ(f.screen.rowText(2).substr(9, 54), "The file ORBA.QTH must be on the same drive and in the");
-  EXPECT_EQ(f.screen.rowText(3).substr(10), "same directory as ORBA36.EXE. Read DOC file and restart." + std::string(14, ' '));
+  EXPECT_EQ(f.screen.rowText(3).substr(10),
+            "same directory as ORBA36.EXE. Read DOC file and restart." + std::string(14, ' '));
   EXPECT_FALSE(std::filesystem::exists(f.folder / "ORBA.QTH"));
   EXPECT_EQ(f.backend.keysLeft(), 1u);
 }
@@ -68,17 +67,17 @@ TEST(MainMenu, BuiltInDefaults) {
   EXPECT_EQ(runKeys(f.program), -1);
   expectGolden(f.screen.text(), "main_menu_defaults");
   const Screen& s = f.screen;
-  EXPECT_EQ(s.at(7, 6).fg, 0);    // option letter D
-  EXPECT_EQ(s.at(7, 15).fg, 1);   // label
-  EXPECT_EQ(s.at(7, 48).fg, 0);   // value
+  EXPECT_EQ(s.at(7, 6).fg, 0);   // option letter D
+  EXPECT_EQ(s.at(7, 15).fg, 1);  // label
+  EXPECT_EQ(s.at(7, 48).fg, 0);  // value
   EXPECT_EQ(s.at(7, 48).bg, 7);
-  EXPECT_EQ(s.at(10, 53).fg, 1);  // " Watts" after the power
-  EXPECT_EQ(s.at(11, 70).fg, 0);  // zone in use equals the saved zone
-  EXPECT_EQ(s.at(14, 46).fg, 11); // local name
+  EXPECT_EQ(s.at(10, 53).fg, 1);   // " Watts" after the power
+  EXPECT_EQ(s.at(11, 70).fg, 0);   // zone in use equals the saved zone
+  EXPECT_EQ(s.at(14, 46).fg, 11);  // local name
   EXPECT_EQ(s.at(25, 1).fg, 15);
   EXPECT_EQ(s.at(25, 1).bg, 1);
-  EXPECT_EQ(s.at(25, 39).fg, 11); // <SPACE>
-  EXPECT_EQ(s.at(25, 59).fg, 11); // X
+  EXPECT_EQ(s.at(25, 39).fg, 11);  // <SPACE>
+  EXPECT_EQ(s.at(25, 59).fg, 11);  // X
   EXPECT_EQ(s.at(25, 61).fg, 15);
 }
 
@@ -100,8 +99,10 @@ TEST(MainMenu, TwoDecimalCoordinatesKeepTheirSiteLinesOnOneRow) {
   Fixture f("a");
   runKeys(f.program);
   Params& p = f.program.p;
-  p.LLAT = -39.03f; p.LLON = -174.47f;  // New Zealand, as the location file holds it
-  p.RLAT = 35.38f; p.RLON = -38.2f;
+  p.LLAT = -39.03f;
+  p.LLON = -174.47f;  // New Zealand, as the location file holds it
+  p.RLAT = 35.38f;
+  p.RLON = -38.2f;
   p.FR = 14.125f;
   p.PMODE = "C";
   p.SPMODES = "XA****RE";
@@ -117,9 +118,12 @@ TEST(MainMenu, TwoDecimalCoordinatesKeepTheirSiteLinesOnOneRow) {
 }
 
 TEST(MainMenu, EmissionDisplayForms) {
-  struct Case { const char* code; const char* shown; };
-  constexpr Case kCases[] = {{"RT", "  (RTTY)"}, {"TO", "  (TOR)"}, {"SS", "  (SSB)"}, {"FM", "  (FM)"},
-                             {"", ""}, {"  (AM)", "  (AM)"}};
+  struct Case {
+    const char* code;
+    const char* shown;
+  };
+  constexpr Case kCases[] = {{"RT", "  (RTTY)"}, {"TO", "  (TOR)"}, {"SS", "  (SSB)"},
+                             {"FM", "  (FM)"},   {"", ""},          {"  (AM)", "  (AM)"}};
   Fixture f("a");
   runKeys(f.program);
   for (auto c : kCases) {
@@ -130,7 +134,11 @@ TEST(MainMenu, EmissionDisplayForms) {
 }
 
 TEST(MainMenu, SpecialModeLine) {
-  struct Case { const char* spmodes; int row; const char* text; };
+  struct Case {
+    const char* spmodes;
+    int row;
+    const char* text;
+  };
   constexpr Case kCases[] = {
       {"XAXC**RE", 23, " Special modes are in use :  Antipodean enhancement and Chordal hop "},
       {"**XC**RE", 23, " Special mode is in use :  Chordal hop "},

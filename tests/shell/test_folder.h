@@ -1,12 +1,12 @@
 // A fresh working folder per test, holding a copy of the delivered location file.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "locations/qth_file.h"
 
@@ -14,12 +14,11 @@ namespace orba::testing {
 
 inline std::filesystem::path freshFolder(bool withLocations = true) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  auto dir = std::filesystem::temp_directory_path() /
-             (std::string("orba_") + info->test_suite_name() + "_" + info->name());
+  auto dir =
+      std::filesystem::temp_directory_path() / (std::string("orba_") + info->test_suite_name() + "_" + info->name());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  if (withLocations)
-    std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.QTH", dir / "ORBA.QTH");
+  if (withLocations) std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.QTH", dir / "ORBA.QTH");
   return dir;
 }
 
