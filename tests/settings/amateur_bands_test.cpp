@@ -1,0 +1,66 @@
+// The amateur band table: names and numbers find their band, and every
+// usual frequency lies inside its band.
+#include "settings/amateur_bands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orba {
+namespace {
+
+TEST(AmateurBands, NamesAndNumbersFindTheirBand) {
+  struct Case {
+    const char* text;
+    const char* band;  // null: no band
+  } cases[] = {
+      {"20m", "20m"},   {"20M", "20m"}, {"20", "20m"},     {"14", "20m"},  {"10.1", "30m"},
+      {"3.5", "80m"},   {"5.3", "60m"}, {"6m", "6m"},      {"50", "6m"},   {"24.9", "12m"},
+      {"11m", nullptr}, {"", nullptr},  {"14.2", nullptr}, {"m", nullptr}, {"160m", nullptr},
+  };
+  for (const Case& c : cases) {
+    const AmateurBand* b = findBand(c.text);
+    if (c.band == nullptr)
+      EXPECT_EQ(b, nullptr) << c.text;
+    else if (b == nullptr)
+      ADD_FAILURE() << c.text;
+    else
+      EXPECT_STREQ(b->name, c.band) << c.text;
+  }
+}
+
+TEST(AmateurBands, EveryUsualFrequencyLiesInsideItsBandAndTheBandsAscend) {
+  const char* emissions[] = {"CW", "RT", "TO", "SS", "AM", "FM", "FT8", "FT4", "WSPR"};
+  float previous = 0;
+  ASSERT_EQ(amateurBands().size(), 10u);
+  for (const AmateurBand& b : amateurBands()) {
+    EXPECT_GT(b.low, previous) << b.name;
+    EXPECT_LE(b.low, b.nominal + 0.1f) << b.name;
+    previous = b.high;
+    for (const char* e : emissions) {
+      const float f = usualFrequency(b, e);
+      if (f == 0) continue;
+      EXPECT_GE(f, b.low) << b.name << " " << e;
+      EXPECT_LE(f, b.high) << b.name << " " << e;
+      // A typed frequency keeps three decimals; the table needs no more.
+      EXPECT_FLOAT_EQ(f * 1000, float(int(f * 1000 + 0.5f))) << b.name << " " << e;
+    }
+    EXPECT_GT(b.CW, 0) << b.name;  // every band carries CW
+  }
+}
+
+TEST(AmateurBands, EmissionCodesInEveryFormAndTheGapsOfTheBandPlans) {
+  const AmateurBand& twenty = *findBand("20m");
+  EXPECT_FLOAT_EQ(usualFrequency(twenty, "CW"), 14.030f);
+  EXPECT_FLOAT_EQ(usualFrequency(twenty, "  (CW)"), 14.030f);
+  EXPECT_FLOAT_EQ(usualFrequency(twenty, "ss"), 14.250f);
+  EXPECT_FLOAT_EQ(usualFrequency(twenty, "  (SSB)"), 14.250f);
+  EXPECT_FLOAT_EQ(usualFrequency(twenty, "ft8"), 14.074f);
+  EXPECT_EQ(usualFrequency(twenty, "XX"), 0);
+  EXPECT_EQ(usualFrequency(*findBand("30m"), "SS"), 0);  // no telephony on 30 m
+  EXPECT_EQ(usualFrequency(twenty, "FM"), 0);
+  EXPECT_GT(usualFrequency(*findBand("10m"), "FM"), 29);
+}
+
+}  // namespace
+}  // namespace orba
