@@ -376,9 +376,9 @@ void AnalysisPages::page2(int PASS) {
 }
 
 // Page 3: the path parameters of the pass.
-void AnalysisPages::page3(int PASS, const std::string& skipText) {
+void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbol& symbol) {
   const auto& C = p.CLR;
-  Work& w = e.w;
+  const Work& w = e.w;
   showHeader(s, p);
   s.newline();
 
@@ -438,7 +438,6 @@ void AnalysisPages::page3(int PASS, const std::string& skipText) {
   }
   s.newline();
 
-  if (w.FT < w.FECO && w.EMODE == 0) w.PP = 0;  // the E layer screens the F path
   const int cutoffColour = w.FT >= w.FECO ? C[1] : C[6];
   label("F2 layer height");
   s.color(cutoffColour);
@@ -491,7 +490,6 @@ void AnalysisPages::page3(int PASS, const std::string& skipText) {
   at(62, w.AGL, "dB");
   s.newline();
 
-  PassSymbol symbol = settlePass(e, PASS);
   auto value = [&](int col, double v, const std::string& unit) {
     s.tab(col);
     s.color(C[1]);
@@ -533,6 +531,12 @@ void AnalysisPages::page3(int PASS, const std::string& skipText) {
   s.color(C[1]);
 }
 
+PassSymbol settleAnalysisPass(Engine& e, int PASS) {
+  Work& w = e.w;
+  if (w.FT < w.FECO && w.EMODE == 0) w.PP = 0;  // the E layer screens the F path
+  return settlePass(e, PASS);
+}
+
 namespace {
 
 class AnalysisScreen : public CalcSink {
@@ -551,7 +555,7 @@ class AnalysisScreen : public CalcSink {
     pages.page2(PASS);
     prompt(s_, p_, std::string(29, ' ') + "Press SPACE to continue" + std::string(28, ' '));
     waitForSpace(s_);
-    pages.page3(PASS, skipText_);
+    pages.page3(PASS, skipText_, settleAnalysisPass(e, PASS));
     if (PASS != 1 || e.chordalHop()) return false;
     prompt(
         s_, p_,

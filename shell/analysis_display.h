@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "screen/screen.h"
 #include "settings/params.h"
+#include "shell/runners.h"
 
 namespace orba {
 
@@ -40,15 +41,20 @@ struct NoiseOrder {
 };
 NoiseOrder noiseOrder(float FC, float FA, float GA);
 
+// The state change of the analysis's last page, before it is drawn: PP goes
+// to 0 when the E layer screens the F path, then SN, SS and FS take the pass's
+// values (settlePass); returns the pass's symbol.
+PassSymbol settleAnalysisPass(Engine& e, int PASS);
+
 class AnalysisPages {
  public:
-  AnalysisPages(Screen& screen, const Params& params, Engine& engine) : s(screen), p(params), e(engine) {}
+  AnalysisPages(Screen& screen, const Params& params, const Engine& engine) : s(screen), p(params), e(engine) {}
 
   void page1();
   void page2(int PASS);
-  // skipText: as the single-calculation runner made it. Sets PP to 0 when
-  // the E layer screens the F path, and SN, SS and FS to the pass's values.
-  void page3(int PASS, const std::string& skipText);
+  // skipText: as the single-calculation runner made it; symbol: the pass as
+  // settleAnalysisPass settled it, before the page is drawn.
+  void page3(int PASS, const std::string& skipText, const PassSymbol& symbol);
 
  private:
   void frequencyRow();
@@ -56,7 +62,7 @@ class AnalysisPages {
 
   Screen& s;
   const Params& p;
-  Engine& e;
+  const Engine& e;
 };
 
 }  // namespace orba

@@ -9,20 +9,9 @@
 #include "settings/mode_screen.h"
 #include "settings/setup_menu.h"
 #include "shell/program.h"
+#include "shell/runners.h"
 
 namespace orba {
-
-void Orba36::emissionDisplayForm() {
-  std::string& c = p.EMCODE;
-  if (c == "RT")
-    c = "  (RTTY)";
-  else if (c == "TO")
-    c = "  (TOR)";
-  else if (c == "SS")
-    c = "  (SSB)";
-  else if (c.size() == 2)
-    c = "  (" + c + ")";
-}
 
 void Orba36::drawMenu() {
   const auto& C = p.CLR;
@@ -167,7 +156,6 @@ void Orba36::drawMenu() {
   else if (p.PMODE == "B")
     text = "Band openings shown for chosen remote sites.";
   label(15, text);
-  emissionDisplayForm();
   s.color(C[0]);
   s.print(p.EMCODE);
   s.newline();
@@ -225,12 +213,16 @@ void Orba36::drawPromptLine() {
   s.color(15);
   s.print(" to exit." + std::string(12, ' '));
   s.color(C[1], C[7]);
-  m.EXITASK = 0;
-  m.DTSTART = 1;
 }
 
 bool Orba36::menuLoop() {
+  // The menu shows a band-openings emission code in its display form, and
+  // keeps it so from here on; a fresh menu has no exit pending, and a date
+  // entered from it is no longer part of start-up.
+  p.EMCODE = emissionDisplayForm(p.EMCODE);
   drawMenu();
+  m.EXITASK = 0;
+  m.DTSTART = 1;
   for (;;) {
     int k = upperKey(s.key());
     m.OPTKEY = k < 256 ? std::string(1, char(k)) : std::string();

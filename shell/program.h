@@ -49,7 +49,8 @@ class Orba36 {
   // (1 screen, 2 printer); every display calls it on the engine it makes.
   void prepareEngine(Engine& target);
 
-  // The main menu screen as it stands (also drawn by each pass of the menu loop).
+  // The main menu screen as it stands (also drawn by each pass of the menu
+  // loop); draws only, and changes no parameter or state.
   void drawMenu();
 
   Screen& s;
@@ -73,7 +74,6 @@ class Orba36 {
   bool menuLoop();
   void drawSpecialModeLine();
   void drawPromptLine();
-  void emissionDisplayForm();
 
   std::string folder_;
   std::unique_ptr<Printer> printer_;

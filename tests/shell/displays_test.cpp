@@ -702,7 +702,7 @@ TEST(AnalysisPage3, SignalStrengthAndSymbol) {
     w.SS1 = c.SS;
     w.SN1 = c.SN;
     w.PP = c.PP;
-    AnalysisPages(pg.screen, pg.p, pg.engine).page3(1, " 2345 km");
+    AnalysisPages(pg.screen, pg.p, pg.engine).page3(1, " 2345 km", settleAnalysisPass(pg.engine, 1));
     const Screen& s = pg.screen;
     std::string row = s.rowText(22);
     EXPECT_EQ(row.substr(43, std::strlen(c.strength)), c.strength) << c.SS;
@@ -717,9 +717,10 @@ TEST(AnalysisPage3, CutOffAndCircuitProbabilityColours) {
   Work& w = pg.engine.w;
   w.FECO = 20;  // above FT: the F path is screened
   w.EMODE = 0;
-  AnalysisPages(pg.screen, pg.p, pg.engine).page3(1, " f over MUF");
-  const Screen& s = pg.screen;
+  const PassSymbol symbol = settleAnalysisPass(pg.engine, 1);
   EXPECT_EQ(w.PP, 0);
+  AnalysisPages(pg.screen, pg.p, pg.engine).page3(1, " f over MUF", symbol);
+  const Screen& s = pg.screen;
   EXPECT_EQ(s.at(13, 24).fg, 6);  // " & E layer cutoff"
   EXPECT_EQ(s.rowText(13).substr(61, 11), " 20 MHz    ");
   EXPECT_EQ(s.at(13, 63).fg, 6);
@@ -730,7 +731,7 @@ TEST(AnalysisPage3, CutOffAndCircuitProbabilityColours) {
 
   Page open;
   open.engine.w.FECO = 0;  // no cut-off value at all
-  AnalysisPages(open.screen, open.p, open.engine).page3(1, " 2345 km");
+  AnalysisPages(open.screen, open.p, open.engine).page3(1, " 2345 km", settleAnalysisPass(open.engine, 1));
   EXPECT_EQ(open.screen.rowText(13).substr(61), std::string(19, ' '));
   EXPECT_EQ(open.screen.at(13, 24).fg, 1);
   EXPECT_EQ(open.screen.rowText(18).substr(61, 5), " 20 %");
