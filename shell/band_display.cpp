@@ -80,9 +80,8 @@ class BandScreen : public BandSink {
   // Good, Fair or Poor of an open path, by its signal-to-noise ratio; above
   // the MUF the probability replaces the rating's text but not its colour.
   int ratingColour(float SN) const {
-    if (SN >= em_.q) return C[15];
-    if (SN >= em_.q - em_.p) return C[9];
-    return C[0];
+    static constexpr int kColour[] = {0, 0, 9, 15};  // by ratingLevel: Poor, Fair, Good
+    return C[kColour[ratingLevel(SN, em_)]];
   }
 
   Orba36& o_;

@@ -12,12 +12,7 @@ namespace orba {
 namespace {
 // The steps read the hour and minute from the working values; every runner
 // starts them from the prediction's time, on the low-angle path.
-void startTime(const Params& p, Engine& e) {
-  e.w.PASS = 1;
-  e.w.HR = p.HR;
-  e.w.MN = p.MN;
-  e.w.TD = float(p.HR + p.MN / 60.0);
-}
+void startTime(const Params& p, Engine& e) { startRating(p, e, e.w.FT); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -160,19 +155,6 @@ void runChart(Params& p, Engine& e, ChartSink& sink) {
 // ---------------------------------------------------------------------------
 // Band openings
 
-namespace {
-// Bandwidth (Hz), margin step p and required SNR q (dB) per emission.
-struct EmissionRow {
-  const char* code;
-  int16 RBW;
-  int p, q;
-};
-constexpr EmissionRow kEmissions[] = {
-    {"CW", 250, 10, 15},  {"RT", 500, 5, 24},   {"TO", 500, 5, 15},
-    {"SS", 2500, 10, 30}, {"AM", 6000, 10, 33}, {"FM", 15000, 5, 20},
-};
-}  // namespace
-
 std::string emissionDisplayForm(const std::string& c) {
   if (c == "RT") return "  (RTTY)";
   if (c == "TO") return "  (TOR)";
@@ -181,44 +163,7 @@ std::string emissionDisplayForm(const std::string& c) {
   return c;
 }
 
-Emission emissionSettings(const std::string& EMCODE, int16 RBW) {
-  Emission em;
-  em.RBW = RBW;
-  const std::string code = EMCODE.size() >= 4 ? EMCODE.substr(3, 2) : "";
-  for (const auto& row : kEmissions) {
-    if (code == row.code) {
-      em.known = true;
-      em.RBW = row.RBW;
-      em.p = row.p;
-      em.q = row.q;
-    }
-  }
-  return em;
-}
-
-BandStatus bandStatus(float FT, float MUF, float SN, int16 PP, const Emission& em) {
-  const int p = em.p, q = em.q;
-  BandStatus s;
-  if (FT > 1.3f * MUF || SN < q - 2 * p) {
-    s.closed = true;
-    s.text = "Closed";
-    return s;
-  }
-  if (SN >= q)
-    s.text = "Good";
-  else if (SN >= q - p)
-    s.text = "Fair";
-  else
-    s.text = "Poor";
-  if (FT > MUF) {
-    std::string t = freeNumberText(PP);
-    s.text = (PP < 10 ? " " + t : t) + "%";
-  }
-  return s;
-}
-
 void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink& sink) {
-  Work& w = e.w;
   const float RLAT = p.RLAT, RLON = p.RLON, LLAT = p.LLAT, LLON = p.LLON;
   const int16 RBW = p.RBW;
 
@@ -226,8 +171,7 @@ void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink&
   p.RBW = em.RBW;
   sink.started(p);
 
-  w.FT = p.FR;
-  startTime(p, e);
+  startRating(p, e, p.FR);
   for (int r = 1; r <= 15; ++r) {
     BandEntry b;
     b.r = r;
@@ -241,25 +185,11 @@ void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink&
     b.found = true;
     b.prefix = found.record.prefix;
     b.name = found.record.name;
-    p.RLAT = found.record.lat;
-    p.RLON = found.record.lon;
-    // The site-separation rule, with its final check: near a pole the
-    // 0.1-degree steps can make the latitudes equal again (a local -89.9 and
-    // a record at -90), and the path formulas divide by their difference.
-    separateSites(p);
-
-    e.pathSetup();
-    e.solarStep();
-    e.f2MufStep();
-    e.eStep();
-    e.skipStep();
-    e.twoPathStep();
-
-    BandStatus st = bandStatus(w.FT, w.MUF, w.SN, w.PP, em);
-    b.closed = st.closed;
-    b.status = st.text;
-    b.multipath = w.DX > 140;
-    b.LAZ = w.LAZ;
+    const SiteRating rated = rateSite(p, e, found.record.lat, found.record.lon, em);
+    b.closed = rated.status.closed;
+    b.status = rated.status.text;
+    b.multipath = rated.multipath;
+    b.LAZ = rated.LAZ;
     sink.entry(b, e);
   }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "rating/band_rating.h"
 #include "settings/params.h"
 
 namespace orba {
@@ -122,29 +123,10 @@ class BandSink {
   virtual void finished(const Params& p) { (void)p; }
 };
 
-// Emission settings from characters 4-5 of EMCODE's display form ("  (CW)"):
-// bandwidth, margin step p and required SNR q, in dB. Unknown codes give
-// known = false, RBW unchanged and p = q = 0.
-struct Emission {
-  bool known = false;
-  int16 RBW = 0;
-  int p = 0;
-  int q = 0;
-};
-Emission emissionSettings(const std::string& EMCODE, int16 RBW);
-
 // The display form of an emission code as the main menu writes it:
 // "RT" -> "  (RTTY)", "TO" -> "  (TOR)", "SS" -> "  (SSB)", "CW" -> "  (CW)".
 // Empty and display forms stay as they are.
 std::string emissionDisplayForm(const std::string& EMCODE);
-
-// Status of an open or closed path from FT, the path MUF, SN and PP: "Closed",
-// "Good", "Fair", "Poor", or above the MUF the circuit probability ("  7%").
-struct BandStatus {
-  bool closed = false;
-  std::string text;
-};
-BandStatus bandStatus(float FT, float MUF, float SN, int16 PP, const Emission& em);
 
 // qthPath: the location file searched for each entry.
 // The engine must read this same p (Engine(p)): the runner moves the remote

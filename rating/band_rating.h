@@ -1,0 +1,78 @@
+// How band openings rate a path: the emissions with their bandwidth, margin
+// step and required signal-to-noise ratio, the status of a path, and the
+// rating of one remote site. Band openings, the dx list and the map's status
+// and best-band values all rate through here, so they agree.
+#pragma once
+
+#include <string>
+
+#include "engine/engine.h"
+#include "settings/params.h"
+
+namespace orba {
+
+// Bandwidth RBW (Hz), margin step p and required SNR q (dB in RBW) of an
+// emission. Good is SN >= q, Fair SN >= q - p, Poor SN >= q - 2p, Closed below.
+struct Emission {
+  bool known = false;
+  int16 RBW = 0;
+  double p = 0;
+  double q = 0;
+};
+
+// Emission settings from characters 4-5 of EMCODE's display form ("  (CW)"):
+// the emissions of the band-openings presentation only. Unknown codes give
+// known = false, RBW unchanged and p = q = 0.
+Emission emissionSettings(const std::string& EMCODE, int16 RBW);
+
+// An emission by its code as the new commands take it: CW, RT, TO, SS, AM, FM
+// (as emissionSettings gives them) and the digital modes FT8, FT4 and WSPR,
+// which band openings, calc, chart and bands never offer. Case matters not;
+// an unknown code gives known = false.
+Emission emissionByCode(const std::string& code);
+
+// The codes emissionByCode accepts, as the help and error texts list them.
+inline constexpr const char* kEmissionCodes = "CW, RT, TO, SS, AM, FM, FT8, FT4 or WSPR";
+
+// Status of an open or closed path from FT, the path MUF, SN and PP: "Closed",
+// "Good", "Fair", "Poor", or above the MUF the circuit probability ("  7%").
+struct BandStatus {
+  bool closed = false;
+  std::string text;
+};
+BandStatus bandStatus(float FT, float MUF, float SN, int16 PP, const Emission& em);
+
+// Good (3), Fair (2) or Poor (1) by SN alone: the rating colour of an open
+// path, kept when the probability replaces the text above the MUF.
+int ratingLevel(float SN, const Emission& em);
+
+// One remote site rated as band openings rate a prefix.
+struct SiteRating {
+  BandStatus status;
+  bool multipath = false;  // DX > 140: the two paths' signals within 10 dB
+  int16 LAZ = 0;           // local beam heading, degrees
+  int16 PP = 0;            // circuit probability, per cent
+  float SN = 0;            // signal-to-noise ratio, dB in the emission's bandwidth
+  float SS = 0;            // signal, dBm
+  float MUF = 0;           // path MUF, MHz
+  float DIST = 0;          // path length, km
+};
+
+// Rates the remote site p holds (placed and separated from the local site)
+// at the frequency and time in e.w (FT, HR, MN, TD, PASS 1), running the
+// steps of band openings: path set-up, solar, F2 MUF, E, skip, two-path.
+// p.RBW must be the emission's bandwidth, p.PMODE "B" (the skip and rating
+// steps read the presentation), and e an Engine of this same p. Working
+// values the steps only sometimes write (SKIPKM above the MUF) carry over
+// from the engine's previous work, as in band openings.
+SiteRating rateRemote(Engine& e, const Emission& em);
+
+// Sets the remote site to (lat, lon) degrees, north and west positive, applies
+// the site-separation rule, and rates it with rateRemote.
+SiteRating rateSite(Params& p, Engine& e, float lat, float lon, const Emission& em);
+
+// Puts the frequency and the prediction time of p into e's working values,
+// on the low-angle path, as every runner starts.
+void startRating(const Params& p, Engine& e, float FT);
+
+}  // namespace orba
