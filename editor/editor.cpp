@@ -36,10 +36,10 @@ bool isStatePrefix(const std::string& prefix) { return prefix.size() == 4 && pre
 // The system's own text for a file error.
 std::string errorText(int code) {
   switch (code) {
-    case 53: return "File not found";
-    case 61: return "Disk full";
-    case 62: return "Input past end of file";
-    case 70: return "Permission denied";
+    case kFileNotFound: return "File not found";
+    case kDiskFull: return "Disk full";
+    case kInputPastEnd: return "Input past end of file";
+    case kPermissionDenied: return "Permission denied";
     default: return "Error " + std::to_string(code);
   }
 }
@@ -113,7 +113,7 @@ void Editor::checkFile(bool forList) {
   QthResult r;
   qthCount(path_, &r);
   if (r) return;
-  if (r.error != 53) systemError(r.error);
+  if (r.error != kFileNotFound) systemError(r.error);
   const char* first = "File ORBA.QTH must be on same drive as ORBAQTH.EXE.";
   const char* second =
       forList ? "See instructions in ORBA.ASC and restart." : "See instructions in ORBAxx.DOC and restart.";

@@ -53,11 +53,11 @@ std::string nameKey(const std::string& storedName) { return storedName.substr(0,
 QthResult qthRead(const std::string& path, int n, QthRecord& out) {
   QthResult r;
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return QthResult{errno == EACCES ? 70 : 53};
+  if (!f) return QthResult{errno == EACCES ? kPermissionDenied : kFileNotFound};
   unsigned char buf[kQthRecordSize];
   if (n < 1 || std::fseek(f, long(n - 1) * kQthRecordSize, SEEK_SET) != 0 ||
       std::fread(buf, 1, sizeof buf, f) != sizeof buf) {
-    r.error = 62;
+    r.error = kInputPastEnd;
   } else {
     out = decodeRecord(buf);
   }
@@ -68,20 +68,20 @@ QthResult qthRead(const std::string& path, int n, QthRecord& out) {
 QthResult qthWrite(const std::string& path, int n, const QthRecord& rec) {
   QthResult r;
   int count = qthCount(path);
-  if (n < 1 || n > count + 1) return QthResult{62};
+  if (n < 1 || n > count + 1) return QthResult{kInputPastEnd};
   const int fd = ::open(path.c_str(), O_RDWR);
-  if (fd < 0) return QthResult{errno == EACCES || errno == EROFS ? 70 : 53};
+  if (fd < 0) return QthResult{errno == EACCES || errno == EROFS ? kPermissionDenied : kFileNotFound};
   unsigned char buf[kQthRecordSize];
   encodeRecord(rec, buf);
   struct stat st {};
   const bool sized = ::fstat(fd, &st) == 0;
   if (::pwrite(fd, buf, sizeof buf, off_t(n - 1) * kQthRecordSize) != ssize_t(sizeof buf)) {
-    r.error = 61;
+    r.error = kDiskFull;
     // A full disk can take part of a record that extends the file: cut it
     // off again, so the file keeps whole records only.
-    if (sized && ::ftruncate(fd, st.st_size) != 0) r.error = 61;
+    if (sized && ::ftruncate(fd, st.st_size) != 0) r.error = kDiskFull;
   }
-  if (::close(fd) != 0 && r.error == 0) r.error = 61;
+  if (::close(fd) != 0 && r.error == 0) r.error = kDiskFull;
   return r;
 }
 
@@ -93,7 +93,7 @@ QthSearch qthSearch(const std::string& path, const std::string& prefix) {
   QthSearch s;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    s.result.error = errno == EACCES ? 70 : 53;
+    s.result.error = errno == EACCES ? kPermissionDenied : kFileNotFound;
     return s;
   }
   unsigned char buf[kQthRecordSize];
@@ -105,7 +105,7 @@ QthSearch qthSearch(const std::string& path, const std::string& prefix) {
       break;
     }
   }
-  if (std::ferror(f)) s.result.error = 62;
+  if (std::ferror(f)) s.result.error = kInputPastEnd;
   std::fclose(f);
   return s;
 }
@@ -119,7 +119,7 @@ int qthFind(const std::string& path, const std::string& prefix, QthResult* resul
 
 int qthNewPlace(const std::string& path, QthResult* result, QthRecord* place) {
   QthSearch s = qthSearch(path, kDeletedPrefix);
-  if (s.result && s.number == 0) s.result.error = 53;
+  if (s.result && s.number == 0) s.result.error = kFileNotFound;
   int n = s.number;
   if (s.result && !s.matched) {
     if (prefixKey(s.record.prefix) != kEndPrefix) {
@@ -150,9 +150,9 @@ int qthCount(const std::string& path, QthResult* result) {
   QthResult r;
   int count = 0;
   if (::stat(path.c_str(), &st) != 0) {
-    r.error = errno == EACCES ? 70 : 53;
+    r.error = errno == EACCES ? kPermissionDenied : kFileNotFound;
   } else if (st.st_size < kQthRecordSize) {
-    r.error = 53;
+    r.error = kFileNotFound;
   } else {
     count = int((st.st_size + kQthRecordSize / 2) / kQthRecordSize);
   }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/file_errors.h"
+
 namespace orba {
 
 inline constexpr const char* kQthFileName = "ORBA.QTH";
@@ -23,8 +25,8 @@ struct QthRecord {
 // 90, |longitude| at most 180. A damaged file can hold anything else.
 bool placeOnEarth(const QthRecord& r);
 
-// Error codes the callers test: 0 none, 53 file not found, 61 disk full,
-// 62 input past end of file, 70 permission denied.
+// The error code the callers test: 0 none, else one of screen/file_errors.h
+// (kFileNotFound, kDiskFull, kInputPastEnd, kPermissionDenied).
 struct QthResult {
   int error = 0;
   explicit operator bool() const { return error == 0; }

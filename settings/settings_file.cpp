@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "screen/file_errors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/header.h"
@@ -146,16 +147,16 @@ std::string trimmed(const std::string& t) {
 
 int errorCode(int err) {
   switch (err) {
-    case ENOENT: return 53;
+    case ENOENT: return kFileNotFound;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-      return 61;
+      return kDiskFull;
     case EACCES:
     case EPERM:
-    case EROFS: return 70;
-    default: return 75;  // path or file access error
+    case EROFS: return kPermissionDenied;
+    default: return kPathAccessError;
   }
 }
 
@@ -299,7 +300,7 @@ void loadSettings(Screen& s, Params& p, MainState& m, const std::string& folder,
     bool unreadable = std::ferror(f) && text.empty();
     int readErr = errno;
     std::fclose(f);
-    if (unreadable) fatal(s, readErr == EISDIR ? 75 : errorCode(readErr));
+    if (unreadable) fatal(s, readErr == EISDIR ? kPathAccessError : errorCode(readErr));
     applyDefaults(p);
     readSettingsItems(text, p);
     settleSettings(p);
@@ -356,7 +357,7 @@ int saveSettings(Screen& s, const Params& p, const std::string& folder) {
   }
   if (err == 0) return 0;
   int code = errorCode(err);
-  if (code != 61 && code != 70) fatal(s, code);
+  if (code != kDiskFull && code != kPermissionDenied) fatal(s, code);
   const std::string blanks(15, ' ');
   s.tab(15);
   s.println("Disk is full or write-protected. Please make" + blanks);

@@ -42,7 +42,7 @@ void loadSettings(Screen& s, Params& p, MainState& m, const std::string& folder,
 
 // Writes the parameters to folder/ORBA36.INI through a temporary file that is
 // renamed over the old one, so a failed save leaves the old file whole.
-// Returns 0, or 61 (disk full) / 70 (write-protected) after showing the
+// Returns 0, or kDiskFull / kPermissionDenied (write-protected) after showing the
 // three-line message; any other failure shows "FATAL ERROR, CODE #" and throws
 // ProgramEnd.
 int saveSettings(Screen& s, const Params& p, const std::string& folder);
