@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/noise_table.h"
+#include "engine/working_values.h"
 #include "locations/qth_file.h"
 #include "screen/format.h"
 #include "settings/settings_file.h"
@@ -304,124 +305,16 @@ Json real(float v) {
   return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
 }
 
-// Every working value under its listing name, then the other named values.
-Json workingValues(const Engine& e, const Params& p) {
-  const Work& w = e.w;
+// Every working value the table writes, under its listing name.
+Json workingValuesJson(const Engine& e) {
   Json j;
-  auto r = [&](const char* name, float v) { j[name] = real(v); };
-  auto n = [&](const char* name, int v) { j[name] = v; };
-  r("FR", p.FR);
-  r("FT", w.FT);
-  r("TD", w.TD);
-  n("HR%", w.HR);
-  n("MN%", w.MN);
-  r("AE1", w.AE1);
-  r("AE2", w.AE2);
-  r("AEC1", w.AEC1);
-  r("AEC2", w.AEC2);
-  r("AEF1", w.AEF1);
-  r("AEF2", w.AEF2);
-  r("AEE1", w.AEE1);
-  r("AEE2", w.AEE2);
-  n("NN%", w.NN);
-  n("PASS", w.PASS);
-  r("AI1", w.AI[1]);
-  r("AI2", w.AI[2]);
-  r("AI3", w.AI[3]);
-  r("AI4", w.AI[4]);
-  r("AI5", w.AI[5]);
-  r("HA", w.HA);
-  r("foF1", w.FOF[1]);
-  r("MUF1", w.MUF1);
-  r("MUF2", w.MUF2);
-  r("EMUF1", w.EMUF1);
-  r("EMUF2", w.EMUF2);
-  r("FECO", w.FECO);
-  r("foF2", w.foF2);
-  r("foE", w.foE);
-  r("MUF", w.MUF);
-  r("EMUF", w.EMUF);
-  n("EMODE", w.EMODE);
-  r("CHI1", w.CHI[1]);
-  r("CHI2", w.CHI[2]);
-  r("LPWR", e.LPWR());
-  r("AGL", w.AGL);
-  r("AGR", w.AGR);
-  r("LP", w.LP);
-  r("LABS", w.LABS);
-  r("LDIST", w.LDIST);
-  r("LAU", w.LAU);
-  r("LTER", w.LTER);
-  r("LREF", w.LREF);
-  r("LION", w.LION);
-  r("FS", w.FS);
-  r("SS", w.SS);
-  n("SR%", w.SR);
-  n("DX%", w.DX);
-  r("FS1", w.FS1);
-  r("FS2", w.FS2);
-  r("SS1", w.SS1);
-  r("SS2", w.SS2);
-  r("SN1", w.SN1);
-  r("SN2", w.SN2);
-  r("XF", w.XF);
-  r("YD", w.YD);
-  r("XD", w.XD);
-  r("XM", w.XM);
-  r("FA", w.FA);
-  r("FC", w.FC);
-  r("GA", w.GA);
-  r("QA", w.QA);
-  r("QB", w.QB);
-  r("QC", w.QC);
-  r("QD", w.QD);
-  r("QV", w.QV);
-  r("QR", w.QR);
-  r("QS", w.QS);
-  r("QT", w.QT);
-  n("RBW", p.RBW);
-  r("SN", w.SN);
-  r("FF", w.FF);
-  r("FZ", w.FZ);
-  r("CHI4", w.CHI[4]);
-  r("CHI5", w.CHI[5]);
-  n("PP%", w.PP);
-
-  r("DIST", w.DIST);
-  n("LAZ", w.LAZ);
-  n("RAZ", w.RAZ);
-  r("LGML", w.LGML);
-  r("RGML", w.RGML);
-  const char* lat[] = {"", "PTLATD1", "PTLATD2", "PTLATD3", "PTLATD4", "PTLATD5"};
-  const char* lon[] = {"", "PTLOND1", "PTLOND2", "PTLOND3", "PTLOND4", "PTLOND5"};
-  const char* gml[] = {"", "PTGMLD1", "PTGMLD2", "PTGMLD3", "PTGMLD4", "PTGMLD5"};
-  for (int k = 1; k <= 5; ++k) r(lat[k], w.PTLATD[k]);
-  for (int k = 1; k <= 5; ++k) r(lon[k], w.PTLOND[k]);
-  for (int k = 1; k <= 5; ++k) r(gml[k], w.PTGMLD[k]);
-  r("DECL", w.DECL);
-  r("GHA", w.GHA);
-  r("CHI3", w.CHI[3]);
-  r("XFP1", w.XFP[1]);
-  r("XFP2", w.XFP[2]);
-  r("HM1", w.HM[1]);
-  r("HM2", w.HM[2]);
-  r("FOF1", w.FOF[1]);
-  r("FOF2", w.FOF[2]);
-  r("CMUF", w.CMUF);
-  r("CFOF2", w.CFOF2);
-  r("HOPMAX", w.HOPMAX);
-  n("SKIPKM", w.SKIPKM);
-  n("EBLOCK", w.EBLOCK);
-  r("ELD", w.ELD);
-  r("LOMUF", w.LOMUF);
-  r("SLANT", w.SLANT);
-  r("AIM", w.AIM);
-  r("LFOC", w.LFOC);
-  r("AUR1", w.AUR[1]);
-  r("AUR2", w.AUR[2]);
-  r("AUR3", w.AUR[3]);
-  n("PP1%", w.PP1);
-  n("PP2%", w.PP2);
+  for (const WorkingValue& v : workingValues()) {
+    if (!v.json) continue;
+    if (v.kind == WorkingValue::Kind::Whole)
+      j[std::string(v.name)] = int(v.value(e));
+    else
+      j[std::string(v.name)] = real(float(v.value(e)));
+  }
   return j;
 }
 
@@ -445,7 +338,7 @@ class CalcOutput : public CalcSink {
     PassSymbol s = settlePass(e, PASS);
     const std::string symbol(1, char(s.DX));
     if (json_) {
-      Json j = workingValues(e, p_);
+      Json j = workingValuesJson(e);
       j["skip"] = skip_;
       j["symbol"] = symbol;
       out_[PASS == 1 ? "pass1" : "pass2"] = j;

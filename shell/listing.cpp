@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/working_values.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "shell/program.h"
@@ -12,31 +13,12 @@
 namespace orba {
 
 std::array<ListingItem, kListingItems> listingItems(const Engine& e, bool printer) {
-  const Work& w = e.w;
-  const Params& p = e.params();
-  // One source line per listing line.
-  // clang-format off
-  std::array<ListingItem, kListingItems> items{{
-      {"FR", p.FR}, {"FT", w.FT}, {"TD", w.TD}, {"HR%", w.HR}, {"MN%", w.MN}, {"AE1", w.AE1}, {"AE2", w.AE2},
-      {"AEC1", w.AEC1}, {"AEC2", w.AEC2}, {"AEF1", w.AEF1}, {"AEF2", w.AEF2}, {"AEE1", w.AEE1}, {"AEE2", w.AEE2}, {"NN%", w.NN},
-      {"PASS", w.PASS}, {"AI1", w.AI[1]}, {"AI2", w.AI[2]}, {"AI3", w.AI[3]}, {"AI4", w.AI[4]}, {"AI5", w.AI[5]}, {"HA", w.HA},
-      {"foF1", w.FOF[1]}, {"foF2", w.FOF[2]}, {"MUF1", w.MUF1}, {"MUF2", w.MUF2}, {"EMUF1", w.EMUF1}, {"EMUF2", w.EMUF2}, {"FECO", w.FECO},
-      {"foF2", w.foF2}, {"foE", w.foE}, {"MUF", w.MUF}, {"EMUF", w.EMUF}, {"EMODE", w.EMODE}, {"CHI1", w.CHI[1]}, {"CHI2", w.CHI[2]},
-      {"LPWR", e.LPWR()}, {"AGL", w.AGL}, {"AGR", w.AGR}, {"LP", w.LP}, {"LABS", w.LABS}, {"LDIST", w.LDIST}, {"LAU", w.LAU},
-      {"LTER", w.LTER}, {"LREF", w.LREF}, {"LION", w.LION}, {"FS", w.FS}, {"SS", w.SS}, {"SR%", w.SR}, {"DX%", w.DX},
-      {"FS1", w.FS1}, {"FS2", w.FS2}, {"SS1", w.SS1}, {"SS2", w.SS2}, {"SN1", w.SN1}, {"SN2", w.SN2}, {"XF", w.XF},
-  }};
-  const ListingItem printerTail[] = {
-      {"RBW", p.RBW}, {"SN", w.SN}, {"FF", w.FF}, {"FA", w.FA}, {"FC", w.FC}, {"GA", w.GA}, {"FZ", w.FZ},
-      {"QC", w.QC}, {"QD", w.QD}, {"QV", w.QV}, {"CHI4", w.CHI[4]}, {"CHI5", w.CHI[5]}, {" ", 0}, {"PP%", w.PP},
-  };
-  const ListingItem screenTail[] = {
-      {"YD", w.YD}, {"XD", w.XD}, {"XM", w.XM}, {"FA", w.FA}, {"FC", w.FC}, {"GA", w.GA}, {"QA", w.QA},
-      {"QB", w.QB}, {"QC", w.QC}, {"QD", w.QD}, {"QV", w.QV}, {"QR", w.QR}, {"QS", w.QS}, {"QT", w.QT},
-  };
-  // clang-format on
-  const ListingItem* tail = printer ? printerTail : screenTail;
-  std::copy(tail, tail + 14, items.begin() + 56);
+  std::array<ListingItem, kListingItems> items;
+  items.fill({" ", 0});  // a place no value takes stands blank
+  for (const WorkingValue& v : workingValues()) {
+    const int at = printer ? v.printer : v.screen;
+    if (at >= 0) items[at] = {v.name, v.value(e)};
+  }
   return items;
 }
 

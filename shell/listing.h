@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/engine.h"
+#include "engine/working_values.h"
 
 namespace orba {
 
 class Orba36;
 
-inline constexpr int kListingItems = 70;
+inline constexpr int kListingItems = kListingPlaces;
 
 struct ListingItem {
   ListingItem() = default;
@@ -23,8 +23,8 @@ struct ListingItem {
   float value = 0;
 };
 
-// The items as they stand in the engine; the two devices differ in the last
-// two lines.
+// The items as they stand in the engine, placed as the table of working values
+// places them; the two devices differ in the last two lines.
 std::array<ListingItem, kListingItems> listingItems(const Engine& e, bool printer);
 
 // The 5-character value field: floored to three decimals, free format

@@ -13,6 +13,10 @@ cp "$QTH" "$WORK/ORBA.QTH"
 signal_test() {
   local sig=$1 status=$2
   shift 2
+  # A server of its own each time: a new session on the socket of a server
+  # still going down after kill-server finds it gone.
+  runs=$((${runs:-0} + 1))
+  SOCK="orba_e2e_$$_$runs"
   rm -f "$WORK/stty" "$WORK/status" "$WORK/pid"
   start 80 25 "sh -c 'echo \$\$ > \"$WORK/pid\"; exec \"$ORBA36\"'"
   wait_for "Press any key"

@@ -13,6 +13,7 @@
 
 #include "engine/constants.h"
 #include "engine/noise_table.h"
+#include "engine/working_values.h"
 
 namespace orba {
 namespace {
@@ -639,7 +640,7 @@ const std::vector<WholeCase> kWholeCases = {
      "R",
      0,
      {{"DIST", 7238.60303},
-      {"NN", 3},
+      {"NN%", 3},
       {"LAZ", 43},
       {"RAZ", 304},
       {"AEF1", 0.141843677},
@@ -681,9 +682,9 @@ const std::vector<WholeCase> kWholeCases = {
       {"SN1", -43.7784119},
       {"SS2", -152.966537},
       {"SN2", -55.4829865},
-      {"PP", 43},
-      {"SR", -7},
-      {"DX", 32}}},
+      {"PP%", 43},
+      {"SR%", -7},
+      {"DX%", 32}}},
     {"reference path, long way round",
      40,
      100,
@@ -701,7 +702,7 @@ const std::vector<WholeCase> kWholeCases = {
      "R",
      0,
      {{"DIST", 32791.5742},
-      {"NN", 11},
+      {"NN%", 11},
       {"LAZ", 223},
       {"RAZ", 124},
       {"AEF1", 0.075401105},
@@ -743,9 +744,9 @@ const std::vector<WholeCase> kWholeCases = {
       {"SN1", -109.417717},
       {"SS2", -216.074585},
       {"SN2", -118.59053},
-      {"PP", 88},
-      {"SR", -18},
-      {"DX", 132}}},
+      {"PP%", 88},
+      {"SR%", -18},
+      {"DX%", 132}}},
     {"E mode below the cut-off, MUF stays the F2 value",
      40,
      100,
@@ -763,7 +764,7 @@ const std::vector<WholeCase> kWholeCases = {
      "R",
      0,
      {{"DIST", 2114.16333},
-      {"NN", 1},
+      {"NN%", 1},
       {"LAZ", 67},
       {"RAZ", 264},
       {"AEF1", 0.175159603},
@@ -805,9 +806,9 @@ const std::vector<WholeCase> kWholeCases = {
       {"SN1", -153.627228},
       {"SS2", -351.183502},
       {"SN2", -270.967224},
-      {"PP", 99},
-      {"SR", -26},
-      {"DX", 32}}},
+      {"PP%", 99},
+      {"SR%", -26},
+      {"DX%", 32}}},
     {"E mode above the F2 MUF, MUF becomes EMUF",
      40,
      100,
@@ -825,7 +826,7 @@ const std::vector<WholeCase> kWholeCases = {
      "R",
      0,
      {{"DIST", 1689.13098},
-      {"NN", 1},
+      {"NN%", 1},
       {"LAZ", 76},
       {"RAZ", 269},
       {"AEF1", 0.294680923},
@@ -867,9 +868,9 @@ const std::vector<WholeCase> kWholeCases = {
       {"SN1", -286.917572},
       {"SS2", -505.899078},
       {"SN2", -425.671326},
-      {"PP", 100},
-      {"SR", -48},
-      {"DX", 32}}},
+      {"PP%", 100},
+      {"SR%", -48},
+      {"DX%", 32}}},
     {"southern long path with antipodean enhancement",
      -33.9,
      -151.2,
@@ -887,7 +888,7 @@ const std::vector<WholeCase> kWholeCases = {
      "R",
      0,
      {{"DIST", 31864.625},
-      {"NN", 11},
+      {"NN%", 11},
       {"LAZ", 229},
       {"RAZ", 42},
       {"AEF1", 0.0804200321},
@@ -929,9 +930,9 @@ const std::vector<WholeCase> kWholeCases = {
       {"SN1", -169.41925},
       {"SS2", -270.21286},
       {"SN2", -168.910553},
-      {"PP", 1},
-      {"SR", -28},
-      {"DX", 132}}},
+      {"PP%", 1},
+      {"SR%", -28},
+      {"DX%", 132}}},
     {"polar winter night across the pole, zone VE3",
      70,
      -20,
@@ -949,7 +950,7 @@ const std::vector<WholeCase> kWholeCases = {
      "VE3",
      0,
      {{"DIST", 18903.1387},
-      {"NN", 6},
+      {"NN%", 6},
       {"LAZ", 0},
       {"RAZ", 360},
       {"AEF1", 0.0585409291},
@@ -991,9 +992,9 @@ const std::vector<WholeCase> kWholeCases = {
       {"SN1", -69.4930038},
       {"SS2", -223.409531},
       {"SN2", -125.039429},
-      {"PP", 0},
-      {"SR", -12},
-      {"DX", 32}}},
+      {"PP%", 0},
+      {"SR%", -12},
+      {"DX%", 32}}},
     {"chordal hop, high flux, dB units",
      40,
      100,
@@ -1011,7 +1012,7 @@ const std::vector<WholeCase> kWholeCases = {
      "R",
      100,
      {{"DIST", 1725.96912},
-      {"NN", 1},
+      {"NN%", 1},
       {"LAZ", 65},
       {"RAZ", 258},
       {"AEF1", 0.333464354},
@@ -1053,61 +1054,17 @@ const std::vector<WholeCase> kWholeCases = {
       {"SN1", 48.1437759},
       {"SS2", -32000},
       {"SN2", -32000},
-      {"PP", 100},
-      {"SR", 5},
-      {"DX", 53}}},
+      {"PP%", 100},
+      {"SR%", 5},
+      {"DX%", 53}}},
 };
 
-double workValue(const Work& work, const std::string& name) {
-  static const std::map<std::string, std::function<double(const Work&)>> kValues = {
-      {"DIST", [](const Work& v) { return v.DIST; }},
-      {"NN", [](const Work& v) { return v.NN; }},
-      {"LAZ", [](const Work& v) { return v.LAZ; }},
-      {"RAZ", [](const Work& v) { return v.RAZ; }},
-      {"AEF1", [](const Work& v) { return v.AEF1; }},
-      {"AEF2", [](const Work& v) { return v.AEF2; }},
-      {"AEE1", [](const Work& v) { return v.AEE1; }},
-      {"PTLATD1", [](const Work& v) { return v.PTLATD[1]; }},
-      {"PTLOND1", [](const Work& v) { return v.PTLOND[1]; }},
-      {"PTGMLD5", [](const Work& v) { return v.PTGMLD[5]; }},
-      {"DECL", [](const Work& v) { return v.DECL; }},
-      {"GHA", [](const Work& v) { return v.GHA; }},
-      {"CHI1", [](const Work& v) { return v.CHI[1]; }},
-      {"CHI2", [](const Work& v) { return v.CHI[2]; }},
-      {"AI1", [](const Work& v) { return v.AI[1]; }},
-      {"AI5", [](const Work& v) { return v.AI[5]; }},
-      {"AUR3", [](const Work& v) { return v.AUR[3]; }},
-      {"MUF1", [](const Work& v) { return v.MUF1; }},
-      {"MUF2", [](const Work& v) { return v.MUF2; }},
-      {"FOF1", [](const Work& v) { return v.FOF[1]; }},
-      {"FOF2", [](const Work& v) { return v.FOF[2]; }},
-      {"HM1", [](const Work& v) { return v.HM[1]; }},
-      {"XFP1", [](const Work& v) { return v.XFP[1]; }},
-      {"EMUF1", [](const Work& v) { return v.EMUF1; }},
-      {"EMUF2", [](const Work& v) { return v.EMUF2; }},
-      {"FECO", [](const Work& v) { return v.FECO; }},
-      {"foE", [](const Work& v) { return v.foE; }},
-      {"MUF", [](const Work& v) { return v.MUF; }},
-      {"EMODE", [](const Work& v) { return v.EMODE; }},
-      {"SKIPKM", [](const Work& v) { return v.SKIPKM; }},
-      {"FC", [](const Work& v) { return v.FC; }},
-      {"FA", [](const Work& v) { return v.FA; }},
-      {"GA", [](const Work& v) { return v.GA; }},
-      {"FF", [](const Work& v) { return v.FF; }},
-      {"LDIST", [](const Work& v) { return v.LDIST; }},
-      {"LABS", [](const Work& v) { return v.LABS; }},
-      {"LREF", [](const Work& v) { return v.LREF; }},
-      {"LP", [](const Work& v) { return v.LP; }},
-      {"FS1", [](const Work& v) { return v.FS1; }},
-      {"SS1", [](const Work& v) { return v.SS1; }},
-      {"SN1", [](const Work& v) { return v.SN1; }},
-      {"SS2", [](const Work& v) { return v.SS2; }},
-      {"SN2", [](const Work& v) { return v.SN2; }},
-      {"PP", [](const Work& v) { return v.PP; }},
-      {"SR", [](const Work& v) { return v.SR; }},
-      {"DX", [](const Work& v) { return v.DX; }},
-  };
-  return kValues.at(name)(work);
+// A working value by the name the JSON gives it.
+double workValue(const Engine& e, const std::string& name) {
+  for (const WorkingValue& v : workingValues())
+    if (v.json && v.name == name) return v.value(e);
+  ADD_FAILURE() << "no working value " << name;
+  return 0;
 }
 
 TEST(WholeCalculation, MatchesSeparatelyWorkedValues) {
@@ -1143,7 +1100,7 @@ TEST(WholeCalculation, MatchesSeparatelyWorkedValues) {
     e.skipStep();
     e.twoPathStep();
     for (const auto& [name, value] : c.expected)
-      EXPECT_NEAR(workValue(w, name), value, 2e-6 * std::max(1.0, std::fabs(value))) << c.what << ": " << name;
+      EXPECT_NEAR(workValue(e, name), value, 2e-6 * std::max(1.0, std::fabs(value))) << c.what << ": " << name;
   }
 }
 

@@ -12,12 +12,14 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/noise_table.h"
+#include "engine/working_values.h"
 #include "tests/shell/sample_params.h"
 
 namespace orba {
@@ -35,116 +37,51 @@ struct Digest {
     bytes(&u, sizeof u);
   }
   void add(int16 v) { bytes(&v, sizeof v); }
-  template <std::size_t N>
-  void add(const float (&a)[N]) {
-    for (float v : a) add(v);
-  }
 };
 
-// A field added to the working values changes the size: add it to the digest.
-static_assert(sizeof(Work) == 1368, "add the new working value to digestWork");
+// A field added to the working values changes the size: give it a row in the
+// table (engine/working_values.cpp), which the digest and the JSON read.
+static_assert(sizeof(Work) == 1368, "add the new working value to the table of working values");
 
-void digestWork(Digest& d, const Work& w) {
-  d.add(w.FT);
-  d.add(w.TD);
-  d.add(w.HR);
-  d.add(w.MN);
-  d.add(w.PASS);
-  d.add(w.CMUF);
-  d.add(w.CFOF2);
-  d.add(w.LLATR);
-  d.add(w.LLONR);
-  d.add(w.RLATR);
-  d.add(w.RLONR);
-  d.add(w.LGML);
-  d.add(w.RGML);
-  d.add(w.XD);
-  d.add(w.XM);
-  d.add(w.YD);
-  d.add(w.QA);
-  d.add(w.QB);
-  d.add(w.GCA);
-  d.add(w.GCAP);
-  d.add(w.LAZ);
-  d.add(w.RAZ);
-  d.add(w.DIST);
-  d.add(w.AEE1);
-  d.add(w.AEE2);
-  d.add(w.HA);
-  d.add(w.HOPMAX);
-  d.add(w.NN);
-  d.add(w.AEF1);
-  d.add(w.AEF2);
-  d.add(w.AEC1);
-  d.add(w.AEC2);
-  d.add(w.QC);
-  d.add(w.QD);
-  d.add(w.QV);
-  d.add(w.QR);
-  d.add(w.QS);
-  d.add(w.QT);
-  d.add(w.PTLAT);
-  d.add(w.PTLON);
-  d.add(w.PTGML);
-  d.add(w.PTLATD);
-  d.add(w.PTLOND);
-  d.add(w.PTGMLD);
-  d.add(w.DECL);
-  d.add(w.GHA);
-  d.add(w.CHI);
-  d.add(w.AI);
-  d.add(w.AUR);
-  d.add(w.MUF1);
-  d.add(w.MUF2);
-  d.add(w.FOF);
-  d.add(w.HM);
-  d.add(w.XFP);
-  d.add(w.EMUF1);
-  d.add(w.EMUF2);
-  d.add(w.foE);
-  d.add(w.EMUF);
-  d.add(w.FECO);
-  d.add(w.foF2);
-  d.add(w.MUF);
-  d.add(w.XF);
-  d.add(w.EMODE);
-  d.add(w.AE1);
-  d.add(w.AE2);
-  d.add(w.EBLOCK);
-  d.add(w.SKIPKM);
-  d.add(w.ELD);
-  d.add(w.AGL);
-  d.add(w.AGR);
-  d.add(w.FC);
-  d.add(w.FA);
-  d.add(w.GA);
-  d.add(w.FZ);
-  d.add(w.FF);
-  d.add(w.LOMUF);
-  d.add(w.SLANT);
-  d.add(w.LDIST);
-  d.add(w.AIM);
-  d.add(w.LABS);
-  d.add(w.LION);
-  d.add(w.LREF);
-  d.add(w.LFOC);
-  d.add(w.LP);
-  d.add(w.LAU);
-  d.add(w.LTER);
-  d.add(w.FS);
-  d.add(w.SS);
-  d.add(w.SN);
-  d.add(w.FS1);
-  d.add(w.SS1);
-  d.add(w.SN1);
-  d.add(w.FS2);
-  d.add(w.SS2);
-  d.add(w.SN2);
-  d.add(w.PP);
-  d.add(w.PP1);
-  d.add(w.PP2);
-  d.add(w.SR);
-  d.add(w.DX);
+// Every member of Work, arrays whole, in the table's order.
+void digestWork(Digest& d, const Engine& e) {
+  for (const WorkingValue& v : workingValues()) {
+    if (v.source != WorkingValue::Source::Work) continue;
+    for (int k = 0; k < v.count; ++k) {
+      if (v.kind == WorkingValue::Kind::Whole)
+        d.add(int16(v.value(e, k)));
+      else
+        d.add(float(v.value(e, k)));
+    }
+  }
+}
+
+// The digest reads each byte of Work once: the bytes no row reads are the
+// padding after the 16-bit values, and the rows' sizes add up to the rest.
+TEST(Exactness, TheDigestReadsEveryWorkingValueOnce) {
+  Params p = testing::sampleParams();
+  Engine e(p);
+  std::memset(static_cast<void*>(&e.w), 0, sizeof(Work));
+  auto digest = [&] {
+    Digest d;
+    digestWork(d, e);
+    return d.h;
+  };
+  const std::uint64_t zero = digest();
+  std::vector<std::size_t> unread;
+  for (std::size_t b = 0; b < sizeof(Work); ++b) {
+    auto* bytes = reinterpret_cast<unsigned char*>(&e.w);
+    bytes[b] = 0x41;
+    if (digest() == zero) unread.push_back(b);
+    bytes[b] = 0;
+  }
+  std::size_t read = 0;
+  for (const WorkingValue& v : workingValues())
+    if (v.source == WorkingValue::Source::Work)
+      read += std::size_t(v.count) * (v.kind == WorkingValue::Kind::Whole ? sizeof(int16) : sizeof(float));
+  EXPECT_EQ(unread.size(), 8u) << "a member of Work has no row in the table";
+  EXPECT_EQ(read + unread.size(), sizeof(Work)) << "a member of Work has two rows";
+  for (std::size_t b : unread) EXPECT_GE(b % 4, 2u) << "byte " << b << " is read by no row";
 }
 
 // Runs a step and takes the working values it leaves into the digest.
@@ -154,7 +91,7 @@ struct Recorder {
   Digest d;
   void operator()(void (Engine::*step)()) {
     (e.*step)();
-    digestWork(d, e.w);
+    digestWork(d, e);
   }
 };
 
@@ -388,45 +325,45 @@ const std::vector<Case>& cases() {
   static const std::vector<Case> kCases = {
       {"Colorado to London",
        [](Params&) {},
-       {0xd06cedec4ce14c82, 0x459a73de6abc4d01, 0x720b61efc7827855, 0x94eb0c2f62ba2f5b, 0x8a886c38b8a12cdb}},
+       {0xcb377675c32a267a, 0xf66768cdc1246c69, 0x4daca7095eadbc8d, 0x437cfd8dc45ba56b, 0x38c9e7aa827da4d7}},
       {"long path",
        [](Params& p) { p.SPMODES = "****XLRE"; },
-       {0x731304b6de3958d7, 0x6e12653467c7d3a3, 0xc1090fd51ba8bc2c, 0x068b757d2826b47c, 0x8313f92b07617a89}},
+       {0x977ceb6887d2eda7, 0x7eb7f822737018df, 0xc0dd9e1bd087bce0, 0xd86b67288f42e80c, 0xd1cdaac1aa219f39}},
       {"polar cap, December",
        [](Params& p) { p.LLAT = 78.2f; p.LLON = -15.6f; p.RLAT = 64.8f; p.RLON = 147.7f; p.MONTH = 12; p.DAY = 21; },
-       {0x0f1109143f320c2c, 0x7dedb09cb9582736, 0xc75b70cc6ba3811a, 0xb247647c6df1731f, 0xa48e7cc924172a83}},
+       {0xbfd94f492c7815f4, 0x0b9ecc297ffbf5c6, 0x743bfeaf33cfc10a, 0x5183e5bcb8fa0f9b, 0xe6e229c07f398ffb}},
       {"antipodean, long path",
        [](Params& p) { p.SPMODES = "XA**XLRE"; p.ANTIPODAL = 1050; },
-       {0x802416c8d1e1f862, 0x667bb4e5972aea1f, 0xff119287a8cba450, 0x448c328d4c2fd1cb, 0x4a61bd879d805f12}},
+       {0xee589693111ed4b6, 0x34c5f60ceace7083, 0xbe0cf05a7da0135c, 0xecc08c40f2ae56e7, 0x6ecc68c18436f2c6}},
       {"near the antipode, short path",
        [](Params& p) { p.RLAT = -38; p.RLON = -81; p.ANTIPODAL = 60; },
-       {0x57df782a0c59385a, 0x699cfa5164fbcd75, 0x5851ca804a6ff223, 0xf57a96cc81a369ab, 0x3591ebf5eb285aee}},
+       {0xaa3d3d07d9d438da, 0x473f3fab3a6efb75, 0x3fb7a64367f1a4e3, 0x9304f08f1107e337, 0xd050f952711ff9f2}},
       {"chordal hop, equator, high flux",
        [](Params& p) { p.SPMODES = "**XC**RE"; p.LLAT = 1.3f; p.LLON = -103.8f; p.RLAT = -6.2f; p.RLON = -106.8f;
          p.FLUX = 250; p.SSN = ssnFromFlux(250); },
-       {0x48e23061efbfb898, 0xc8e3025c3bc0b4ef, 0x9a3bb4996db51228, 0x14ee3f51218b3965, 0xa6ba620f8e734053}},
+       {0x3962077725493f14, 0x7d3fc557b39613e3, 0x3154b2a85cd27c24, 0xbfd5ec1915c500f1, 0x2301c85f4c15abeb}},
       {"E mode, short path, spring",
        [](Params& p) { p.RLAT = 45; p.RLON = 80; p.MONTH = 3; p.DAY = 20; p.HR = 17; p.FR = 5; p.TAKEOFF = 0; },
-       {0x27474e98f728093d, 0x716bba14e8881dfb, 0xfb3eba99d8b5d6a4, 0x8edeb0b56b54b05a, 0x0130ca2b4963a764}},
+       {0x19b86a949d93970d, 0x1bd26b610ae69dcb, 0xf5017d987fd98588, 0x87f7c62615b3cbee, 0x929496f5d26ad418}},
       {"signal chart in dB, verticals, storm",
        [](Params& p) { p.PMODE = "S"; p.PVAR = 100; p.LANT = "VE"; p.RANT = "VE"; p.AINDEX = 150; },
-       {0xbdc41f3bf3fe230a, 0x2942bb71e2b67d05, 0xc9d4fb2ec7e2803b, 0xa47e0615715ac865, 0x7712301e56121c71}},
+       {0x47395aae6760701a, 0xb98a8d5c1a5a6f09, 0x2b82c149cbf29937, 0xc364cd36147950a1, 0x54f987bccca67215}},
       {"S/N chart in dB, fixed gain, own noise",
        [](Params& p) { p.PVAR = 100; p.GAINMODE = "12.5"; p.ZONE = "L"; p.POWER = 1500; p.RBW = 500; },
-       {0xe8574bfd60252b0b, 0x6c057e4f9dd9fb25, 0x705a548ea493cb5c, 0x6b78ae71476ccdbb, 0x884d4b051d54ef65}},
+       {0x7b354d7bfcca50cf, 0x55ef3240964a0309, 0x0e967d59531de680, 0xdcbf29fede17a38b, 0x2415481008db1b21}},
       {"isotropic, southern site, zone 3",
        [](Params& p) { p.GAINMODE = "ISO"; p.LLAT = -33.9f; p.LLON = -18.4f; p.RLAT = 38.7f; p.RLON = 9.1f;
          p.ZONE = "3"; p.MONTH = 9; p.DAY = 1; p.TAKEOFF = 10; },
-       {0xadaa8c185d2335f4, 0x3aa136e5016fa4a1, 0xef90ec99188277da, 0x785b27b52d4a3559, 0x7e4ea0e08d767061}},
+       {0x9704cd79a8bea8ec, 0x5acfa7f966424ab5, 0xe54aa8922a129686, 0xb8324757341cc7a5, 0xefb061906404d07d}},
       {"dipoles and beams, zone VE5, quiet, low flux",
        [](Params& p) { p.LANT = "DI"; p.LANTHT = 20; p.RANT = "TH"; p.RANTHT = 90; p.ZONE = "VE5"; p.MMNOISE = 52;
          p.FLUX = 64; p.SSN = ssnFromFlux(64); p.AINDEX = 0; p.LLAT = 53.5f; p.LLON = 113.5f; p.RLAT = -37.8f;
          p.RLON = -145; },
-       {0xe55536dca5b6aaea, 0x5feca5b9dc9e26a0, 0xc14516f4e3209009, 0x36a2b6860f5a98b9, 0xa950d22a1f681054}},
+       {0xcbc5625b48d803ee, 0x64dbc4f92f43c480, 0xd11069a76e88dc05, 0xade4414df84be6e9, 0xbe07a314b33d361c}},
       {"auroral path, zone H, storm, January",
        [](Params& p) { p.LLAT = 61.2f; p.LLON = 149.9f; p.RLAT = 59.9f; p.RLON = -10.7f; p.ZONE = "H"; p.AINDEX = 90;
          p.MONTH = 1; p.DAY = 5; },
-       {0xae28c28b3c2c8dd0, 0x8cfa7295e85db2ed, 0x74adb494ccb4a332, 0x1824d7d98aed73ba, 0xc30b7c67611626af}},
+       {0x863f50791eb3d634, 0x834375d96024f661, 0xbed9b83c82fe062a, 0xa06d8d73e5d0b35e, 0xdfbedd13e0877463}},
   };
   // clang-format on
   return kCases;
