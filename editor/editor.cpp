@@ -350,7 +350,7 @@ void Editor::edit(int menuKey) {
       s.print("New Entry");
     }
     const int row = s.row();
-    const std::string prefix = prefixField(row);
+    const std::string prefix = prefixField(row, menuKey == 'N');
     const std::string lat = numberField(row, 30, 7, 5, 89.9f, "Latitude cannot be greater than 90 degrees.");
     const std::string lon = numberField(row, 40, 8, 6, 180.0f, "Longitude cannot be greater than 180 degrees.");
     const std::string name = nameField(row);
@@ -384,15 +384,20 @@ void Editor::blankField(int row, int col, int width) {
   s.showCursor(true);
 }
 
-// A refused key starts the field again.
-std::string Editor::prefixField(int row) {
+// A refused key starts the field again. A new record must have a prefix:
+// Enter on an empty field sounds the bell and the keys are read again.
+std::string Editor::prefixField(int row, bool required) {
   for (;;) {
     blankField(row, 20, 6);
     std::string text;
     bool refused = false;
     while (text.size() < 4) {
       int k = upperKey(s.key());
-      if (k == kKeyEnter) break;
+      if (k == kKeyEnter) {
+        if (!text.empty() || !required) break;
+        s.beep();
+        continue;
+      }
       if (!oneOf(k, kPrefixKeys) || (text.empty() && k == 'Q')) {
         refused = true;
         break;

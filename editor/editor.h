@@ -37,7 +37,7 @@ class Editor {
 
   // Field editors of the entry row.
   void blankField(int row, int col, int width);
-  std::string prefixField(int row);
+  std::string prefixField(int row, bool required);
   std::string numberKeys(int row, int col, int width, std::size_t maxKeys);
   std::string numberField(int row, int col, int width, std::size_t maxKeys, float limit, const char* message);
   std::string nameField(int row);

@@ -90,7 +90,7 @@ LookupResult lookUpPrefix(Screen& s, Params& p, const MainState& m, const std::s
     s.print("Searching!");
     if (prefix.empty()) continue;
 
-    QthSearch found = qthSearch(qthPath, prefix);
+    QthSearch found = qthLocate(qthPath, prefix);
     if (found.matched && prefix != "Q" && !placeOnEarth(found.record)) {
       // A damaged record would carry its bytes into every path formula.
       s.beep();

@@ -110,6 +110,12 @@ QthSearch qthSearch(const std::string& path, const std::string& prefix) {
   return s;
 }
 
+QthSearch qthLocate(const std::string& path, const std::string& prefix) {
+  QthSearch s = qthSearch(path, prefix);
+  if (prefix == kDeletedPrefix || prefix == kEndPrefix) s.matched = false;
+  return s;
+}
+
 int qthFind(const std::string& path, const std::string& prefix, QthResult* result, QthRecord* last) {
   QthSearch s = qthSearch(path, prefix);
   if (result) *result = s.result;

@@ -65,6 +65,10 @@ struct QthSearch {
 };
 QthSearch qthSearch(const std::string& path, const std::string& prefix);
 
+// The search for a place: as qthSearch, but the prefixes of the two special
+// records ("????", "....") name no place and never match.
+QthSearch qthLocate(const std::string& path, const std::string& prefix);
+
 // Sequential search for a prefix (comparison form, exact). Returns the number
 // of the first matching record, or 0 when the search ended on the end marker
 // (or on the last record); *last, when given, receives the last record read.

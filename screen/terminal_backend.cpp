@@ -243,10 +243,12 @@ void TerminalBackend::sleep(double seconds) {
   while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) handleEvents();
 }
 
+// The computer clock is read in UTC whatever the local time zone; CLOCKADJ
+// is the user's own correction on top of it.
 DateTime TerminalBackend::now() {
   time_t t = ::time(nullptr);
   struct tm tmv {};
-  ::localtime_r(&t, &tmv);
+  ::gmtime_r(&t, &tmv);
   return DateTime{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec};
 }
 

@@ -104,7 +104,7 @@ void resetCalendar(Params& p);
 // Sets LEAP and DAYSIN(2) from YEAR, then DOY, DATETEXT and TIMETEXT.
 void completeDate(Params& p);
 
-// Takes the date and time from clock readings (local computer clock): adds
+// Takes the date and time from clock readings (the computer clock in UTC): adds
 // CLOCKADJ to the hour, moving the date across month and year ends, then
 // completes the date.
 void clockValues(Params& p, int year, int month, int day, int hour, int minute);

@@ -270,6 +270,9 @@ void settleSettings(Params& p) {
   keep(p.ZONESAVED, d.ZONESAVED, isZoneCode(p.ZONESAVED));
   p.PMODE = upper(trimmed(p.PMODE));
   keep(p.PMODE, d.PMODE, p.PMODE == "N" || p.PMODE == "S" || p.PMODE == "B" || p.PMODE == "C");
+  // The file has no item for the emission: band openings loaded without one
+  // rate for SSB, as the command line does.
+  if (p.PMODE == "B" && p.EMCODE.empty()) p.EMCODE = "SS";
 
   // A file that holds only the site-noise code gains the three "off" flags.
   std::string sp = p.SPMODES;

@@ -125,7 +125,7 @@ void loadDefaults(Params& p, const std::string& folder, std::ostream& err) {
 void clockTime(Params& p) {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
-  localtime_r(&t, &tm);
+  gmtime_r(&t, &tm);  // in UTC, as the interactive clock
   clockValues(p, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
 }
 
@@ -156,7 +156,7 @@ void placeByPrefix(const std::string& option, const std::string& text, const std
   for (char c : prefix) plain = plain && std::isalnum(static_cast<unsigned char>(c));
   if (!plain) refuse(option, text, "a prefix of 1 to 4 letters and digits");
   requireLocations(qth);
-  QthSearch found = qthSearch(qth, prefix);
+  QthSearch found = qthLocate(qth, prefix);
   if (!found.result) throw FileError{"the location file ORBA.QTH cannot be read"};
   if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
   if (prefix != "Q" && !placeOnEarth(found.record))

@@ -96,7 +96,7 @@ void Orba36::loopTop() {
 
 int Orba36::run() {
   try {
-    if (!startUp()) return 0;
+    if (!startUp()) return 1;  // a start that cannot run is a failure
     for (;;) {
       loopTop();
       while (!menuLoop()) {}

@@ -176,7 +176,7 @@ void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink&
     BandEntry b;
     b.r = r;
     b.wanted = p.REMLIST[r];
-    QthSearch found = qthSearch(qthPath, b.wanted);
+    QthSearch found = qthLocate(qthPath, b.wanted);
     // A damaged record is no place: reported like a prefix the file lacks.
     if (!found.result || !found.matched || !placeOnEarth(found.record)) {
       sink.entry(b, e);

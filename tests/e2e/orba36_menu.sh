@@ -45,4 +45,5 @@ start 80 25 "'$ORBA36'"
 wait_exit
 screen_text | grep -qF "The file ORBA.QTH must be on the same drive and in the" || fail "missing-file message"
 [ ! -e "$WORK/ORBA.QTH" ] || fail "the check created ORBA.QTH"
+[ "$(exit_status)" = 1 ] || fail "a start without ORBA.QTH ended with status $(exit_status)"
 echo PASS

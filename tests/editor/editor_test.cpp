@@ -397,6 +397,24 @@ TEST(EditorNew, WithoutDeletedRecordTheFileGrowsByOneRecordSavedOrNot) {
   EXPECT_EQ(g.record(9).prefix, "....");
 }
 
+// A new record saved with an empty prefix was stored as a deleted record,
+// listed nowhere and overwritten by the next N.
+TEST(EditorNew, EmptyPrefixOfANewRecordIsRefusedWithTheBell) {
+  Fixture f;
+  EXPECT_EQ(f.run("N\r"), -1);
+  EXPECT_EQ(f.backend.beeps, 1);
+  EXPECT_EQ(f.row(15), rowOf({{8, "New Entry"}}));
+  EXPECT_EQ(f.screen.row(), 15);  // still in the prefix field
+  EXPECT_EQ(f.screen.col(), 21);
+
+  Fixture g;
+  EXPECT_EQ(g.run("N\rgh\r10.510.5Ghost\rs"), -1);
+  EXPECT_EQ(g.backend.beeps, 1);
+  EXPECT_EQ(g.record(8).prefix, "GH  ");
+  EXPECT_EQ(g.record(8).name, "Ghost                   ");
+  EXPECT_EQ(g.record(9).prefix, "....");
+}
+
 TEST(EditorNew, ReusesTheFirstDeletedRecord) {
   auto records = sampleRecords();
   records[1] = deletedRecord();

@@ -109,6 +109,19 @@ TEST(QthFile, SearchMatchesTheComparisonFormAndEndsOnTheEndMarker) {
   EXPECT_EQ(last.prefix, "....");
 }
 
+// The end marker and a deleted record were taken as places by their prefixes.
+TEST(QthFile, SpecialRecordsAreNoPlaceForALocationSearch) {
+  auto path = freshFile({rec("G", 51.5f, 0.1f, "England"), deletedRecord(), endMarker()});
+  for (const char* special : {"....", "????"}) {
+    EXPECT_TRUE(qthSearch(path, special).matched) << special;  // the editor's searches still find them
+    QthSearch s = qthLocate(path, special);
+    EXPECT_FALSE(s.matched) << special;
+    EXPECT_TRUE(s.result) << special;
+  }
+  EXPECT_EQ(qthLocate(path, "....").number, 3);  // ended on the end marker
+  EXPECT_TRUE(qthLocate(path, "G").matched);
+}
+
 TEST(QthFile, OneRecordFileIsAcceptedAndMatchesNothing) {
   auto path = freshFile({endMarker()});
   QthResult r;

@@ -248,6 +248,28 @@ TEST(SettingsFile, EditedValuesOutsideTheirRangesAreMadeSafe) {
   EXPECT_NEAR(q.RLON, -99.9, 1e-5);
 }
 
+// The file holds no emission; band openings loaded from it rated every
+// prefix with zero thresholds and showed an empty "Mode".
+TEST(SettingsFile, BandOpeningsDefaultWithoutAnEmissionRatesForSsb) {
+  auto dir = freshFolder();
+  Params saved = defaults();
+  saved.PMODE = "B";
+  writeFile(dir / "ORBA36.INI", settingsText(saved));
+  Console c;
+  loadSettings(c.screen, c.p, c.m, dir.string());
+  EXPECT_EQ(c.p.EMCODE, "SS");
+
+  c.p.EMCODE = "  (CW)";  // an emission chosen in this run is kept by a reload
+  loadSettings(c.screen, c.p, c.m, dir.string());
+  EXPECT_EQ(c.p.EMCODE, "  (CW)");
+
+  saved.PMODE = "N";
+  writeFile(dir / "ORBA36.INI", settingsText(saved));
+  Console chart;
+  loadSettings(chart.screen, chart.p, chart.m, dir.string());
+  EXPECT_EQ(chart.p.EMCODE, "");
+}
+
 TEST(SettingsFile, AnUnopenableFileIsFatal) {
   auto dir = freshFolder();
   fs::create_directory(dir / "ORBA36.INI");

@@ -45,9 +45,9 @@ TEST(StartUp, TitleBandThenPressAnyKey) {
   EXPECT_EQ(f.screen.at(10, 1).bg, 7);
 }
 
-TEST(StartUp, MissingLocationFileEndsWithTheMessageAndCreatesNothing) {
+TEST(StartUp, MissingLocationFileFailsTheStartWithTheMessageAndCreatesNothing) {
   Fixture f("x", false);
-  EXPECT_EQ(runKeys(f.program), 0);
+  EXPECT_EQ(runKeys(f.program), 1);
   EXPECT_EQ(f.screen.rowText(2).substr(9, 54), "The file ORBA.QTH must be on the same drive and in the");
   EXPECT_EQ(f.screen.rowText(3).substr(10),
             "same directory as ORBA36.EXE. Read DOC file and restart." + std::string(14, ' '));
@@ -55,10 +55,10 @@ TEST(StartUp, MissingLocationFileEndsWithTheMessageAndCreatesNothing) {
   EXPECT_EQ(f.backend.keysLeft(), 1u);
 }
 
-TEST(StartUp, LocationFileShorterThanOneRecordCountsAsMissing) {
+TEST(StartUp, LocationFileShorterThanOneRecordFailsTheStartAsMissing) {
   Fixture f("x", false);
   std::ofstream(f.folder / "ORBA.QTH") << "short";
-  EXPECT_EQ(runKeys(f.program), 0);
+  EXPECT_EQ(runKeys(f.program), 1);
   EXPECT_NE(f.screen.rowText(2).find("ORBA.QTH must be"), std::string::npos);
   EXPECT_EQ(std::filesystem::file_size(f.folder / "ORBA.QTH"), 5u);  // left as it was
 }

@@ -438,5 +438,29 @@ TEST(BandOpenings, DamagedRecordWasTakenIntoThePathAndShownClosed) {
   EXPECT_TRUE(std::isfinite(e.w.DIST));
 }
 
+// A remote-list entry "...." was placed at the end marker's 0, 0 and rated.
+TEST(BandOpenings, SpecialRecordNamedInTheRemoteListWasComputedAsAPlace) {
+  auto dir = testing::freshFolder(false);
+  const std::string qth = (dir / "ORBA.QTH").string();
+  std::ofstream(qth).close();
+  ASSERT_TRUE(qthWrite(qth, 1, QthRecord{"G   ", 51.5f, 0.1f, "England"}));
+  ASSERT_TRUE(qthWrite(qth, 2, deletedRecord()));
+  ASSERT_TRUE(qthWrite(qth, 3, endMarker()));
+
+  Params p = defaults();
+  p.PMODE = "B";
+  p.EMCODE = "  (SSB)";
+  for (int r = 1; r <= 15; ++r) p.REMLIST[r] = "G";
+  p.REMLIST[1] = "....";
+  p.REMLIST[2] = "????";
+  Engine e(p);
+  EntryLog log;
+  runBandOpenings(p, e, qth, log);
+  ASSERT_EQ(log.entries.size(), 15u);
+  EXPECT_FALSE(log.entries[0].found);  // "Incorrect prefix"
+  EXPECT_FALSE(log.entries[1].found);
+  EXPECT_TRUE(log.entries[2].found);
+}
+
 }  // namespace
 }  // namespace orba
