@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "editor/editor.h"
+#include "locations/callsign.h"
 #include "locations/cty_import.h"
 #include "locations/qth_file.h"
 #include "locations/qth_list.h"
@@ -28,6 +29,51 @@ int importList(const std::string& source, const std::string& target, bool force)
     return 1;
   }
   if (!orba::writeQthFile(target, records, force, error)) {
+    std::cerr << "orbaqth: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+std::string readText(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ok = bool(in) || in.eof();
+  return text.str();
+}
+
+// The call-sign table from a cty.dat country list, pointing at the records of
+// a location list (either format).
+int importCalls(const std::string& source, const std::string& list, const std::string& target, bool force) {
+  bool ok = false;
+  const std::string cty = readText(source, ok);
+  if (!ok) {
+    std::cerr << "orbaqth: cannot read " << source << "\n";
+    return 1;
+  }
+  const std::string listText = readText(list, ok);
+  if (!ok) {
+    std::cerr << "orbaqth: cannot read " << list << "\n";
+    return 1;
+  }
+  orba::CtyImport imported;
+  std::vector<orba::QthRecord> records;
+  std::string error;
+  if (!orba::parseCtyDat(cty, imported, error)) {
+    std::cerr << "orbaqth: " << source << ": " << error << "\n";
+    return 1;
+  }
+  if (!orba::importLocations(listText, records, error)) {
+    std::cerr << "orbaqth: " << list << ": " << error << "\n";
+    return 1;
+  }
+  if (!force && std::ifstream(target)) {
+    std::cerr << "orbaqth: " << target << " already exists (use --force to replace it)\n";
+    return 1;
+  }
+  const orba::CallTable table = orba::makeCallTable(imported, records);
+  if (!orba::replaceFile(target, orba::callTableText(table), error)) {
     std::cerr << "orbaqth: " << error << "\n";
     return 1;
   }
@@ -66,11 +112,23 @@ int main(int argc, char** argv) {
   bool force = false;
   app.add_option("--import", source, "write a fresh location file from a text list or a cty.dat country list")
       ->check(CLI::ExistingFile);
-  app.add_option("--output", target, "file to write with --import (default ORBA.QTH)");
+  std::string calls, list;
+  app.add_option("--import-calls", calls, "write the call-sign table ORBA.PFX from a cty.dat country list")
+      ->check(CLI::ExistingFile);
+  app.add_option("--locations", list, "the location list the call-sign table points at (with --import-calls)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--output", target, "file to write with --import (default ORBA.QTH) or --import-calls (ORBA.PFX)");
   app.add_flag("--force", force, "replace an existing file with --import");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) { return app.exit(e) == 0 ? 0 : 2; }
   if (!source.empty()) return importList(source, target, force);
+  if (!calls.empty()) {
+    if (list.empty()) {
+      std::cerr << "orbaqth: --import-calls needs --locations LIST\n";
+      return 2;
+    }
+    return importCalls(calls, list, target == orba::kQthFileName ? orba::kCallTableFileName : target, force);
+  }
   return runEditor();
 }

@@ -1,6 +1,7 @@
 // Reading the cty.dat country list into location records.
 #include "locations/cty_import.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <set>
@@ -29,6 +30,15 @@ bool parseDegrees(const std::string& s, double limit, float& out) {
   if (s.empty() || *end != '\0' || errno != 0 || !(v >= -limit && v <= limit)) return false;
   out = float(v);
   return true;
+}
+
+int zoneNumber(const std::string& s) {
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9' || v > 99) return 0;
+    v = v * 10 + (c - '0');
+  }
+  return v;
 }
 
 std::string upper(std::string s) {
@@ -108,13 +118,13 @@ bool parseCtyDat(const std::string& text, CtyImport& out, std::string& error) {
     };
     auto end = text.find(';', pos);
     if (end == std::string::npos) return fail("entity not ended by ';'");
-    std::string entity = text.substr(pos, end - pos);
+    std::string entityText = text.substr(pos, end - pos);
     std::vector<std::string> field;
     std::size_t f = 0;
     for (int i = 0; i < 8; ++i) {
-      auto colon = entity.find(':', f);
+      auto colon = entityText.find(':', f);
       if (colon == std::string::npos) break;
-      field.push_back(trim(entity.substr(f, colon - f)));
+      field.push_back(trim(entityText.substr(f, colon - f)));
       f = colon + 1;
     }
     if (field.size() != 8) return fail("expected eight fields ended by ':'");
@@ -125,11 +135,24 @@ bool parseCtyDat(const std::string& text, CtyImport& out, std::string& error) {
     if (primary.empty()) return fail("no primary prefix");
     r.prefix = locationPrefix(primary);
     r.name = fitName(field[0]);
+    CtyEntity entity{primary, r.prefix, zoneNumber(field[1]), zoneNumber(field[2]), headerLine, {}};
     if (r.prefix.empty() || !taken.insert(r.prefix).second) {
       out.skipped.push_back(primary + " " + r.name);
+      entity.prefix.clear();
     } else {
       out.records.push_back(r);
     }
+    std::string alias;
+    for (std::size_t i = f; i <= entityText.size(); ++i) {
+      const char c = i < entityText.size() ? entityText[i] : ',';
+      if (c == ',') {
+        if (!alias.empty()) entity.aliases.push_back(alias);
+        alias.clear();
+      } else if (!std::isspace(static_cast<unsigned char>(c))) {
+        alias += c;
+      }
+    }
+    out.entities.push_back(std::move(entity));
     advance(end + 1);
   }
   return true;

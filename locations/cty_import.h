@@ -34,9 +34,20 @@
 
 namespace orba {
 
+// One entity of the file as it stands, for the call-sign table.
+struct CtyEntity {
+  std::string primary;  // the primary prefix as written ("K", "3D2/c", "*TA1")
+  std::string prefix;   // its location prefix; empty when the entity is left out
+  int cq = 0, itu = 0;  // the entity's zones (0 when the field is not a number)
+  int line = 0;         // the line of its header
+  // The alias prefixes and calls, as written: "AA0(4)[7]", "=VE2FK[9]" ...
+  std::vector<std::string> aliases;
+};
+
 struct CtyImport {
   std::vector<QthRecord> records;    // prefix and name unpadded, in file order
   std::vector<std::string> skipped;  // "PREFIX Name" of each entity left out
+  std::vector<CtyEntity> entities;   // every entity, the ones left out included
 };
 
 // Parses the text of a cty.dat file. On a malformed entity returns false with

@@ -1,7 +1,9 @@
 // Text list parsing and whole-file writing for the location file.
 #include "locations/qth_list.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -72,18 +74,47 @@ bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::str
   return true;
 }
 
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+  // The temporary file stands in the target's folder, so the rename stays on one file system.
+  const std::string temp = path + ".tmp";
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  // A file without write permission stays as it is, for every user.
+  if (exists && (st.st_mode & 0222) == 0) {
+    error = path + " is read-only";
+    return false;
+  }
+  const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+  if (fd < 0) {
+    error = temp + ": " + std::strerror(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  int failure = 0;
+  while (done < bytes.size() && !failure) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      failure = n < 0 ? errno : ENOSPC;
+    else
+      done += std::size_t(n);
+  }
+  if (!failure && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure && std::rename(temp.c_str(), path.c_str()) != 0) failure = errno;
+  if (failure) {
+    error = path + ": " + std::strerror(failure);
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records, bool overwrite, std::string& error) {
   struct stat st {};
   if (!overwrite && ::stat(path.c_str(), &st) == 0) {
     error = path + " already exists (use --force to replace it)";
-    return false;
-  }
-  // The list goes to a file of its own first, so that an import that fails
-  // part-way never leaves a cut-short list in place of the old one.
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    error = temp + ": " + std::strerror(errno);
     return false;
   }
   bool hasQ = false;
@@ -91,23 +122,13 @@ bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records
   for (const auto& r : records) hasQ = hasQ || r.prefix == "Q";
   if (!hasQ) all.push_back(QthRecord{"Q", 0, 0, "Coordinates"});
   all.push_back(QthRecord{"....", 0, 0, ""});
-  bool ok = true;
+  std::string bytes;
   for (const auto& r : all) {
     unsigned char buf[kQthRecordSize];
     encodeRecord(r, buf);
-    ok = ok && std::fwrite(buf, 1, sizeof buf, f) == sizeof buf;
+    bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
   }
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = path + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  if (!ok) {
-    error = path + ": write failed";
-    std::remove(temp.c_str());
-  }
-  return ok;
+  return replaceFile(path, bytes, error);
 }
 
 }  // namespace orba

@@ -15,6 +15,7 @@
 
 #include "engine/noise_table.h"
 #include "engine/working_values.h"
+#include "locations/callsign.h"
 #include "locations/qth_file.h"
 #include "screen/format.h"
 #include "settings/settings_file.h"
@@ -81,7 +82,7 @@ bool isLeapYear(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
 // Everything the options can set; empty texts and false flags mean "not given".
 struct Options {
-  std::string local, remote, localPrefix, remotePrefix;
+  std::string local, remote, localPrefix, remotePrefix, localCall, remoteCall;
   std::string date, time;
   std::string flux, ssn, aIndex, kIndex;
   std::string freq, power, bandwidth, noise, zone;
@@ -167,6 +168,35 @@ void placeByPrefix(const std::string& option, const std::string& text, const std
   }
   name = nameKey(found.record.name);
   tag = " (" + prefix + ")";
+}
+
+// The site of a call sign: the record of its call area or entity, found by
+// the call-sign table beside the location file.
+void placeByCall(const std::string& option, const std::string& text, const std::string& folder, float& lat, float& lon,
+                 std::string& name, std::string& tag) {
+  const std::string qth = joinPath(folder, kQthFileName);
+  const std::string tablePath = joinPath(folder, kCallTableFileName);
+  CallTable table;
+  std::string error;
+  bool missing = false;
+  if (!loadCallTable(tablePath, table, error, &missing))
+    throw FileError{missing ? std::string("the call-sign table ") + kCallTableFileName +
+                                  " is missing from the current folder"
+                            : error};
+  CallPlace call;
+  if (!resolveCall(table, text, call, error)) throw UsageError{"--" + option + ": " + error};
+  requireLocations(qth);
+  QthSearch found = locateCall(call, qth);
+  if (!found.result) throw FileError{"the location file ORBA.QTH cannot be read"};
+  if (!found.matched)
+    throw FileError{call.call + " belongs to " + call.entity + ", which the location file ORBA.QTH does not hold"};
+  if (!placeOnEarth(found.record))
+    throw FileError{"the record of " + prefixKey(found.record.prefix) +
+                    " in ORBA.QTH is damaged (its point is not on the Earth)"};
+  lat = found.record.lat;
+  lon = found.record.lon;
+  name = nameKey(found.record.name);
+  tag = " (" + prefixKey(found.record.prefix) + ")";
 }
 
 // Coordinates typed for a site stand for the Q record, as prefix Q in the menu.
@@ -272,11 +302,16 @@ void applyOptions(const Options& o, Params& p, const std::string& folder) {
     placeByPrefix("local-prefix", o.localPrefix, qth, p.LLAT, p.LLON, p.LNAME, p.LTAG);
     localMoved = true;
   }
+  if (!o.localCall.empty()) {
+    placeByCall("local-call", o.localCall, folder, p.LLAT, p.LLON, p.LNAME, p.LTAG);
+    localMoved = true;
+  }
   if (!o.local.empty()) {
     placeByCoordinates("local", o.local, qth, p.LLAT, p.LLON, p.LNAME, p.LTAG);
     localMoved = true;
   }
   if (!o.remotePrefix.empty()) placeByPrefix("remote-prefix", o.remotePrefix, qth, p.RLAT, p.RLON, p.RNAME, p.RTAG);
+  if (!o.remoteCall.empty()) placeByCall("remote-call", o.remoteCall, folder, p.RLAT, p.RLON, p.RNAME, p.RTAG);
   if (!o.remote.empty()) placeByCoordinates("remote", o.remote, qth, p.RLAT, p.RLON, p.RNAME, p.RTAG);
   separateSites(p);
 
@@ -471,12 +506,20 @@ void commonOptions(CLI::App* c, Options& o) {
       c->add_option("--local", o.local, "Local site LAT,LON (degrees, north and west positive)")->type_name("LAT,LON");
   auto* remote = c->add_option("--remote", o.remote, "Remote site LAT,LON (degrees, north and west positive)")
                      ->type_name("LAT,LON");
-  c->add_option("--local-prefix", o.localPrefix, "Local site by prefix of ORBA.QTH")
+  auto* localPrefix = c->add_option("--local-prefix", o.localPrefix, "Local site by prefix of ORBA.QTH")
+                          ->excludes(local)
+                          ->type_name("PREFIX");
+  auto* remotePrefix = c->add_option("--remote-prefix", o.remotePrefix, "Remote site by prefix of ORBA.QTH")
+                           ->excludes(remote)
+                           ->type_name("PREFIX");
+  c->add_option("--local-call", o.localCall, "Local site by call sign (the country list in ORBA.PFX)")
       ->excludes(local)
-      ->type_name("PREFIX");
-  c->add_option("--remote-prefix", o.remotePrefix, "Remote site by prefix of ORBA.QTH")
+      ->excludes(localPrefix)
+      ->type_name("CALL");
+  c->add_option("--remote-call", o.remoteCall, "Remote site by call sign (the country list in ORBA.PFX)")
       ->excludes(remote)
-      ->type_name("PREFIX");
+      ->excludes(remotePrefix)
+      ->type_name("CALL");
   c->add_option("--date", o.date, "Date YYYY-MM-DD (default: the clock)")->type_name("YYYY-MM-DD");
   c->add_option("--time", o.time, "Time HH:MM GMT (default: the clock with its adjustment)")->type_name("HH:MM");
   auto* flux = c->add_option("--flux", o.flux, "10.7 cm solar flux, 64 to 362")->type_name("N");

@@ -196,6 +196,38 @@ TEST(CommandLine, RangeLimitsAreAccepted) {
   }
 }
 
+TEST(CommandLine, CallSignsArePlacedAtTheRecordsOfTheLocationFileAsItStands) {
+  auto dir = testing::freshFolder();
+  Result missing = run(with({"calc", "--remote-call", "K6XX"}), dir);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "orba36: the call-sign table ORBA.PFX is missing from the current folder\n");
+
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  auto siteLines = [](const std::string& text) { return text.substr(text.find('\n') + 1, text.find("Distance")); };
+  Result byCall = run(with({"calc", "--local-call", "dl/g3abc", "--remote-call", "K6XX"}), dir);
+  Result byPrefix = run(with({"calc", "--local-prefix", "DL", "--remote-prefix", "W6"}), dir);
+  ASSERT_EQ(byCall.status, 0) << byCall.err;
+  EXPECT_EQ(byCall.out, byPrefix.out);
+
+  const std::string qth = (dir / "ORBA.QTH").string();
+  const int w6 = qthFind(qth, "W6");
+  ASSERT_GT(w6, 0);
+  ASSERT_TRUE(qthWrite(qth, w6, QthRecord{"W6  ", 10, 20, "Edited Place"}));
+  Result edited = run(with({"calc", "--remote-call", "W1AW/6"}), dir);
+  ASSERT_EQ(edited.status, 0) << edited.err;
+  EXPECT_NE(siteLines(edited.out).find("Remote site  Edited Place (W6), 10 N 20 W,"), std::string::npos) << edited.out;
+
+  ASSERT_TRUE(qthDelete(qth, w6));  // no W6 any more: the call goes to its entity
+  Result entity = run(with({"calc", "--remote-call", "K6XX"}), dir);
+  EXPECT_NE(entity.out.find("Remote site  United States of America (K),"), std::string::npos) << entity.out;
+
+  Result bad = run(with({"calc", "--remote-call", "G3ABC/MM"}), dir);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err,
+            "orba36: --remote-call: G3ABC/MM is a maritime or aeronautical mobile station, which has no country; "
+            "give its position\n");
+}
+
 TEST(CommandLine, HelpVersionAndMissingLocationFile) {
   auto dir = testing::freshFolder(false);
   Result help = run({"--help"}, dir);
