@@ -1,0 +1,136 @@
+// libcurl transfers and the cache files.
+#include "solar/fetch.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace orba {
+
+namespace {
+
+std::size_t collect(char* data, std::size_t size, std::size_t n, void* out) {
+  static_cast<std::string*>(out)->append(data, size * n);
+  return size * n;
+}
+
+// One global initialisation for the process, before the first transfer.
+void initialiseCurl() {
+  static const bool done = [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    return true;
+  }();
+  (void)done;
+}
+
+FetchResult fetchOnce(const std::string& url, const FetchSettings& s) {
+  FetchResult r;
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    r.error = "the transfer library could not start";
+    return r;
+  }
+  char message[CURL_ERROR_SIZE] = "";
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, s.userAgent.c_str());
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, s.timeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, s.timeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A product is a few kilobytes; a server that sends megabytes is not it.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(4) << 20);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+  const CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+  if (code == CURLE_OPERATION_TIMEDOUT) {
+    r.error = "timed out after " + std::to_string(s.timeoutSeconds) + " s";
+  } else if (code != CURLE_OK) {
+    r.error = *message ? message : curl_easy_strerror(code);
+  } else if (status < 200 || status > 299) {
+    r.error = "server answered " + std::to_string(status);
+  } else {
+    r.ok = true;
+    return r;
+  }
+  r.body.clear();
+  return r;
+}
+
+}  // namespace
+
+FetchResult fetchUrl(const std::string& url, const FetchSettings& settings) {
+  initialiseCurl();
+  FetchResult r;
+  for (int attempt = 0; attempt <= settings.retries; ++attempt) {
+    r = fetchOnce(url, settings);
+    if (r.ok) break;
+  }
+  return r;
+}
+
+std::string solarCacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/orba";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.cache/orba";
+  return "";
+}
+
+std::string cacheFileFor(const std::string& folder, const std::string& url) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
+  for (unsigned char c : url) h = (h ^ c) * 1099511628211ull;
+  char name[40];
+  std::snprintf(name, sizeof name, "solar-%016llx.txt", static_cast<unsigned long long>(h));
+  return folder + "/" + name;
+}
+
+CachedBody readCache(const std::string& file) {
+  CachedBody c;
+  struct stat st {};
+  if (file.empty() || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return c;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) return c;
+  c.found = true;
+  c.body = text.str();
+  c.written = st.st_mtime;
+  return c;
+}
+
+bool writeCache(const std::string& file, const std::string& body) {
+  if (file.empty()) return false;
+  std::error_code ec;
+  const std::filesystem::path target(file);
+  std::filesystem::create_directories(target.parent_path(), ec);
+  const std::string temporary = file + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << body;
+    out.flush();
+    if (!out) {
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, target, ec);
+  if (ec) std::filesystem::remove(temporary, ec);
+  return !ec;
+}
+
+}  // namespace orba

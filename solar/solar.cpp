@@ -1,0 +1,152 @@
+// Reading the sources in order, the cache rules and the merged values.
+#include "solar/solar.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace orba {
+
+namespace {
+
+bool isUrl(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+
+std::vector<std::string> splitList(const std::string& text) {
+  std::vector<std::string> out;
+  std::string item;
+  std::istringstream in(text);
+  while (std::getline(in, item, ',')) {
+    const auto b = item.find_first_not_of(" \t");
+    const auto e = item.find_last_not_of(" \t");
+    if (b != std::string::npos) out.push_back(item.substr(b, e - b + 1));
+  }
+  return out;
+}
+
+struct Reading {
+  bool ok = false;
+  SolarSource source;
+  std::string error;
+  std::string warning;
+};
+
+Reading readFile(const std::string& name) {
+  Reading r;
+  r.source.name = name;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    r.error = name + ": cannot be read";
+    return r;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  SolarRead read = readSolarProduct(text.str());
+  if (!read.ok) {
+    r.error = name + ": " + read.message;
+    return r;
+  }
+  r.source.indices = read.indices;
+  r.ok = true;
+  return r;
+}
+
+// A fresh cache is used as it is; else the server is asked, and a body that
+// reads well replaces the cache. When the fetch or the body fails, the cache
+// of any age stands in, with a warning naming its age.
+Reading readUrl(const std::string& url, const SolarSettings& s) {
+  Reading r;
+  r.source.name = url;
+  const std::string file = s.cacheFolder.empty() ? "" : cacheFileFor(s.cacheFolder, url);
+  const CachedBody cache = readCache(file);
+  SolarRead cached;
+  if (cache.found) cached = readSolarProduct(cache.body);
+  const double cacheAge = double(s.now - cache.written);
+  if (cache.found && cached.ok && cacheAge < s.cacheSeconds) {
+    r.source.indices = cached.indices;
+    r.source.cached = true;
+    r.source.fetched = cache.written;
+    r.ok = true;
+    return r;
+  }
+
+  std::string reason;
+  FetchResult got = fetchUrl(url, s.fetch);
+  if (got.ok) {
+    SolarRead read = readSolarProduct(got.body);
+    if (read.ok) {
+      writeCache(file, got.body);
+      r.source.indices = read.indices;
+      r.source.fetched = s.now;
+      r.ok = true;
+      return r;
+    }
+    reason = read.message;
+  } else {
+    reason = got.error;
+  }
+  if (cache.found && cached.ok) {
+    r.source.indices = cached.indices;
+    r.source.cached = true;
+    r.source.fetched = cache.written;
+    r.warning = url + ": " + reason + "; using the cached indices fetched " + ageText(cacheAge) + " ago";
+    r.ok = true;
+    return r;
+  }
+  r.error = url + ": " + reason + "; no cache yet";
+  return r;
+}
+
+}  // namespace
+
+SolarLoad loadSolar(const std::string& sources, const SolarSettings& s) {
+  SolarLoad load;
+  const auto names = splitList(sources);
+  if (names.empty()) {
+    load.error = "--solar: no file or URL given";
+    return load;
+  }
+  for (const std::string& name : names) {
+    if (name.find("://") != std::string::npos && !isUrl(name)) {
+      load.error = name + ": only http and https URLs are fetched";
+      return load;
+    }
+    Reading r = isUrl(name) ? readUrl(name, s) : readFile(name);
+    if (!r.ok) {
+      load.error = r.error;
+      return load;
+    }
+    if (!r.warning.empty()) load.warnings.push_back(r.warning);
+    const SolarIndices& i = r.source.indices;
+    if (i.issued && double(s.now - *i.issued) > s.staleSeconds)
+      load.warnings.push_back(name + ": the indices were issued " + ageText(double(s.now - *i.issued)) + " ago (" +
+                              utcText(*i.issued) + ")");
+    if (!i.issued) load.warnings.push_back(name + ": the " + i.product + " gives no issue time");
+    if (i.flux) load.flux = i.flux;
+    if (i.aIndex) load.aIndex = i.aIndex;
+    if (i.kIndex) {
+      load.kIndex = i.kIndex;
+      load.kp = i.kp;
+    }
+    load.sources.push_back(r.source);
+  }
+  load.ok = true;
+  return load;
+}
+
+std::string solarHeading(const SolarLoad& load, std::time_t now) {
+  std::string values;
+  auto add = [&](const std::string& v) { values += (values.empty() ? "" : ", ") + v; };
+  if (load.flux) add("flux " + std::to_string(*load.flux));
+  if (load.aIndex) add("A index " + std::to_string(*load.aIndex));
+  if (load.kIndex) add("K index " + std::to_string(*load.kIndex));
+  std::string from;
+  for (const SolarSource& src : load.sources) {
+    from += from.empty() ? "" : "; ";
+    from += src.indices.product + " " + src.name;
+    if (src.indices.issued)
+      from += ", issued " + utcText(*src.indices.issued) + " (" + ageText(double(now - *src.indices.issued)) + " ago)";
+    if (src.cached) from += ", from the cache";
+  }
+  return "Solar indices: " + values + " from " + from;
+}
+
+}  // namespace orba

@@ -1,0 +1,225 @@
+// The product readers on fixture files, and the fetch, retry and cache rules
+// against a server of the test's own on 127.0.0.1.
+#include "solar/solar.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/solar/local_server.h"
+
+namespace orba {
+namespace {
+
+std::string fixture(const std::string& name) { return std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/" + name; }
+
+std::string contents(const std::string& name) {
+  std::ifstream in(fixture(name), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A folder of its own per test, removed at the end.
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    std::string t = (std::filesystem::temp_directory_path() / "orba-solar-XXXXXX").string();
+    path = ::mkdtemp(t.data());
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+};
+
+std::time_t at(const char* iso) { return *utcTime(iso); }
+
+// Every fixture, read by the product reader its text picks.
+TEST(SolarProducts, FixturesReadAsTheirProduct) {
+  struct Case {
+    const char* file;
+    const char* product;
+    int flux, a, k;  // -1: not in the product
+    const char* issued;
+  };
+  constexpr Case cases[] = {
+      {"wwv_today.txt", "bulletin", 186, 7, 3, "2026-12-24 12:05"},  // "was 3.00."
+      {"wwv_older.txt", "bulletin", 112, 5, 2, "2014-06-15 12:05"},  // "was 2."
+      // The newest Noon reading of 2800 MHz, written as "1.87e+002".
+      {"flux.json", "flux JSON", 187, -1, -1, "2026-12-24 17:00"},
+      // The newest row, wherever it stands; Kp 8.67 is K 9.
+      {"kp_arrays.json", "K-index JSON", -1, -1, 9, "2024-05-10 21:00"},
+      {"kp_objects.json", "K-index JSON", -1, -1, 3, "2026-12-24 06:00"},
+  };
+  for (auto c : cases) {
+    SolarRead r = readSolarProduct(contents(c.file));
+    ASSERT_TRUE(r.ok) << c.file << ": " << r.message;
+    EXPECT_EQ(r.indices.product, c.product) << c.file;
+    EXPECT_EQ(r.indices.flux.value_or(-1), c.flux) << c.file;
+    EXPECT_EQ(r.indices.aIndex.value_or(-1), c.a) << c.file;
+    EXPECT_EQ(r.indices.kIndex.value_or(-1), c.k) << c.file;
+    ASSERT_TRUE(r.indices.issued) << c.file;
+    EXPECT_EQ(*r.indices.issued, at(c.issued)) << c.file;
+  }
+}
+
+TEST(SolarProducts, DamagedFilesAreRefusedWithTheReason) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  constexpr Case cases[] = {
+      {"wwv_no_flux_line.txt", "the bulletin has no \"Solar flux\" line"},
+      {"wwv_truncated.txt", "the bulletin has no \"Solar flux\" line"},  // cut inside the number
+      {"wwv_flux_9999.txt", "the solar flux 9999 is outside the accepted 64 to 362"},
+      {"flux_9999.json", "the solar flux 9999 is outside the accepted 64 to 362 (reading of 2026-12-24 17:00 UTC)"},
+      {"flux_truncated.json", "the JSON is damaged or cut short"},
+      {"error.html", "the answer is an HTML page, not solar indices"},
+      {"empty.txt", "the answer is empty"},
+  };
+  for (auto c : cases) {
+    SolarRead r = readSolarProduct(contents(c.file));
+    EXPECT_FALSE(r.ok) << c.file;
+    EXPECT_EQ(r.message, c.message) << c.file;
+  }
+  EXPECT_EQ(readKIndexJson(R"([{"time_tag":"2026-12-24T06:00:00","Kp":9.5}])").message,
+            "the K index 9.5 is outside the accepted 0 to 9 (row of 2026-12-24 06:00 UTC)");
+  EXPECT_FALSE(readSolarProduct(R"({"other":1})").ok);
+}
+
+TEST(SolarSources, LaterSourcesFillAndOverrideAndOldIndicesAreWarnedOf) {
+  SolarSettings s;
+  s.now = at("2026-12-24 15:00");
+  SolarLoad l = loadSolar(fixture("wwv_today.txt") + "," + fixture("kp_objects.json"), s);
+  ASSERT_TRUE(l.ok) << l.error;
+  EXPECT_EQ(l.flux, 186);
+  EXPECT_EQ(l.aIndex, 7);
+  EXPECT_EQ(l.kIndex, 3);
+  ASSERT_EQ(l.warnings.size(), 1u);  // the K rows of 06:00 are 9 hours old
+  EXPECT_EQ(l.warnings[0], fixture("kp_objects.json") + ": the indices were issued 9 h ago (2026-12-24 06:00 UTC)");
+  EXPECT_EQ(solarHeading(l, s.now), "Solar indices: flux 186, A index 7, K index 3 from bulletin " +
+                                        fixture("wwv_today.txt") + ", issued 2026-12-24 12:05 UTC (2 h ago); " +
+                                        "K-index JSON " + fixture("kp_objects.json") +
+                                        ", issued 2026-12-24 06:00 UTC (9 h ago)");
+
+  EXPECT_EQ(loadSolar(fixture("none.txt"), s).error, fixture("none.txt") + ": cannot be read");
+  EXPECT_EQ(loadSolar("ftp://example.invalid/wwv.txt", s).error,
+            "ftp://example.invalid/wwv.txt: only http and https URLs are fetched");
+  EXPECT_FALSE(loadSolar(" , ", s).ok);
+}
+
+// The server: /wwv.txt needs a User-Agent (as the real one does), /500
+// fails, /html is an error page with 200, /hang never answers.
+struct Feed {
+  std::string body = contents("wwv_today.txt");
+  test::LocalServer server{[this](const std::string& path, const std::string& agent) {
+    if (path == "/wwv.txt") return agent.empty() ? test::Answer{403, "no agent"} : test::Answer{200, body};
+    if (path == "/html") return test::Answer{200, contents("error.html")};
+    if (path == "/hang") return test::Answer{200, "", true};
+    return test::Answer{500, "oops"};
+  }};
+  TempFolder cache;
+  SolarSettings settings(std::time_t now) {
+    SolarSettings s;
+    s.now = now;
+    s.cacheFolder = cache.path + "/orba";
+    s.fetch.userAgent = "orba36/test";
+    s.fetch.timeoutSeconds = 1;
+    return s;
+  }
+};
+
+TEST(SolarFetch, FetchesWithAnAgentAndCachesForThreeHours) {
+  Feed f;
+  const std::time_t now = at("2026-12-24 13:00");
+  SolarLoad l = loadSolar(f.server.url("/wwv.txt"), f.settings(now));
+  ASSERT_TRUE(l.ok) << l.error;
+  EXPECT_EQ(l.flux, 186);
+  EXPECT_TRUE(l.warnings.empty());
+  EXPECT_FALSE(l.sources[0].cached);
+  EXPECT_EQ(f.server.requests("/wwv.txt"), 1);
+  const std::string file = cacheFileFor(f.cache.path + "/orba", f.server.url("/wwv.txt"));
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  // Within three hours of the file's time the cache answers alone.
+  const std::time_t written = readCache(file).written;
+  l = loadSolar(f.server.url("/wwv.txt"), f.settings(written + 2 * 3600));
+  ASSERT_TRUE(l.ok);
+  EXPECT_TRUE(l.sources[0].cached);
+  EXPECT_EQ(f.server.requests("/wwv.txt"), 1);
+
+  // After three hours the server is asked again and the cache renewed.
+  f.body = contents("wwv_older.txt");
+  l = loadSolar(f.server.url("/wwv.txt"), f.settings(written + 4 * 3600));
+  ASSERT_TRUE(l.ok);
+  EXPECT_FALSE(l.sources[0].cached);
+  EXPECT_EQ(l.flux, 112);
+  EXPECT_EQ(f.server.requests("/wwv.txt"), 2);
+  EXPECT_EQ(readCache(file).body, contents("wwv_older.txt"));
+
+  // Without a User-Agent the server refuses, as the real one does.
+  SolarSettings bare = f.settings(now);
+  bare.fetch.userAgent.clear();
+  bare.cacheFolder.clear();
+  EXPECT_EQ(loadSolar(f.server.url("/wwv.txt"), bare).error,
+            f.server.url("/wwv.txt") + ": server answered 403; no cache yet");
+}
+
+TEST(SolarFetch, FailuresRetryOnceThenFallBackToTheCacheOrFail) {
+  Feed f;
+  const std::time_t now = at("2026-12-24 13:00");
+  struct Case {
+    const char* path;
+    const char* reason;
+    int requests;  // an answer that arrives is not asked again, an error page included
+  };
+  constexpr Case cases[] = {
+      {"/500", "server answered 500", 2},
+      {"/html", "the answer is an HTML page, not solar indices", 1},
+      {"/hang", "timed out after 1 s", 2},
+  };
+  for (auto c : cases) {
+    const std::string url = f.server.url(c.path);
+    SolarLoad l = loadSolar(url, f.settings(now));
+    EXPECT_FALSE(l.ok) << c.path;
+    EXPECT_EQ(l.error, url + ": " + c.reason + "; no cache yet");
+    EXPECT_EQ(f.server.requests(c.path), c.requests) << c.path;
+
+    // With an old cache of that URL, its values stand in, with their age.
+    const std::string file = cacheFileFor(f.cache.path + "/orba", url);
+    ASSERT_TRUE(writeCache(file, contents("wwv_older.txt")));
+    const std::time_t written = readCache(file).written;
+    l = loadSolar(url, f.settings(written + 5 * 3600));
+    ASSERT_TRUE(l.ok) << c.path;
+    EXPECT_EQ(l.flux, 112);
+    ASSERT_GE(l.warnings.size(), 1u);
+    EXPECT_EQ(l.warnings[0], url + ": " + c.reason + "; using the cached indices fetched 5 h ago");
+  }
+}
+
+TEST(SolarFetch, DefaultsAreFiveSecondsAndOneRetry) {
+  FetchSettings s;
+  EXPECT_EQ(s.timeoutSeconds, 5);
+  EXPECT_EQ(s.retries, 1);
+  SolarSettings t;
+  EXPECT_EQ(t.cacheSeconds, 3 * 3600);
+  EXPECT_EQ(t.staleSeconds, 6 * 3600);
+}
+
+TEST(SolarFetch, CacheFolderFollowsXdg) {
+  const char* saved = std::getenv("XDG_CACHE_HOME");
+  const std::string keep = saved ? saved : "";
+  ::setenv("XDG_CACHE_HOME", "/tmp/x-cache", 1);
+  EXPECT_EQ(solarCacheFolder(), "/tmp/x-cache/orba");
+  ::setenv("XDG_CACHE_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
+  ::setenv("HOME", "/home/op", 1);
+  EXPECT_EQ(solarCacheFolder(), "/home/op/.cache/orba");
+  if (saved)
+    ::setenv("XDG_CACHE_HOME", keep.c_str(), 1);
+  else
+    ::unsetenv("XDG_CACHE_HOME");
+}
+
+}  // namespace
+}  // namespace orba
