@@ -351,8 +351,8 @@ void Editor::edit(int menuKey) {
     }
     const int row = s.row();
     const std::string prefix = prefixField(row, menuKey == 'N');
-    const std::string lat = numberField(row, 30, 7, 5, 89.9f, "Latitude cannot be greater than 90 degrees.");
-    const std::string lon = numberField(row, 40, 8, 6, 180.0f, "Longitude cannot be greater than 180 degrees.");
+    const std::string lat = numberField(row, 30, 7, 5, kLatitudeRule);
+    const std::string lon = numberField(row, 40, 8, 6, kLongitudeRule);
     const std::string name = nameField(row);
     if (!prefix.empty()) current.prefix = prefix;
     if (!lat.empty()) current.lat = float(std::strtod(lat.c_str(), nullptr));
@@ -439,16 +439,16 @@ std::string Editor::numberKeys(int row, int col, int width, std::size_t maxKeys)
   }
 }
 
-// A typed value whose magnitude exceeds limit is refused with its message two
-// rows below the entry row. The value is compared as it will be stored.
-std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys, float limit, const char* message) {
+// A typed value outside the rule's range is refused with its message two rows
+// below the entry row. The value is compared as it will be stored.
+std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys, const ParamRule& rule) {
   for (;;) {
     std::string text = numberKeys(row, col, width, maxKeys);
-    if (text.empty() || std::fabs(float(std::strtod(text.c_str(), nullptr))) <= limit) return text;
+    if (text.empty() || rule.holds(float(std::strtod(text.c_str(), nullptr)))) return text;
     s.color(15, 5);
     s.locate(row + 2, 18);
     s.print(" ");
-    s.print(message);
+    s.print(rule.message);
     s.pause(3);
     s.color(1, 7);
     s.locate(row + 2, 20);

@@ -6,6 +6,7 @@
 
 #include "locations/qth_file.h"
 #include "screen/screen.h"
+#include "settings/param_rules.h"
 
 namespace orba {
 
@@ -39,7 +40,7 @@ class Editor {
   void blankField(int row, int col, int width);
   std::string prefixField(int row, bool required);
   std::string numberKeys(int row, int col, int width, std::size_t maxKeys);
-  std::string numberField(int row, int col, int width, std::size_t maxKeys, float limit, const char* message);
+  std::string numberField(int row, int col, int width, std::size_t maxKeys, const ParamRule& rule);
   std::string nameField(int row);
 
   Screen& s;

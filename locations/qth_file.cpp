@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "settings/param_rules.h"
+
 namespace orba {
 
 namespace {
@@ -167,7 +169,8 @@ int qthCount(const std::string& path, QthResult* result) {
 }
 
 bool placeOnEarth(const QthRecord& r) {
-  return std::isfinite(r.lat) && std::isfinite(r.lon) && std::fabs(r.lat) <= 90 && std::fabs(r.lon) <= 180;
+  return std::isfinite(r.lat) && std::isfinite(r.lon) && kEarthLatitudeRule.holds(r.lat) &&
+         kEarthLongitudeRule.holds(r.lon);
 }
 
 }  // namespace orba

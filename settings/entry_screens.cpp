@@ -9,6 +9,7 @@
 #include "screen/keys.h"
 #include "settings/field_editors.h"
 #include "settings/header.h"
+#include "settings/param_rules.h"
 
 namespace orba {
 
@@ -38,18 +39,21 @@ void dateTimeEntry(Screen& s, Params& p, bool fromYear) {
   label(s, 18, 15, " Minute ");
   label(s, 22, 15, " Enter values as requested. <CR> accepts initial display. ");
 
-  auto field = [&](int row, int keys, double present, double lo, double hi, std::string msg) {
-    return decimalField(s, p, DecimalField{row, keys, present, lo, hi, std::move(msg), 49, true});
+  auto field = [&](int row, int keys, double present, const ParamRule& r) {
+    return decimalField(s, p, DecimalField{row, keys, present, r.low, r.high, r.message, 49, true});
   };
   if (fromYear) {
-    p.YEAR = CINT(field(6, 4, p.YEAR, 1700, 2999, " Years must be between 1700 and 2999 "));
+    p.YEAR = CINT(field(6, 4, p.YEAR, kYearRule));
     completeDate(p);  // leap flag and DAYSIN(2) for the day's range
-    p.MONTH = CINT(field(9, 2, p.MONTH, 1, 12, " Months must be from 1 to 12 "));
-    int days = p.DAYSIN[p.MONTH];
-    p.DAY = CINT(field(12, 2, p.DAY, 1, days, " Days must be from 1 to " + freeNumberText(days)));
+    p.MONTH = CINT(field(9, 2, p.MONTH, kMonthRule));
+    // The day's top is that of the month, and its message ends with it.
+    const int days = p.DAYSIN[p.MONTH];
+    p.DAY = CINT(decimalField(s, p,
+                              DecimalField{12, 2, double(p.DAY), kDayRule.low, double(days),
+                                           kDayRule.message + freeNumberText(days), 49, true}));
   }
-  p.HR = int16(std::trunc(field(15, 2, p.HR, 0, 23, " Hours must be from 0 to 23 ")));
-  p.MN = int16(std::trunc(field(18, 2, p.MN, 0, 59, " Minutes must be from 0 to 59 ")));
+  p.HR = int16(std::trunc(field(15, 2, p.HR, kHourRule)));
+  p.MN = int16(std::trunc(field(18, 2, p.MN, kMinuteRule)));
   completeDate(p);
 }
 
@@ -100,26 +104,26 @@ void solarScreen(Screen& s, Params& p, const MainState& m) {
   label(s, 18, 15, " Frequency MHz       ");
   label(s, 22, 15, " Enter values as requested. <CR> accepts initial display. ");
 
-  auto field = [&](int row, int keys, double present, double lo, double hi, const char* msg) {
-    return decimalField(s, p, DecimalField{row, keys, present, lo, hi, msg, 50, false});
+  auto field = [&](int row, int keys, double present, const ParamRule& r) {
+    return decimalField(s, p, DecimalField{row, keys, present, r.low, r.high, r.message, 50, false});
   };
   auto flux = [&] {
-    p.FLUX = CINT(field(6, 3, p.FLUX, 64, 362, " Flux must be 64 or greater, and less than 362. "));
+    p.FLUX = CINT(field(6, 3, p.FLUX, kFluxRule));
     p.SSN = ssnFromFlux(p.FLUX);
   };
-  auto aIndex = [&] { p.AINDEX = CINT(field(12, 3, p.AINDEX, 0, 400, " Index must be less than 400. ")); };
+  auto aIndex = [&] { p.AINDEX = CINT(field(12, 3, p.AINDEX, kAIndexRule)); };
 
   const std::string& key = m.OPTKEY;
   if (key == "F") {
-    p.FR = truncateFrequency(field(18, 4, p.FR, 2, 55, " Frequency must be between 2 and 55 MHz. "));
+    p.FR = truncateFrequency(field(18, 4, p.FR, kFrequencyRule));
   } else if (key == "N") {
     p.SSN = ssnFromFlux(p.FLUX);
-    p.SSN = CINT(field(9, 3, p.SSN, 0, 300, " Number must be less than 300. "));
+    p.SSN = CINT(field(9, 3, p.SSN, kSsnRule));
     p.FLUX = fluxFromSsn(p.SSN);
     aIndex();
   } else if (key == "K") {
     flux();
-    p.KINDEX = CINT(field(15, 1, p.KINDEX, 0, 9, " Index must be less than 10. "));
+    p.KINDEX = CINT(field(15, 1, p.KINDEX, kKIndexRule));
     p.AINDEX = aIndexFromK(p.KINDEX);
   } else {
     flux();
@@ -167,10 +171,11 @@ void coordinateLayout(Screen& s, const Params& p, bool remote, bool fromSetup) {
   s.print(" Enter values as requested. <CR> to skip. ");
 }
 
-void coordinateMessage(Screen& s, const Params& p, const char* text, int blankFrom) {
+// The rule's message between two blanks.
+void coordinateMessage(Screen& s, const Params& p, const ParamRule& r, int blankFrom) {
   s.locate(19, 17);
   s.color(p.CLR[15], p.CLR[5]);
-  s.print(text);
+  s.print(std::string(" ") + r.message + " ");
   s.pause(3);
   s.locate(19, blankFrom);
   s.color(p.CLR[1], p.CLR[7]);
@@ -187,8 +192,8 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
     coordinateLayout(s, p, remote, fromSetup);
     if (!coordinateKeys(s, p, 27, 7, 5, typed)) continue;
     float v = typed.empty() ? lat : float(leadingNumber(typed));
-    if (std::fabs(v) > 89.9f) {
-      coordinateMessage(s, p, " Latitude cannot be greater than 90 degrees. ", 20);
+    if (!kLatitudeRule.holds(v)) {
+      coordinateMessage(s, p, kLatitudeRule, 20);
       continue;
     }
     lat = v;
@@ -197,8 +202,8 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
   for (;;) {
     if (!coordinateKeys(s, p, 39, 8, 6, typed)) continue;
     float v = typed.empty() ? lon : float(leadingNumber(typed));
-    if (std::fabs(v) > 180) {
-      coordinateMessage(s, p, " Longitude cannot be greater than 180 degrees. ", 18);
+    if (!kLongitudeRule.holds(v)) {
+      coordinateMessage(s, p, kLongitudeRule, 18);
       continue;
     }
     lon = v;
@@ -262,18 +267,19 @@ void antennaEntry(Screen& s, Params& p, bool remote) {
   }
   if (code == "VE") return;
   const std::string side = remote ? "remote" : "local";
-  height = float(askPromptField(s, p, row + 3, "Enter the required " + side + " antenna height (ft) ",
-                                "between 10 and 300. Present entry is ", 3, 8, height, 10, 300));
+  height =
+      float(askPromptField(s, p, row + 3, "Enter the required " + side + " antenna height (ft) ",
+                           kAntennaHeightRule.message, 3, 8, height, kAntennaHeightRule.low, kAntennaHeightRule.high));
 }
 
 }  // namespace
 
 void powerScreen(Screen& s, Params& p) {
   showHeader(s, p);
-  p.POWER = float(askPromptField(s, p, 8, "Enter the power of the remote transmitter (Watts) ",
-                                 "between 1 and 500 000. Present entry is ", 6, 8, p.POWER, 1, 500000));
-  p.RBW = CINT(askPromptField(s, p, 11, "Enter the required local receiver bandwidth (Hz) ",
-                              "between 10 and 20 000. Present entry is ", 5, 8, p.RBW, 10, 20000));
+  p.POWER = float(askPromptField(s, p, 8, "Enter the power of the remote transmitter (Watts) ", kPowerRule.message, 6,
+                                 8, p.POWER, kPowerRule.low, kPowerRule.high));
+  p.RBW = CINT(askPromptField(s, p, 11, "Enter the required local receiver bandwidth (Hz) ", kBandwidthRule.message, 5,
+                              8, p.RBW, kBandwidthRule.low, kBandwidthRule.high));
   for (;;) {
     s.color(p.CLR[1], p.CLR[7]);
     s.locate(14, 9);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "settings/param_rules.h"
+
 namespace orba {
 
 namespace {
@@ -51,19 +53,21 @@ int16 aIndexFromK(int k) {
 }
 
 void separateSites(Params& p) {
-  if (std::fabs(p.RLON) == std::fabs(p.LLON)) p.RLON = float(double(p.RLON) + 0.1);
-  if (std::fabs(p.RLAT) == std::fabs(p.LLAT)) p.RLAT = float(double(p.RLAT) + 0.1);
-  if (std::fabs(p.RLAT) > 89.9f) p.RLAT = float(p.RLAT - (p.RLAT > 0 ? 1 : -1) * 0.1);
-  if (std::fabs(p.LLAT) > 89.9f) p.LLAT = float(p.LLAT - (p.LLAT > 0 ? 1 : -1) * 0.1);
+  const double step = kSiteStep;
+  const float polar = float(kLatitudeRule.high);
+  if (std::fabs(p.RLON) == std::fabs(p.LLON)) p.RLON = float(double(p.RLON) + step);
+  if (std::fabs(p.RLAT) == std::fabs(p.LLAT)) p.RLAT = float(double(p.RLAT) + step);
+  if (std::fabs(p.RLAT) > polar) p.RLAT = float(p.RLAT - (p.RLAT > 0 ? 1 : -1) * step);
+  if (std::fabs(p.LLAT) > polar) p.LLAT = float(p.LLAT - (p.LLAT > 0 ? 1 : -1) * step);
   // A latitude that came in at 90 (a settings file, a location record) can
-  // still be past 89.9 after one step.
+  // still be past the limit after one step.
   for (float* lat : {&p.RLAT, &p.LLAT})
-    if (std::fabs(*lat) > 89.9f) *lat = *lat > 0 ? 89.9f : -89.9f;
+    if (std::fabs(*lat) > polar) *lat = *lat > 0 ? polar : -polar;
   // At the pole the steps above can make the latitudes equal again (both
-  // sites at 89.9, or a local 90 brought down to the remote 89.9), and the
-  // path formulas divide by their difference: the remote site moves 0.1
-  // toward the equator.
-  if (std::fabs(p.RLAT) == std::fabs(p.LLAT)) p.RLAT = float(p.RLAT - (p.RLAT > 0 ? 1 : -1) * 0.1);
+  // sites at the limit, or a local 90 brought down to the remote limit), and
+  // the path formulas divide by their difference: the remote site moves one
+  // step toward the equator.
+  if (std::fabs(p.RLAT) == std::fabs(p.LLAT)) p.RLAT = float(p.RLAT - (p.RLAT > 0 ? 1 : -1) * step);
 }
 
 float truncateFrequency(double mhz) {

@@ -16,6 +16,7 @@
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/header.h"
+#include "settings/param_rules.h"
 
 namespace orba {
 
@@ -129,11 +130,6 @@ bool readNumber(const Token& t, double& v) {
 
 bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
-bool isZoneCode(const std::string& z) {
-  if (z.size() == 1) return std::string("0123456789ACGHLPR").find(z[0]) != std::string::npos;
-  return z.size() == 3 && z[0] == 'V' && z[1] == 'E' && z[2] >= '1' && z[2] <= '8';
-}
-
 std::string upper(std::string t) {
   for (char& c : t) c = char(upperKey(static_cast<unsigned char>(c)));
   return t;
@@ -231,29 +227,32 @@ void settleSettings(Params& p) {
     if (!ok) field = fallback;
   };
 
-  keep(p.TAKEOFF, d.TAKEOFF, within(p.TAKEOFF, 0, 45));
+  auto rule = [&keep](auto& field, auto fallback, const ParamRule& r) { keep(field, fallback, r.holds(field)); };
+
+  rule(p.TAKEOFF, d.TAKEOFF, kTakeoffRule);
   keep(p.FORMFEED, d.FORMFEED, p.FORMFEED == 0 || p.FORMFEED == 1);
-  keep(p.CLOCKADJ, d.CLOCKADJ, within(p.CLOCKADJ, -24, 24));
-  keep(p.FR, d.FR, within(p.FR, 2, 55));
-  keep(p.POWER, d.POWER, within(p.POWER, 1, 500000));
-  keep(p.RBW, d.RBW, within(p.RBW, 10, 20000));
-  keep(p.FLUX, d.FLUX, within(p.FLUX, 64, 362));
-  keep(p.AINDEX, d.AINDEX, within(p.AINDEX, 0, 400));
-  keep(p.ANTIPODAL, d.ANTIPODAL, within(p.ANTIPODAL, 0, 100));
-  keep(p.LANTHT, d.LANTHT, within(p.LANTHT, 10, 300));
-  keep(p.RANTHT, d.RANTHT, within(p.RANTHT, 10, 300));
+  rule(p.CLOCKADJ, d.CLOCKADJ, kClockAdjustRule);
+  rule(p.FR, d.FR, kFrequencyRule);
+  rule(p.POWER, d.POWER, kPowerRule);
+  rule(p.RBW, d.RBW, kBandwidthRule);
+  rule(p.FLUX, d.FLUX, kFluxRule);
+  rule(p.AINDEX, d.AINDEX, kAIndexRule);
+  rule(p.ANTIPODAL, d.ANTIPODAL, kAntipodalRule);
+  rule(p.LANTHT, d.LANTHT, kAntennaHeightRule);
+  rule(p.RANTHT, d.RANTHT, kAntennaHeightRule);
   keep(p.MMNOISE, d.MMNOISE, std::isfinite(p.MMNOISE));
-  keep(p.LLAT, d.LLAT, within(p.LLAT, -90, 90));
-  keep(p.LLON, d.LLON, within(p.LLON, -180, 180));
-  keep(p.RLAT, d.RLAT, within(p.RLAT, -90, 90));
-  // The site separation moves a remote 180 beside a local 180 to 180.1, and
+  rule(p.LLAT, d.LLAT, kEarthLatitudeRule);
+  rule(p.LLON, d.LLON, kEarthLongitudeRule);
+  rule(p.RLAT, d.RLAT, kEarthLatitudeRule);
+  // The site separation moves a remote 180 beside a local 180 one step on, and
   // the file must load back what the program saved.
-  keep(p.RLON, d.RLON, within(p.RLON, -180.1f, 180.1f));
+  const float farthest = float(kEarthLongitudeRule.high + kSiteStep);
+  keep(p.RLON, d.RLON, within(p.RLON, -farthest, farthest));
 
   p.GAINMODE = upper(trimmed(p.GAINMODE));
-  if (p.GAINMODE != "INT" && p.GAINMODE != "ISO") {
+  if (p.GAINMODE != kGainInternal && p.GAINMODE != kGainIsotropic) {
     double g = 0;
-    bool ok = readNumber(Token{p.GAINMODE, false}, g) && g != 0 && g > -10 && g < 30;
+    bool ok = readNumber(Token{p.GAINMODE, false}, g) && gainInRange(g);
     keep(p.GAINMODE, d.GAINMODE, ok);
   }
   p.LANT = upper(trimmed(p.LANT));

@@ -10,6 +10,7 @@
 #include "settings/field_editors.h"
 #include "settings/header.h"
 #include "settings/mode_screen.h"
+#include "settings/param_rules.h"
 #include "settings/settings_file.h"
 
 namespace orba {
@@ -120,12 +121,12 @@ bool noiseZone(Screen& s, Params& p) {
       if (e == 'E') {
         echo(e);
         int d = s.key();
-        if (d >= '1' && d <= '8') {
+        if (d >= kZoneVeFirst && d <= kZoneVeLast) {
           echo(d);
           code = std::string("VE") + char(d);
         }
       }
-    } else if (k < 256 && std::string("0123456789ACGHLPR").find(char(k)) != std::string::npos) {
+    } else if (k < 256 && kZoneCharacters.find(char(k)) != std::string_view::npos) {
       echo(k);
       code = std::string(1, char(k));
     }
@@ -179,30 +180,31 @@ void antennaGain(Screen& s, Params& p) {
     s.tab(9);
     s.println("To use your own antenna gain values,  enter the sum of the dB");
     s.tab(9);
-    s.println("gains for transmit & receive antennas. (-10 < gain < 30). For");
+    s.println("gains for transmit & receive antennas. (" + limitText(kGainAbove) + " < gain < " +
+              limitText(kGainBelow) + "). For");
     s.tab(9);
     s.println("isotropics, enter ISO, for internal values, enter INT or <CR>");
     s.tab(9);
     s.print("Enter required value");
     std::string answer = upper(s.lineInput(20));
-    if (answer.empty()) answer = "INT";
+    if (answer.empty()) answer = kGainInternal;
     // The engine and the settings file take GAINMODE only as "ISO", "INT" or
     // a plain number, so an answer that merely contains ISO or INT is stored
     // as that word, and a gain as the number it starts with; otherwise
     // "INTERNAL" would be computed as a gain of 0 dB after promising
     // internal values, and "12.5DB" would be dropped by the next load.
     std::string message;
-    if (answer.find("ISO") != std::string::npos) {
-      p.GAINMODE = "ISO";
+    if (answer.find(kGainIsotropic) != std::string::npos) {
+      p.GAINMODE = kGainIsotropic;
       message = "  Isotropic antennas have been selected.";
-    } else if (answer.find("INT") != std::string::npos) {
-      p.GAINMODE = "INT";
+    } else if (answer.find(kGainInternal) != std::string::npos) {
+      p.GAINMODE = kGainInternal;
       message = "  Antenna gain is calculated internally.";
     } else {
       // Judged as it will be stored, so that 29.99999999 (kept as 30) is refused.
       const std::string text = numberText(leadingNumber(answer));
       const double g = leadingNumber(text);
-      if (!(g != 0 && g > -10 && g < 30)) continue;
+      if (!gainInRange(g)) continue;
       p.GAINMODE = text;
       message = "  Total antenna gain is now" + freeNumber(std::trunc(g * 1000) / 1000) + "dB";
     }
@@ -234,12 +236,12 @@ bool operatingOptions(Screen& s, Params& p) {
   s.color(p.CLR[1], p.CLR[7]);
   s.locate(11, 9);
   s.print("To accept present values for the following, enter <CR>");
-  p.ANTIPODAL = CINT(askPromptField(s, p, 13, "Enter % maximum for antipodal focusing, 0 thru 100. ",
-                                    "Default is 25 % and present maximum % is ", 3, 6, p.ANTIPODAL, 0, 100));
-  p.TAKEOFF = float(askPromptField(s, p, 16, "Enter minimum takeoff angle, degrees from 0 thru 45. ",
-                                   "Default is 3 deg. and present minimum is ", 2, 6, p.TAKEOFF, 0, 45));
-  p.CLOCKADJ = CINT(askPromptField(s, p, 19, "Enter local computer clock time adjustment to GMT, hrs ",
-                                   "Default is 0 hrs. and present adjustment is ", 3, 6, p.CLOCKADJ, -24, 24));
+  auto ask = [&](int row, const ParamRule& r, const char* second, int keys, double present) {
+    return askPromptField(s, p, row, r.message, second, keys, 6, present, r.low, r.high);
+  };
+  p.ANTIPODAL = CINT(ask(13, kAntipodalRule, "Default is 25 % and present maximum % is ", 3, p.ANTIPODAL));
+  p.TAKEOFF = float(ask(16, kTakeoffRule, "Default is 3 deg. and present minimum is ", 2, p.TAKEOFF));
+  p.CLOCKADJ = CINT(ask(19, kClockAdjustRule, "Default is 0 hrs. and present adjustment is ", 3, p.CLOCKADJ));
   for (;;) {
     s.color(p.CLR[1], p.CLR[7]);
     s.locate(22, 9);

@@ -2,6 +2,7 @@
 #include "shell/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "locations/callsign.h"
 #include "locations/qth_file.h"
 #include "screen/format.h"
+#include "settings/param_rules.h"
 #include "settings/settings_file.h"
 #include "shell/printed_text.h"
 #include "shell/runners.h"
@@ -66,15 +68,21 @@ bool readWhole(const std::string& text, int& v) {
   throw UsageError{"--" + option + ": \"" + value + "\" is not accepted; expected " + accepted};
 }
 
-double numberIn(const std::string& option, const std::string& text, double lo, double hi, const std::string& accepted) {
-  double v;
-  if (!readNumber(text, v) || v < lo || v > hi) refuse(option, text, accepted);
-  return v;
-}
+// "from 64 to 362": the rule's range as the messages give it.
+std::string fromTo(const ParamRule& r) { return "from " + limitText(r.low) + " to " + limitText(r.high); }
+// "64 to 362": the rule's range as the help gives it.
+std::string span(const ParamRule& r) { return limitText(r.low) + " to " + limitText(r.high); }
 
-int wholeIn(const std::string& option, const std::string& text, int lo, int hi, const std::string& accepted) {
-  int v;
-  if (!readWhole(text, v) || v < lo || v > hi) refuse(option, text, accepted);
+// The value of an option, read as a whole number or a decimal as the rule
+// says, within the rule's range.
+double valueIn(const std::string& option, const std::string& text, const ParamRule& r, const std::string& accepted) {
+  if (r.number == Number::Whole) {
+    int v;
+    if (!readWhole(text, v) || !r.holds(v)) refuse(option, text, accepted);
+    return v;
+  }
+  double v;
+  if (!readNumber(text, v) || !r.holds(v)) refuse(option, text, accepted);
   return v;
 }
 
@@ -131,13 +139,14 @@ void clockTime(Params& p) {
 }
 
 void setCoordinates(const std::string& option, const std::string& text, float& lat, float& lon) {
-  const std::string accepted =
-      "LAT,LON in degrees, north and west positive, latitude from -89.9 to 89.9, longitude from -180 to 180";
+  const std::string accepted = "LAT,LON in degrees, north and west positive, latitude " + fromTo(kLatitudeRule) +
+                               ", longitude " + fromTo(kLongitudeRule);
   auto comma = text.find(',');
   if (comma == std::string::npos) refuse(option, text, accepted);
   double la, lo;
   if (!readNumber(text.substr(0, comma), la) || !readNumber(text.substr(comma + 1), lo)) refuse(option, text, accepted);
-  if (std::fabs(float(la)) > 89.9f || std::fabs(lo) > 180) refuse(option, text, accepted);
+  // The latitude is judged as it is stored.
+  if (!kLatitudeRule.holds(float(la)) || !kLongitudeRule.holds(lo)) refuse(option, text, accepted);
   lat = float(la);
   lon = float(lo);
 }
@@ -212,22 +221,32 @@ void placeByCoordinates(const std::string& option, const std::string& text, cons
 
 void setAntenna(const std::string& option, const std::string& text, std::string& code, std::string& description,
                 float& height) {
-  const std::string accepted = "VE, DI:FEET or TH:FEET with FEET from 10 to 300";
+  const std::string accepted = "VE, DI:FEET or TH:FEET with FEET " + fromTo(kAntennaHeightRule);
   const std::string t = upper(text);
   const auto colon = t.find(':');
   const std::string c = t.substr(0, colon);
   if (antennaText(c).empty()) refuse(option, text, accepted);
   if (colon != std::string::npos) {
     if (c == "VE") refuse(option, text, accepted);
-    height = float(numberIn(option, t.substr(colon + 1), 10, 300, accepted));
+    height = float(valueIn(option, t.substr(colon + 1), kAntennaHeightRule, accepted));
   }
   code = c;
   description = antennaText(c);
 }
 
-bool zoneCode(const std::string& z) {
-  if (z.size() == 3 && z[0] == 'V' && z[1] == 'E') return z[2] >= '1' && z[2] <= '8';
-  return z.size() == 1 && std::string("0123456789ACGHLPR").find(z[0]) != std::string::npos;
+// The zone codes as the help and the messages list them: "0 to 9, A, C, ...,
+// R or VE1 to VE8", with "to" or "-" between the ends of a run.
+std::string zoneList(const std::string& to) {
+  std::string digits, letters;
+  for (char c : kZoneCharacters) {
+    if (std::isdigit(static_cast<unsigned char>(c)))
+      digits += c;
+    else
+      letters += std::string(", ") + c;
+  }
+  std::sort(digits.begin(), digits.end());
+  return std::string(1, digits.front()) + to + digits.back() + letters + " or VE" + kZoneVeFirst + to + "VE" +
+         kZoneVeLast;
 }
 
 void applyOptions(const Options& o, Params& p, const std::string& folder) {
@@ -235,25 +254,26 @@ void applyOptions(const Options& o, Params& p, const std::string& folder) {
 
   clockTime(p);
   if (!o.date.empty()) {
-    const std::string accepted = "YYYY-MM-DD with a year from 1700 to 2999 and a day of that month";
+    const std::string accepted = "YYYY-MM-DD with a year " + fromTo(kYearRule) + " and a day of that month";
     int y, m, d;
     if (o.date.size() != 10 || o.date[4] != '-' || o.date[7] != '-' || !readWhole(o.date.substr(0, 4), y) ||
         !readWhole(o.date.substr(5, 2), m) || !readWhole(o.date.substr(8, 2), d))
       refuse("date", o.date, accepted);
     constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1700 || y > 2999 || m < 1 || m > 12) refuse("date", o.date, accepted);
+    if (!kYearRule.holds(y) || !kMonthRule.holds(m)) refuse("date", o.date, accepted);
     int days = m == 2 && isLeapYear(y) ? 29 : kDays[m];
-    if (d < 1 || d > days) refuse("date", o.date, accepted);
+    if (d < kDayRule.low || d > days) refuse("date", o.date, accepted);
     p.YEAR = int16(y);
     p.MONTH = int16(m);
     p.DAY = int16(d);
   }
   if (!o.time.empty()) {
-    const std::string accepted = "HH:MM (GMT) with the hour from 0 to 23 and the minute from 0 to 59";
+    const std::string accepted =
+        "HH:MM (GMT) with the hour " + fromTo(kHourRule) + " and the minute " + fromTo(kMinuteRule);
     auto colon = o.time.find(':');
     int h, m;
     if (colon == std::string::npos || !readWhole(o.time.substr(0, colon), h) ||
-        !readWhole(o.time.substr(colon + 1), m) || h < 0 || h > 23 || m < 0 || m > 59)
+        !readWhole(o.time.substr(colon + 1), m) || !kHourRule.holds(h) || !kMinuteRule.holds(m))
       refuse("time", o.time, accepted);
     p.HR = int16(h);
     p.MN = int16(m);
@@ -261,22 +281,25 @@ void applyOptions(const Options& o, Params& p, const std::string& folder) {
   completeDate(p);
 
   if (!o.flux.empty()) {
-    p.FLUX = CINT(numberIn("flux", o.flux, 64, 362, "a 10.7 cm solar flux from 64 to 362"));
+    p.FLUX = CINT(valueIn("flux", o.flux, kFluxRule, "a 10.7 cm solar flux " + fromTo(kFluxRule)));
     p.SSN = ssnFromFlux(p.FLUX);
   }
   if (!o.ssn.empty()) {
-    p.SSN = CINT(numberIn("ssn", o.ssn, 0, 300, "a sunspot number from 0 to 300"));
+    p.SSN = CINT(valueIn("ssn", o.ssn, kSsnRule, "a sunspot number " + fromTo(kSsnRule)));
     p.FLUX = fluxFromSsn(p.SSN);
   }
-  if (!o.aIndex.empty()) p.AINDEX = CINT(numberIn("a-index", o.aIndex, 0, 400, "an A index from 0 to 400"));
+  if (!o.aIndex.empty())
+    p.AINDEX = CINT(valueIn("a-index", o.aIndex, kAIndexRule, "an A index " + fromTo(kAIndexRule)));
   if (!o.kIndex.empty()) {
-    p.KINDEX = int16(wholeIn("k-index", o.kIndex, 0, 9, "a K index from 0 to 9"));
+    p.KINDEX = int16(valueIn("k-index", o.kIndex, kKIndexRule, "a K index " + fromTo(kKIndexRule)));
     p.AINDEX = aIndexFromK(p.KINDEX);
   }
-  if (!o.freq.empty()) p.FR = truncateFrequency(numberIn("freq", o.freq, 2, 55, "a frequency from 2 to 55 MHz"));
-  if (!o.power.empty()) p.POWER = float(numberIn("power", o.power, 1, 500000, "a power from 1 to 500000 watts"));
+  if (!o.freq.empty())
+    p.FR = truncateFrequency(valueIn("freq", o.freq, kFrequencyRule, "a frequency " + fromTo(kFrequencyRule) + " MHz"));
+  if (!o.power.empty())
+    p.POWER = float(valueIn("power", o.power, kPowerRule, "a power " + fromTo(kPowerRule) + " watts"));
   if (!o.bandwidth.empty())
-    p.RBW = CINT(numberIn("bandwidth", o.bandwidth, 10, 20000, "a bandwidth from 10 to 20000 Hz"));
+    p.RBW = CINT(valueIn("bandwidth", o.bandwidth, kBandwidthRule, "a bandwidth " + fromTo(kBandwidthRule) + " Hz"));
   if (!o.noise.empty() && !applyNoiseClass(p, upper(o.noise))) refuse("noise", o.noise, "UR, RE, RU, QU or VE");
 
   if (!o.localAntenna.empty()) setAntenna("local-antenna", o.localAntenna, p.LANT, p.LANTTEXT, p.LANTHT);
@@ -284,14 +307,17 @@ void applyOptions(const Options& o, Params& p, const std::string& folder) {
   if (!o.gain.empty()) {
     const std::string g = upper(o.gain);
     double v;
-    if (g != "INT" && g != "ISO" && (!readNumber(g, v) || v == 0 || v <= -10 || v >= 30))
-      refuse("gain", o.gain, "INT, ISO or a total gain in dB other than 0, above -10 and below 30");
+    if (g != kGainInternal && g != kGainIsotropic && (!readNumber(g, v) || !gainInRange(v)))
+      refuse("gain", o.gain,
+             "INT, ISO or a total gain in dB other than 0, above " + limitText(kGainAbove) + " and below " +
+                 limitText(kGainBelow));
     p.GAINMODE = g;
   }
   if (!o.takeoff.empty())
-    p.TAKEOFF = float(wholeIn("takeoff", o.takeoff, 0, 45, "a whole number of degrees from 0 to 45"));
+    p.TAKEOFF = float(valueIn("takeoff", o.takeoff, kTakeoffRule, "a whole number of degrees " + fromTo(kTakeoffRule)));
   if (!o.antipodal.empty())
-    p.ANTIPODAL = int16(wholeIn("antipodal", o.antipodal, 0, 100, "a whole per cent from 0 to 100"));
+    p.ANTIPODAL =
+        int16(valueIn("antipodal", o.antipodal, kAntipodalRule, "a whole per cent " + fromTo(kAntipodalRule)));
 
   if (o.antipodean) p.SPMODES.replace(0, 2, "XA");
   if (o.chordal) p.SPMODES.replace(2, 4, "XC**");  // chordal hop turns the long path off
@@ -319,7 +345,7 @@ void applyOptions(const Options& o, Params& p, const std::string& folder) {
   if (localMoved) p.ZONE = "R";
   if (!o.zone.empty()) {
     const std::string z = upper(o.zone);
-    if (!zoneCode(z)) refuse("zone", o.zone, "a noise zone code 0 to 9, A, C, G, H, L, P, R or VE1 to VE8");
+    if (!isZoneCode(z)) refuse("zone", o.zone, "a noise zone code " + zoneList(" to "));
     if (z == "L")
       for (int k = 1; k <= 24; ++k)
         if (p.LOCNOISE[k] < 0) refuse("zone", o.zone, "a zone with noise data; ORBA36.INI holds no local noise values");
@@ -522,20 +548,25 @@ void commonOptions(CLI::App* c, Options& o) {
       ->type_name("CALL");
   c->add_option("--date", o.date, "Date YYYY-MM-DD (default: the clock)")->type_name("YYYY-MM-DD");
   c->add_option("--time", o.time, "Time HH:MM GMT (default: the clock with its adjustment)")->type_name("HH:MM");
-  auto* flux = c->add_option("--flux", o.flux, "10.7 cm solar flux, 64 to 362")->type_name("N");
-  c->add_option("--ssn", o.ssn, "Sunspot number, 0 to 300")->excludes(flux)->type_name("N");
-  auto* a = c->add_option("--a-index", o.aIndex, "Geomagnetic A index, 0 to 400")->type_name("N");
-  c->add_option("--k-index", o.kIndex, "Geomagnetic K index, 0 to 9")->excludes(a)->type_name("N");
-  c->add_option("--freq", o.freq, "Frequency, 2 to 55 MHz")->type_name("MHZ");
-  c->add_option("--power", o.power, "Remote transmitter power, 1 to 500000 W")->type_name("W");
-  c->add_option("--bandwidth", o.bandwidth, "Receiver bandwidth, 10 to 20000 Hz")->type_name("HZ");
+  auto* flux = c->add_option("--flux", o.flux, "10.7 cm solar flux, " + span(kFluxRule))->type_name("N");
+  c->add_option("--ssn", o.ssn, "Sunspot number, " + span(kSsnRule))->excludes(flux)->type_name("N");
+  auto* a = c->add_option("--a-index", o.aIndex, "Geomagnetic A index, " + span(kAIndexRule))->type_name("N");
+  c->add_option("--k-index", o.kIndex, "Geomagnetic K index, " + span(kKIndexRule))->excludes(a)->type_name("N");
+  c->add_option("--freq", o.freq, "Frequency, " + span(kFrequencyRule) + " MHz")->type_name("MHZ");
+  c->add_option("--power", o.power, "Remote transmitter power, " + span(kPowerRule) + " W")->type_name("W");
+  c->add_option("--bandwidth", o.bandwidth, "Receiver bandwidth, " + span(kBandwidthRule) + " Hz")->type_name("HZ");
   c->add_option("--noise", o.noise, "Site noise UR, RE, RU, QU or VE")->type_name("CODE");
-  c->add_option("--zone", o.zone, "Noise zone 0-9, A, C, G, H, L, P, R or VE1-VE8")->type_name("CODE");
-  c->add_option("--local-antenna", o.localAntenna, "VE, DI:FEET or TH:FEET (10 to 300 ft)")->type_name("ANTENNA");
-  c->add_option("--remote-antenna", o.remoteAntenna, "VE, DI:FEET or TH:FEET (10 to 300 ft)")->type_name("ANTENNA");
-  c->add_option("--gain", o.gain, "INT, ISO or total gain in dB (-10 < dB < 30, not 0)")->type_name("GAIN");
-  c->add_option("--takeoff", o.takeoff, "Minimum takeoff angle, 0 to 45 degrees")->type_name("DEG");
-  c->add_option("--antipodal", o.antipodal, "Maximum antipodal focusing gain, 0 to 100 %")->type_name("PCT");
+  c->add_option("--zone", o.zone, "Noise zone " + zoneList("-"))->type_name("CODE");
+  const std::string antenna = "VE, DI:FEET or TH:FEET (" + span(kAntennaHeightRule) + " ft)";
+  c->add_option("--local-antenna", o.localAntenna, antenna)->type_name("ANTENNA");
+  c->add_option("--remote-antenna", o.remoteAntenna, antenna)->type_name("ANTENNA");
+  c->add_option(
+       "--gain", o.gain,
+       "INT, ISO or total gain in dB (" + limitText(kGainAbove) + " < dB < " + limitText(kGainBelow) + ", not 0)")
+      ->type_name("GAIN");
+  c->add_option("--takeoff", o.takeoff, "Minimum takeoff angle, " + span(kTakeoffRule) + " degrees")->type_name("DEG");
+  c->add_option("--antipodal", o.antipodal, "Maximum antipodal focusing gain, " + span(kAntipodalRule) + " %")
+      ->type_name("PCT");
   auto* lp = c->add_flag("--long-path", o.longPath, "Long path");
   c->add_flag("--chordal", o.chordal, "Chordal hop")->excludes(lp);
   c->add_flag("--antipodean", o.antipodean, "Antipodean enhancement");
