@@ -68,9 +68,9 @@ void TwoPathStep(benchmark::State& state) {
   e.f2MufStep();
   e.w.FT = 14;
   e.eStep();
-  e.skipStep();
+  e.skipStep(SkipFrom::PathMuf);
   for (auto _ : state) {
-    e.twoPathStep();
+    e.twoPathStep(chartSymbol);
     benchmark::DoNotOptimize(e.w.DX);
   }
 }

@@ -24,6 +24,26 @@ inline constexpr float EARTH_RADIUS = 6371.0f;
 // rounding just past 1 never leaves its domain.
 inline constexpr float ARC_CLAMP = 0.999999f;
 
+// Thresholds of the path and layer models, each named once.
+// Paths shorter than this (km) take E hops and may propagate in the E mode by day.
+inline constexpr float E_PATH_LIMIT = 4500;
+// Reflection height of the E layer, km.
+inline constexpr float E_HEIGHT = 110;
+// Modified latitude (degrees) from which the F2 critical frequency takes its polar-cap form.
+inline constexpr double POLAR_CAP_LATITUDE = 77.5;
+// Zenith angle (radians) below which both control-point pairs count as day for the E mode.
+inline constexpr float DAY_ZENITH = 1.6f;
+// Zenith angle (radians) above which a control point has only the floor absorption index.
+inline constexpr float ABSORPTION_NIGHT_ZENITH = 1.7825f;
+// Least absorption index of a sunlit control point; at the mid point it also voids FECO.
+inline constexpr float ABSORPTION_FLOOR = 0.1f;
+// Hop length (km) at which the skip-distance curve changes from its power to its logarithmic form.
+inline constexpr float SKIP_HOP_BREAK = 1127;
+// Path length (km) beyond which the antipodal focusing term enters the losses.
+inline constexpr double FOCUSING_FROM = 10000;
+// Path length (km) beyond which an antipodean low-angle path takes the linear focusing loss.
+inline constexpr double ANTIPODEAN_LINEAR_FROM = 30000;
+
 // A decimal coefficient of the path and layer models as the single-precision
 // value the models were fitted with, widened to double so that the formula
 // around it is still evaluated in double: 0.3798_sp is double(0.3798f). (Going

@@ -225,8 +225,8 @@ void Engine::shortPathSetup() {
   finishBearings(w, b);
   w.GCAP = w.GCA;
   w.DIST = float(double(w.GCAP) * R_E);
-  if (w.DIST < 4500) {  // E hops; longer paths keep the previous AEE1, AEE2
-    hopCount(float(double(R_E) / (double(R_E) + 110)), false);
+  if (w.DIST < E_PATH_LIMIT) {  // E hops; longer paths keep the previous AEE1, AEE2
+    hopCount(float(double(R_E) / (double(R_E) + E_HEIGHT)), false);
     w.AEE1 = w.AEC1;
     w.AEE2 = w.AEC2;
   }
@@ -301,11 +301,11 @@ void Engine::absorptionIndex(int k) {
     Y = 0;
   }
   float C = float((0.1 * M + 1) * std::pow(COS(Z), double(Y)) * Wf);
-  if (w.CHI[k] > 1.7825f) {
-    w.AI[k] = 0.1f;
+  if (w.CHI[k] > ABSORPTION_NIGHT_ZENITH) {
+    w.AI[k] = ABSORPTION_FLOOR;
   } else {
     w.AI[k] = float((0.0037 * FNSSN(p.FLUX) + 1) * std::pow(COS(0.881 * w.CHI[k]), 1.3) * C);
-    if (w.AI[k] < 0.1f) w.AI[k] = 0.1f;
+    if (w.AI[k] < ABSORPTION_FLOOR) w.AI[k] = ABSORPTION_FLOOR;
   }
 }
 
@@ -373,7 +373,7 @@ Engine::F2Site Engine::f2SiteOf(int k, double R) const {
   float c = float(cosd(30.0 * Mh - 195));
   s.S = float((std::fabs(c) + double(c)) / 2);
   s.W = float((std::fabs(c) - double(c)) / 2);
-  if (s.lm < 77.5) s.terms = f2Terms(s.lm, s.S, s.W, R);
+  if (s.lm < POLAR_CAP_LATITUDE) s.terms = f2Terms(s.lm, s.S, s.W, R);
   float delta = float(23.4_sp * cosd(30.0 * M - 187.5_sp));  // solar declination, degrees
   s.sunSin = sind(phi) * sind(delta);
   s.sunCos = cosd(phi) * cosd(delta);
@@ -389,7 +389,8 @@ F2Point Engine::f2Point(int k, float elevation, double R) const {
   float T = float(w.TD - lambda / 15);  // local time
   if (T > 24) T = float(T - 24.0);
   if (T < 0) T = float(T + 24.0);
-  float fo = float(lm >= 77.5 ? f2CriticalFrequency(lm, phi, T, S, W, R, E) : f2Diurnal(site.terms, T, S, W, R, E));
+  float fo = float(lm >= POLAR_CAP_LATITUDE ? f2CriticalFrequency(lm, phi, T, S, W, R, E)
+                                            : f2Diurnal(site.terms, T, S, W, R, E));
   double HA = w.HA;
   float hm;
   if (lm <= 5) {
@@ -455,7 +456,7 @@ void Engine::ePoint(int k, float& chi, float aE, float aF) {
                 (1 - (0.44_sp * SIN(2.689_sp * w.PTGMLD[k] * DEG - HALFPI) + 0.34_sp) * (1 - EXP(-p.AINDEX / 400.0))));
   w.EMUF = float(w.foE * angleFactor(aE));
   w.FECO = float(w.foE * angleFactor(aF));
-  if (w.AI[5] == 0.1f) w.FECO = 0;  // mid-point absorption at its floor
+  if (w.AI[5] == ABSORPTION_FLOOR) w.FECO = 0;  // mid-point absorption at its floor
 }
 
 // The layer values of the four points, which follow the hour and the path,
@@ -505,7 +506,7 @@ void Engine::eStep() {
   w.EMUF = w.EMUF1 > w.EMUF2 ? w.EMUF1 : w.EMUF2;
 
   if (w.PASS == 1) {
-    bool day = w.CHI[1] < 1.6f && w.CHI[2] < 1.6f && w.DIST < 4500;
+    bool day = w.CHI[1] < DAY_ZENITH && w.CHI[2] < DAY_ZENITH && w.DIST < E_PATH_LIMIT;
     bool eMode;
     if (w.MUF1 > w.EMUF1) {
       eMode = w.FT < FECO1 && day;
@@ -526,8 +527,8 @@ void Engine::eStep() {
   w.EBLOCK = (w.FT < w.FECO && w.EMODE == 0) ? 1 : 0;
 }
 
-void Engine::skipStep() {
-  if (is(p.PMODE, "C")) {  // the skip distance of the low-angle path
+void Engine::skipStep(SkipFrom from) {
+  if (from == SkipFrom::LowAngleMuf) {
     w.MUF = w.CMUF;
     w.foF2 = w.CFOF2;
   }
@@ -539,7 +540,7 @@ void Engine::skipStep() {
   if (!(x > 0 && x <= 1)) return;  // above the MUF: SKIPKM keeps its value
   float h = float(double(w.DIST) / w.NN);
   float y = memo.skipHop.get(memoKey(h), [&] {  // the same hop length for every frequency
-    return h > 1127 ? float(0.6 * LOG(double(h)) - 3.96) : float(std::pow(double(h), 2.5) * 5.66e-9);
+    return h > SKIP_HOP_BREAK ? float(0.6 * LOG(double(h)) - 3.96) : float(std::pow(double(h), 2.5) * 5.66e-9);
   });
   y = float(double(y) * x);
   w.SKIPKM = y > 0.25f ? CINT(742 * EXP(1.673 * y)) : CINT(2273 * std::pow(double(y), 0.468));
@@ -743,7 +744,7 @@ void Engine::pathLosses(bool high) {
   // C2 slant distance
   // Intermediate values are held as singles like every stored value; r - 1 is
   // small, so the slant distance shows it in its last digits.
-  float h = w.EMODE == 0 ? w.HM[high ? 2 : 1] : 110;
+  float h = w.EMODE == 0 ? w.HM[high ? 2 : 1] : E_HEIGHT;
   const Slant& slant = memo.slant[high].get(memoKey(h, NN, w.DIST), [&] {
     Slant sl;
     float r = float(double(h) / R_E + 1);
@@ -802,15 +803,15 @@ void Engine::pathLosses(bool high) {
   double DIST = w.DIST;
   if (!high) {
     w.LFOC = 0;
-    if (DIST > 10000) {
+    if (DIST > FOCUSING_FROM) {
       float u = float(std::fabs(1 - 20000 / DIST));
       w.LFOC = float(u > 0.03162f ? memo.focusing.get(memoKey(u), [&] { return 20 * LOG(u) / LN10; }) : -30);
     }
-    if (DIST > 30000 && antipodal) w.LFOC = float(-9.542 - (DIST - 30000) / 800);
+    if (DIST > ANTIPODEAN_LINEAR_FROM && antipodal) w.LFOC = float(-9.542 - (DIST - ANTIPODEAN_LINEAR_FROM) / 800);
     if (!antipodal) w.LFOC = float(p.ANTIPODAL * double(w.LFOC) / 100);
   } else {
     w.LFOC = 0;
-    if (DIST > 10000 && antipodal) {
+    if (DIST > FOCUSING_FROM && antipodal) {
       float x = float(DIST / 1000 - 10);
       w.LFOC = float(-double(x) * SQR(x));
       int pct = p.ANTIPODAL > 999 ? p.ANTIPODAL - 1000 : p.ANTIPODAL;
@@ -829,9 +830,6 @@ namespace {
 double fieldStrengthOfLog(double logPOWER, double AGR, double LP) { return 10 * logPOWER / LN10 + 104.8 + AGR - LP; }
 double receivedSignalOfLog(double FS, double logFT, double AGL) { return FS - 77.213 - 20 * logFT / LN10 + AGL; }
 }  // namespace
-
-double fieldStrength(double POWER, double AGR, double LP) { return fieldStrengthOfLog(LOG(POWER), AGR, LP); }
-double receivedSignal(double FS, double FT, double AGL) { return receivedSignalOfLog(FS, LOG(FT), AGL); }
 
 // LOG(FT) enters the distance loss, the received signal and the noise of both
 // paths: once per frequency of the chart's day.
@@ -874,7 +872,7 @@ void Engine::highAnglePath() {
   w.PP2 = w.PP;
 }
 
-void Engine::twoPathStep() {
+void Engine::twoPathStep(SymbolRule symbol) {
   lowAnglePath();
   if (w.PASS == 1) {
     ++w.NN;
@@ -885,26 +883,19 @@ void Engine::twoPathStep() {
   if (high) {
     highAnglePath();
   } else {
-    w.FS2 = w.SS2 = w.SN2 = -32000;
+    w.FS2 = w.SS2 = w.SN2 = kNotEvaluated;
   }
   w.FS = w.FS1 > w.FS2 ? w.FS1 : w.FS2;
   w.SN = w.SN1 > w.SN2 ? w.SN1 : w.SN2;
   w.SS = w.SS1 > w.SS2 ? w.SS1 : w.SS2;
   w.PP = high ? (w.PP1 > w.PP2 ? w.PP1 : w.PP2) : w.PP1;
-  ratingStep();
+  const PointSymbol rated = symbol(w, p);
+  w.SR = rated.SR;
+  w.DX = rated.DX;
   if (w.PASS == 2) {
     --w.NN;
     w.PASS = 1;
   }
-}
-
-void Engine::ratingStep() {
-  double x = is(p.PMODE, "S") ? double(w.SS) + 127 : double(w.SN);
-  w.SR = p.PVAR == 0 ? CINT(x / 6) : CINT(x / 10);
-  w.DX = w.SR < 0 ? 46 : int16(48 + w.SR);
-  if (w.SR > 9) w.DX = 43;
-  if (w.SR < -1) w.DX = 32;
-  if (std::fabs(double(w.SS1) - w.SS2) < 10) w.DX = int16(w.DX + 100);
 }
 
 }  // namespace orba

@@ -24,6 +24,10 @@
 
 namespace orba {
 
+// FS2, SS2 and SN2 of a point whose high-angle path was not evaluated (inside
+// the skip zone).
+inline constexpr float kNotEvaluated = -32000;
+
 struct Work {
   // Time and frequency being evaluated (set by the runners)
   float FT = 0;     // frequency, MHz
@@ -116,7 +120,7 @@ struct Work {
   // Signal, SNR and rating
   float FS = 0, SS = 0, SN = 0;     // field strength dBuV/m, signal dBm, SNR dB
   float FS1 = 0, SS1 = 0, SN1 = 0;  // the same for the low-angle path
-  float FS2 = 0, SS2 = 0, SN2 = 0;  // the same for the high-angle path; -32000 when not evaluated
+  float FS2 = 0, SS2 = 0, SN2 = 0;  // the same for the high-angle path; kNotEvaluated when not evaluated
   int16 PP = 0, PP1 = 0, PP2 = 0;   // circuit probability, per cent: last formed, low, high
   int16 SR = 0;                     // rating in display units (6 dB per S-unit or 10 dB)
   int16 DX = 0;                     // chart character code, plus 100 for a multipath point
@@ -145,6 +149,21 @@ struct F2Point {
   float MUF = 0;     // MHz
 };
 
+// Which MUF and foF2 the skip step forms the skip distance from.
+enum class SkipFrom : std::uint8_t {
+  PathMuf,      // the path's, as the E step left them
+  LowAngleMuf,  // CMUF and CFOF2: the low-angle path's, as the single calculation saved them
+};
+
+// The rating SR (in display units) and character code DX of a point, as a
+// presentation rates it from the point's working values. The two-path step is
+// handed the rule; the engine itself forms no symbol.
+struct PointSymbol {
+  int16 SR = 0;
+  int16 DX = ' ';
+};
+using SymbolRule = PointSymbol (*)(const Work& w, const Params& p);
+
 class Engine {
  public:
   explicit Engine(const Params& params) : p(params) {}
@@ -164,23 +183,16 @@ class Engine {
   void f2MufStep();
   void eStep();
   void noiseStep();
-  void skipStep();
+  void skipStep(SkipFrom from);
   void lowAnglePath();   // PASS 1, NN the low-angle hop count
   void highAnglePath();  // PASS 2, NN one higher
-  void twoPathStep();
-  // Rating, chart character and multipath mark of the two-path step, from
-  // SS, SN, SS1 and SS2 as they stand.
-  void ratingStep();
+  // Both paths of a point, the better of each value, and SR and DX as the
+  // rule rates them.
+  void twoPathStep(SymbolRule symbol);
 
-  // Parts of the steps, open for the tests and the displays.
-  void hopCount(float K, bool limitHopLength);
-  void pathPoint(int k, double X, bool longPath);
-  void pathPoints(bool longPath);  // control points, listing hook, track points
-  void fLayerHops(bool longPath);  // F hops, remote bearing and path points of a set-up
-  F2Point f2Point(int k, float elevation, double R) const;
+  // Parts of the steps, open for the tests.
   void ePoint(int k, float& chi, float aE, float aF);
   void absorptionIndex(int k);
-  void auroralIndex();
   void pathLosses(bool highAngle);
   void antennaGains();
   void galacticScreening(float F);
@@ -195,6 +207,13 @@ class Engine {
 
  private:
   const Params& p;
+
+  void hopCount(float K, bool limitHopLength);
+  void pathPoint(int k, double X, bool longPath);
+  void pathPoints(bool longPath);  // control points, listing hook, track points
+  void fLayerHops(bool longPath);  // F hops, remote bearing and path points of a set-up
+  F2Point f2Point(int k, float elevation, double R) const;
+  void auroralIndex();
 
   double logFT();                                                            // LOG(FT) of the frequency as it stands
   double logPOWER();                                                         // LOG(POWER)
@@ -269,11 +288,9 @@ double antennaGain(const std::string& type, double E, double H, double FT);  // 
 // term LOG(H * FT / span).
 AntennaPattern antennaPattern(const std::string& type, double E);
 double antennaGain(const AntennaPattern& a, double heightTerm);
-double numericValue(const std::string& text);               // leading number of a text, 0 when none
-int16 noiseSeasonDay(int16 DOY, float LLAT);                // day of the local season (south: half a year on)
-float noiseLocalTime(int16 HR, int16 MN, float LLON);       // local time 0..24 h at the local site
-int noiseColumn(float T, int16 D);                          // noise table column 1..24: season and 4-hour block
-double fieldStrength(double POWER, double AGR, double LP);  // dBuV/m from W, dB, dB
-double receivedSignal(double FS, double FT, double AGL);    // dBm from dBuV/m, MHz, dB
+double numericValue(const std::string& text);          // leading number of a text, 0 when none
+int16 noiseSeasonDay(int16 DOY, float LLAT);           // day of the local season (south: half a year on)
+float noiseLocalTime(int16 HR, int16 MN, float LLON);  // local time 0..24 h at the local site
+int noiseColumn(float T, int16 D);                     // noise table column 1..24: season and 4-hour block
 
 }  // namespace orba

@@ -39,7 +39,7 @@ double env(double x, int n) { return std::pow(cosd(x), n); }
 // (hours 0..24), S and W summer and winter weights, R sunspot number, E annual
 // factor. Result foF2 in MHz before the storm factor.
 double f2CriticalFrequency(double lm, double phi, double T, double S, double W, double R, double E) {
-  if (lm >= 77.5) {  // polar cap
+  if (lm >= POLAR_CAP_LATITUDE) {  // polar cap
     double aphi = std::fabs(phi);
     double P1 = (1.1 * S - 0.3 * W + 3) * (1 + R / (230 * S - 5 * W + 150));
     double P2 = (3.1 * (1 - S) + 1.7 * W) * (1 - R / (40 * W + 210)) / (95 - aphi) - S / ((95 - aphi) * 100) * R;

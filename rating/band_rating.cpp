@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "rating/symbol.h"
 #include "screen/format.h"
 
 namespace orba {
@@ -91,12 +92,12 @@ SiteRating rateRemote(Engine& e, const Emission& em) {
   e.solarStep();
   e.f2MufStep();
   e.eStep();
-  e.skipStep();
-  e.twoPathStep();
+  e.skipStep(SkipFrom::PathMuf);
+  e.twoPathStep(chartSymbol);
 
   SiteRating r;
   r.status = bandStatus(w.FT, w.MUF, w.SN, w.PP, em);
-  r.multipath = w.DX > 140;
+  r.multipath = w.DX > kMultipathShown;
   r.LAZ = w.LAZ;
   r.PP = w.PP;
   r.SN = w.SN;

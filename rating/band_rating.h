@@ -49,7 +49,7 @@ int ratingLevel(float SN, const Emission& em);
 // One remote site rated as band openings rate a prefix.
 struct SiteRating {
   BandStatus status;
-  bool multipath = false;  // DX > 140: the two paths' signals within 10 dB
+  bool multipath = false;  // DX above kMultipathShown: the two paths' signals within 10 dB
   int16 LAZ = 0;           // local beam heading, degrees
   int16 PP = 0;            // circuit probability, per cent
   float SN = 0;            // signal-to-noise ratio, dB in the emission's bandwidth

@@ -18,15 +18,6 @@ void startTime(const Params& p, Engine& e) { startRating(p, e, e.w.FT); }
 // ---------------------------------------------------------------------------
 // Single calculation
 
-PassSymbol passSymbol(float SN, int16 PVAR) {
-  PassSymbol s;
-  s.SR = CINT(double(SN) / (PVAR < 51 ? 6 : 10));
-  s.DX = s.SR < 0 ? int16(46) : int16(48 + s.SR);
-  if (s.SR > 9) s.DX = 43;
-  if (s.SR < -1) s.DX = 32;
-  return s;
-}
-
 PassSymbol settlePass(Engine& e, int PASS) {
   Work& w = e.w;
   if (PASS == 2) {
@@ -61,7 +52,7 @@ void runSingle(Params& p, Engine& e, CalcSink& sink) {
   e.combineNoise();  // total noise before the galactic screening of a path
   w.CMUF = w.MUF1;
   w.CFOF2 = w.FOF[1];
-  e.skipStep();
+  e.skipStep(SkipFrom::LowAngleMuf);
   sink.prepared(e, skipText(w.FT, w.CMUF, w.SKIPKM));
 
   const int16 lowHops = w.NN;
@@ -88,8 +79,8 @@ bool chartRowEnds(float FT, float MUF) { return FT > 1.2f * MUF || FT > 50; }
 ChartCell chartCell(int16 FT, int16 DX, int16 EBLOCK, int16 EMODE, float MUF, int& e, int& c) {
   ChartCell cell;
   cell.mhz = FT;
-  cell.multipath = DX > 140;
-  if (DX > 100) DX = int16(DX - 100);
+  cell.multipath = DX > kMultipathShown;
+  if (DX > kMultipathMark) DX = int16(DX - kMultipathMark);
   char ch = char(DX);
   if (EBLOCK == 1) ch = ' ';
   cell.shade = ch;
@@ -136,8 +127,8 @@ void runChart(Params& p, Engine& e, ChartSink& sink) {
     for (int16 FT = 1; FT <= 55; ++FT) {
       w.FT = FT;
       e.eStep();
-      e.skipStep();
-      e.twoPathStep();
+      e.skipStep(SkipFrom::PathMuf);
+      e.twoPathStep(chartSymbol);
       if (chartRowEnds(w.FT, w.MUF)) break;
       ChartCell cell = chartCell(FT, w.DX, w.EBLOCK, w.EMODE, w.MUF, eCells, cells);
       if (row.LUF == 0 && cell.ch != ' ' && cell.ch != '|') row.LUF = FT;

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "rating/band_rating.h"
+#include "rating/symbol.h"
 #include "settings/params.h"
 
 namespace orba {
@@ -16,13 +17,8 @@ namespace orba {
 // ---------------------------------------------------------------------------
 // Single calculation (presentation "C")
 
-// Symbol of a single-calculation pass, from that pass's SN: SR in display
-// units (6 dB when PVAR < 51, else 10 dB), DX the character code.
-struct PassSymbol {
-  int16 SR = 0;
-  int16 DX = 32;
-};
-PassSymbol passSymbol(float SN, int16 PVAR);
+// Symbol of a single-calculation pass (passSymbol in rating/symbol.h).
+using PassSymbol = PointSymbol;
 
 class CalcSink {
  public:
@@ -109,7 +105,7 @@ struct BandEntry {
   std::string name;
   bool closed = false;
   std::string status;      // "Good", "Fair", "Poor", "Closed" or the probability ("  7%")
-  bool multipath = false;  // DX > 140
+  bool multipath = false;  // DX above kMultipathShown
   int16 LAZ = 0;           // local beam heading
 };
 

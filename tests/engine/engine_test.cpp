@@ -14,6 +14,7 @@
 #include "engine/constants.h"
 #include "engine/noise_table.h"
 #include "engine/working_values.h"
+#include "rating/symbol.h"
 
 namespace orba {
 namespace {
@@ -463,55 +464,7 @@ TEST_F(LossFixture, TotalIsTheSumOfTheTerms) {
 }
 
 // ---------------------------------------------------------------------------
-// Signal, rating, two-path step
-
-TEST(Signal, FieldStrengthAndReceivedSignal) {
-  double FS = fieldStrength(100, 0, 130);
-  EXPECT_NEAR(FS, -5.2, 1e-5);  // single-precision constants
-  EXPECT_NEAR(receivedSignal(FS, 14, 0), -105.3356, 1e-4);
-}
-
-struct RatingCase {
-  const char* PMODE;
-  int16 PVAR;
-  float SS, SN;
-  int16 SR;
-  char ch;
-};
-constexpr RatingCase kRatings[] = {
-    {"S", 0, -73, 0, 9, '9'},   {"S", 0, -67, 0, 10, '+'}, {"S", 0, -133, 0, -1, '.'},
-    {"S", 0, -140, 0, -2, ' '}, {"N", 0, 0, 2.9f, 0, '0'}, {"N", 0, 0, -3, 0, '0'},
-    {"N", 0, 0, -9, -2, ' '},   {"N", 100, 0, 25, 2, '2'}, {"N", 100, 0, 95, 10, '+'},
-};
-
-TEST(Rating, CharacterFromSignalOrSnr) {
-  for (auto c : kRatings) {
-    Params p = defaults();
-    p.PMODE = c.PMODE;
-    p.PVAR = c.PVAR;
-    Engine e(p);
-    e.w.SS = c.SS;
-    e.w.SN = c.SN;
-    e.w.SS1 = 0;
-    e.w.SS2 = -32000;
-    e.ratingStep();
-    EXPECT_EQ(e.w.SR, c.SR) << c.PMODE << " " << c.SS << " " << c.SN;
-    EXPECT_EQ(e.w.DX, c.ch) << c.PMODE << " " << c.SS << " " << c.SN;
-  }
-}
-
-TEST(Rating, MultipathWithinTenDecibels) {
-  Params p = defaults();
-  Engine e(p);
-  e.w.SN = 20;
-  e.w.SS1 = -90;
-  e.w.SS2 = -99.9f;
-  e.ratingStep();
-  EXPECT_EQ(e.w.DX, 100 + '3');
-  e.w.SS2 = -100;
-  e.ratingStep();
-  EXPECT_EQ(e.w.DX, '3');
-}
+// Signal and the two-path step
 
 // A full prediction point of the reference path.
 struct PointFixture : ::testing::Test {
@@ -526,13 +479,13 @@ struct PointFixture : ::testing::Test {
     e.solarStep();
     e.f2MufStep();
     e.eStep();
-    e.skipStep();
+    e.skipStep(SkipFrom::PathMuf);
   }
 };
 
 TEST_F(PointFixture, TwoPathStepRestoresNnAndPass) {
   int16 nn = e.w.NN;
-  e.twoPathStep();
+  e.twoPathStep(chartSymbol);
   EXPECT_EQ(e.w.NN, nn);
   EXPECT_EQ(e.w.PASS, 1);
   EXPECT_EQ(e.w.SS, std::max(e.w.SS1, e.w.SS2));
@@ -543,7 +496,7 @@ TEST_F(PointFixture, TwoPathStepRestoresNnAndPass) {
 TEST_F(PointFixture, HighAnglePathSkippedInsideTheSkipZone) {
   e.w.SKIPKM = 30000;
   e.w.PP2 = 77;
-  e.twoPathStep();
+  e.twoPathStep(chartSymbol);
   EXPECT_EQ(e.w.FS2, -32000);
   EXPECT_EQ(e.w.SS2, -32000);
   EXPECT_EQ(e.w.SN2, -32000);
@@ -554,7 +507,7 @@ TEST_F(PointFixture, HighAnglePathSkippedInsideTheSkipZone) {
 TEST_F(PointFixture, PathValuesAreConsistentWithLossesAndNoise) {
   auto& w = e.w;
   e.lowAnglePath();
-  EXPECT_NEAR(w.FS, fieldStrength(p.POWER, w.AGR, w.LP), 1e-4);
+  EXPECT_NEAR(w.FS, 10 * std::log10(p.POWER) + 104.8 + w.AGR - w.LP, 1e-4);
   EXPECT_NEAR(w.SS, w.FS - 77.213 - 20 * std::log10(14.0) + w.AGL, 1e-4);
   EXPECT_NEAR(w.SN, w.SS - w.FF, 1e-4);
   EXPECT_NEAR(w.FF, 10 * w.FZ / std::log(10.0) + 10 * std::log10(2800.0) - 174, 1e-4);
@@ -570,10 +523,9 @@ TEST_F(PointFixture, PathValuesAreConsistentWithLossesAndNoise) {
 }
 
 TEST_F(PointFixture, SingleCalculationSkipUsesTheLowAnglePath) {
-  p.PMODE = "C";
   e.w.CMUF = e.w.MUF1;
   e.w.CFOF2 = e.w.FOF[1];
-  e.skipStep();
+  e.skipStep(SkipFrom::LowAngleMuf);
   EXPECT_EQ(e.w.MUF, e.w.MUF1);
   EXPECT_EQ(e.w.foF2, e.w.FOF[1]);
 }
@@ -581,13 +533,13 @@ TEST_F(PointFixture, SingleCalculationSkipUsesTheLowAnglePath) {
 TEST_F(PointFixture, SkipDistanceEdges) {
   e.w.SKIPKM = 1234;
   e.w.FT = e.w.MUF + 5;  // above the MUF: kept
-  e.skipStep();
+  e.skipStep(SkipFrom::PathMuf);
   EXPECT_EQ(e.w.SKIPKM, 1234);
   e.w.FT = e.w.foF2;
-  e.skipStep();
+  e.skipStep(SkipFrom::PathMuf);
   EXPECT_EQ(e.w.SKIPKM, 0);
   e.w.FT = float(0.5 * (e.w.foF2 + e.w.MUF));
-  e.skipStep();
+  e.skipStep(SkipFrom::PathMuf);
   double h = e.w.DIST / e.w.NN;
   double y =
       (h > 1127 ? 0.6 * std::log(h) - 3.96 : std::pow(h, 2.5) * 5.66e-9) * ((e.w.FT - e.w.foF2) / (e.w.MUF - e.w.foF2));
@@ -1097,8 +1049,8 @@ TEST(WholeCalculation, MatchesSeparatelyWorkedValues) {
     e.solarStep();
     e.f2MufStep();
     e.eStep();
-    e.skipStep();
-    e.twoPathStep();
+    e.skipStep(SkipFrom::PathMuf);
+    e.twoPathStep(chartSymbol);
     for (const auto& [name, value] : c.expected)
       EXPECT_NEAR(workValue(e, name), value, 2e-6 * std::max(1.0, std::fabs(value))) << c.what << ": " << name;
   }

@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/noise_table.h"
 #include "engine/working_values.h"
+#include "rating/symbol.h"
 #include "tests/shell/sample_params.h"
 
 namespace orba {
@@ -93,6 +94,14 @@ struct Recorder {
     (e.*step)();
     digestWork(d, e);
   }
+  void operator()(void (Engine::*step)(SkipFrom), SkipFrom from) {
+    (e.*step)(from);
+    digestWork(d, e);
+  }
+  void operator()(void (Engine::*step)(SymbolRule), SymbolRule rule) {
+    (e.*step)(rule);
+    digestWork(d, e);
+  }
 };
 
 void startTime(const Params& p, Work& w) {
@@ -117,8 +126,8 @@ void chartScan(Engine& e, Recorder& r, bool allFrequencies) {
     for (int16 FT = 1; FT <= 55; ++FT) {
       w.FT = FT;
       r(&Engine::eStep);
-      r(&Engine::skipStep);
-      r(&Engine::twoPathStep);
+      r(&Engine::skipStep, SkipFrom::PathMuf);
+      r(&Engine::twoPathStep, chartSymbol);
       if (!allFrequencies && (w.FT > 1.2f * w.MUF || w.FT > 50)) break;
     }
   }
@@ -127,8 +136,6 @@ void chartScan(Engine& e, Recorder& r, bool allFrequencies) {
 // The single-calculation runner's order of steps, both passes.
 void singleCalculation(Params& p, Engine& e, Recorder& r) {
   Work& w = e.w;
-  const std::string PMODE = p.PMODE;
-  p.PMODE = "C";
   w.FT = p.FR;
   startTime(p, w);
   r(&Engine::pathSetup);
@@ -139,7 +146,7 @@ void singleCalculation(Params& p, Engine& e, Recorder& r) {
   r(&Engine::combineNoise);
   w.CMUF = w.MUF1;
   w.CFOF2 = w.FOF[1];
-  r(&Engine::skipStep);
+  r(&Engine::skipStep, SkipFrom::LowAngleMuf);
   const int16 lowHops = w.NN;
   w.PASS = 1;
   r(&Engine::lowAnglePath);
@@ -148,7 +155,6 @@ void singleCalculation(Params& p, Engine& e, Recorder& r) {
   r(&Engine::highAnglePath);
   w.PASS = 1;
   w.NN = lowHops;
-  p.PMODE = PMODE;
 }
 
 // The band-openings runner's order: one point per remote site on one engine.
@@ -170,8 +176,8 @@ void bandOpenings(Params& p, Engine& e, Recorder& r) {
     r(&Engine::solarStep);
     r(&Engine::f2MufStep);
     r(&Engine::eStep);
-    r(&Engine::skipStep);
-    r(&Engine::twoPathStep);
+    r(&Engine::skipStep, SkipFrom::PathMuf);
+    r(&Engine::twoPathStep, chartSymbol);
   }
   p.RLAT = RLAT;
   p.RLON = RLON;
@@ -275,8 +281,8 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
   auto pointSteps = [&] {
     r(&Engine::f2MufStep);
     r(&Engine::eStep);
-    r(&Engine::skipStep);
-    r(&Engine::twoPathStep);
+    r(&Engine::skipStep, SkipFrom::PathMuf);
+    r(&Engine::twoPathStep, chartSymbol);
     r(&Engine::noiseStep);
     r(&Engine::combineNoise);
     r(&Engine::lowAnglePath);
@@ -284,7 +290,7 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
   };
   auto singleSteps = [&] {  // the steps on their own, on the values as they stand
     r(&Engine::eStep);
-    r(&Engine::skipStep);
+    r(&Engine::skipStep, SkipFrom::PathMuf);
     r(&Engine::lowAnglePath);
     r(&Engine::highAnglePath);
     r(&Engine::combineNoise);
@@ -294,8 +300,8 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
     r(&Engine::solarStep);
     r(&Engine::f2MufStep);
     r(&Engine::eStep);
-    r(&Engine::skipStep);
-    r(&Engine::twoPathStep);
+    r(&Engine::skipStep, SkipFrom::PathMuf);
+    r(&Engine::twoPathStep, chartSymbol);
   };
   for (const auto& steps :
        {std::function<void()>(pointSteps), std::function<void()>(singleSteps), std::function<void()>(pathSteps)}) {
