@@ -124,8 +124,19 @@ void Editor::checkFile(bool forList) {
   s.println(first);
   s.tab(18);
   s.println(second);
-  s.present();
   farewell = std::string(first) + "\n" + second + "\n";
+  if (!lookedIn.empty()) {
+    s.newline();
+    s.tab(15);
+    s.println("Looked for ORBA.QTH in:");
+    farewell += "\nLooked for ORBA.QTH in:\n";
+    for (const auto& place : lookedIn) {
+      s.tab(17);
+      s.println(place);
+      farewell += "  " + place + "\n";
+    }
+  }
+  s.present();
   throw ProgramEnd{1};
 }
 

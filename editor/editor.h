@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "locations/qth_file.h"
 #include "screen/screen.h"
@@ -23,6 +24,9 @@ class Editor {
   // What the program says on the terminal once the screen is given back
   // (the reason it ended, when it was not X).
   std::string farewell;
+  // The places looked in for the location file, shown when it is missing;
+  // empty when only the one file was looked for.
+  std::vector<std::string> lookedIn;
 
  private:
   int menu();

@@ -1,5 +1,6 @@
 // orbaqth: the location editor, and the importer that writes a fresh location file.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "locations/cty_import.h"
 #include "locations/qth_file.h"
 #include "locations/qth_list.h"
+#include "places/file_places.h"
 #include "screen/terminal_backend.h"
 
 namespace {
@@ -28,6 +30,7 @@ int importList(const std::string& source, const std::string& target, bool force)
     std::cerr << "orbaqth: " << source << ": " << error << "\n";
     return 1;
   }
+  orba::makeParentFolders(target);
   if (!orba::writeQthFile(target, records, force, error)) {
     std::cerr << "orbaqth: " << error << "\n";
     return 1;
@@ -72,6 +75,7 @@ int importCalls(const std::string& source, const std::string& list, const std::s
     std::cerr << "orbaqth: " << target << " already exists (use --force to replace it)\n";
     return 1;
   }
+  orba::makeParentFolders(target);
   const orba::CallTable table = orba::makeCallTable(imported, records);
   if (!orba::replaceFile(target, orba::callTableText(table), error)) {
     std::cerr << "orbaqth: " << error << "\n";
@@ -80,8 +84,8 @@ int importCalls(const std::string& source, const std::string& list, const std::s
   return 0;
 }
 
-// The interactive editor on the terminal, working on ORBA.QTH in the current folder.
-int runEditor() {
+// The interactive editor on the terminal, working on the location file places finds.
+int runEditor(orba::FilePlaces& places) {
   std::string error;
   auto terminal = orba::TerminalBackend::open(error);
   if (!terminal) {
@@ -92,7 +96,8 @@ int runEditor() {
   std::string farewell;
   {
     orba::Screen screen(*terminal);
-    orba::Editor editor(screen, orba::kQthFileName);
+    orba::Editor editor(screen, places.qth());
+    if (!places.qthFromFolderOnly()) editor.lookedIn = places.qthLookedIn();
     try {
       status = editor.run();
     } catch (const orba::InputEnded&) { status = 0; }
@@ -106,9 +111,19 @@ int runEditor() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Location file editor. Without arguments orbaqth edits ORBA.QTH interactively."};
+  orba::PlaceInputs inputs = orba::PlaceInputs::fromEnvironment();
+  std::string error;
+  auto args = orba::takeFileOptions({argv + 1, argv + argc}, inputs, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "orbaqth: %s (see orbaqth --help)\n", error.c_str());
+    return 2;
+  }
+  orba::FilePlaces places(std::move(inputs));
+
+  CLI::App app{"Location file editor. Without arguments orbaqth edits ORBA.QTH interactively.", "orbaqth"};
+  app.set_version_flag("--version", std::string("orbaqth ") + ORBA_VERSION);
   std::string source;
-  std::string target = orba::kQthFileName;
+  std::string target;
   bool force = false;
   app.add_option("--import", source, "write a fresh location file from a text list or a cty.dat country list")
       ->check(CLI::ExistingFile);
@@ -117,18 +132,26 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   app.add_option("--locations", list, "the location list the call-sign table points at (with --import-calls)")
       ->check(CLI::ExistingFile);
-  app.add_option("--output", target, "file to write with --import (default ORBA.QTH) or --import-calls (ORBA.PFX)");
+  app.add_option("--output", target,
+                 "file to write with --import (default: the location file, as --qth) or --import-calls (ORBA.PFX "
+                 "beside it)");
   app.add_flag("--force", force, "replace an existing file with --import");
+  std::string fileOption;  // taken out of the arguments above; listed for --help
+  app.add_option("--qth", fileOption,
+                 "location file (default: ORBA.QTH of the current folder, else of ~/.local/share/orba)")
+      ->type_name("FILE");
   try {
-    app.parse(argc, argv);
+    std::reverse(args.begin(), args.end());
+    app.parse(args);
   } catch (const CLI::ParseError& e) { return app.exit(e) == 0 ? 0 : 2; }
-  if (!source.empty()) return importList(source, target, force);
+  if (!source.empty()) return importList(source, target.empty() ? places.qthToWrite() : target, force);
   if (!calls.empty()) {
     if (list.empty()) {
       std::cerr << "orbaqth: --import-calls needs --locations LIST\n";
       return 2;
     }
-    return importCalls(calls, list, target == orba::kQthFileName ? orba::kCallTableFileName : target, force);
+    return importCalls(
+        calls, list, target.empty() ? orba::besideFile(places.qthToWrite(), orba::kCallTableFileName) : target, force);
   }
-  return runEditor();
+  return runEditor(places);
 }

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "places/file_places.h"
 #include "screen/file_errors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
@@ -164,10 +165,6 @@ int errorCode(int err) {
   throw ProgramEnd{1};
 }
 
-std::string join(const std::string& folder, const std::string& name) {
-  return folder.empty() || folder == "." ? name : folder + "/" + name;
-}
-
 }  // namespace
 
 std::string settingsFileName() { return std::string(kProgramName) + ".INI"; }
@@ -287,8 +284,7 @@ void settleSettings(Params& p) {
   separateSites(p);
 }
 
-void loadSettings(Screen& s, Params& p, MainState& m, const std::string& folder, bool fromSetupDefaults) {
-  const std::string path = join(folder, settingsFileName());
+void loadSettings(Screen& s, Params& p, MainState& m, const std::string& path, bool fromSetupDefaults) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     if (errno != ENOENT) fatal(s, errorCode(errno));
@@ -339,8 +335,8 @@ void loadSettings(Screen& s, Params& p, MainState& m, const std::string& folder,
   m.SETUPKEY.clear();
 }
 
-int saveSettings(Screen& s, const Params& p, const std::string& folder) {
-  const std::string path = join(folder, settingsFileName());
+int saveSettings(Screen& s, const Params& p, const std::string& path) {
+  makeParentFolders(path);
   const std::string temp = path + ".tmp";
   const std::string text = settingsText(p);
   int err = 0;

@@ -33,18 +33,19 @@ int readSettingsItems(const std::string& text, Params& p);
 // The range rules, code checks and site separation applied after every load.
 void settleSettings(Params& p);
 
-// Loads folder/ORBA36.INI into p, or the built-in defaults when there is none.
+// Loads the settings file at path (ORBA36.INI) into p, or the built-in defaults when there is none.
 // fromSetupDefaults: the load of set-up option D, which may ask whether to
 // keep the date and time (sets m.TIMESRC to 84 or 67). Empties LTAG and
 // m.SETUPKEY and derives SSN. A file that exists but cannot be opened shows
 // "FATAL ERROR, CODE #" and throws ProgramEnd.
-void loadSettings(Screen& s, Params& p, MainState& m, const std::string& folder, bool fromSetupDefaults = false);
+void loadSettings(Screen& s, Params& p, MainState& m, const std::string& path, bool fromSetupDefaults = false);
 
-// Writes the parameters to folder/ORBA36.INI through a temporary file that is
+// Writes the parameters to the settings file at path (its missing folders
+// made first) through a temporary file that is
 // renamed over the old one, so a failed save leaves the old file whole.
 // Returns 0, or kDiskFull / kPermissionDenied (write-protected) after showing the
 // three-line message; any other failure shows "FATAL ERROR, CODE #" and throws
 // ProgramEnd.
-int saveSettings(Screen& s, const Params& p, const std::string& folder);
+int saveSettings(Screen& s, const Params& p, const std::string& path);
 
 }  // namespace orba

@@ -53,7 +53,7 @@ void drawMenu(Screen& s, const Params& p) {
   }
 }
 
-void savePrompt(Screen& s, Params& p, MainState& m, const std::string& folder) {
+void savePrompt(Screen& s, Params& p, MainState& m, const std::string& settingsFile) {
   for (;;) {
     if (m.SETUPKEY == "S")
       for (int k = 0; k < 16; ++k) p.CLR[k] = int16(k);
@@ -71,12 +71,12 @@ void savePrompt(Screen& s, Params& p, MainState& m, const std::string& folder) {
     s.newline();
     int k = upperKey(s.key());
     if (k == 'S') {
-      saveSettings(s, p, folder);
-      loadSettings(s, p, m, folder);
+      saveSettings(s, p, settingsFile);
+      loadSettings(s, p, m, settingsFile);
       return;
     }
     if (k == 'R') {
-      loadSettings(s, p, m, folder);
+      loadSettings(s, p, m, settingsFile);
       return;
     }
     s.beep();
@@ -317,7 +317,7 @@ bool localNoise(Screen& s, Params& p) {
 
 }  // namespace
 
-void setupMenu(Screen& s, Params& p, MainState& m, const std::string& folder, const SetupLinks& links) {
+void setupMenu(Screen& s, Params& p, MainState& m, const std::string& settingsFile, const SetupLinks& links) {
   drawMenu(s, p);
   for (;;) {
     int k = upperKey(s.key());
@@ -331,7 +331,7 @@ void setupMenu(Screen& s, Params& p, MainState& m, const std::string& folder, co
       case 'L':
         if (links.countryList) links.countryList(0);
         return;
-      case 'D': loadSettings(s, p, m, folder, true); return;
+      case 'D': loadSettings(s, p, m, settingsFile, true); return;
       case 'P': modeScreen(s, p, true); break;
       case 'C':
       case 'S': break;
@@ -345,7 +345,7 @@ void setupMenu(Screen& s, Params& p, MainState& m, const std::string& folder, co
         if (!remoteList(s, p)) return;
         break;
     }
-    savePrompt(s, p, m, folder);
+    savePrompt(s, p, m, settingsFile);
     return;
   }
 }

@@ -19,9 +19,9 @@ struct SetupLinks {
 };
 
 // Runs the set-up menu once; sets m.SETUPKEY to the key chosen. Every path
-// through the save prompt ends with a settings load from folder (which empties
+// through the save prompt ends with a settings load from settingsFile (which empties
 // SETUPKEY). Returns to the caller, which goes on at its loop top.
-void setupMenu(Screen& s, Params& p, MainState& m, const std::string& folder, const SetupLinks& links);
+void setupMenu(Screen& s, Params& p, MainState& m, const std::string& settingsFile, const SetupLinks& links);
 
 // The six pages of background text; returns after the last page's key.
 void backgroundText(Screen& s, const Params& p);

@@ -96,7 +96,7 @@ class BandScreen : public BandSink {
 void Orba36::bandOpeningsDisplay() {
   prepareEngine(engine);
   BandScreen bands(*this);
-  runBandOpenings(p, engine, path(kQthFileName), bands);
+  runBandOpenings(p, engine, qthPath(), bands);
   s.locate(25, 1);
   s.color(p.CLR[15], p.CLR[1]);
   s.print(std::string(28, ' ') + "Press SPACE to continue" + std::string(29, ' '));

@@ -102,15 +102,10 @@ struct Options {
 // ---------------------------------------------------------------------------
 // Parameters: the settings file of the folder, then the options
 
-std::string joinPath(const std::string& folder, const std::string& name) {
-  return folder.empty() || folder == "." ? name : folder + "/" + name;
-}
-
 // The settings load without a screen: a damaged file falls back item by item
 // to the built-in defaults, an unreadable one as a whole.
-void loadDefaults(Params& p, const std::string& folder, std::ostream& err) {
+void loadDefaults(Params& p, const std::string& path, std::ostream& err) {
   applyDefaults(p);
-  const std::string path = joinPath(folder, settingsFileName());
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
     std::ifstream f(path, std::ios::binary);
@@ -151,22 +146,25 @@ void setCoordinates(const std::string& option, const std::string& text, float& l
   lon = float(lo);
 }
 
-void requireLocations(const std::string& qth) {
+void requireLocations(FilePlaces& places) {
   QthResult r;
-  qthCount(qth, &r);
-  if (!r) throw FileError{"the location file ORBA.QTH is missing from the current folder or empty"};
+  qthCount(places.qth(), &r);
+  if (r) return;
+  if (places.qthFromFolderOnly())
+    throw FileError{"the location file ORBA.QTH is missing from the current folder or empty"};
+  throw FileError{"the location file ORBA.QTH is missing or empty; looked in " + places.qthLookedInText()};
 }
 
 // The site takes the record's point (except for Q), name and tag, as the
 // prefix lookup of the menu does.
-void placeByPrefix(const std::string& option, const std::string& text, const std::string& qth, float& lat, float& lon,
+void placeByPrefix(const std::string& option, const std::string& text, FilePlaces& places, float& lat, float& lon,
                    std::string& name, std::string& tag) {
   const std::string prefix = upper(text);
   bool plain = !prefix.empty() && prefix.size() <= 4;
   for (char c : prefix) plain = plain && std::isalnum(static_cast<unsigned char>(c));
   if (!plain) refuse(option, text, "a prefix of 1 to 4 letters and digits");
-  requireLocations(qth);
-  QthSearch found = qthLocate(qth, prefix);
+  requireLocations(places);
+  QthSearch found = qthLocate(places.qth(), prefix);
   if (!found.result) throw FileError{"the location file ORBA.QTH cannot be read"};
   if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
   if (prefix != "Q" && !placeOnEarth(found.record))
@@ -181,20 +179,21 @@ void placeByPrefix(const std::string& option, const std::string& text, const std
 
 // The site of a call sign: the record of its call area or entity, found by
 // the call-sign table beside the location file.
-void placeByCall(const std::string& option, const std::string& text, const std::string& folder, float& lat, float& lon,
+// The call-sign table lies beside the location file.
+void placeByCall(const std::string& option, const std::string& text, FilePlaces& places, float& lat, float& lon,
                  std::string& name, std::string& tag) {
-  const std::string qth = joinPath(folder, kQthFileName);
-  const std::string tablePath = joinPath(folder, kCallTableFileName);
+  const std::string qth = places.qth();
+  const std::string tablePath = besideFile(qth, kCallTableFileName);
   CallTable table;
   std::string error;
   bool missing = false;
   if (!loadCallTable(tablePath, table, error, &missing))
-    throw FileError{missing ? std::string("the call-sign table ") + kCallTableFileName +
-                                  " is missing from the current folder"
+    throw FileError{missing ? std::string("the call-sign table ") + kCallTableFileName + " is missing from " +
+                                  (places.qthFromFolderOnly() ? std::string("the current folder") : tablePath)
                             : error};
   CallPlace call;
   if (!resolveCall(table, text, call, error)) throw UsageError{"--" + option + ": " + error};
-  requireLocations(qth);
+  requireLocations(places);
   QthSearch found = locateCall(call, qth);
   if (!found.result) throw FileError{"the location file ORBA.QTH cannot be read"};
   if (!found.matched)
@@ -249,9 +248,7 @@ std::string zoneList(const std::string& to) {
          kZoneVeLast;
 }
 
-void applyOptions(const Options& o, Params& p, const std::string& folder) {
-  const std::string qth = joinPath(folder, kQthFileName);
-
+void applyOptions(const Options& o, Params& p, FilePlaces& places) {
   clockTime(p);
   if (!o.date.empty()) {
     const std::string accepted = "YYYY-MM-DD with a year " + fromTo(kYearRule) + " and a day of that month";
@@ -325,20 +322,20 @@ void applyOptions(const Options& o, Params& p, const std::string& folder) {
 
   bool localMoved = false;
   if (!o.localPrefix.empty()) {
-    placeByPrefix("local-prefix", o.localPrefix, qth, p.LLAT, p.LLON, p.LNAME, p.LTAG);
+    placeByPrefix("local-prefix", o.localPrefix, places, p.LLAT, p.LLON, p.LNAME, p.LTAG);
     localMoved = true;
   }
   if (!o.localCall.empty()) {
-    placeByCall("local-call", o.localCall, folder, p.LLAT, p.LLON, p.LNAME, p.LTAG);
+    placeByCall("local-call", o.localCall, places, p.LLAT, p.LLON, p.LNAME, p.LTAG);
     localMoved = true;
   }
   if (!o.local.empty()) {
-    placeByCoordinates("local", o.local, qth, p.LLAT, p.LLON, p.LNAME, p.LTAG);
+    placeByCoordinates("local", o.local, places.qth(), p.LLAT, p.LLON, p.LNAME, p.LTAG);
     localMoved = true;
   }
-  if (!o.remotePrefix.empty()) placeByPrefix("remote-prefix", o.remotePrefix, qth, p.RLAT, p.RLON, p.RNAME, p.RTAG);
-  if (!o.remoteCall.empty()) placeByCall("remote-call", o.remoteCall, folder, p.RLAT, p.RLON, p.RNAME, p.RTAG);
-  if (!o.remote.empty()) placeByCoordinates("remote", o.remote, qth, p.RLAT, p.RLON, p.RNAME, p.RTAG);
+  if (!o.remotePrefix.empty()) placeByPrefix("remote-prefix", o.remotePrefix, places, p.RLAT, p.RLON, p.RNAME, p.RTAG);
+  if (!o.remoteCall.empty()) placeByCall("remote-call", o.remoteCall, places, p.RLAT, p.RLON, p.RNAME, p.RTAG);
+  if (!o.remote.empty()) placeByCoordinates("remote", o.remote, places.qth(), p.RLAT, p.RLON, p.RNAME, p.RTAG);
   separateSites(p);
 
   // A new local site leaves the station's own noise zone behind, as in the menu.
@@ -574,10 +571,10 @@ void commonOptions(CLI::App* c, Options& o) {
 }
 
 int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std::ostream& out, std::ostream& err,
-        const std::string& folder) {
+        FilePlaces& places) {
   Params p;
-  loadDefaults(p, folder, err);
-  applyOptions(o, p, folder);
+  loadDefaults(p, places.settings(), err);
+  applyOptions(o, p, places);
 
   if (calc->parsed()) {
     p.PMODE = "C";
@@ -592,14 +589,13 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std:
     runChart(p, e, output);
     output.write(out);
   } else if (bands->parsed()) {
-    const std::string qth = joinPath(folder, kQthFileName);
-    requireLocations(qth);
+    requireLocations(places);
     p.PMODE = "B";
     p.EMCODE = emissionDisplayForm(o.emission.empty() ? "SS" : upper(o.emission));
     if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, "CW, RT, TO, SS, AM or FM");
     Engine e(p);
     BandOutput output(o.json);
-    runBandOpenings(p, e, qth, output);
+    runBandOpenings(p, e, places.qth(), output);
     output.write(out);
   }
   return 0;
@@ -608,9 +604,23 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std:
 }  // namespace
 
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::string& folder) {
+  FilePlaces places = FilePlaces::inFolder(folder);
+  return commandLine(args, out, err, places);
+}
+
+int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
   CLI::App app{"HF propagation prediction. Without arguments orba36 runs interactively.", "orba36"};
   app.set_version_flag("--version", std::string("orba36 ") + ORBA_VERSION);
   app.require_subcommand(1);
+  // Taken out of the arguments before they come here (they work with every
+  // subcommand and without one); listed for --help.
+  std::string fileOption;
+  app.add_option("--qth", fileOption,
+                 "Location file (default: ORBA.QTH of the current folder, else of ~/.local/share/orba)")
+      ->type_name("FILE");
+  app.add_option("--settings", fileOption,
+                 "Settings file (default: ORBA36.INI of the current folder, else of ~/.config/orba)")
+      ->type_name("FILE");
   Options o;
   auto* calc = app.add_subcommand("calc", "Single calculation at the frequency and time");
   auto* chart = app.add_subcommand("chart", "24-hour time-frequency chart");
@@ -635,7 +645,7 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   }
 
   try {
-    return run(calc, chart, bands, o, out, err, folder);
+    return run(calc, chart, bands, o, out, err, places);
   } catch (const UsageError& e) {
     err << "orba36: " << e.message << "\n";
     return 2;
@@ -645,9 +655,8 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   }
 }
 
-int commandLine(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return commandLine(args, std::cout, std::cerr);
+int commandLine(const std::vector<std::string>& args, FilePlaces& places) {
+  return commandLine(args, std::cout, std::cerr, places);
 }
 
 }  // namespace orba

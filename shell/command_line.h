@@ -7,14 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "places/file_places.h"
+
 namespace orba {
 
-// Runs orba36 with arguments; returns the exit status: 0, 1 when a needed
-// file is missing, 2 for a usage error (one line on stderr, nothing on stdout).
-int commandLine(int argc, char** argv);
+// Runs orba36 with the arguments after the program name (--qth and
+// --settings taken out already) on the files places finds; returns the exit
+// status: 0, 1 when a needed file is missing, 2 for a usage error (one line on
+// stderr, nothing on stdout).
+int commandLine(const std::vector<std::string>& args, FilePlaces& places);
 
-// The same with the arguments after the program name, the output streams and
-// the folder that holds ORBA36.INI and ORBA.QTH given.
+// The same with the output streams given, and the files found in places or
+// in one folder that holds ORBA36.INI and ORBA.QTH.
+int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places);
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const std::string& folder = ".");
 

@@ -3,14 +3,22 @@
 #include <iostream>
 #include <string>
 
+#include "places/file_places.h"
 #include "screen/terminal_backend.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return orba::commandLine(argc, argv);
-
+  orba::PlaceInputs inputs = orba::PlaceInputs::fromEnvironment();
   std::string error;
+  const auto args = orba::takeFileOptions({argv + 1, argv + argc}, inputs, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "orba36: %s (see orba36 --help)\n", error.c_str());
+    return 2;
+  }
+  orba::FilePlaces places(std::move(inputs));
+  if (!args.empty()) return orba::commandLine(args, places);
+
   auto terminal = orba::TerminalBackend::open(error);
   if (!terminal) {
     std::fprintf(stderr, "orba36: %s\n", error.c_str());
@@ -20,7 +28,7 @@ int main(int argc, char** argv) {
   std::string farewell;
   {
     orba::Screen screen(*terminal);
-    orba::Orba36 program(screen);
+    orba::Orba36 program(screen, std::move(places));
     try {
       status = program.run();
     } catch (const orba::InputEnded&) { status = 0; }

@@ -269,7 +269,7 @@ bool Orba36::menuLoop() {
       case 'L':
       case 'R':
         // A prefix places the site; prefix Q goes on to typed coordinates.
-        if (lookUpPrefix(s, p, m, path(kQthFileName)) == LookupResult::Coordinates)
+        if (lookUpPrefix(s, p, m, qthPath()) == LookupResult::Coordinates)
           coordinateScreen(s, p, k == 'R', false);
         else
           separateSites(p);
@@ -281,8 +281,8 @@ bool Orba36::menuLoop() {
       case 'E': {
         // The country list lives above the settings layer; the set-up menu gets it as a link.
         SetupLinks links;
-        links.countryList = [this](int firstChar) { showCountryList(s, p, firstChar, path(kQthFileName)); };
-        setupMenu(s, p, m, folder_, links);
+        links.countryList = [this](int firstChar) { showCountryList(s, p, firstChar, qthPath()); };
+        setupMenu(s, p, m, places_.settings(), links);
         return true;
       }
       case 'H': p.HARDCOPY = p.HARDCOPY == 1 ? 0 : p.HARDCOPY == 0 ? 1 : p.HARDCOPY; return false;

@@ -9,11 +9,9 @@
 
 namespace orba {
 
-Orba36::Orba36(Screen& screen, std::string folder) : s(screen), folder_(std::move(folder)) {}
+Orba36::Orba36(Screen& screen, const std::string& folder) : Orba36(screen, FilePlaces::inFolder(folder)) {}
 
-std::string Orba36::path(const std::string& name) const {
-  return folder_.empty() || folder_ == "." ? name : folder_ + "/" + name;
-}
+Orba36::Orba36(Screen& screen, FilePlaces places) : s(screen), places_(std::move(places)) {}
 
 Printer& Orba36::printer() {
   if (!printer_) printer_ = std::make_unique<Printer>(systemPrinter());
@@ -48,7 +46,7 @@ void Orba36::onError(int code) {
 bool Orba36::startUp() {
   // The location file must hold at least one record; the check creates nothing.
   QthResult r;
-  qthCount(path(kQthFileName), &r);
+  qthCount(qthPath(), &r);
   if (!r) {
     e.ERRCODE = int16(r.error);
     s.color(7, 0);
@@ -60,12 +58,23 @@ bool Orba36::startUp() {
     s.println(line1);
     s.tab(11);
     s.println(line2);
-    s.present();
     farewell = std::string(9, ' ') + line1 + "\n" + std::string(10, ' ') + line2 + "\n";
+    if (!places_.qthFromFolderOnly()) {
+      s.newline();
+      s.tab(10);
+      s.println("Looked for ORBA.QTH in:");
+      farewell += "\n" + std::string(9, ' ') + "Looked for ORBA.QTH in:\n";
+      for (const auto& place : places_.qthLookedIn()) {
+        s.tab(12);
+        s.println(place);
+        farewell += std::string(11, ' ') + place + "\n";
+      }
+    }
+    s.present();
     return false;
   }
 
-  loadSettings(s, p, m, folder_);
+  loadSettings(s, p, m, places_.settings());
 
   s.color(s.fg(), 7);
   showHeader(s, p);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "places/file_places.h"
 #include "screen/printer.h"
 #include "screen/screen.h"
 #include "settings/params.h"
@@ -18,7 +19,9 @@ namespace orba {
 class Orba36 {
  public:
   // folder: where ORBA.QTH and ORBA36.INI are read and written.
-  explicit Orba36(Screen& screen, std::string folder = ".");
+  explicit Orba36(Screen& screen, const std::string& folder = ".");
+  // places: where the location and settings files are found.
+  Orba36(Screen& screen, FilePlaces places);
 
   // Start-up, the loop top and the main menu loop; returns the exit status.
   int run();
@@ -38,7 +41,8 @@ class Orba36 {
   // while hard copy is on); a HARDCOPY of 2 goes back to 1 without printing.
   void presentationHeader(const HeaderPath& path);
 
-  std::string path(const std::string& name) const;
+  // The location file.
+  const std::string& qthPath() { return places_.qth(); }
 
   // The three presentations the compute key (SPACE) runs, by PMODE.
   void analysisDisplay();      // "C"
@@ -75,7 +79,7 @@ class Orba36 {
   void drawSpecialModeLine();
   void drawPromptLine();
 
-  std::string folder_;
+  FilePlaces places_;
   std::unique_ptr<Printer> printer_;
 };
 

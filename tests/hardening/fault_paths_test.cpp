@@ -127,7 +127,7 @@ TEST(FaultPaths, SettingsSaveOnAFullOrReadOnlyFileSystemLeavesTheOldFileByteForB
   {
     ScriptBackend b;
     Screen s(b);
-    EXPECT_EQ(saveSettings(s, changed, dir.string()), 61);
+    EXPECT_EQ(saveSettings(s, changed, (dir / "ORBA36.INI").string()), 61);
     EXPECT_NE(s.text().find("Disk is full or write-protected."), std::string::npos) << s.text();
   }
   EXPECT_EQ(fileBytes(dir / "ORBA36.INI"), oldText);
@@ -137,7 +137,7 @@ TEST(FaultPaths, SettingsSaveOnAFullOrReadOnlyFileSystemLeavesTheOldFileByteForB
   {
     ScriptBackend b;
     Screen s(b);
-    EXPECT_EQ(saveSettings(s, changed, dir.string()), 0);
+    EXPECT_EQ(saveSettings(s, changed, (dir / "ORBA36.INI").string()), 0);
   }
   EXPECT_EQ(fileBytes(dir / "ORBA36.INI"), settingsText(changed));
 
@@ -145,7 +145,7 @@ TEST(FaultPaths, SettingsSaveOnAFullOrReadOnlyFileSystemLeavesTheOldFileByteForB
   {
     ScriptBackend b;
     Screen s(b);
-    EXPECT_EQ(saveSettings(s, old, dir.string()), 70);
+    EXPECT_EQ(saveSettings(s, old, (dir / "ORBA36.INI").string()), 70);
   }
   EXPECT_EQ(fileBytes(dir / "ORBA36.INI"), settingsText(changed));
 }

@@ -126,13 +126,13 @@ TEST(SettingsFile, SaveThenLoadGivesBackWhatWasSaved) {
   c.p.CLR[7] = 3;
   c.p.LOCNOISE[24] = -1;
   const Params saved = c.p;
-  ASSERT_EQ(saveSettings(c.screen, c.p, dir.string()), 0);
+  ASSERT_EQ(saveSettings(c.screen, c.p, (dir / "ORBA36.INI").string()), 0);
   EXPECT_FALSE(fs::exists(dir / "ORBA36.INI.tmp"));
   EXPECT_EQ(lines(readFile(dir / "ORBA36.INI")).size(), 62u);
 
   Console d;
   d.m.SETUPKEY = "C";
-  loadSettings(d.screen, d.p, d.m, dir.string());
+  loadSettings(d.screen, d.p, d.m, (dir / "ORBA36.INI").string());
   EXPECT_EQ(d.p.RNAME, "Washington, D.C.");
   EXPECT_EQ(d.p.LNAME, "G3XYZ 'home'");
   d.p.LNAME = saved.LNAME;
@@ -146,7 +146,7 @@ TEST(SettingsFile, MissingFileGivesTheBuiltInDefaults) {
   auto dir = freshFolder();
   Console c;
   c.p.PVAR = 100;
-  loadSettings(c.screen, c.p, c.m, dir.string());
+  loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string());
   EXPECT_EQ(settingsText(c.p), settingsText([] {
               Params d = defaults();
               d.PVAR = 100;
@@ -172,7 +172,7 @@ TEST(SettingsFile, TruncatedFilesLoadWithoutStopping) {
   for (std::size_t cut = 0; cut < full.size(); cut += 3) {
     writeFile(dir / "ORBA36.INI", full.substr(0, cut));
     Console c;
-    loadSettings(c.screen, c.p, c.m, dir.string());
+    loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string());
     expectSafe(c.p, "cut at " + std::to_string(cut));
   }
 }
@@ -187,7 +187,7 @@ TEST(SettingsFile, ItemsNotReadKeepTheirBuiltInDefaults) {
   c.p.PVAR = 1;
   auto dir = freshFolder();
   writeFile(dir / "ORBA36.INI", text.substr(0, text.find("\"ZL\"")));  // ends before REMLIST(15)
-  loadSettings(c.screen, c.p, c.m, dir.string());
+  loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string());
   EXPECT_EQ(c.p.RNAME, "Tokyo");
   EXPECT_EQ(c.p.REMLIST[15], "KH6");
   EXPECT_EQ(c.p.PVAR, 1) << "PVAR has no built-in default and keeps its value";
@@ -256,17 +256,17 @@ TEST(SettingsFile, BandOpeningsDefaultWithoutAnEmissionRatesForSsb) {
   saved.PMODE = "B";
   writeFile(dir / "ORBA36.INI", settingsText(saved));
   Console c;
-  loadSettings(c.screen, c.p, c.m, dir.string());
+  loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string());
   EXPECT_EQ(c.p.EMCODE, "SS");
 
   c.p.EMCODE = "  (CW)";  // an emission chosen in this run is kept by a reload
-  loadSettings(c.screen, c.p, c.m, dir.string());
+  loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string());
   EXPECT_EQ(c.p.EMCODE, "  (CW)");
 
   saved.PMODE = "N";
   writeFile(dir / "ORBA36.INI", settingsText(saved));
   Console chart;
-  loadSettings(chart.screen, chart.p, chart.m, dir.string());
+  loadSettings(chart.screen, chart.p, chart.m, (dir / "ORBA36.INI").string());
   EXPECT_EQ(chart.p.EMCODE, "");
 }
 
@@ -274,7 +274,7 @@ TEST(SettingsFile, AnUnopenableFileIsFatal) {
   auto dir = freshFolder();
   fs::create_directory(dir / "ORBA36.INI");
   Console c;
-  EXPECT_THROW(loadSettings(c.screen, c.p, c.m, dir.string()), ProgramEnd);
+  EXPECT_THROW(loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string()), ProgramEnd);
   EXPECT_NE(c.screen.text().find("FATAL ERROR, CODE # 75"), std::string::npos);
 }
 
@@ -288,7 +288,7 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
   // The temporary file cannot be made: a fatal error, the old file untouched.
   fs::create_directory(dir / "ORBA36.INI.tmp");
   Console c;
-  EXPECT_THROW(saveSettings(c.screen, p, dir.string()), ProgramEnd);
+  EXPECT_THROW(saveSettings(c.screen, p, (dir / "ORBA36.INI").string()), ProgramEnd);
   EXPECT_EQ(readFile(dir / "ORBA36.INI"), old);
   fs::remove(dir / "ORBA36.INI.tmp");
 
@@ -296,7 +296,7 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
   if (fs::exists("/dev/full")) {
     fs::create_symlink("/dev/full", dir / "ORBA36.INI.tmp");
     Console d;
-    EXPECT_EQ(saveSettings(d.screen, p, dir.string()), 61);
+    EXPECT_EQ(saveSettings(d.screen, p, (dir / "ORBA36.INI").string()), 61);
     EXPECT_EQ(readFile(dir / "ORBA36.INI"), old);
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "ORBA36.INI.tmp")));
     const std::string screen = d.screen.text();
@@ -312,7 +312,7 @@ TEST(SettingsFile, TimeQuestionOnlyWhenTheClockHasMoved) {
     Console c;  // clock 22:30
     c.p.TIMETEXT = "22:30";
     c.m.TIMESRC = 1;
-    loadSettings(c.screen, c.p, c.m, dir.string(), true);
+    loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string(), true);
     EXPECT_EQ(c.m.TIMESRC, 1) << "same minute: no question";
   }
   struct Case {
@@ -322,14 +322,14 @@ TEST(SettingsFile, TimeQuestionOnlyWhenTheClockHasMoved) {
   for (auto k : {Case{"t", 84}, Case{"x ", 67}, Case{"C", 67}}) {
     Console c(k.keys);
     c.p.TIMETEXT = "22:29";
-    loadSettings(c.screen, c.p, c.m, dir.string(), true);
+    loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string(), true);
     EXPECT_EQ(c.m.TIMESRC, k.timesrc) << k.keys;
     EXPECT_EQ(c.backend.keysLeft(), 0u) << k.keys;
     EXPECT_EQ(c.screen.rowText(8).substr(14, 44), "To keep the time and date unchanged, enter T");
   }
   Console c;
   c.p.TIMETEXT = "00:00";
-  loadSettings(c.screen, c.p, c.m, dir.string());
+  loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string());
   EXPECT_EQ(c.backend.presents, 0) << "only set-up option D asks";
 }
 
@@ -343,7 +343,7 @@ TEST(SettingsFile, AWriteProtectedFileIsNotReplacedBySave) {
   auto save = [&] {
     Console c;
     try {
-      return saveSettings(c.screen, p, dir.string());
+      return saveSettings(c.screen, p, (dir / "ORBA36.INI").string());
     } catch (const ProgramEnd&) { return -1; }
   };
   int code = 0;

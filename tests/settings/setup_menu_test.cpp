@@ -49,7 +49,7 @@ struct Console {
   // Runs the menu; false when the keys ran out with a screen still waiting.
   bool run() {
     try {
-      setupMenu(screen, p, m, folder.string(), links);
+      setupMenu(screen, p, m, (folder / "ORBA36.INI").string(), links);
       return true;
     } catch (const InputEnded&) { return false; }
   }

@@ -1,0 +1,203 @@
+#include "places/file_places.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+namespace orba {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kQth = "ORBA.QTH";
+const char* const kSettings = "ORBA36.INI";
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+  return folder.empty() || folder == "." ? name : folder + "/" + name;
+}
+
+bool isFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The folder of the XDG variable, or HOME/fallback, or "" without either.
+std::string userFolder(const std::string& xdg, const std::string& home, const char* fallback) {
+  // A relative XDG path is to be ignored.
+  if (!xdg.empty() && xdg[0] == '/') return xdg + "/orba";
+  if (!home.empty()) return home + "/" + fallback + "/orba";
+  return "";
+}
+
+// Copies from to to, never replacing a file that is there already; the copy
+// appears under its name whole or not at all.
+bool copyNew(const std::string& from, const std::string& to) {
+  if (!makeParentFolders(to)) return false;
+  const std::string temp = to + ".new" + std::to_string(::getpid());
+  std::error_code ec;
+  if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) return false;
+  // link() refuses an existing target, where rename() would replace it.
+  const bool ok = ::link(temp.c_str(), to.c_str()) == 0;
+  ::unlink(temp.c_str());
+  return ok || errno == EEXIST;
+}
+
+}  // namespace
+
+PlaceInputs PlaceInputs::fromEnvironment() {
+  PlaceInputs in;
+  in.qthEnv = env("ORBA_QTH");
+  in.settingsEnv = env("ORBA_SETTINGS");
+  in.dataHome = env("XDG_DATA_HOME");
+  in.configHome = env("XDG_CONFIG_HOME");
+  in.home = env("HOME");
+  // The installed list lies beside the program's bin folder: PREFIX/bin/orba36
+  // and PREFIX/share/orba/ORBA.QTH, wherever PREFIX was moved to.
+  char exe[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    fs::path bin = fs::path(std::string(exe, std::size_t(n))).parent_path();
+    in.installedList = (bin.parent_path() / "share" / "orba" / kQth).string();
+  }
+  return in;
+}
+
+FilePlaces FilePlaces::inFolder(const std::string& folder) {
+  PlaceInputs in;
+  in.folder = folder;
+  return FilePlaces(std::move(in));
+}
+
+FilePlaces::FilePlaces(PlaceInputs inputs) : in_(std::move(inputs)) {
+  const std::string here = join(in_.folder, kSettings);
+  const std::string user = userFolder(in_.configHome, in_.home, ".config");
+  if (!in_.settingsOption.empty())
+    settings_ = in_.settingsOption;
+  else if (!in_.settingsEnv.empty())
+    settings_ = in_.settingsEnv;
+  else if (user.empty() || isFile(here) || isFile(join(in_.folder, kQth)))
+    settings_ = here;
+  else
+    settings_ = user + "/" + kSettings;
+}
+
+void FilePlaces::resolveQth() {
+  if (resolved_) return;
+  resolved_ = true;
+  named_ = true;
+  if (!in_.qthOption.empty()) {
+    qth_ = in_.qthOption;
+    return;
+  }
+  if (!in_.qthEnv.empty()) {
+    qth_ = in_.qthEnv;
+    return;
+  }
+  named_ = false;
+  qth_ = join(in_.folder, kQth);
+  const std::string user = userFolder(in_.dataHome, in_.home, ".local/share");
+  if (user.empty() || isFile(qth_)) return;
+  userQth_ = user + "/" + kQth;
+  if (!isFile(userQth_) && !in_.installedList.empty() && isFile(in_.installedList))
+    copyNew(in_.installedList, userQth_);
+  qth_ = userQth_;
+}
+
+std::string FilePlaces::qthToWrite() const {
+  if (!in_.qthOption.empty()) return in_.qthOption;
+  if (!in_.qthEnv.empty()) return in_.qthEnv;
+  const std::string here = join(in_.folder, kQth);
+  const std::string user = userFolder(in_.dataHome, in_.home, ".local/share");
+  if (user.empty() || isFile(here)) return here;
+  return user + "/" + kQth;
+}
+
+const std::string& FilePlaces::qth() {
+  resolveQth();
+  return qth_;
+}
+
+bool FilePlaces::qthFromFolderOnly() {
+  resolveQth();
+  return !named_ && userQth_.empty();
+}
+
+std::vector<std::string> FilePlaces::qthLookedIn() {
+  resolveQth();
+  if (named_ || userQth_.empty()) return {qth_};
+  std::vector<std::string> places{in_.folder == "." ? std::string("./") + kQth : join(in_.folder, kQth), userQth_};
+  if (!in_.installedList.empty()) places.push_back("the installed list " + in_.installedList);
+  return places;
+}
+
+std::string FilePlaces::qthLookedInText() {
+  const auto places = qthLookedIn();
+  std::string text;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (i > 0) text += i + 1 == places.size() ? " and " : ", ";
+    text += places[i];
+  }
+  return text;
+}
+
+std::vector<std::string> takeFileOptions(const std::vector<std::string>& args, PlaceInputs& inputs,
+                                         std::string& error) {
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      rest.insert(rest.end(), args.begin() + long(i), args.end());
+      break;
+    }
+    std::string* target = nullptr;
+    std::string name;
+    for (auto [option, field] : {std::pair{"--qth", &inputs.qthOption}, {"--settings", &inputs.settingsOption}}) {
+      const std::string o = option;
+      if (a == o || a.rfind(o + "=", 0) == 0) {
+        target = field;
+        name = o;
+      }
+    }
+    if (!target) {
+      rest.push_back(a);
+      continue;
+    }
+    if (a.size() > name.size()) {
+      *target = a.substr(name.size() + 1);
+    } else if (i + 1 < args.size()) {
+      *target = args[++i];
+    } else {
+      target->clear();
+    }
+    if (target->empty()) {
+      error = name + " needs a file name";
+      return args;
+    }
+  }
+  return rest;
+}
+
+std::string besideFile(const std::string& file, const std::string& name) {
+  const fs::path parent = fs::path(file).parent_path();
+  return parent.empty() ? name : (parent / name).string();
+}
+
+bool makeParentFolders(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  if (parent.empty()) return true;
+  std::error_code ec;
+  fs::create_directories(parent, ec);
+  return fs::is_directory(parent, ec);
+}
+
+}  // namespace orba

@@ -1,0 +1,221 @@
+// Where the programs find their files: the current folder, the user's own
+// folders with the first-use copy of the installed list, the names given on
+// the command line or in the environment, and the messages of a missing file.
+#include "places/file_places.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "screen/script_backend.h"
+#include "settings/settings_file.h"
+#include "settings/state.h"
+#include "shell/command_line.h"
+
+namespace orba {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const fs::path& f, const std::string& text) {
+  fs::create_directories(f.parent_path());
+  std::ofstream(f, std::ios::binary) << text;
+}
+
+// A fresh test folder: an empty current folder, a home without user files,
+// and an installed list under usr/share/orba.
+struct Places : ::testing::Test {
+  fs::path root, here, home, installed;
+  std::string delivered;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = fs::temp_directory_path() / (std::string("orba_places_") + info->name());
+    fs::remove_all(root);
+    here = root / "here";
+    home = root / "home";
+    installed = root / "usr/share/orba/ORBA.QTH";
+    fs::create_directories(here);
+    fs::create_directories(home);
+    delivered = readFile(fs::path(ORBA_BINARY_DIR) / "ORBA.QTH");
+    writeFile(installed, delivered);
+  }
+
+  PlaceInputs inputs() const {
+    PlaceInputs in;
+    in.home = home.string();
+    in.installedList = installed.string();
+    in.folder = here.string();
+    return in;
+  }
+  fs::path userQth() const { return home / ".local/share/orba/ORBA.QTH"; }
+  fs::path userIni() const { return home / ".config/orba/ORBA36.INI"; }
+};
+
+TEST_F(Places, FirstUseCopiesTheInstalledListOnceAndNeverOverAUsersList) {
+  {
+    FilePlaces places(inputs());
+    EXPECT_FALSE(fs::exists(userQth())) << "nothing is copied before the list is needed";
+    EXPECT_EQ(places.qth(), userQth().string());
+    EXPECT_EQ(readFile(userQth()), delivered);
+    EXPECT_FALSE(places.qthFromFolderOnly());
+  }
+  // The user edits the copy; the installed list changes too (a new package).
+  writeFile(userQth(), delivered.substr(0, 72));
+  writeFile(installed, delivered + delivered.substr(0, 36));
+  FilePlaces again(inputs());
+  EXPECT_EQ(again.qth(), userQth().string());
+  EXPECT_EQ(readFile(userQth()), delivered.substr(0, 72));
+  EXPECT_FALSE(fs::exists(here / "ORBA.QTH"));
+  for (const auto& entry : fs::directory_iterator(userQth().parent_path()))
+    EXPECT_EQ(entry.path().filename(), "ORBA.QTH") << "a temporary file was left behind";
+}
+
+TEST_F(Places, XdgFoldersWinOverTheHomeDefaults) {
+  PlaceInputs in = inputs();
+  in.dataHome = (root / "data").string();
+  in.configHome = (root / "config").string();
+  FilePlaces places(in);
+  EXPECT_EQ(places.qth(), (root / "data/orba/ORBA.QTH").string());
+  EXPECT_EQ(places.settings(), (root / "config/orba/ORBA36.INI").string());
+  EXPECT_TRUE(fs::exists(root / "data/orba/ORBA.QTH"));
+  // A relative XDG value does not count.
+  in.dataHome = "data";
+  in.configHome = "config";
+  FilePlaces relative(in);
+  EXPECT_EQ(relative.settings(), userIni().string());
+  EXPECT_EQ(relative.qth(), userQth().string());
+}
+
+TEST_F(Places, CurrentFolderFilesWinAndKeepTheSettingsThere) {
+  writeFile(here / "ORBA.QTH", delivered);
+  writeFile(userIni(), "user's\n");
+  FilePlaces places(inputs());
+  EXPECT_EQ(places.qth(), (here / "ORBA.QTH").string());
+  // A folder with its own location file keeps its settings in it, even before
+  // the first save: the user's settings do not leak into it.
+  EXPECT_EQ(places.settings(), (here / "ORBA36.INI").string());
+  EXPECT_TRUE(places.qthFromFolderOnly());
+  EXPECT_FALSE(fs::exists(userQth()));
+
+  // Settings alone in the current folder win too; the list is then the user's.
+  fs::remove(here / "ORBA.QTH");
+  writeFile(here / "ORBA36.INI", "here\n");
+  FilePlaces settingsOnly(inputs());
+  EXPECT_EQ(settingsOnly.settings(), (here / "ORBA36.INI").string());
+  EXPECT_EQ(settingsOnly.qth(), userQth().string());
+}
+
+TEST_F(Places, NamedFilesWinOverEveryPlace) {
+  writeFile(here / "ORBA.QTH", delivered);
+  writeFile(here / "ORBA36.INI", "here\n");
+  struct Case {
+    std::string qthOption, qthEnv, settingsOption, settingsEnv, qth, settings;
+  } cases[] = {
+      {"a.qth", "", "a.ini", "", "a.qth", "a.ini"},
+      {"", "e.qth", "", "e.ini", "e.qth", "e.ini"},
+      {"a.qth", "e.qth", "a.ini", "e.ini", "a.qth", "a.ini"},
+  };
+  for (const auto& c : cases) {
+    PlaceInputs in = inputs();
+    in.qthOption = c.qthOption;
+    in.qthEnv = c.qthEnv;
+    in.settingsOption = c.settingsOption;
+    in.settingsEnv = c.settingsEnv;
+    FilePlaces places(in);
+    EXPECT_EQ(places.qth(), c.qth);
+    EXPECT_EQ(places.settings(), c.settings);
+    EXPECT_EQ(places.qthToWrite(), c.qth);
+    EXPECT_FALSE(places.qthFromFolderOnly());
+    EXPECT_EQ(places.qthLookedIn(), std::vector<std::string>{c.qth});
+  }
+}
+
+TEST_F(Places, WithoutAHomeOnlyTheCurrentFolderIsLookedIn) {
+  PlaceInputs in = inputs();
+  in.home.clear();
+  FilePlaces places(in);
+  EXPECT_EQ(places.qth(), (here / "ORBA.QTH").string());
+  EXPECT_EQ(places.settings(), (here / "ORBA36.INI").string());
+  EXPECT_TRUE(places.qthFromFolderOnly());
+}
+
+TEST_F(Places, AMissingInstalledListNamesEveryPlaceLookedIn) {
+  fs::remove(installed);
+  FilePlaces places(inputs());
+  EXPECT_EQ(places.qth(), userQth().string());
+  EXPECT_FALSE(fs::exists(userQth()));
+  EXPECT_FALSE(places.qthFromFolderOnly());
+  const std::vector<std::string> looked{(here / "ORBA.QTH").string(), userQth().string(),
+                                        "the installed list " + installed.string()};
+  EXPECT_EQ(places.qthLookedIn(), looked);
+
+  std::ostringstream out, err;
+  EXPECT_EQ(commandLine({"bands"}, out, err, places), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "orba36: the location file ORBA.QTH is missing or empty; looked in " + looked[0] + ", " +
+                           looked[1] + " and " + looked[2] + "\n");
+}
+
+TEST_F(Places, TheCommandLineUsesTheUsersListAndSettings) {
+  // A save from the built-in defaults lands in the user's folder (made for
+  // it) and is what the next run reads.
+  ScriptBackend backend;
+  Screen screen(backend);
+  Params p;
+  MainState m;
+  FilePlaces first(inputs());
+  ASSERT_EQ(first.settings(), userIni().string());
+  loadSettings(screen, p, m, first.settings());
+  p.FLUX = 200;
+  ASSERT_EQ(saveSettings(screen, p, first.settings()), 0);
+  ASSERT_TRUE(fs::exists(userIni()));
+  EXPECT_FALSE(fs::exists(here / "ORBA36.INI"));
+
+  FilePlaces second(inputs());
+  Params q;
+  loadSettings(screen, q, m, second.settings());
+  EXPECT_EQ(q.FLUX, 200);
+
+  std::ostringstream out, err;
+  EXPECT_EQ(commandLine({"bands", "--json", "--date", "2024-06-15", "--time", "12:00"}, out, err, second), 0)
+      << err.str();
+  EXPECT_NE(out.str().find("\"prefix\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(userQth()));
+}
+
+TEST(TakeFileOptions, TakesBothNamesAnywhereBeforeALoneDoubleDash) {
+  struct Case {
+    std::vector<std::string> args, rest;
+    std::string qth, settings, error;
+  } cases[] = {
+      {{}, {}, "", "", ""},
+      {{"--qth", "a", "chart"}, {"chart"}, "a", "", ""},
+      {{"chart", "--qth=a", "--settings", "b", "--json"}, {"chart", "--json"}, "a", "b", ""},
+      {{"--settings=b"}, {}, "", "b", ""},
+      {{"bands", "--", "--qth", "a"}, {"bands", "--", "--qth", "a"}, "", "", ""},
+      {{"chart", "--qth"}, {"chart", "--qth"}, "", "", "--qth needs a file name"},
+      {{"--settings="}, {"--settings="}, "", "", "--settings needs a file name"},
+      {{"--qthx", "a"}, {"--qthx", "a"}, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    PlaceInputs in;
+    std::string error;
+    EXPECT_EQ(takeFileOptions(c.args, in, error), c.rest);
+    EXPECT_EQ(in.qthOption, c.qth);
+    EXPECT_EQ(in.settingsOption, c.settings);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace orba
