@@ -47,7 +47,7 @@ BENCHMARK(ChartScanNewEngine)->Unit(benchmark::kMicrosecond);
 
 void SingleCalculation(benchmark::State& state) {
   Params p = testing::sampleParams();
-  p.PMODE = "C";
+  p.setPresentation(Presentation::SingleCalculation);
   Engine e(p);
   for (auto _ : state) {
     OneMoreHop sink;

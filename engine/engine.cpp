@@ -15,14 +15,6 @@ namespace {
 
 constexpr float R_E = EARTH_RADIUS;
 
-// Whether the two-letter code stands anywhere in s. The modes are asked for on
-// every path evaluation, so this is a plain scan rather than string::find.
-bool contains(const std::string& s, const char (&code)[3]) {
-  for (std::size_t i = 0; i + 1 < s.size(); ++i)
-    if (s[i] == code[0] && s[i + 1] == code[1]) return true;
-  return false;
-}
-
 // Whether s is exactly the code (of N - 1 letters).
 template <std::size_t N>
 bool is(const std::string& s, const char (&code)[N]) {
@@ -72,35 +64,9 @@ double geomagneticLatitude(double phi, double lambda) {
   return g;
 }
 
-double numericValue(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  std::size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-  }
-  if (digits == 0) return 0;
-  std::size_t end = i;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    std::size_t expDigits = 0;
-    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, ++expDigits;
-    if (expDigits > 0) end = j;
-  }
-  std::string number = text.substr(start, end - start);
-  for (char& c : number)
-    if (c == 'D' || c == 'd') c = 'E';
-  return std::strtod(number.c_str(), nullptr);
-}
-
-bool Engine::longPath() const { return p.SPMODES.size() >= 6 && p.SPMODES[4] == 'X' && p.SPMODES[5] == 'L'; }
-bool Engine::chordalHop() const { return contains(p.SPMODES, "XC"); }
-bool Engine::antipodean() const { return contains(p.SPMODES, "XA"); }
+bool Engine::longPath() const { return p.longPath(); }
+bool Engine::chordalHop() const { return p.chordalHop(); }
+bool Engine::antipodean() const { return p.antipodean(); }
 
 float Engine::LPWR() const { return float(10 * LOG(double(p.POWER)) / LN10 + 30); }
 
@@ -601,12 +567,12 @@ double Engine::antennaGainAt(int end, const std::string& type, float E, float H)
 }
 
 void Engine::antennaGains() {
-  if (is(p.GAINMODE, "ISO")) {
+  if (p.gainMode() == GainMode::Isotropic) {
     w.AGL = w.AGR = 0;
     return;
   }
-  if (!is(p.GAINMODE, "INT")) {  // the user's total gain, shared by both antennas
-    w.AGL = w.AGR = float(numericValue(p.GAINMODE) / 2);
+  if (p.gainMode() == GainMode::UserTotal) {  // shared by both antennas
+    w.AGL = w.AGR = float(p.userGain() / 2);
     return;
   }
   w.ELD = float(double(w.PASS == 1 ? w.AE1 : w.AE2) * RAD);

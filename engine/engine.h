@@ -201,9 +201,9 @@ class Engine {
   // Transmitter power in dBm, formed from POWER whenever it is shown.
   float LPWR() const;
 
-  bool longPath() const;    // SPMODES characters 5-6 are "XL"
-  bool chordalHop() const;  // "XC" anywhere in SPMODES
-  bool antipodean() const;  // "XA" anywhere in SPMODES
+  bool longPath() const;  // the parameters' special modes
+  bool chordalHop() const;
+  bool antipodean() const;
 
  private:
   const Params& p;
@@ -288,7 +288,6 @@ double antennaGain(const std::string& type, double E, double H, double FT);  // 
 // term LOG(H * FT / span).
 AntennaPattern antennaPattern(const std::string& type, double E);
 double antennaGain(const AntennaPattern& a, double heightTerm);
-double numericValue(const std::string& text);          // leading number of a text, 0 when none
 int16 noiseSeasonDay(int16 DOY, float LLAT);           // day of the local season (south: half a year on)
 float noiseLocalTime(int16 HR, int16 MN, float LLON);  // local time 0..24 h at the local site
 int noiseColumn(float T, int16 D);                     // noise table column 1..24: season and 4-hour block

@@ -12,7 +12,7 @@ int16 ratingCharacter(int16 SR) {
 }
 
 PointSymbol chartSymbol(const Work& w, const Params& p) {
-  const double x = p.PMODE == "S" ? double(w.SS) + 127 : double(w.SN);
+  const double x = p.presentation() == Presentation::SignalChart ? double(w.SS) + 127 : double(w.SN);
   PointSymbol s;
   s.SR = p.PVAR == 0 ? CINT(x / 6) : CINT(x / 10);
   s.DX = ratingCharacter(s.SR);

@@ -288,7 +288,7 @@ void powerScreen(Screen& s, Params& p) {
     s.print("--- URban, REsidential, RUral, QUiet or VEry quiet; ");
     s.locate(17, 9);
     s.print("The present site noise specification is  :            ");
-    s.print(p.SPMODES.size() >= 8 ? p.SPMODES.substr(6, 2) : std::string());
+    s.print(p.siteNoise());
     s.locate(18, 9);
     s.print("Enter two-letter mnemonic, or <CR> to accept        ");
     std::string answer = upper(s.lineInput(16));

@@ -1,6 +1,8 @@
 // The mode screen with its pointer, and the emission screen of band openings.
 #include "settings/mode_screen.h"
 
+#include <optional>
+
 #include "screen/keys.h"
 #include "settings/header.h"
 
@@ -12,25 +14,29 @@ struct Mode {
   const char* code;
   int row;  // 0: accepted when typed, not shown
   const char* text;
-  const char* pmode;  // nullptr: unchanged
-  int pvar;           // -1: unchanged
+  std::optional<Presentation> presentation;  // none: a special mode, switched on or off
+  int pvar;                                  // -1: unchanged
 };
 
+constexpr auto kSN = Presentation::SignalNoiseChart, kSS = Presentation::SignalChart, kBO = Presentation::BandOpenings,
+               kCC = Presentation::SingleCalculation;
+
+// PVAR: 0 S-units, 100 dB/10, 1 and 2 S-units with the listing on the screen or the printer.
 constexpr Mode kModes[] = {
-    {"SN", 9, "SN   Signal-noise S-Units vs time & frequency.", "N", 0},
-    {"DN", 10, "DN   Signal-noise in dB  vs  time & frequency.", "N", 100},
-    {"SS", 12, "SS   Signal strength S-Units vs time & frequency.", "S", 0},
-    {"DS", 13, "DS   Signal strength in dB  vs  time & frequency.", "S", 100},
-    {"BO", 15, "BO   Band openings to preselected remote sites.", "B", -1},
-    {"CC", 16, "CC   Single calculation for analysis purposes.", "C", 0},
-    {"XA", 18, "   Select antipodean signal enhancement mode.", nullptr, -1},
-    {"XC", 19, "   Select chordal hop enhancement.", nullptr, -1},
+    {"SN", 9, "SN   Signal-noise S-Units vs time & frequency.", kSN, 0},
+    {"DN", 10, "DN   Signal-noise in dB  vs  time & frequency.", kSN, 100},
+    {"SS", 12, "SS   Signal strength S-Units vs time & frequency.", kSS, 0},
+    {"DS", 13, "DS   Signal strength in dB  vs  time & frequency.", kSS, 100},
+    {"BO", 15, "BO   Band openings to preselected remote sites.", kBO, -1},
+    {"CC", 16, "CC   Single calculation for analysis purposes.", kCC, 0},
+    {"XA", 18, "   Select antipodean signal enhancement mode.", std::nullopt, -1},
+    {"XC", 19, "   Select chordal hop enhancement.", std::nullopt, -1},
     // Variable listing of the path set-up together with a presentation.
-    {"CT", 0, "", "C", 1},
-    {"CP", 0, "", "C", 2},
-    {"ST", 0, "", "N", 1},
-    {"SP", 0, "", "N", 2},
-    {"BT", 0, "", "B", 1},
+    {"CT", 0, "", kCC, 1},
+    {"CP", 0, "", kCC, 2},
+    {"ST", 0, "", kSN, 1},
+    {"SP", 0, "", kSN, 2},
+    {"BT", 0, "", kBO, 1},
 };
 
 constexpr int kPointerRows[] = {9, 10, 12, 13, 15, 16, 18, 19};
@@ -43,7 +49,7 @@ void drawModes(Screen& s, const Params& p, int pointer) {
   for (const auto& m : kModes) {
     if (m.row == 0) continue;
     s.locate(m.row, 15);
-    if (m.pmode == nullptr) {
+    if (!m.presentation) {
       s.color(p.CLR[0], p.CLR[7]);
       s.print(m.code);
     }
@@ -65,27 +71,17 @@ void drawModes(Screen& s, const Params& p, int pointer) {
   s.color(p.CLR[1], p.CLR[7]);
 }
 
-void ensureModes(Params& p) {
-  if (p.SPMODES.size() < 8) p.SPMODES = std::string(8 - p.SPMODES.size(), '*') + p.SPMODES;
-}
-
 }  // namespace
 
 bool applyModeCode(Params& p, const std::string& code) {
   for (const auto& m : kModes) {
     if (code != m.code) continue;
-    ensureModes(p);
     if (code == "XA") {
-      p.SPMODES.replace(0, 2, p.SPMODES.substr(0, 2) == "XA" ? "**" : "XA");
+      p.setAntipodean(!p.antipodean());
     } else if (code == "XC") {
-      if (p.SPMODES.substr(2, 2) == "XC") {
-        p.SPMODES.replace(2, 2, "**");
-      } else {
-        p.SPMODES.replace(2, 2, "XC");
-        p.SPMODES.replace(4, 2, "**");  // chordal hop and long path are never on together
-      }
+      p.setChordalHop(!p.chordalHop());
     } else {
-      p.PMODE = m.pmode;
+      p.setPresentation(*m.presentation);
       if (m.pvar >= 0) p.PVAR = int16(m.pvar);
     }
     return true;
@@ -132,7 +128,7 @@ void modeScreen(Screen& s, Params& p, bool fromSetup) {
     }
     break;
   }
-  if (p.PMODE != "B") {
+  if (p.presentation() != Presentation::BandOpenings) {
     p.EMCODE.clear();
     return;
   }

@@ -1,7 +1,9 @@
 // Built-in defaults and the derived-value rules of the prediction parameters.
 #include "settings/params.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "settings/param_rules.h"
 
@@ -30,7 +32,85 @@ std::string blankNumber(int v) { return (v < 0 ? "" : " ") + std::to_string(v); 
 std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 bool isLeap(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+// SPMODES in pairs: 0 antipodean, 1 chordal hop, 2 long path, 3 site noise.
+// The engine asks for the modes on every path evaluation, so a pair is
+// compared in place.
+bool pairIs(const std::string& sp, std::size_t k, const char (&code)[3]) {
+  return sp.size() >= 2 * k + 2 && sp[2 * k] == code[0] && sp[2 * k + 1] == code[1];
+}
+
+// A stored form that holds only the site noise code gains the "off" pairs.
+void setModePair(std::string& sp, std::size_t k, const char* code) {
+  if (sp.size() < 8) sp = std::string(8 - sp.size(), '*') + sp;
+  sp.replace(2 * k, 2, code);
+}
+
+// The leading number of a text, as a number is read from a string: blanks,
+// a sign, digits with a point, an exponent (E or D); 0 when there is none.
+double leadingValue(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    std::size_t expDigits = 0;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, ++expDigits;
+    if (expDigits > 0) end = j;
+  }
+  std::string number = text.substr(start, end - start);
+  for (char& c : number)
+    if (c == 'D' || c == 'd') c = 'E';
+  return std::strtod(number.c_str(), nullptr);
+}
 }  // namespace
+
+Presentation Params::presentation() const {
+  if (PMODE == "S") return Presentation::SignalChart;
+  if (PMODE == "B") return Presentation::BandOpenings;
+  if (PMODE == "C") return Presentation::SingleCalculation;
+  return Presentation::SignalNoiseChart;
+}
+
+void Params::setPresentation(Presentation m) { PMODE = std::string(1, char(m)); }
+
+bool Params::decibels() const { return PVAR > 50; }
+
+void Params::setDecibels(bool on) { PVAR = on ? 100 : 0; }
+
+Listing Params::listing() const { return PVAR == 1 ? Listing::Screen : PVAR == 2 ? Listing::Printer : Listing::None; }
+
+bool Params::antipodean() const { return pairIs(SPMODES, 0, "XA"); }
+bool Params::chordalHop() const { return pairIs(SPMODES, 1, "XC"); }
+bool Params::longPath() const { return pairIs(SPMODES, 2, "XL"); }
+std::string Params::siteNoise() const { return SPMODES.size() >= 8 ? SPMODES.substr(6, 2) : std::string(); }
+
+void Params::setAntipodean(bool on) { setModePair(SPMODES, 0, on ? "XA" : "**"); }
+
+void Params::setChordalHop(bool on) {
+  setModePair(SPMODES, 1, on ? "XC" : "**");
+  if (on) setLongPath(false);
+}
+
+void Params::setLongPath(bool on) { setModePair(SPMODES, 2, on ? "XL" : "**"); }
+
+GainMode Params::gainMode() const {
+  if (GAINMODE == "INT") return GainMode::Antennas;
+  if (GAINMODE == "ISO") return GainMode::Isotropic;
+  return GainMode::UserTotal;
+}
+
+double Params::userGain() const { return leadingValue(GAINMODE); }
 
 // A value past the 16-bit range (a signal a million dB down under a severe
 // storm) is held at the range's end rather than wrapped; a NaN counts as 0.
@@ -129,7 +209,7 @@ bool applyNoiseClass(Params& p, const std::string& code) {
     if (code == c.code) {
       p.NOISETEXT = c.text;
       p.MMNOISE = c.level;
-      p.SPMODES = p.SPMODES.substr(0, 6) + code;
+      p.SPMODES = p.SPMODES.substr(0, 6) + code;  // the site noise pair
       return true;
     }
   }

@@ -11,6 +11,31 @@ namespace orba {
 
 using int16 = std::int16_t;
 
+// The presentation the compute key runs; PMODE holds its letter.
+enum class Presentation : char {
+  SignalNoiseChart = 'N',
+  SignalChart = 'S',
+  BandOpenings = 'B',
+  SingleCalculation = 'C',
+};
+
+// Where the diagnostic listing of the path set-up goes (PVAR 1 and 2).
+enum class Listing { None, Screen, Printer };
+
+// The antenna gains in use; GAINMODE holds "INT", "ISO" or the user's gain.
+enum class GainMode {
+  Antennas,   // each antenna's own gain, from its type and height ("INT")
+  Isotropic,  // 0 dB at both ends ("ISO")
+  UserTotal,  // the user's total of both gains, shared by the two antennas
+};
+
+// The hard-copy switch of the main menu.
+enum class HardCopy : int16 {
+  Off = 0,
+  On = 1,
+  HeadingPrinted = 2,  // on, and the chart heading is printed already: the next header skips it
+};
+
 struct Params {
   // Sites (degrees, north and west positive)
   std::string LNAME;  // local site name as shown on the main menu
@@ -52,7 +77,7 @@ struct Params {
   float NOISEOFS = 0;                // offset added to NOISE, dB
 
   // Antennas
-  std::string GAINMODE;  // "INT", "ISO" or the user's total gain in dB as text
+  std::string GAINMODE;  // "INT", "ISO" or the user's total gain in dB as text: gainMode(), userGain()
   std::string LANT;      // local antenna code "VE", "DI" or "TH"
   std::string LANTTEXT;  // local antenna description
   float LANTHT = 0;      // local antenna height, feet
@@ -61,9 +86,9 @@ struct Params {
   float RANTHT = 0;      // remote antenna height, feet
 
   // Presentation
-  std::string PMODE;                    // "N" S/N chart, "S" signal chart, "B" band openings, "C" single calculation
+  std::string PMODE;                    // the presentation's letter: presentation()
   int16 PVAR = 0;                       // 0 S-units, 100 dB, 1 listing on screen, 2 listing on printer
-  std::string SPMODES;                  // "XA"/"**", "XC"/"**", "XL"/"**", site noise code
+  std::string SPMODES;                  // "XA"/"**", "XC"/"**", "XL"/"**", site noise code: antipodean() ...
   std::string EMCODE;                   // band-openings emission, or its display form "  (CW)"
   std::array<std::string, 16> REMLIST;  // band-openings remote prefixes, [1..15]
 
@@ -73,7 +98,26 @@ struct Params {
   int16 CLOCKADJ = 0;           // hours added to the computer clock to obtain GMT
   int16 FORMFEED = 0;           // 1: a form feed follows each print-out
   std::array<int16, 16> CLR{};  // logical colour table
-  int16 HARDCOPY = 0;           // 0 off, 1 on, 2 on with the chart heading printed
+  HardCopy HARDCOPY = HardCopy::Off;
+
+  // Typed views of the stored codes above, so that no caller reads a code by
+  // its position; the settings file, the command line and the mode screen
+  // store them through the setters. A PMODE that is none of the four letters
+  // counts as the S/N chart, the built-in default.
+  Presentation presentation() const;
+  void setPresentation(Presentation m);
+  bool decibels() const;      // PVAR above 50: values in dB/10 rather than S-units
+  void setDecibels(bool on);  // PVAR 100 or 0, which drops a listing
+  Listing listing() const;
+  bool antipodean() const;        // SPMODES characters 1-2 are "XA"
+  bool chordalHop() const;        // characters 3-4 are "XC"
+  bool longPath() const;          // characters 5-6 are "XL"
+  std::string siteNoise() const;  // the site noise class code, characters 7-8
+  void setAntipodean(bool on);
+  void setChordalHop(bool on);  // on turns the long path off: the two are never on together
+  void setLongPath(bool on);
+  GainMode gainMode() const;
+  double userGain() const;  // dB, the leading number of GAINMODE (0 when none)
 };
 
 // Sets every field the settings file stores (all but PVAR) to its built-in

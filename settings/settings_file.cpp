@@ -322,11 +322,11 @@ void loadSettings(Screen& s, Params& p, MainState& m, const std::string& path, b
         s.println("For clock time & date,  enter 'C' or <SPACE>");
         int k = upperKey(s.key());
         if (k == 'T') {
-          m.TIMESRC = 84;
+          m.TIMESRC = TimeSource::Stored;
           break;
         }
         if (k == 'C' || k == ' ') {
-          m.TIMESRC = 67;
+          m.TIMESRC = TimeSource::Clock;
           break;
         }
       }

@@ -35,7 +35,7 @@ void settleSettings(Params& p);
 
 // Loads the settings file at path (ORBA36.INI) into p, or the built-in defaults when there is none.
 // fromSetupDefaults: the load of set-up option D, which may ask whether to
-// keep the date and time (sets m.TIMESRC to 84 or 67). Empties LTAG and
+// keep the date and time (sets m.TIMESRC to Stored or Clock). Empties LTAG and
 // m.SETUPKEY and derives SSN. A file that exists but cannot be opened shows
 // "FATAL ERROR, CODE #" and throws ProgramEnd.
 void loadSettings(Screen& s, Params& p, MainState& m, const std::string& path, bool fromSetupDefaults = false);

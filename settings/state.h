@@ -8,10 +8,17 @@
 
 namespace orba {
 
+// Where the loop top takes the date and time from.
+enum class TimeSource : int16 {
+  Clock = 67,       // the computer clock, through the date and time screen
+  Stored = 84,      // the stored date and time, kept
+  SiteChanged = 1,  // a local-site change: the date and time stay as they are
+};
+
 struct MainState {
-  std::string OPTKEY;    // the last option key, upper-cased
-  int16 EXITASK = 0;     // 1 while an exit confirmation is pending
-  int16 TIMESRC = 67;    // 67 clock time, 84 keep the stored time, 1 after a local-site change
+  std::string OPTKEY;  // the last option key, upper-cased
+  int16 EXITASK = 0;   // 1 while an exit confirmation is pending
+  TimeSource TIMESRC = TimeSource::Clock;
   int16 DTSTART = 0;     // 0 while the date and time are set as part of start-up
   std::string SETUPKEY;  // last key of the set-up menu; empty asks the loop top to reload the noise row
 };

@@ -215,7 +215,7 @@ void AnalysisPages::page1() {
   s.tab(51);
   s.print("dBkTo");
   s.tab(62);
-  s.print(" (" + p.SPMODES.substr(6, 2) + ")");
+  s.print(" (" + p.siteNoise() + ")");
   s.newline();
   s.tab(9);
   s.print("Total noise power at 1Hz & BW ");

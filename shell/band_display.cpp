@@ -67,11 +67,11 @@ class BandScreen : public BandSink {
     }
     s_.color(C[1], C[7]);
     s_.newline();
-    if (p_.HARDCOPY == 1) o_.lprint(printedBandEntry(b));
+    if (p_.HARDCOPY == HardCopy::On) o_.lprint(printedBandEntry(b));
   }
 
   void finished(const Params&) override {
-    if (p_.HARDCOPY != 1) return;
+    if (p_.HARDCOPY != HardCopy::On) return;
     for (const PrintLine& l : printedBandFooter()) o_.lprint(l);
     if (p_.FORMFEED == 1) o_.printed(o_.printer().formFeed());
   }

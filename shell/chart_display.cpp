@@ -32,12 +32,12 @@ class ChartScreen : public ChartSink {
     path_ = headerPath(e.w);
     longPath_ = e.longPath();
     drawHeading();
-    if (p_.HARDCOPY != 0) printHeading();
+    if (p_.HARDCOPY != HardCopy::Off) printHeading();
   }
 
   bool row(const ChartRow& r, Engine&) override {
     drawRow(r);
-    if (p_.HARDCOPY != 0) printRow(r);
+    if (p_.HARDCOPY != HardCopy::Off) printRow(r);
     if (r.hour != 11) return true;
     drawFooter();
     for (;;) {
@@ -49,7 +49,7 @@ class ChartScreen : public ChartSink {
       if (k == ' ') break;
       s_.beep();
     }
-    if (p_.HARDCOPY == 1) p_.HARDCOPY = 2;  // the header then skips the printed heading
+    if (p_.HARDCOPY == HardCopy::On) p_.HARDCOPY = HardCopy::HeadingPrinted;  // the header then skips it
     multipath_ = false;
     secondPage_ = true;
     drawHeading();
@@ -59,7 +59,7 @@ class ChartScreen : public ChartSink {
   // Rows 22 to 24 of the last page, with the printed footer.
   void finish() {
     drawFooter();
-    if (p_.HARDCOPY != 0) printFooter();
+    if (p_.HARDCOPY != HardCopy::Off) printFooter();
   }
 
   bool endedHalfWay = false;
@@ -203,7 +203,7 @@ void Orba36::chartDisplay() {
   ChartScreen chart(*this);
   runChart(p, engine, chart);
   if (chart.endedHalfWay) {
-    if (p.HARDCOPY != 0) {
+    if (p.HARDCOPY != HardCopy::Off) {
       if (p.FORMFEED == 1)
         printed(printer().formFeed());
       else

@@ -120,9 +120,9 @@ void loadDefaults(Params& p, const std::string& path, std::ostream& err) {
   p.LTAG.clear();
   p.SSN = ssnFromFlux(p.FLUX);
   p.ZONE = p.ZONESAVED;
-  p.HARDCOPY = 0;
+  p.HARDCOPY = HardCopy::Off;
   // The listing variants have no listing here; their units are S-units.
-  if (p.PVAR <= 50) p.PVAR = 0;
+  if (!p.decibels()) p.setDecibels(false);
   resetCalendar(p);
 }
 
@@ -316,9 +316,9 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
     p.ANTIPODAL =
         int16(valueIn("antipodal", o.antipodal, kAntipodalRule, "a whole per cent " + fromTo(kAntipodalRule)));
 
-  if (o.antipodean) p.SPMODES.replace(0, 2, "XA");
-  if (o.chordal) p.SPMODES.replace(2, 4, "XC**");  // chordal hop turns the long path off
-  if (o.longPath) p.SPMODES.replace(4, 2, "XL");
+  if (o.antipodean) p.setAntipodean(true);
+  if (o.chordal) p.setChordalHop(true);
+  if (o.longPath) p.setLongPath(true);
 
   bool localMoved = false;
   if (!o.localPrefix.empty()) {
@@ -350,7 +350,7 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
   }
   loadNoiseValues(p);
 
-  if (o.dB) p.PVAR = 100;
+  if (o.dB) p.setDecibels(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -577,20 +577,20 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std:
   applyOptions(o, p, places);
 
   if (calc->parsed()) {
-    p.PMODE = "C";
+    p.setPresentation(Presentation::SingleCalculation);
     Engine e(p);
     CalcOutput output(p, o.json);
     runSingle(p, e, output);
     output.write(out);
   } else if (chart->parsed()) {
-    p.PMODE = o.signal ? "S" : "N";
+    p.setPresentation(o.signal ? Presentation::SignalChart : Presentation::SignalNoiseChart);
     Engine e(p);
     ChartOutput output(p, o.json);
     runChart(p, e, output);
     output.write(out);
   } else if (bands->parsed()) {
     requireLocations(places);
-    p.PMODE = "B";
+    p.setPresentation(Presentation::BandOpenings);
     p.EMCODE = emissionDisplayForm(o.emission.empty() ? "SS" : upper(o.emission));
     if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, "CW, RT, TO, SS, AM or FM");
     Engine e(p);

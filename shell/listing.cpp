@@ -67,8 +67,8 @@ void prompt(Orba36& o) {
 
 void diagnosticListing(Orba36& o, const Engine& e) {
   const Params& p = e.params();
-  if (p.PVAR != 1 && p.PVAR != 2) return;
-  const bool printer = p.PVAR == 2;
+  if (p.listing() == Listing::None) return;
+  const bool printer = p.listing() == Listing::Printer;
   const auto& C = p.CLR;
   Screen& s = o.s;
   if (printer) {
@@ -108,7 +108,7 @@ void diagnosticListing(Orba36& o, const Engine& e) {
 }
 
 void Orba36::prepareEngine(Engine& target) {
-  if (p.PVAR == 1 || p.PVAR == 2)
+  if (p.listing() != Listing::None)
     target.listingHook = [this](Engine& run) { diagnosticListing(*this, run); };
   else
     target.listingHook = nullptr;

@@ -39,8 +39,9 @@ bool listingChanged(float v, float shown);
 // Value column of item i: the fields of a line stand 11 columns apart from 6.
 inline int listingColumn(int i) { return 11 * i % 77 + 6; }
 
-// The listing itself, for the path set-up's hook: nothing unless PVAR is 1
-// (screen, then the prompt) or 2 (printer, left without a final line end).
+// The listing itself, for the path set-up's hook: nothing unless the
+// parameters ask for a listing on the screen (then the prompt) or on the
+// printer (left without a final line end).
 // On the screen prompt S stops the program at once and E ends it.
 void diagnosticListing(Orba36& program, const Engine& e);
 

@@ -48,10 +48,11 @@ void Orba36::drawMenu() {
     s.print(t);
   };
 
+  const Presentation mode = p.presentation();
   showHeader(s, p);
   s.newline();  // row 5
 
-  if (p.PMODE == "B" || p.PMODE == "C" || m.OPTKEY == "F") {
+  if (mode == Presentation::BandOpenings || mode == Presentation::SingleCalculation || m.OPTKEY == "F") {
     letter("     F ");
     label(15, "Frequency (Openings & Analysis)");
     numberAt(47, p.FR);
@@ -105,13 +106,13 @@ void Orba36::drawMenu() {
   s.newline();
 
   label(15, "Antenna Types, Local & Remote");
-  if (p.GAINMODE == "INT") {
-    value(48, p.LANTTEXT);
-    value(64, p.RANTTEXT);
-  } else if (p.GAINMODE == "ISO") {
-    value(48, "Isotropic");
-  } else {
-    value(48, "User selected gain");
+  switch (p.gainMode()) {
+    case GainMode::Antennas:
+      value(48, p.LANTTEXT);
+      value(64, p.RANTTEXT);
+      break;
+    case GainMode::Isotropic: value(48, "Isotropic"); break;
+    case GainMode::UserTotal: value(48, "User selected gain"); break;
   }
   s.newline();
   s.newline();  // row 13
@@ -134,7 +135,7 @@ void Orba36::drawMenu() {
     s.newline();
   };
   site("     L ", "Local Site Name", "Local Site Location", p.LNAME, p.LTAG, p.LLAT, p.LLON);
-  if (p.PMODE != "B")
+  if (mode != Presentation::BandOpenings)
     site("     R ", "Remote Site Name", "Remote Site Location", p.RNAME, p.RTAG, p.RLAT, p.RLON);
   else
     s.newline();
@@ -143,26 +144,26 @@ void Orba36::drawMenu() {
   letter("     M");
   s.color(C[1]);
   s.print("ode ");
-  std::string text;
-  bool dB = p.PVAR > 50;
-  if (p.PMODE == "C")
-    text = "Single calculation shown for analysis purposes.";
-  else if (p.PMODE == "N")
-    text = dB ? "Signal-noise ratio (dB/10) shown vs time and frequency."
-              : "Signal-noise ratio (S-units) shown vs time & frequency.";
-  else if (p.PMODE == "S")
-    text = dB ? "Signal strength (dB/10) shown vs time and frequency."
-              : "Signal strength (S-units) shown vs time & frequency.";
-  else if (p.PMODE == "B")
-    text = "Band openings shown for chosen remote sites.";
-  label(15, text);
+  const bool dB = p.decibels();
+  switch (mode) {
+    case Presentation::SingleCalculation: label(15, "Single calculation shown for analysis purposes."); break;
+    case Presentation::SignalNoiseChart:
+      label(15, dB ? "Signal-noise ratio (dB/10) shown vs time and frequency."
+                   : "Signal-noise ratio (S-units) shown vs time & frequency.");
+      break;
+    case Presentation::SignalChart:
+      label(15, dB ? "Signal strength (dB/10) shown vs time and frequency."
+                   : "Signal strength (S-units) shown vs time & frequency.");
+      break;
+    case Presentation::BandOpenings: label(15, "Band openings shown for chosen remote sites."); break;
+  }
   s.color(C[0]);
   s.print(p.EMCODE);
   s.newline();
 
   letter("     H ");
   label(15, "Hard copy is ");
-  if (p.HARDCOPY == 1) {
+  if (p.HARDCOPY == HardCopy::On) {
     s.color(C[9]);
     s.print("ENABLED.");
   } else
@@ -174,27 +175,27 @@ void Orba36::drawMenu() {
   s.newline();
   s.newline();
 
-  if (p.SPMODES.substr(0, 6) != "******") drawSpecialModeLine();
+  if (p.antipodean() || p.chordalHop() || p.longPath()) drawSpecialModeLine();
   drawPromptLine();
 }
 
 void Orba36::drawSpecialModeLine() {
-  const std::string& sp = p.SPMODES;
   std::string t;
-  if (sp.substr(0, 2) == "XA") {
+  if (p.antipodean()) {
     t = "Antipodean enhancement ";
-    if (sp.find("XC") != std::string::npos || sp.find("XL") != std::string::npos) t += "and ";
+    if (p.chordalHop() || p.longPath()) t += "and ";
   }
-  if (sp.substr(2, 2) == "XC") t += "Chordal hop";
-  if (sp.substr(4, 2) == "XL") {
-    // Chordal hop and long path together only come from an edited settings file.
-    if (sp.substr(2, 2) == "XC") t += " & ";
+  if (p.chordalHop()) t += "Chordal hop";
+  if (p.longPath()) {
+    // Chordal hop and long path together only come from an edited settings
+    // file or the command line.
+    if (p.chordalHop()) t += " & ";
     t += "Long path";
   }
   s.tab(25 - int(t.size()) / 2);
   s.color(p.CLR[11], p.CLR[0]);
   s.print(" Special mode");
-  bool one = sp.find("****") != std::string::npos || sp.rfind("**XC**", 0) == 0;
+  const bool one = int(p.antipodean()) + int(p.chordalHop()) + int(p.longPath()) == 1;
   s.print(one ? " is" : "s are");
   s.print(" in use :  " + t + " ");
 }
@@ -227,18 +228,13 @@ bool Orba36::menuLoop() {
     int k = upperKey(s.key());
     m.OPTKEY = k < 256 ? std::string(1, char(k)) : std::string();
     if (k == ' ') {
-      if (p.PMODE == "C") {
-        analysisDisplay();
-        return false;
+      switch (p.presentation()) {
+        case Presentation::SingleCalculation: analysisDisplay(); break;
+        case Presentation::SignalNoiseChart:
+        case Presentation::SignalChart: chartDisplay(); break;
+        case Presentation::BandOpenings: bandOpeningsDisplay(); break;
       }
-      if (p.PMODE == "N" || p.PMODE == "S") {
-        chartDisplay();
-        return false;
-      }
-      if (p.PMODE == "B") {
-        bandOpeningsDisplay();
-        return false;
-      }
+      return false;
     }
     switch (k) {
       case 'X':
@@ -275,7 +271,7 @@ bool Orba36::menuLoop() {
           separateSites(p);
         if (k == 'R') return false;
         m.SETUPKEY.clear();
-        m.TIMESRC = 1;
+        m.TIMESRC = TimeSource::SiteChanged;
         p.ZONE = "R";
         return true;
       case 'E': {
@@ -285,7 +281,10 @@ bool Orba36::menuLoop() {
         setupMenu(s, p, m, places_.settings(), links);
         return true;
       }
-      case 'H': p.HARDCOPY = p.HARDCOPY == 1 ? 0 : p.HARDCOPY == 0 ? 1 : p.HARDCOPY; return false;
+      case 'H':
+        if (p.HARDCOPY != HardCopy::HeadingPrinted)
+          p.HARDCOPY = p.HARDCOPY == HardCopy::On ? HardCopy::Off : HardCopy::On;
+        return false;
       default: s.beep(); continue;
     }
   }

@@ -9,9 +9,9 @@
 namespace orba {
 
 PresentationTitle presentationTitle(const Params& p) {
-  bool dB = p.PVAR > 50;
-  if (p.PMODE == "B") return {12, "BAND OPENINGS TO SELECTED AREAS", false};
-  if (p.PMODE == "S")
+  const bool dB = p.decibels();
+  if (p.presentation() == Presentation::BandOpenings) return {12, "BAND OPENINGS TO SELECTED AREAS", false};
+  if (p.presentation() == Presentation::SignalChart)
     return dB ? PresentationTitle{15, "SIGNAL STRENGTH (dB/10)", true}
               : PresentationTitle{14, "SIGNAL STRENGTH (S-Units)", true};
   return dB ? PresentationTitle{15, "SIGNAL TO NOISE (dB/10)", false}
@@ -20,7 +20,7 @@ PresentationTitle presentationTitle(const Params& p) {
 
 void Orba36::presentationHeader(const HeaderPath& path) {
   const auto& C = p.CLR;
-  const bool bands = p.PMODE == "B";
+  const bool bands = p.presentation() == Presentation::BandOpenings;
   s.cls();
   s.color(C[15], C[1]);
   PresentationTitle title = presentationTitle(p);
@@ -95,11 +95,11 @@ void Orba36::presentationHeader(const HeaderPath& path) {
     s.newline();
   }
 
-  if (p.HARDCOPY == 2) {
-    p.HARDCOPY = 1;  // the second half of a chart carries no heading
+  if (p.HARDCOPY == HardCopy::HeadingPrinted) {
+    p.HARDCOPY = HardCopy::On;  // the second half of a chart carries no heading
     return;
   }
-  if (p.HARDCOPY != 1) return;
+  if (p.HARDCOPY != HardCopy::On) return;
   for (const PrintLine& l : printedHeading(p, path)) lprint(l);
 }
 

@@ -16,7 +16,7 @@ const std::string kRule = "*" + RULE76 + "*";
 HeaderPath headerPath(const Work& w) { return HeaderPath{w.LAZ, w.RAZ, w.DIST}; }
 
 std::vector<PrintLine> printedHeading(const Params& p, const HeaderPath& path) {
-  const bool bands = p.PMODE == "B";
+  const bool bands = p.presentation() == Presentation::BandOpenings;
   const PresentationTitle title = presentationTitle(p);
   std::vector<PrintLine> out;
   auto line = [&]() -> PrintLine& { return out.emplace_back(); };

@@ -17,7 +17,7 @@ namespace orba {
 // Beam headings and distance of the path the engine set up last.
 HeaderPath headerPath(const Work& w);
 
-// The printed presentation heading (while HARDCOPY is 1), for PMODE "B" or a chart.
+// The printed presentation heading (while hard copy is on), for band openings or a chart.
 std::vector<PrintLine> printedHeading(const Params& p, const HeaderPath& path);
 
 // The chart's own heading: "GMT"/"MHz", the time and frequency scale, the axis.

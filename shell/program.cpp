@@ -96,8 +96,8 @@ void Orba36::loopTop() {
     loadNoiseValues(p);
   }
   resetCalendar(p);
-  p.HARDCOPY = 0;
-  if (m.TIMESRC == 67) {
+  p.HARDCOPY = HardCopy::Off;
+  if (m.TIMESRC == TimeSource::Clock) {
     m.DTSTART = 0;
     dateTimeScreen(s, p, m);
   }

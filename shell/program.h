@@ -38,19 +38,19 @@ class Orba36 {
   int lprint(const PrintLine& line);
 
   // The header of the chart and band-openings screens (and its printed form
-  // while hard copy is on); a HARDCOPY of 2 goes back to 1 without printing.
+  // while hard copy is on); HeadingPrinted goes back to On without printing.
   void presentationHeader(const HeaderPath& path);
 
   // The location file.
   const std::string& qthPath() { return places_.qth(); }
 
-  // The three presentations the compute key (SPACE) runs, by PMODE.
-  void analysisDisplay();      // "C"
-  void chartDisplay();         // "N", "S"
-  void bandOpeningsDisplay();  // "B"
+  // The three presentations the compute key (SPACE) runs, by presentation().
+  void analysisDisplay();      // single calculation
+  void chartDisplay();         // the S/N and signal charts
+  void bandOpeningsDisplay();  // band openings
 
-  // Installs the diagnostic listing on an engine when PVAR asks for it
-  // (1 screen, 2 printer); every display calls it on the engine it makes.
+  // Installs the diagnostic listing on an engine when the parameters ask for
+  // one (on the screen or the printer); every display calls it on the engine it makes.
   void prepareEngine(Engine& target);
 
   // The main menu screen as it stands (also drawn by each pass of the menu

@@ -152,5 +152,87 @@ TEST(NoiseValues, ZoneRowsOffsetsAndLocalValues) {
   EXPECT_EQ(noiseTable(23, 24), 45);
 }
 
+TEST(ParamsModes, StoredCodesReadAsTheirModes) {
+  struct Case {
+    const char* PMODE;
+    Presentation presentation;
+  };
+  constexpr Case kPresentations[] = {{"N", Presentation::SignalNoiseChart},
+                                     {"S", Presentation::SignalChart},
+                                     {"B", Presentation::BandOpenings},
+                                     {"C", Presentation::SingleCalculation},
+                                     {"", Presentation::SignalNoiseChart}};
+  Params p;
+  for (auto c : kPresentations) {
+    p.PMODE = c.PMODE;
+    EXPECT_EQ(p.presentation(), c.presentation) << c.PMODE;
+    if (*c.PMODE == '\0') continue;
+    p.setPresentation(c.presentation);
+    EXPECT_EQ(p.PMODE, c.PMODE);
+  }
+
+  struct Special {
+    const char* SPMODES;
+    bool antipodean, chordal, longPath;
+    const char* noise;
+  };
+  constexpr Special kSpecial[] = {{"******RE", false, false, false, "RE"}, {"XA****QU", true, false, false, "QU"},
+                                  {"**XC**RU", false, true, false, "RU"},  {"****XLVE", false, false, true, "VE"},
+                                  {"XAXCXLUR", true, true, true, "UR"},    {"RE", false, false, false, ""}};
+  for (auto c : kSpecial) {
+    p.SPMODES = c.SPMODES;
+    EXPECT_EQ(p.antipodean(), c.antipodean) << c.SPMODES;
+    EXPECT_EQ(p.chordalHop(), c.chordal) << c.SPMODES;
+    EXPECT_EQ(p.longPath(), c.longPath) << c.SPMODES;
+    EXPECT_EQ(p.siteNoise(), c.noise) << c.SPMODES;
+  }
+
+  struct Units {
+    int16 PVAR;
+    bool decibels;
+    Listing listing;
+  };
+  constexpr Units kUnits[] = {{0, false, Listing::None},  {1, false, Listing::Screen}, {2, false, Listing::Printer},
+                              {50, false, Listing::None}, {51, true, Listing::None},   {100, true, Listing::None}};
+  for (auto c : kUnits) {
+    p.PVAR = c.PVAR;
+    EXPECT_EQ(p.decibels(), c.decibels) << c.PVAR;
+    EXPECT_EQ(p.listing(), c.listing) << c.PVAR;
+  }
+
+  struct Gain {
+    const char* GAINMODE;
+    GainMode mode;
+    double dB;
+  };
+  const Gain kGains[] = {{"INT", GainMode::Antennas, 0},
+                         {"ISO", GainMode::Isotropic, 0},
+                         {"12.5", GainMode::UserTotal, 12.5},
+                         {"-9.9", GainMode::UserTotal, -9.9},
+                         {" 1D1", GainMode::UserTotal, 10}};
+  for (auto c : kGains) {
+    p.GAINMODE = c.GAINMODE;
+    EXPECT_EQ(p.gainMode(), c.mode) << c.GAINMODE;
+    if (c.mode == GainMode::UserTotal) { EXPECT_DOUBLE_EQ(p.userGain(), c.dB) << c.GAINMODE; }
+  }
+}
+
+TEST(ParamsModes, SettingASpecialModeKeepsTheOthersAndChordalHopEndsTheLongPath) {
+  Params p;
+  p.SPMODES = "****XLQU";
+  p.setAntipodean(true);
+  EXPECT_EQ(p.SPMODES, "XA**XLQU");
+  p.setChordalHop(true);
+  EXPECT_EQ(p.SPMODES, "XAXC**QU");
+  p.setLongPath(true);  // the command line may ask for both
+  EXPECT_EQ(p.SPMODES, "XAXCXLQU");
+  p.setChordalHop(false);
+  p.setAntipodean(false);
+  EXPECT_EQ(p.SPMODES, "****XLQU");
+  p.SPMODES = "RE";  // only the site noise code: the off pairs are added
+  p.setAntipodean(true);
+  EXPECT_EQ(p.SPMODES, "XA****RE");
+}
+
 }  // namespace
 }  // namespace orba

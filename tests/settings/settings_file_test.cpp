@@ -311,15 +311,15 @@ TEST(SettingsFile, TimeQuestionOnlyWhenTheClockHasMoved) {
   {
     Console c;  // clock 22:30
     c.p.TIMETEXT = "22:30";
-    c.m.TIMESRC = 1;
+    c.m.TIMESRC = TimeSource::SiteChanged;
     loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string(), true);
-    EXPECT_EQ(c.m.TIMESRC, 1) << "same minute: no question";
+    EXPECT_EQ(c.m.TIMESRC, TimeSource::SiteChanged) << "same minute: no question";
   }
   struct Case {
     const char* keys;
-    int timesrc;
+    TimeSource timesrc;
   };
-  for (auto k : {Case{"t", 84}, Case{"x ", 67}, Case{"C", 67}}) {
+  for (auto k : {Case{"t", TimeSource::Stored}, Case{"x ", TimeSource::Clock}, Case{"C", TimeSource::Clock}}) {
     Console c(k.keys);
     c.p.TIMETEXT = "22:29";
     loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string(), true);

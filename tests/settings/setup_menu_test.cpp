@@ -129,9 +129,9 @@ TEST(SetupMenu, DReturnsToTheStoredDefaults) {
 TEST(SetupMenu, DAsksAboutTheTimeWhenTheClockHasMoved) {
   Console c("dt");
   c.p.TIMETEXT = "12:00";
-  c.m.TIMESRC = 67;
+  c.m.TIMESRC = TimeSource::Clock;
   EXPECT_TRUE(c.run());
-  EXPECT_EQ(c.m.TIMESRC, 84);
+  EXPECT_EQ(c.m.TIMESRC, TimeSource::Stored);
   EXPECT_EQ(c.backend.keysLeft(), 0u);
 }
 

@@ -290,7 +290,7 @@ std::string hardCopy(const std::filesystem::path& dir, const std::string& PMODE,
   program.p = testing::sampleParams();
   program.p.PMODE = PMODE;
   program.p.EMCODE = EMCODE;
-  program.p.HARDCOPY = 1;
+  program.p.HARDCOPY = HardCopy::On;
   std::string paper;
   program.setPrinter(std::make_unique<Printer>(std::make_unique<PaperSink>(paper)));
   if (PMODE == "B")

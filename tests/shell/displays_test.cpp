@@ -218,7 +218,7 @@ TEST(ChartDisplay, PrintedChartIsTheCommandLineChart) {
   s.run();
   EXPECT_TRUE(isMenu(s.last()));
   EXPECT_EQ(s.printer->text, commandText(s, {"chart"}));
-  EXPECT_EQ(s.program.p.HARDCOPY, 1);  // the second half's heading was skipped, printing stays on
+  EXPECT_EQ(s.program.p.HARDCOPY, HardCopy::On);  // the second half's heading was skipped, printing stays on
 }
 
 TEST(ChartDisplay, EnterAtTheHalfWayPauseEndsTheChart) {
@@ -334,13 +334,13 @@ TEST(PresentationHeader, SecondChartHalfPrintsNoHeading) {
   auto sink = std::make_unique<CaptureSink>();
   CaptureSink* printer = sink.get();
   program.setPrinter(std::make_unique<Printer>(std::move(sink)));
-  program.p.HARDCOPY = 2;
+  program.p.HARDCOPY = HardCopy::HeadingPrinted;
   program.presentationHeader(HeaderPath{});
-  EXPECT_EQ(program.p.HARDCOPY, 1);
+  EXPECT_EQ(program.p.HARDCOPY, HardCopy::On);
   EXPECT_EQ(printer->writes, 0);
   program.presentationHeader(HeaderPath{});
   EXPECT_GT(printer->writes, 0);
-  program.p.HARDCOPY = 0;
+  program.p.HARDCOPY = HardCopy::Off;
   const int writes = printer->writes;
   program.presentationHeader(HeaderPath{});
   EXPECT_EQ(printer->writes, writes);
@@ -485,7 +485,7 @@ TEST(AnalysisDisplay, ThreePagesThenTheHighAnglePathThenTheMenu) {
 
   // Nothing goes to the printer, hard copy or not.
   EXPECT_EQ(s.printer->writes, 0);
-  EXPECT_EQ(s.program.p.HARDCOPY, 1);
+  EXPECT_EQ(s.program.p.HARDCOPY, HardCopy::On);
 }
 
 TEST(AnalysisDisplay, ChordalHopHasNoRepeatAndNoHopCounts) {

@@ -234,8 +234,8 @@ TEST(MainMenu, PrefixPlacesTheSitesAndALocalChangeGoesBackToTheLoopTop) {
   EXPECT_FLOAT_EQ(p.RLAT, 51.5f);
   EXPECT_EQ(p.LTAG, " (W1)");
   EXPECT_EQ(p.ZONE, "R");
-  EXPECT_EQ(p.HARDCOPY, 0);  // hard copy is off again after a local-site change
-  EXPECT_EQ(f.program.m.TIMESRC, 1);
+  EXPECT_EQ(p.HARDCOPY, HardCopy::Off);  // hard copy is off again after a local-site change
+  EXPECT_EQ(f.program.m.TIMESRC, TimeSource::SiteChanged);
   EXPECT_FLOAT_EQ(p.NOISEOFS, float(15 - 0.4 * std::fabs(double(p.LLAT))));
   EXPECT_NE(f.screen.rowText(14).find(p.LNAME + " (W1)"), std::string::npos);
 }
@@ -244,7 +244,7 @@ TEST(MainMenu, SetUpSavesAndGoesBackToTheLoopTop) {
   Fixture f("ahecs");  // hard copy on, then E C S
   EXPECT_EQ(runKeys(f.program), -1);
   EXPECT_TRUE(std::filesystem::exists(f.folder / "ORBA36.INI"));
-  EXPECT_EQ(f.program.p.HARDCOPY, 0) << "the loop top switches hard copy off";
+  EXPECT_EQ(f.program.p.HARDCOPY, HardCopy::Off) << "the loop top switches hard copy off";
   EXPECT_TRUE(f.program.m.SETUPKEY.empty());
   EXPECT_NE(f.screen.rowText(25).find("Enter option letter"), std::string::npos);
 }
@@ -257,7 +257,7 @@ TEST(MainMenu, SetUpReachesTheCountryListAndTheBackgroundText) {
   Fixture g("aheb      ");
   EXPECT_EQ(runKeys(g.program), -1);
   EXPECT_EQ(g.program.m.SETUPKEY, "B");
-  EXPECT_EQ(g.program.p.HARDCOPY, 0);
+  EXPECT_EQ(g.program.p.HARDCOPY, HardCopy::Off);
   EXPECT_NE(g.screen.rowText(25).find("Enter option letter"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(g.folder / "ORBA36.INI"));
 }
