@@ -1,9 +1,12 @@
 // Printer sinks (file, pipe) and the column rules of printed lines.
 #include "screen/printer.h"
 
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "screen/format.h"
 
@@ -14,6 +17,15 @@ namespace {
 // failure is a device fault.
 int writeError(int err) {
   return (err == ENOSPC || err == EDQUOT || err == EFBIG) ? kPrinterOutOfPaper : kPrinterFault;
+}
+
+std::string systemText(int err) { return err != 0 ? std::strerror(err) : "the write failed"; }
+
+// How a printer command ended, from its wait status.
+std::string commandEnd(int status) {
+  if (status == -1) return systemText(errno);
+  if (WIFSIGNALED(status)) return "the command was ended by signal " + std::to_string(WTERMSIG(status));
+  return "the command exited with status " + std::to_string(WEXITSTATUS(status));
 }
 }  // namespace
 
@@ -27,21 +39,21 @@ std::unique_ptr<PrinterSink> systemPrinter() {
 int FilePrinterSink::write(std::string_view bytes) {
   if (!f_) {
     f_ = std::fopen(path_.c_str(), "ab");
-    if (!f_) return kPrinterTimeout;  // the printer cannot be reached at all
+    if (!f_) return failed(kPrinterTimeout, systemText(errno));  // the printer cannot be reached at all
   }
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size() || std::fflush(f_) != 0) {
-    int code = writeError(errno);
+    const int err = errno;
     std::fclose(f_);
     f_ = nullptr;
-    return code;
+    return failed(writeError(err), systemText(err));
   }
   return 0;
 }
 
 int FilePrinterSink::close() {
   if (!f_) return 0;
-  int rc = std::fclose(f_) == 0 ? 0 : writeError(errno);
+  const int rc = std::fclose(f_) == 0 ? 0 : failed(writeError(errno), systemText(errno));
   f_ = nullptr;
   return rc;
 }
@@ -52,22 +64,23 @@ int PipePrinterSink::write(std::string_view bytes) {
     // write failure, not end the program with SIGPIPE.
     ::signal(SIGPIPE, SIG_IGN);
     p_ = ::popen(command_.c_str(), "w");
-    if (!p_) return kPrinterTimeout;
+    if (!p_) return failed(kPrinterTimeout, systemText(errno));
   }
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), p_) != bytes.size() || std::fflush(p_) != 0) {
+    const int err = errno;
     ::pclose(p_);
     p_ = nullptr;
-    return kPrinterFault;
+    return failed(kPrinterFault, systemText(err));
   }
   return 0;
 }
 
 int PipePrinterSink::close() {
   if (!p_) return 0;
-  int status = ::pclose(p_);
+  const int status = ::pclose(p_);
   p_ = nullptr;
-  return status == 0 ? 0 : kPrinterFault;
+  return status == 0 ? 0 : failed(kPrinterFault, commandEnd(status));
 }
 
 PrintLine& PrintLine::print(std::string_view text) {

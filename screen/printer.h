@@ -21,6 +21,20 @@ class PrinterSink {
   virtual ~PrinterSink() = default;
   virtual int write(std::string_view bytes) = 0;
   virtual int close() { return 0; }
+  // Where the printed bytes go ("ORBA.PRN", "|lp"), and the system's reason
+  // for the last failure; empty for sinks that have neither.
+  virtual std::string destination() const { return {}; }
+  const std::string& failure() const { return failure_; }
+
+ protected:
+  // Records the reason of a failure and passes its printer code on.
+  int failed(int code, std::string reason) {
+    failure_ = std::move(reason);
+    return code;
+  }
+
+ private:
+  std::string failure_;
 };
 
 // The printer named by ORBA_PRINTER: a file to append to, or "|command" to
@@ -34,6 +48,7 @@ class FilePrinterSink : public PrinterSink {
   ~FilePrinterSink() override { close(); }
   int write(std::string_view bytes) override;
   int close() override;
+  std::string destination() const override { return path_; }
 
  private:
   std::string path_;
@@ -47,6 +62,7 @@ class PipePrinterSink : public PrinterSink {
   ~PipePrinterSink() override { close(); }
   int write(std::string_view bytes) override;
   int close() override;
+  std::string destination() const override { return "|" + command_; }
 
  private:
   std::string command_;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <variant>
 #include <vector>
@@ -157,12 +158,16 @@ int errorCode(int err) {
   }
 }
 
-[[noreturn]] void fatal(Screen& s, int code) {
+// Ends the program; the message stays readable after the terminal is given
+// back, with the file and the system's reason on stderr.
+[[noreturn]] void fatal(Screen& s, int code, const std::string& path, const char* doing, int err) {
+  const std::string message = "FATAL ERROR, CODE #" + freeNumberText(code);
   s.tab(26);
-  s.print("FATAL ERROR, CODE #" + freeNumberText(code));
+  s.print(message);
   s.newline();
   s.pause(3);
-  throw ProgramEnd{1};
+  throw ProgramEnd{1, std::string(25, ' ') + message + "\n",
+                   "orba36: " + path + " cannot be " + doing + ": " + std::strerror(err) + "\n"};
 }
 
 }  // namespace
@@ -287,7 +292,7 @@ void settleSettings(Params& p) {
 void loadSettings(Screen& s, Params& p, MainState& m, const std::string& path, bool fromSetupDefaults) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    if (errno != ENOENT) fatal(s, errorCode(errno));
+    if (errno != ENOENT) fatal(s, errorCode(errno), path, "read", errno);
     applyDefaults(p);
   } else {
     std::string text;
@@ -298,7 +303,7 @@ void loadSettings(Screen& s, Params& p, MainState& m, const std::string& path, b
     bool unreadable = std::ferror(f) && text.empty();
     int readErr = errno;
     std::fclose(f);
-    if (unreadable) fatal(s, readErr == EISDIR ? kPathAccessError : errorCode(readErr));
+    if (unreadable) fatal(s, readErr == EISDIR ? kPathAccessError : errorCode(readErr), path, "read", readErr);
     applyDefaults(p);
     readSettingsItems(text, p);
     settleSettings(p);
@@ -355,7 +360,7 @@ int saveSettings(Screen& s, const Params& p, const std::string& path) {
   }
   if (err == 0) return 0;
   int code = errorCode(err);
-  if (code != kDiskFull && code != kPermissionDenied) fatal(s, code);
+  if (code != kDiskFull && code != kPermissionDenied) fatal(s, code, path, "written", err);
   const std::string blanks(15, ' ');
   s.tab(15);
   s.println("Disk is full or write-protected. Please make" + blanks);

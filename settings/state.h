@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "settings/params.h"
 
@@ -29,9 +30,15 @@ struct ErrorState {
 };
 
 // Raised to end the program from inside a screen (the error handler's ninth
-// printer failure, a fatal settings-file error); main catches it.
+// printer failure, a fatal settings-file error); main catches it. The
+// message that ended the program is shown again on the normal terminal
+// (notice, on stdout) and its cause named in one line on stderr (reason).
 struct ProgramEnd {
+  explicit ProgramEnd(int s, std::string n = {}, std::string r = {})
+      : status(s), notice(std::move(n)), reason(std::move(r)) {}
   int status = 0;
+  std::string notice;
+  std::string reason;
 };
 
 }  // namespace orba

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0;
-  std::string farewell;
+  std::string farewell, failure;
   {
     orba::Screen screen(*terminal);
     orba::Orba36 program(screen, std::move(places));
@@ -33,8 +33,11 @@ int main(int argc, char** argv) {
       status = program.run();
     } catch (const orba::InputEnded&) { status = 0; }
     farewell = program.farewell;
+    failure = program.failure;
   }
   terminal.reset();
   std::fputs(farewell.c_str(), stdout);
+  std::fflush(stdout);
+  std::fputs(failure.c_str(), stderr);
   return status;
 }

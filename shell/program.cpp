@@ -39,7 +39,11 @@ void Orba36::onError(int code) {
     s.color(p.CLR[15], p.CLR[0]);
     s.cls();
     s.present();
-    throw ProgramEnd{1};
+    // The screen is cleared as the program ends: name the printer and the cause.
+    const PrinterSink& sink = printer().sink();
+    throw ProgramEnd{1, "",
+                     "orba36: the printer " + sink.destination() + " failed " + std::to_string(e.PRTRIES) +
+                         " times: " + (sink.failure().empty() ? "no reason given" : sink.failure()) + "\n"};
   }
 }
 
@@ -110,7 +114,11 @@ int Orba36::run() {
       loopTop();
       while (!menuLoop()) {}
     }
-  } catch (const ProgramEnd& end) { return end.status; }
+  } catch (const ProgramEnd& end) {
+    farewell += end.notice;
+    failure += end.reason;
+    return end.status;
+  }
 }
 
 }  // namespace orba

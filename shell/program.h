@@ -65,8 +65,10 @@ class Orba36 {
   Engine engine{p};
   MainState m;
   ErrorState e;
-  // Lines to show on the normal terminal after the program has ended.
+  // Lines to show on the normal terminal after the program has ended, and
+  // the cause of a failure, for stderr.
   std::string farewell;
+  std::string failure;
   // The values the last diagnostic listing showed, by item position; screen
   // and printer listings share them.
   std::array<float, 70> listed{};

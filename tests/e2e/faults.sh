@@ -30,6 +30,32 @@ clock_local_time_labelled_gmt)
   keys x x
   wait_exit
   ;;
+fatal_settings_error_vanishes)
+  # ORBA36.INI that cannot be read (a folder of that name) ends the program:
+  # the message is still there on the normal terminal, its cause on stderr.
+  mkdir "$WORK/ORBA36.INI"
+  start 80 25 "'$ORBA36' 2>'$WORK/err'"
+  wait_exit 15
+  [ "$(exit_status)" = 1 ] || fail "exit status $(exit_status)"
+  tmux -L "$SOCK" display -p -t t '#{alternate_on}' | grep -qx 0 || fail "the alternate screen is still on"
+  screen_text | grep -qxF "                         FATAL ERROR, CODE # 75" || fail "the fatal message is gone"
+  grep -qxF "orba36: ORBA36.INI cannot be read: Is a directory" "$WORK/err" || fail "stderr: $(cat "$WORK/err")"
+  ;;
+unreachable_printer_unexplained)
+  # Nine failed tries end the program; stderr then names the printer and why.
+  start 80 25 "ORBA_PRINTER=/nonexistent/x.prn '$ORBA36' 2>'$WORK/err'"
+  wait_for "Press any key"
+  keys a
+  wait_for "Enter option letter"
+  keys h
+  wait_for "Hard copy is ENABLED."
+  keys Space
+  wait_for "Check printer &/or paper and we'll try again! 9"
+  wait_exit 60
+  [ "$(exit_status)" = 1 ] || fail "exit status $(exit_status)"
+  grep -qxF "orba36: the printer /nonexistent/x.prn failed 9 times: No such file or directory" "$WORK/err" ||
+    fail "stderr: $(cat "$WORK/err")"
+  ;;
 *) fail "unknown case $CASE" ;;
 esac
 echo PASS

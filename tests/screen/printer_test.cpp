@@ -73,5 +73,23 @@ TEST(Printer, FullDeviceIsOutOfPaperAndAFailingPipeADeviceFault) {
   EXPECT_TRUE(written == kPrinterFault || closed == kPrinterFault) << written << " " << closed;
 }
 
+// The program ended after nine failures without saying where it printed or why.
+TEST(Printer, AFailingPrinterNamesItsDestinationAndTheSystemsReason) {
+  FilePrinterSink missing("/nonexistent/x.prn");
+  EXPECT_EQ(missing.write("x"), kPrinterTimeout);
+  EXPECT_EQ(missing.destination(), "/nonexistent/x.prn");
+  EXPECT_EQ(missing.failure(), "No such file or directory");
+  if (std::filesystem::exists("/dev/full")) {
+    FilePrinterSink full("/dev/full");
+    EXPECT_EQ(full.write("x"), kPrinterOutOfPaper);
+    EXPECT_EQ(full.failure(), "No space left on device");
+  }
+  PipePrinterSink pipe("cat >/dev/null; exit 3");
+  EXPECT_EQ(pipe.write("x"), 0);
+  EXPECT_EQ(pipe.close(), kPrinterFault);
+  EXPECT_EQ(pipe.destination(), "|cat >/dev/null; exit 3");
+  EXPECT_EQ(pipe.failure(), "the command exited with status 3");
+}
+
 }  // namespace
 }  // namespace orba

@@ -278,6 +278,22 @@ TEST(SettingsFile, AnUnopenableFileIsFatal) {
   EXPECT_NE(c.screen.text().find("FATAL ERROR, CODE # 75"), std::string::npos);
 }
 
+// The fatal message showed for three seconds on the program's screen and was
+// gone with it; neither the file nor the cause was named.
+TEST(SettingsFile, AFatalErrorStaysReadableAndNamesTheFileAndTheReason) {
+  auto dir = freshFolder();
+  fs::create_directory(dir / "ORBA36.INI");
+  Console c;
+  try {
+    loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string());
+    ADD_FAILURE() << "an unreadable settings file was not fatal";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.notice, std::string(25, ' ') + "FATAL ERROR, CODE # 75\n");
+    EXPECT_EQ(end.reason, "orba36: " + (dir / "ORBA36.INI").string() + " cannot be read: Is a directory\n");
+  }
+}
+
 TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
   auto dir = freshFolder();
   const std::string old = settingsText(defaults());

@@ -31,6 +31,24 @@ TEST(ErrorHandler, PrinterFailuresCountDownAndTheNinthEndsTheProgram) {
   EXPECT_EQ(s.at(1, 1).bg, 0);
 }
 
+// The ninth failure ended the program with an empty screen and no word of
+// the printer or the cause.
+TEST(ErrorHandler, TheNinthPrinterFailureNamesThePrinterAndTheReason) {
+  ScriptBackend b;
+  Screen s(b);
+  Orba36 program(s);
+  applyDefaults(program.p);
+  program.setPrinter(std::make_unique<Printer>(std::make_unique<FilePrinterSink>("/nonexistent/x.prn")));
+  for (int i = 1; i <= 8; ++i) program.lprint(PrintLine().print("x"));
+  try {
+    program.lprint(PrintLine().print("x"));
+    ADD_FAILURE() << "the ninth failure did not end the program";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.reason, "orba36: the printer /nonexistent/x.prn failed 9 times: No such file or directory\n");
+  }
+}
+
 TEST(ErrorHandler, OtherErrorsAreOnlyRecorded) {
   ScriptBackend b;
   Screen s(b);
