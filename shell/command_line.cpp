@@ -21,23 +21,16 @@
 #include "screen/format.h"
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
+#include "shell/command_options.h"
 #include "shell/printed_text.h"
 #include "shell/runners.h"
+#include "shell/solar_option.h"
 
 namespace orba {
 
-namespace {
+namespace cli {
 
 using Json = nlohmann::ordered_json;
-
-// A bad option value: the message names the option and what it accepts.
-struct UsageError {
-  std::string message;
-};
-// A file the command needs is missing or unreadable.
-struct FileError {
-  std::string message;
-};
 
 std::string upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -87,17 +80,6 @@ double valueIn(const std::string& option, const std::string& text, const ParamRu
 }
 
 bool isLeapYear(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
-
-// Everything the options can set; empty texts and false flags mean "not given".
-struct Options {
-  std::string local, remote, localPrefix, remotePrefix, localCall, remoteCall;
-  std::string date, time;
-  std::string flux, ssn, aIndex, kIndex;
-  std::string freq, power, bandwidth, noise, zone;
-  std::string localAntenna, remoteAntenna, gain, takeoff, antipodal;
-  std::string emission;
-  bool longPath = false, chordal = false, antipodean = false, signal = false, dB = false, json = false;
-};
 
 // ---------------------------------------------------------------------------
 // Parameters: the settings file of the folder, then the options
@@ -567,6 +549,10 @@ void commonOptions(CLI::App* c, Options& o) {
   auto* lp = c->add_flag("--long-path", o.longPath, "Long path");
   c->add_flag("--chordal", o.chordal, "Chordal hop")->excludes(lp);
   c->add_flag("--antipodean", o.antipodean, "Antipodean enhancement");
+  c->add_option("--solar", o.solar,
+                "Today's flux, A and K index from the alert bulletin or the JSON products (files or http(s) URLs, "
+                "comma-separated; also ORBA_SOLAR)")
+      ->type_name("FILE|URL");
   c->add_flag("--json", o.json, "Machine-readable output");
 }
 
@@ -574,20 +560,22 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std:
         FilePlaces& places) {
   Params p;
   loadDefaults(p, places.settings(), err);
+  const SolarUse solar = useSolar(o, p, err);
   applyOptions(o, p, places);
+  std::ostringstream produced;
 
   if (calc->parsed()) {
     p.setPresentation(Presentation::SingleCalculation);
     Engine e(p);
     CalcOutput output(p, o.json);
     runSingle(p, e, output);
-    output.write(out);
+    output.write(produced);
   } else if (chart->parsed()) {
     p.setPresentation(o.signal ? Presentation::SignalChart : Presentation::SignalNoiseChart);
     Engine e(p);
     ChartOutput output(p, o.json);
     runChart(p, e, output);
-    output.write(out);
+    output.write(produced);
   } else if (bands->parsed()) {
     requireLocations(places);
     p.setPresentation(Presentation::BandOpenings);
@@ -596,12 +584,15 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std:
     Engine e(p);
     BandOutput output(o.json);
     runBandOpenings(p, e, places.qth(), output);
-    output.write(out);
+    output.write(produced);
   }
+  writeWithSolar(out, produced.str(), o.json, solar);
   return 0;
 }
 
-}  // namespace
+}  // namespace cli
+
+using namespace cli;
 
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::string& folder) {
   FilePlaces places = FilePlaces::inFolder(folder);

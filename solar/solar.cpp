@@ -146,7 +146,7 @@ std::string solarHeading(const SolarLoad& load, std::time_t now) {
       from += ", issued " + utcText(*src.indices.issued) + " (" + ageText(double(now - *src.indices.issued)) + " ago)";
     if (src.cached) from += ", from the cache";
   }
-  return "Solar indices: " + values + " from " + from;
+  return "Solar indices: " + (values.empty() ? std::string("none used") : values) + " from " + from;
 }
 
 }  // namespace orba

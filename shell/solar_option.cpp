@@ -1,0 +1,90 @@
+// Today's indices for the command line.
+#include "shell/solar_option.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+namespace orba::cli {
+
+SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
+  SolarUse use;
+  std::string spec = o.solar;
+  if (spec.empty())
+    if (const char* env = std::getenv("ORBA_SOLAR")) spec = env;
+  if (spec.empty()) return use;
+
+  SolarSettings s;
+  s.now = std::time(nullptr);
+  s.cacheFolder = solarCacheFolder();
+  s.fetch.userAgent = std::string("orba36/") + ORBA_VERSION + " (HF propagation prediction)";
+  SolarLoad load = loadSolar(spec, s);
+  if (!load.ok) throw FileError{load.error};
+  for (const std::string& w : load.warnings) err << "orba36: warning: " << w << "\n";
+
+  std::string given;
+  if ((!o.flux.empty() || !o.ssn.empty()) && load.flux) {
+    load.flux.reset();
+    given += !o.flux.empty() ? "--flux" : "--ssn";
+  }
+  if ((!o.aIndex.empty() || !o.kIndex.empty()) && (load.aIndex || load.kIndex)) {
+    given += std::string(given.empty() ? "" : " and ") + (!o.aIndex.empty() ? "--a-index" : "--k-index");
+    load.aIndex.reset();
+    load.kIndex.reset();
+    load.kp.reset();
+  }
+  if (load.flux) {
+    p.FLUX = int16(*load.flux);
+    p.SSN = ssnFromFlux(p.FLUX);
+  }
+  if (load.kIndex) {
+    p.KINDEX = int16(*load.kIndex);
+    p.AINDEX = aIndexFromK(p.KINDEX);
+  }
+  if (load.aIndex) p.AINDEX = int16(*load.aIndex);
+
+  use.active = true;
+  use.load = load;
+  use.now = s.now;
+  use.heading = solarHeading(load, s.now);
+  if (!given.empty()) use.heading += "; " + given + " as given";
+  return use;
+}
+
+void writeWithSolar(std::ostream& out, const std::string& produced, bool json, const SolarUse& solar) {
+  if (!solar.active) {
+    out << produced;
+    return;
+  }
+  if (!json) {
+    out << solar.heading << "\n" << produced;
+    return;
+  }
+  using Json = nlohmann::ordered_json;
+  const SolarLoad& l = solar.load;
+  Json s;
+  s["heading"] = solar.heading;
+  s["flux"] = l.flux ? Json(*l.flux) : Json();
+  s["a_index"] = l.aIndex ? Json(*l.aIndex) : Json();
+  s["k_index"] = l.kIndex ? Json(*l.kIndex) : Json();
+  Json sources = Json::array();
+  for (const SolarSource& src : l.sources) {
+    Json j{{"source", src.name}, {"product", src.indices.product}};
+    j["issued"] = src.indices.issued ? Json(utcText(*src.indices.issued)) : Json();
+    j["age_hours"] = src.indices.issued ? Json(std::round(double(solar.now - *src.indices.issued) / 36) / 100) : Json();
+    j["cached"] = src.cached;
+    sources.push_back(j);
+  }
+  s["sources"] = sources;
+
+  Json body = Json::parse(produced);
+  Json whole{{"solar", s}};
+  if (body.is_object())
+    for (auto& [k, v] : body.items()) whole[k] = v;
+  else
+    whole["entries"] = body;
+  out << whole.dump(2) << "\n";
+}
+
+}  // namespace orba::cli
