@@ -8,16 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "settings/param_rules.h"
+
 namespace orba {
 
 namespace {
 
 using Json = nlohmann::json;
-
-// The accepted ranges of the prediction's activity settings.
-constexpr int kFluxLow = 64, kFluxHigh = 362;
-constexpr int kALow = 0, kAHigh = 400;
-constexpr int kKLow = 0, kKHigh = 9;
 
 SolarRead failed(std::string message) {
   SolarRead r;
@@ -35,10 +32,11 @@ std::string numberText(double v) {
 }
 
 // Empty when the value is in range, else the refusal.
-std::string outOfRange(const char* what, double v, int low, int high) {
-  if (std::isfinite(v) && v >= low && v <= high) return "";
-  return std::string(what) + " " + numberText(v) + " is outside the accepted " + std::to_string(low) + " to " +
-         std::to_string(high);
+// The accepted ranges are those of the prediction's own settings.
+std::string outOfRange(const char* what, double v, const ParamRule& rule) {
+  if (std::isfinite(v) && rule.holds(v)) return "";
+  return std::string(what) + " " + numberText(v) + " is outside the accepted " + numberText(rule.low) + " to " +
+         numberText(rule.high);
 }
 
 // A JSON number, or a string that reads wholly as one ("1.29e+002").
@@ -123,16 +121,16 @@ SolarRead readBulletin(const std::string& text) {
   std::smatch m;
   if (!std::regex_search(text, m, fluxLine)) return failed("the bulletin has no \"Solar flux\" line");
   const double flux = std::stod(m[1]);
-  if (auto e = outOfRange("the solar flux", flux, kFluxLow, kFluxHigh); !e.empty()) return failed(e);
+  if (auto e = outOfRange("the solar flux", flux, kFluxRule); !e.empty()) return failed(e);
   r.indices.flux = wholeOf(flux);
   if (std::regex_search(text, m, aLine)) {
     const double a = std::stod(m[1]);
-    if (auto e = outOfRange("the A index", a, kALow, kAHigh); !e.empty()) return failed(e);
+    if (auto e = outOfRange("the A index", a, kAIndexRule); !e.empty()) return failed(e);
     r.indices.aIndex = wholeOf(a);
   }
   if (std::regex_search(text, m, kLine)) {
     const double k = std::stod(m[1]);
-    if (auto e = outOfRange("the K index", k, kKLow, kKHigh); !e.empty()) return failed(e);
+    if (auto e = outOfRange("the K index", k, kKIndexRule); !e.empty()) return failed(e);
     r.indices.kp = k;
     r.indices.kIndex = wholeOf(k);
   }
@@ -187,7 +185,7 @@ SolarRead readFluxJson(const std::string& text) {
   std::copy_if(readings.begin(), readings.end(), std::back_inserter(noon), [](const Reading& x) { return x.noon; });
   const Reading best = noon.empty() ? *std::max_element(readings.begin(), readings.end(), newer)
                                     : *std::max_element(noon.begin(), noon.end(), newer);
-  if (auto e = outOfRange("the solar flux", best.flux, kFluxLow, kFluxHigh); !e.empty())
+  if (auto e = outOfRange("the solar flux", best.flux, kFluxRule); !e.empty())
     return failed(e + " (reading of " + utcText(best.t) + ")");
   SolarRead r;
   r.indices.product = "flux JSON";
@@ -233,7 +231,7 @@ SolarRead readKIndexJson(const std::string& text) {
     }
   }
   if (!newest) return failed("the K-index JSON holds no row with a time_tag and a Kp");
-  if (auto e = outOfRange("the K index", kp, kKLow, kKHigh); !e.empty())
+  if (auto e = outOfRange("the K index", kp, kKIndexRule); !e.empty())
     return failed(e + " (row of " + utcText(*newest) + ")");
   SolarRead r;
   r.indices.product = "K-index JSON";
