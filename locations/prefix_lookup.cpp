@@ -59,8 +59,7 @@ void listHeading(Screen& s, const Params& p) {
 
 }  // namespace
 
-LookupResult lookUpPrefix(Screen& s, Params& p, const MainState& m, const std::string& qthPath) {
-  const bool local = m.OPTKEY == "L";
+LookupResult lookUpPrefix(Screen& s, Params& p, Side side, const std::string& qthPath) {
   while (true) {
     showHeader(s, p);
     s.newline();
@@ -91,23 +90,16 @@ LookupResult lookUpPrefix(Screen& s, Params& p, const MainState& m, const std::s
     if (prefix.empty()) continue;
 
     QthSearch found = qthLocate(qthPath, prefix);
-    if (found.matched && prefix != "Q" && !placeOnEarth(found.record)) {
+    if (found.matched && prefix != kCoordinatesPrefix && !placeOnEarth(found.record)) {
       // A damaged record would carry its bytes into every path formula.
       s.beep();
       timedMessage(s, 15, p.CLR[6], "Location data for this prefix is damaged. Please re-enter.", 2);
       continue;
     }
     if (found.matched) {
-      const bool coordinates = prefix == "Q";
-      std::string& tag = local ? p.LTAG : p.RTAG;
-      std::string& name = local ? p.LNAME : p.RNAME;
-      tag = " (" + prefix + ")";
-      name = nameKey(found.record.name);
-      if (!coordinates) {
-        (local ? p.LLAT : p.RLAT) = found.record.lat;
-        (local ? p.LLON : p.RLON) = found.record.lon;
-      }
-      return coordinates ? LookupResult::Coordinates : LookupResult::Found;
+      const Location where = recordLocation(found.record, prefix);
+      placeSite(p, side, where);
+      return where.hasPoint ? LookupResult::Found : LookupResult::Coordinates;
     }
     // A file that cannot be read would keep the user here for ever.
     if (!found.result || found.number == 0) return LookupResult::FileError;

@@ -8,26 +8,26 @@
 #include "locations/qth_file.h"
 #include "screen/screen.h"
 #include "settings/params.h"
-#include "settings/state.h"
+#include "settings/site.h"
 
 namespace orba {
 
 enum class LookupResult {
-  Found,        // the side took the record's point, name and tag
+  Found,        // the side took the record's point, name and tag, and the sites were separated
   Coordinates,  // prefix Q: the side took tag " (Q)" and the Q record's name and kept
                 // its point; the caller goes on to coordinate entry
   FileError,    // the location file could not be read; the side is unchanged
 };
 
 // Asks for a prefix of up to four letters and digits and searches the
-// location file for it. The side is the local site when m.OPTKEY is "L",
-// else the remote site; on a match it sets that side's tag (" (G)"), name
-// and, except for Q, latitude and longitude. A prefix that matches nothing
-// shows the country list for its first character and asks again, so the
-// lookup returns only with a prefix that exists (or when the file cannot
-// be read at all). A matching record whose point is not on the Earth (a
-// damaged file) is refused with a message, and the prefix is asked again.
-LookupResult lookUpPrefix(Screen& s, Params& p, const MainState& m, const std::string& qthPath = kQthFileName);
+// location file for it. On a match the side takes the record's place as
+// placeSite puts it: its tag (" (G)"), name and, except for Q, its point. A
+// prefix that matches nothing shows the country list for its first character
+// and asks again, so the lookup returns only with a prefix that exists (or
+// when the file cannot be read at all). A matching record whose point is not
+// on the Earth (a damaged file) is refused with a message, and the prefix is
+// asked again.
+LookupResult lookUpPrefix(Screen& s, Params& p, Side side, const std::string& qthPath = kQthFileName);
 
 // Lists the records whose stored prefix begins with firstChar (upper-cased),
 // 14 to a page; a record that does not begin with it ends a run, and each run

@@ -168,6 +168,17 @@ int qthCount(const std::string& path, QthResult* result) {
   return count;
 }
 
+Location recordLocation(const QthRecord& r, const std::string& prefix) {
+  Location l;
+  l.hasPoint = prefix != kCoordinatesPrefix;
+  l.lat = r.lat;
+  l.lon = r.lon;
+  l.hasName = true;
+  l.name = nameKey(r.name);
+  l.tag = " (" + prefix + ")";
+  return l;
+}
+
 bool placeOnEarth(const QthRecord& r) {
   return std::isfinite(r.lat) && std::isfinite(r.lon) && kEarthLatitudeRule.holds(r.lat) &&
          kEarthLongitudeRule.holds(r.lon);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screen/file_errors.h"
+#include "settings/site.h"
 
 namespace orba {
 
@@ -20,6 +21,14 @@ struct QthRecord {
   float lon = 0;       // degrees, west positive
   std::string name;    // 24 characters, blank padded
 };
+
+// The prefix that stands for typed coordinates: its record gives a site its
+// name only.
+inline constexpr const char* kCoordinatesPrefix = "Q";
+
+// Where a record puts a site found by prefix: its point (none for the
+// coordinates prefix), its name as the menu shows it and the tag " (PREFIX)".
+Location recordLocation(const QthRecord& r, const std::string& prefix);
 
 // A record's point as the path formulas need it: finite, |latitude| at most
 // 90, |longitude| at most 180. A damaged file can hold anything else.

@@ -5,6 +5,7 @@
 
 #include "rating/symbol.h"
 #include "screen/format.h"
+#include "settings/site.h"
 
 namespace orba {
 
@@ -108,12 +109,10 @@ SiteRating rateRemote(Engine& e, const Emission& em) {
 }
 
 SiteRating rateSite(Params& p, Engine& e, float lat, float lon, const Emission& em) {
-  p.RLAT = lat;
-  p.RLON = lon;
-  // The site-separation rule, with its final check: near a pole the
+  // The site-separation rule follows, with its final check: near a pole the
   // 0.1-degree steps can make the latitudes equal again (a local -89.9 and
   // a record at -90), and the path formulas divide by their difference.
-  separateSites(p);
+  placeSite(p, Side::Remote, pointLocation(lat, lon));
   return rateRemote(e, em);
 }
 

@@ -67,8 +67,8 @@ struct SiteRating {
 // from the engine's previous work, as in band openings.
 SiteRating rateRemote(Engine& e, const Emission& em);
 
-// Sets the remote site to (lat, lon) degrees, north and west positive, applies
-// the site-separation rule, and rates it with rateRemote.
+// Places the remote site at (lat, lon) degrees, north and west positive, by
+// placeSite (the site separation follows), and rates it with rateRemote.
 SiteRating rateSite(Params& p, Engine& e, float lat, float lon, const Emission& em);
 
 // Puts the frequency and the prediction time of p into e's working values,

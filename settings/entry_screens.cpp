@@ -10,6 +10,7 @@
 #include "settings/field_editors.h"
 #include "settings/header.h"
 #include "settings/param_rules.h"
+#include "settings/site.h"
 
 namespace orba {
 
@@ -211,14 +212,7 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
   }
   s.color(p.CLR[1], p.CLR[7]);
   s.pause(0.5);
-  if (remote) {
-    p.RLAT = lat;
-    p.RLON = lon;
-  } else {
-    p.LLAT = lat;
-    p.LLON = lon;
-  }
-  separateSites(p);
+  placeSite(p, remote ? Side::Remote : Side::Local, pointLocation(lat, lon));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/noise_table.h"
@@ -137,10 +138,9 @@ void requireLocations(FilePlaces& places) {
   throw FileError{"the location file ORBA.QTH is missing or empty; looked in " + places.qthLookedInText()};
 }
 
-// The site takes the record's point (except for Q), name and tag, as the
-// prefix lookup of the menu does.
-void placeByPrefix(const std::string& option, const std::string& text, FilePlaces& places, float& lat, float& lon,
-                   std::string& name, std::string& tag) {
+// The record's place (its point except for Q, its name and tag), as the
+// prefix lookup of the menu takes it.
+Location locationByPrefix(const std::string& option, const std::string& text, FilePlaces& places) {
   const std::string prefix = upper(text);
   bool plain = !prefix.empty() && prefix.size() <= 4;
   for (char c : prefix) plain = plain && std::isalnum(static_cast<unsigned char>(c));
@@ -149,21 +149,15 @@ void placeByPrefix(const std::string& option, const std::string& text, FilePlace
   QthSearch found = qthLocate(places.qth(), prefix);
   if (!found.result) throw FileError{"the location file ORBA.QTH cannot be read"};
   if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
-  if (prefix != "Q" && !placeOnEarth(found.record))
+  const Location where = recordLocation(found.record, prefix);
+  if (where.hasPoint && !placeOnEarth(found.record))
     throw FileError{"the record of " + prefix + " in ORBA.QTH is damaged (its point is not on the Earth)"};
-  if (prefix != "Q") {
-    lat = found.record.lat;
-    lon = found.record.lon;
-  }
-  name = nameKey(found.record.name);
-  tag = " (" + prefix + ")";
+  return where;
 }
 
-// The site of a call sign: the record of its call area or entity, found by
+// The place of a call sign: the record of its call area or entity, found by
 // the call-sign table beside the location file.
-// The call-sign table lies beside the location file.
-void placeByCall(const std::string& option, const std::string& text, FilePlaces& places, float& lat, float& lon,
-                 std::string& name, std::string& tag) {
+Location locationByCall(const std::string& option, const std::string& text, FilePlaces& places) {
   const std::string qth = places.qth();
   const std::string tablePath = besideFile(qth, kCallTableFileName);
   CallTable table;
@@ -183,21 +177,25 @@ void placeByCall(const std::string& option, const std::string& text, FilePlaces&
   if (!placeOnEarth(found.record))
     throw FileError{"the record of " + prefixKey(found.record.prefix) +
                     " in ORBA.QTH is damaged (its point is not on the Earth)"};
-  lat = found.record.lat;
-  lon = found.record.lon;
-  name = nameKey(found.record.name);
-  tag = " (" + prefixKey(found.record.prefix) + ")";
+  Location where = recordLocation(found.record, prefixKey(found.record.prefix));
+  where.hasPoint = true;
+  return where;
 }
 
-// Coordinates typed for a site stand for the Q record, as prefix Q in the menu.
-void placeByCoordinates(const std::string& option, const std::string& text, const std::string& qth, float& lat,
-                        float& lon, std::string& name, std::string& tag) {
+// Coordinates typed for a site stand for the Q record, as prefix Q in the
+// menu: the point typed, the Q record's name and tag when the file has one.
+Location locationByCoordinates(const std::string& option, const std::string& text, const std::string& qth) {
+  float lat = 0, lon = 0;
   setCoordinates(option, text, lat, lon);
-  QthSearch q = qthSearch(qth, "Q");
+  Location where = pointLocation(lat, lon);
+  QthSearch q = qthSearch(qth, kCoordinatesPrefix);
   if (q.result && q.matched) {
-    name = nameKey(q.record.name);
-    tag = " (Q)";
+    const Location named = recordLocation(q.record, kCoordinatesPrefix);
+    where.hasName = true;
+    where.name = named.name;
+    where.tag = named.tag;
   }
+  return where;
 }
 
 void setAntenna(const std::string& option, const std::string& text, std::string& code, std::string& description,
@@ -302,26 +300,19 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
   if (o.chordal) p.setChordalHop(true);
   if (o.longPath) p.setLongPath(true);
 
-  bool localMoved = false;
-  if (!o.localPrefix.empty()) {
-    placeByPrefix("local-prefix", o.localPrefix, places, p.LLAT, p.LLON, p.LNAME, p.LTAG);
-    localMoved = true;
-  }
-  if (!o.localCall.empty()) {
-    placeByCall("local-call", o.localCall, places, p.LLAT, p.LLON, p.LNAME, p.LTAG);
-    localMoved = true;
-  }
-  if (!o.local.empty()) {
-    placeByCoordinates("local", o.local, places.qth(), p.LLAT, p.LLON, p.LNAME, p.LTAG);
-    localMoved = true;
-  }
-  if (!o.remotePrefix.empty()) placeByPrefix("remote-prefix", o.remotePrefix, places, p.RLAT, p.RLON, p.RNAME, p.RTAG);
-  if (!o.remoteCall.empty()) placeByCall("remote-call", o.remoteCall, places, p.RLAT, p.RLON, p.RNAME, p.RTAG);
-  if (!o.remote.empty()) placeByCoordinates("remote", o.remote, places.qth(), p.RLAT, p.RLON, p.RNAME, p.RTAG);
-  separateSites(p);
+  // Each site given is placed as the menu places it, the local site first.
+  std::optional<Location> local, remote;
+  if (!o.localPrefix.empty()) local = locationByPrefix("local-prefix", o.localPrefix, places);
+  if (!o.localCall.empty()) local = locationByCall("local-call", o.localCall, places);
+  if (!o.local.empty()) local = locationByCoordinates("local", o.local, places.qth());
+  if (!o.remotePrefix.empty()) remote = locationByPrefix("remote-prefix", o.remotePrefix, places);
+  if (!o.remoteCall.empty()) remote = locationByCall("remote-call", o.remoteCall, places);
+  if (!o.remote.empty()) remote = locationByCoordinates("remote", o.remote, places.qth());
+  if (local) placeSite(p, Side::Local, *local);
+  if (remote) placeSite(p, Side::Remote, *remote);
 
   // A new local site leaves the station's own noise zone behind, as in the menu.
-  if (localMoved) p.ZONE = "R";
+  if (local) p.ZONE = "R";
   if (!o.zone.empty()) {
     const std::string z = upper(o.zone);
     if (!isZoneCode(z)) refuse("zone", o.zone, "a noise zone code " + zoneList(" to "));

@@ -265,10 +265,8 @@ bool Orba36::menuLoop() {
       case 'L':
       case 'R':
         // A prefix places the site; prefix Q goes on to typed coordinates.
-        if (lookUpPrefix(s, p, m, qthPath()) == LookupResult::Coordinates)
+        if (lookUpPrefix(s, p, k == 'R' ? Side::Remote : Side::Local, qthPath()) == LookupResult::Coordinates)
           coordinateScreen(s, p, k == 'R', false);
-        else
-          separateSites(p);
         if (k == 'R') return false;
         m.SETUPKEY.clear();
         m.TIMESRC = TimeSource::SiteChanged;

@@ -81,13 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Screen s(b);
     Params p;
     applyDefaults(p);
-    MainState m;
-    m.OPTKEY = side ? "L" : "R";
     b.type(prefix);
     b.press(kKeyEnter);
     for (int i = 0; i < 40; ++i) b.press(i % 2 ? ' ' : kKeyEnter);
     try {
-      if (lookUpPrefix(s, p, m, path) == LookupResult::Found) {
+      if (lookUpPrefix(s, p, side ? Side::Local : Side::Remote, path) == LookupResult::Found) {
         const float lat = side ? p.LLAT : p.RLAT, lon = side ? p.LLON : p.RLON;
         if (!(std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) fuzz::fault("the lookup took a point off the Earth");
       }

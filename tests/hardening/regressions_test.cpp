@@ -96,11 +96,9 @@ TEST(Regression, DamagedRecordCoordinatesWereTakenIntoThePrediction) {
     Screen s(b);
     Params p;
     applyDefaults(p);
-    MainState m;
-    m.OPTKEY = "R";
     b.type(std::string(damaged) + "\rG\r");
     b.nonFiniteBefore = nonFiniteFormatted();
-    EXPECT_EQ(lookUpPrefix(s, p, m, qth), LookupResult::Found) << damaged;
+    EXPECT_EQ(lookUpPrefix(s, p, Side::Remote, qth), LookupResult::Found) << damaged;
     EXPECT_FLOAT_EQ(p.RLAT, 51.5f) << damaged;
     EXPECT_EQ(p.RTAG, " (G)") << damaged;
     EXPECT_EQ(b.pauses, std::vector<double>{2}) << damaged;

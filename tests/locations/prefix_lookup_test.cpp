@@ -69,24 +69,22 @@ class Lookup : public ::testing::Test {
   fs::path dir;
   std::string path;
   Params p;
-  MainState m;
   SnapshotBackend backend;
   Screen screen{backend};
 };
 
 const std::string Lookup::kPrompt = " Enter prefix (Q to use geographic co-ordinates) ? ";
 
-TEST_F(Lookup, LowerCaseGFindsGForTheSideOptionKeyNames) {
+TEST_F(Lookup, LowerCaseGFindsGForTheSideGiven) {
   writeStandard();
   struct Case {
-    const char* optkey;
+    Side side;
     bool local;
   };
-  for (Case c : {Case{"R", false}, Case{"L", true}}) {
+  for (Case c : {Case{Side::Remote, false}, Case{Side::Local, true}}) {
     Params before = p;
-    m.OPTKEY = c.optkey;
     backend.type("g\r");
-    EXPECT_EQ(lookUpPrefix(screen, p, m, path), LookupResult::Found);
+    EXPECT_EQ(lookUpPrefix(screen, p, c.side, path), LookupResult::Found);
     EXPECT_EQ(c.local ? p.LTAG : p.RTAG, " (G)");
     EXPECT_EQ(c.local ? p.LNAME : p.RNAME, "England");
     EXPECT_FLOAT_EQ(c.local ? p.LLAT : p.RLAT, 51.5f);
@@ -103,9 +101,8 @@ TEST_F(Lookup, LowerCaseGFindsGForTheSideOptionKeyNames) {
 
 TEST_F(Lookup, FifthKeyEndsTheEntryUnusedAndUnchecked) {
   writeStandard();
-  m.OPTKEY = "R";
   backend.type("vk9x-");
-  EXPECT_EQ(lookUpPrefix(screen, p, m, path), LookupResult::Found);
+  EXPECT_EQ(lookUpPrefix(screen, p, Side::Remote, path), LookupResult::Found);
   EXPECT_EQ(p.RTAG, " (VK9X)");
   EXPECT_EQ(p.RNAME, "Christmas Island");
   EXPECT_FLOAT_EQ(p.RLAT, -10.48f);
@@ -118,7 +115,7 @@ TEST_F(Lookup, FifthKeyEndsTheEntryUnusedAndUnchecked) {
 TEST_F(Lookup, NonAlphanumericKeyBeepsShowsTheMessageAndStartsAgain) {
   writeStandard();
   backend.type("W-G\r");
-  EXPECT_EQ(lookUpPrefix(screen, p, m, path), LookupResult::Found);
+  EXPECT_EQ(lookUpPrefix(screen, p, Side::Remote, path), LookupResult::Found);
   EXPECT_EQ(p.RTAG, " (G)");  // the W typed before the minus was dropped
   EXPECT_EQ(backend.beeps, 1);
   ASSERT_EQ(backend.pauses, std::vector<double>{2});
@@ -133,7 +130,7 @@ TEST_F(Lookup, NonAlphanumericKeyBeepsShowsTheMessageAndStartsAgain) {
 TEST_F(Lookup, EnterAtOnceAsksAgainWithoutMessage) {
   writeStandard();
   backend.type("\rg\r");
-  EXPECT_EQ(lookUpPrefix(screen, p, m, path), LookupResult::Found);
+  EXPECT_EQ(lookUpPrefix(screen, p, Side::Remote, path), LookupResult::Found);
   EXPECT_EQ(p.RTAG, " (G)");
   EXPECT_EQ(backend.beeps, 0);
   EXPECT_TRUE(backend.pauses.empty());
@@ -141,10 +138,19 @@ TEST_F(Lookup, EnterAtOnceAsksAgainWithoutMessage) {
   EXPECT_FALSE(shows(backend.atKey[1], "Searching!"));
 }
 
+TEST_F(Lookup, TheFoundSiteIsSeparatedFromTheOtherSite) {
+  writeStandard();
+  p.LLAT = 51.5f;
+  backend.type("G\r");
+  EXPECT_EQ(lookUpPrefix(screen, p, Side::Remote, path), LookupResult::Found);
+  EXPECT_FLOAT_EQ(p.RLAT, 51.6f) << "a shared latitude moves the remote site one step";
+  EXPECT_FLOAT_EQ(p.LLAT, 51.5f);
+}
+
 TEST_F(Lookup, QKeepsThePointAndAsksForCoordinates) {
   writeStandard();
   backend.type("Q\r");
-  EXPECT_EQ(lookUpPrefix(screen, p, m, path), LookupResult::Coordinates);
+  EXPECT_EQ(lookUpPrefix(screen, p, Side::Remote, path), LookupResult::Coordinates);
   EXPECT_EQ(p.RTAG, " (Q)");
   EXPECT_EQ(p.RNAME, "Coordinates");
   EXPECT_FLOAT_EQ(p.RLAT, 40);
@@ -155,7 +161,7 @@ TEST_F(Lookup, NoMatchShowsTheListOfItsFirstCharacterAndAsksAgain) {
   writeStandard();
   // VK7 is not there: message, the list of V, Space, then a prefix that is.
   backend.type("VK7\r G\r");
-  EXPECT_EQ(lookUpPrefix(screen, p, m, path), LookupResult::Found);
+  EXPECT_EQ(lookUpPrefix(screen, p, Side::Remote, path), LookupResult::Found);
   EXPECT_EQ(p.RTAG, " (G)");
   ASSERT_EQ(backend.pauses, std::vector<double>{2});
   const Screen& msg = backend.atPause[0];
@@ -174,13 +180,13 @@ TEST_F(Lookup, PrefixQWithoutItsRecordIsNotFound) {
   // writeQthFile adds Q when missing, so remove it by hand: overwrite it with G2.
   ASSERT_TRUE(qthWrite(path, 2, QthRecord{"G2", 1, 1, "Second"}));
   backend.type("Q\r G\r");
-  EXPECT_EQ(lookUpPrefix(screen, p, m, path), LookupResult::Found);
+  EXPECT_EQ(lookUpPrefix(screen, p, Side::Remote, path), LookupResult::Found);
   EXPECT_EQ(backend.pauses.size(), 1u);
 }
 
 TEST_F(Lookup, UnreadableFileLeavesTheSideUnchanged) {
   backend.type("G\r");
-  EXPECT_EQ(lookUpPrefix(screen, p, m, path + ".missing"), LookupResult::FileError);
+  EXPECT_EQ(lookUpPrefix(screen, p, Side::Remote, path + ".missing"), LookupResult::FileError);
   EXPECT_EQ(p.RNAME, "Remote");
   EXPECT_EQ(backend.keysLeft(), 0u);
 }

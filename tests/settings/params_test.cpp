@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/noise_table.h"
+#include "settings/site.h"
 
 namespace orba {
 namespace {
@@ -53,6 +54,47 @@ TEST(Params, SiteSeparation) {
     EXPECT_NEAR(p.RLAT, c.wantRlat, 1e-5) << c.llat << " " << c.rlat;
     EXPECT_NEAR(p.RLON, c.wantRlon, 1e-5) << c.llon << " " << c.rlon;
   }
+}
+
+TEST(Params, PlacingASiteMovesOnlyWhatTheLocationHolds) {
+  Params p;
+  p.LNAME = "Home";
+  p.LTAG = " (W1)";
+  p.LLAT = 40;
+  p.LLON = 100;
+  p.RNAME = "Far";
+  p.RLAT = 10;
+  p.RLON = 5;
+
+  // A bare point keeps the name and tag; the sites are separated after it.
+  Params q = p;
+  placeSite(q, Side::Remote, pointLocation(-40, 5));
+  EXPECT_EQ(q.RNAME, "Far");
+  EXPECT_NEAR(q.RLAT, -39.9f, 1e-5) << "the mirrored latitude steps off";
+  EXPECT_EQ(q.LLAT, 40);
+
+  // A name without a point (prefix Q) keeps the point as it stands.
+  Location named;
+  named.hasName = true;
+  named.name = "Coordinates";
+  named.tag = " (Q)";
+  q = p;
+  placeSite(q, Side::Local, named);
+  EXPECT_EQ(q.LNAME, "Coordinates");
+  EXPECT_EQ(q.LTAG, " (Q)");
+  EXPECT_EQ(q.LLAT, 40);
+  EXPECT_EQ(q.LLON, 100);
+
+  // A local pole is brought in to the typed limit.
+  q = p;
+  Location pole = pointLocation(90, 0);
+  pole.hasName = true;
+  pole.name = "Pole";
+  pole.tag = " (NP)";
+  placeSite(q, Side::Local, pole);
+  EXPECT_EQ(q.LNAME, "Pole");
+  EXPECT_FLOAT_EQ(q.LLAT, 89.9f);
+  EXPECT_EQ(q.RNAME, "Far");
 }
 
 TEST(Params, FrequencyIsTruncatedToThreeDecimals) {
