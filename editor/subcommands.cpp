@@ -1,0 +1,346 @@
+// orbaqth list, find, add, set and delete, and the importers.
+#include "editor/subcommands.h"
+
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "locations/callsign.h"
+#include "locations/cty_import.h"
+#include "locations/qth_file.h"
+#include "locations/qth_list.h"
+#include "settings/param_rules.h"
+
+namespace orba {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Bad input: exit status 2.
+struct InputError {
+  std::string message;
+};
+// The prefix is not in the file, or the file is missing, damaged or cannot
+// be written: exit status 1.
+struct FileProblem {
+  std::string message;
+};
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+// A prefix to look for: what the editor's search takes.
+std::string searchPrefix(const std::string& text) {
+  const std::string p = upper(text);
+  if (!validPrefix(p)) throw InputError{"\"" + text + "\" is not a prefix (1 to 4 letters and digits)"};
+  return p;
+}
+
+// A prefix of a new record: letters and the digits 1 to 9, not Q first.
+std::string newPrefix(const std::string& text) {
+  const std::string p = upper(text);
+  if (!validPrefix(p) || p.find('0') != std::string::npos || p[0] == 'Q')
+    throw InputError{"\"" + text +
+                     "\" is not a prefix for a new record (1 to 4 letters and digits 1 to 9, not Q first)"};
+  return p;
+}
+
+// A latitude or longitude by the rule the editor's fields and the coordinate
+// screen share, judged as it is stored.
+float degrees(const std::string& what, const std::string& text, const ParamRule& rule) {
+  double v = 0;
+  const char* first = text.data() + (!text.empty() && text[0] == '+');
+  auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
+  const bool number = !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+  const float stored = float(v);
+  if (!number || !rule.holds(stored))
+    throw InputError{"the " + what + " \"" + text + "\" is not accepted; expected degrees from " + limitText(rule.low) +
+                     " to " + limitText(rule.high) + (what == "latitude" ? " (north positive)" : " (west positive)")};
+  return stored;
+}
+
+// The name as the file holds it, without the blanks that pad it.
+std::string shownName(const QthRecord& r) {
+  std::string n = nameKey(r.name);
+  while (!n.empty() && n.back() == ' ') n.pop_back();
+  return n;
+}
+
+std::string recordName(const std::string& text) {
+  bool printable = true;
+  for (char c : text) printable = printable && c >= 32 && c <= 126;
+  if (text.empty() || text.size() > 24 || !printable || text.front() == ' ' || text.back() == ' ' ||
+      text.find("  ") != std::string::npos)
+    throw InputError{"the name \"" + text +
+                     "\" is not accepted; expected 1 to 24 printable characters with single blanks between words"};
+  return text;
+}
+
+// The whole file, record by record.
+std::vector<QthRecord> readAll(const std::string& path, const std::string& missing) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FileProblem{missing};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string b = bytes.str();
+  if (in.bad()) throw FileProblem{path + " cannot be read"};
+  if (b.size() % kQthRecordSize != 0)
+    throw FileProblem{path + " is damaged: its length is not a whole number of 36-byte records"};
+  std::vector<QthRecord> all;
+  for (std::size_t at = 0; at < b.size(); at += kQthRecordSize)
+    all.push_back(decodeRecord(reinterpret_cast<const unsigned char*>(b.data() + at)));
+  if (all.empty()) throw FileProblem{path + " holds no records"};
+  return all;
+}
+
+void writeAll(const std::string& path, const std::vector<QthRecord>& all) {
+  std::string bytes;
+  for (const auto& r : all) {
+    unsigned char buf[kQthRecordSize];
+    encodeRecord(r, buf);
+    bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
+  }
+  std::string error;
+  if (!replaceFile(path, bytes, error)) throw FileProblem{error + "; the file is unchanged"};
+}
+
+bool special(const QthRecord& r) {
+  const std::string p = prefixKey(r.prefix);
+  return p == kDeletedPrefix || p == kEndPrefix;
+}
+
+// Index of the first record of the prefix, as the sequential search finds it
+// (it stops at the end marker); -1 when there is none.
+int find(const std::vector<QthRecord>& all, const std::string& prefix) {
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::string p = prefixKey(all[i].prefix);
+    if (p == kEndPrefix) break;
+    if (p == prefix) return int(i);
+  }
+  return -1;
+}
+
+int existing(const std::vector<QthRecord>& all, const std::string& prefix, const std::string& path) {
+  const int i = find(all, prefix);
+  if (i < 0) throw FileProblem{prefix + " is not in " + path};
+  return i;
+}
+
+QthRecord stored(const std::string& prefix, float lat, float lon, const std::string& name) {
+  QthRecord r;
+  r.prefix = (prefix + "    ").substr(0, 4);
+  r.lat = lat;
+  r.lon = lon;
+  r.name = (name + std::string(24, ' ')).substr(0, 24);
+  return r;
+}
+
+Json recordJson(const QthRecord& r, int number) {
+  auto real = [](float v) {
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return std::strtod(std::string(buf, end).c_str(), nullptr);
+  };
+  return Json{{"record", number},
+              {"prefix", prefixKey(r.prefix)},
+              {"lat", real(r.lat)},
+              {"lon", real(r.lon)},
+              {"name", shownName(r)}};
+}
+
+std::string recordLine(const QthRecord& r) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%-4s %8.2f %8.2f  %s\n", prefixKey(r.prefix).c_str(), double(r.lat), double(r.lon),
+                shownName(r).c_str());
+  return buf;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FileProblem{"cannot read " + path};
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void importList(const std::string& source, const std::string& target, bool force) {
+  std::vector<QthRecord> records;
+  std::string error;
+  if (!importLocations(readText(source), records, error)) throw FileProblem{source + ": " + error};
+  makeParentFolders(target);
+  if (!writeQthFile(target, records, force, error)) throw FileProblem{error};
+}
+
+// The call-sign table from a cty.dat country list, pointing at the records of
+// a location list (either format).
+void importCalls(const std::string& source, const std::string& list, const std::string& target, bool force) {
+  CtyImport imported;
+  std::vector<QthRecord> records;
+  std::string error;
+  if (!parseCtyDat(readText(source), imported, error)) throw FileProblem{source + ": " + error};
+  if (!importLocations(readText(list), records, error)) throw FileProblem{list + ": " + error};
+  struct stat st {};
+  if (!force && ::stat(target.c_str(), &st) == 0)
+    throw FileProblem{target + " already exists (use --force to replace it)"};
+  makeParentFolders(target);
+  if (!replaceFile(target, callTableText(makeCallTable(imported, records)), error)) throw FileProblem{error};
+}
+
+}  // namespace
+
+int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+  CLI::App app{"Location file editor. Without arguments orbaqth edits ORBA.QTH interactively.", "orbaqth"};
+  app.set_version_flag("--version", std::string("orbaqth ") + ORBA_VERSION);
+  app.require_subcommand(0, 1);
+  std::string source, calls, list, target, prefix, latText, lonText, name;
+  bool force = false, json = false;
+  app.add_option("--import", source, "Write a fresh location file from a text list or a cty.dat country list")
+      ->type_name("FILE");
+  app.add_option("--import-calls", calls, "Write the call-sign table ORBA.PFX from a cty.dat country list")
+      ->type_name("CTY");
+  app.add_option("--locations", list, "The location list the call-sign table points at (with --import-calls)")
+      ->type_name("LIST");
+  app.add_option("--output", target,
+                 "File to write with --import (default: the location file, as --qth) or --import-calls (ORBA.PFX "
+                 "beside it)")
+      ->type_name("FILE");
+  app.add_flag("--force", force, "Replace an existing file when importing");
+  std::string fileOption;  // taken out of the arguments before; listed for --help
+  app.add_option("--qth", fileOption,
+                 "Location file (default: ORBA.QTH of the current folder, else of ~/.local/share/orba)")
+      ->type_name("FILE");
+
+  auto* listCmd = app.add_subcommand("list", "Print every record (deleted ones and the end marker left out)");
+  listCmd->add_flag("--json", json, "Machine-readable output");
+  auto* findCmd = app.add_subcommand("find", "Print the record of a prefix");
+  findCmd->add_option("PREFIX", prefix, "Prefix to look for")->required();
+  findCmd->add_flag("--json", json, "Machine-readable output");
+  auto* addCmd = app.add_subcommand("add", "Add a record, in the place of the first deleted one if any");
+  addCmd->add_option("PREFIX", prefix, "1 to 4 letters and digits 1 to 9, not Q first")->required();
+  const std::string latRange = limitText(kLatitudeRule.low) + " to " + limitText(kLatitudeRule.high) + " degrees";
+  const std::string lonRange = limitText(kLongitudeRule.low) + " to " + limitText(kLongitudeRule.high) + " degrees";
+  addCmd->add_option("LAT", latText, "Latitude, " + latRange + ", north positive")->required();
+  addCmd->add_option("LON", lonText, "Longitude, " + lonRange + ", west positive")->required();
+  addCmd->add_option("NAME", name, "Up to 24 characters, single blanks")->required();
+  auto* setCmd = app.add_subcommand("set", "Correct the latitude, longitude or name of a record");
+  setCmd->add_option("PREFIX", prefix, "Prefix of the record")->required();
+  auto* setLat = setCmd->add_option("--lat", latText, "New latitude, " + latRange)->type_name("DEG");
+  auto* setLon = setCmd->add_option("--lon", lonText, "New longitude, " + lonRange)->type_name("DEG");
+  auto* setName = setCmd->add_option("--name", name, "New name, up to 24 characters")->type_name("NAME");
+  auto* deleteCmd = app.add_subcommand("delete", "Delete the record of a prefix (its place is reused)");
+  deleteCmd->add_option("PREFIX", prefix, "Prefix of the record")->required();
+
+  std::vector<std::string> argv{"orbaqth"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> ptrs;
+  for (auto& a : argv) ptrs.push_back(a.data());
+  try {
+    app.parse(int(ptrs.size()), ptrs.data());
+  } catch (const CLI::Success& e) { return app.exit(e, out, err); } catch (const CLI::ParseError& e) {
+    err << "orbaqth: " << e.what() << " (see orbaqth --help)\n";
+    return 2;
+  }
+
+  try {
+    if (!source.empty()) {
+      importList(source, target.empty() ? places.qthToWrite() : target, force);
+      return 0;
+    }
+    if (!calls.empty()) {
+      if (list.empty()) throw InputError{"--import-calls needs --locations LIST"};
+      importCalls(calls, list, target.empty() ? besideFile(places.qthToWrite(), kCallTableFileName) : target, force);
+      return 0;
+    }
+    if (app.get_subcommands().empty()) return kRunEditor;
+    const std::string path = places.qth();
+    const std::string missing =
+        places.qthFromFolderOnly()
+            ? path + " is missing from the current folder or cannot be read"
+            : "the location file ORBA.QTH is missing or cannot be read; looked in " + places.qthLookedInText();
+    if (listCmd->parsed()) {
+      const std::vector<QthRecord> all = readAll(path, missing);
+      Json records = Json::array();
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        if (special(all[i])) continue;
+        if (json)
+          records.push_back(recordJson(all[i], int(i) + 1));
+        else
+          out << recordLine(all[i]);
+      }
+      if (json) out << Json{{"format", 1}, {"records", records}}.dump(2) << "\n";
+      return 0;
+    }
+    if (findCmd->parsed()) {
+      const std::string p = searchPrefix(prefix);
+      const std::vector<QthRecord> all = readAll(path, missing);
+      const int i = existing(all, p, path);
+      if (json)
+        out << Json{{"format", 1}, {"record", recordJson(all[std::size_t(i)], i + 1)}}.dump(2) << "\n";
+      else
+        out << recordLine(all[std::size_t(i)]);
+      return 0;
+    }
+    if (addCmd->parsed()) {
+      const std::string p = newPrefix(prefix);
+      const QthRecord r = stored(p, degrees("latitude", latText, kLatitudeRule),
+                                 degrees("longitude", lonText, kLongitudeRule), recordName(name));
+      std::vector<QthRecord> all = readAll(path, missing);
+      if (find(all, p) >= 0) throw InputError{p + " is already in " + path + "; correct it with orbaqth set"};
+      auto deleted = std::find_if(all.begin(), all.end(),
+                                  [](const QthRecord& x) { return prefixKey(x.prefix) == kDeletedPrefix; });
+      if (deleted != all.end()) {
+        *deleted = r;
+      } else {
+        // The end marker's place, with a new one behind; a file that does not
+        // end on one keeps its last record and takes the entry behind it.
+        if (prefixKey(all.back().prefix) == kEndPrefix) all.pop_back();
+        all.push_back(r);
+        all.push_back(endMarker());
+      }
+      writeAll(path, all);
+      return 0;
+    }
+    if (setCmd->parsed()) {
+      const std::string p = searchPrefix(prefix);
+      if (!*setLat && !*setLon && !*setName) throw InputError{"set needs --lat, --lon or --name"};
+      float lat = 0, lon = 0;
+      if (*setLat) lat = degrees("latitude", latText, kLatitudeRule);
+      if (*setLon) lon = degrees("longitude", lonText, kLongitudeRule);
+      if (*setName) recordName(name);
+      std::vector<QthRecord> all = readAll(path, missing);
+      QthRecord& r = all[std::size_t(existing(all, p, path))];
+      if (*setLat) r.lat = lat;
+      if (*setLon) r.lon = lon;
+      if (*setName) r.name = stored(p, 0, 0, name).name;
+      writeAll(path, all);
+      return 0;
+    }
+    if (deleteCmd->parsed()) {
+      const std::string p = searchPrefix(prefix);
+      std::vector<QthRecord> all = readAll(path, missing);
+      all[std::size_t(existing(all, p, path))] = deletedRecord();
+      writeAll(path, all);
+      return 0;
+    }
+  } catch (const InputError& e) {
+    err << "orbaqth: " << e.message << "\n";
+    return 2;
+  } catch (const FileProblem& e) {
+    err << "orbaqth: " << e.message << "\n";
+    return 1;
+  }
+  return kRunEditor;
+}
+
+}  // namespace orba

@@ -1,0 +1,221 @@
+// orbaqth's subcommands on a small location file: what each prints and writes,
+// the editor's rules for a record, and a failed write that leaves the file as it was.
+#include "editor/subcommands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "locations/qth_file.h"
+#include "tests/locations/file_size_limit.h"
+
+namespace orba {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = 0;
+  std::string out, err;
+};
+
+struct QthFolder {
+  fs::path dir;
+  std::string qth;
+  QthFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / (std::string("orba_qthcmd_") + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    qth = (dir / "ORBA.QTH").string();
+    std::ofstream(qth).close();
+    const QthRecord records[] = {{"G   ", 51.5f, 0.1f, "England                 "},
+                                 {"????", 0, 0, std::string(24, ' ')},
+                                 {"W1  ", 42.4f, 71.1f, "New England             "},
+                                 {"Q   ", 0, 0, "Coordinates             "},
+                                 endMarker()};
+    int n = 0;
+    for (const auto& r : records) EXPECT_TRUE(qthWrite(qth, ++n, r));
+  }
+  ~QthFolder() {
+    std::error_code ec;
+    fs::permissions(qth, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir);
+  }
+  Result run(const std::vector<std::string>& args) const {
+    std::ostringstream out, err;
+    Result r;
+    FilePlaces places = FilePlaces::inFolder(dir.string());
+    r.status = runQthCommand(args, out, err, places);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+  std::string bytes() const {
+    std::ifstream in(qth, std::ios::binary);
+    std::ostringstream b;
+    b << in.rdbuf();
+    return b.str();
+  }
+  std::vector<std::string> prefixes() const {
+    std::vector<std::string> p;
+    const int n = qthCount(qth);
+    for (int i = 1; i <= n; ++i) {
+      QthRecord r;
+      EXPECT_TRUE(qthRead(qth, i, r));
+      p.push_back(prefixKey(r.prefix));
+    }
+    return p;
+  }
+};
+
+TEST(QthCommands, ListFindAddSetDelete) {
+  QthFolder f;
+  Result list = f.run({"list"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out,
+            "G       51.50     0.10  England\n"
+            "W1      42.40    71.10  New England\n"
+            "Q        0.00     0.00  Coordinates\n");
+  nlohmann::json j = nlohmann::json::parse(f.run({"list", "--json"}).out);
+  EXPECT_EQ(j["format"], 1);
+  ASSERT_EQ(j["records"].size(), 3u);
+  EXPECT_EQ(j["records"][1],
+            nlohmann::json::parse(R"({"record": 3, "prefix": "W1", "lat": 42.4, "lon": 71.1, "name": "New England"})"));
+  nlohmann::json found = nlohmann::json::parse(f.run({"find", "w1", "--json"}).out);
+  EXPECT_EQ(found["record"]["record"], 3);
+  EXPECT_EQ(f.run({"find", "W1"}).out, "W1      42.40    71.10  New England\n");
+
+  // The first deleted record is reused, then the end marker's place.
+  EXPECT_EQ(f.run({"add", "vk2", "-33.9", "-151.2", "New South Wales"}).status, 0);
+  EXPECT_EQ(f.run({"add", "ZL1", "-36.9", "-174.8", "Auckland"}).status, 0);
+  EXPECT_EQ(f.prefixes(), (std::vector<std::string>{"G", "VK2", "W1", "Q", "ZL1", "...."}));
+  EXPECT_EQ(f.run({"find", "VK2"}).out, "VK2    -33.90  -151.20  New South Wales\n");
+
+  EXPECT_EQ(f.run({"set", "VK2", "--lat", "-34", "--name", "Sydney"}).status, 0);
+  EXPECT_EQ(f.run({"find", "VK2"}).out, "VK2    -34.00  -151.20  Sydney\n");
+  EXPECT_EQ(f.run({"set", "VK2", "--lon=-150.5"}).status, 0);
+  EXPECT_EQ(f.run({"find", "VK2"}).out, "VK2    -34.00  -150.50  Sydney\n");
+
+  EXPECT_EQ(f.run({"delete", "W1"}).status, 0);
+  EXPECT_EQ(f.prefixes(), (std::vector<std::string>{"G", "VK2", "????", "Q", "ZL1", "...."}));
+  EXPECT_EQ(f.run({"find", "W1"}).status, 1);
+  EXPECT_FALSE(fs::exists(f.qth + ".tmp"));
+}
+
+struct Refusal {
+  std::vector<std::string> args;
+  int status;
+  const char* message;  // the whole line after "orbaqth: "
+};
+
+const Refusal kRefusals[] = {
+    {{"find", "ZZ"}, 1, "ZZ is not in {QTH}"},
+    {{"delete", "ZZ"}, 1, "ZZ is not in {QTH}"},
+    {{"set", "ZZ", "--lat", "1"}, 1, "ZZ is not in {QTH}"},
+    {{"find", "W-1"}, 2, "\"W-1\" is not a prefix (1 to 4 letters and digits)"},
+    {{"add", "QX", "1", "2", "A"},
+     2,
+     "\"QX\" is not a prefix for a new record (1 to 4 letters and digits 1 to 9, not Q first)"},
+    {{"add", "W0", "1", "2", "A"},
+     2,
+     "\"W0\" is not a prefix for a new record (1 to 4 letters and digits 1 to 9, not Q first)"},
+    {{"add", "ABCDE", "1", "2", "A"},
+     2,
+     "\"ABCDE\" is not a prefix for a new record (1 to 4 letters and digits 1 to 9, not Q first)"},
+    {{"add", "G", "1", "2", "A"}, 2, "G is already in {QTH}; correct it with orbaqth set"},
+    {{"add", "XX", "90", "2", "A"},
+     2,
+     "the latitude \"90\" is not accepted; expected degrees from -89.9 to 89.9 (north positive)"},
+    {{"add", "XX", "1", "-180.1", "A"},
+     2,
+     "the longitude \"-180.1\" is not accepted; expected degrees from -180 to 180 (west positive)"},
+    {{"add", "XX", "1N", "2", "A"},
+     2,
+     "the latitude \"1N\" is not accepted; expected degrees from -89.9 to 89.9 (north positive)"},
+    {{"add", "XX", "1", "2", "Two  Blanks"},
+     2,
+     "the name \"Two  Blanks\" is not accepted; expected 1 to 24 printable characters with single blanks between "
+     "words"},
+    {{"add", "XX", "1", "2", "A Name Of Twenty-Five Chr"},
+     2,
+     "the name \"A Name Of Twenty-Five Chr\" is not accepted; expected 1 to 24 printable characters with single "
+     "blanks between words"},
+    {{"add", "XX", "1", "2", ""},
+     2,
+     "the name \"\" is not accepted; expected 1 to 24 printable characters with single blanks between words"},
+    {{"set", "G"}, 2, "set needs --lat, --lon or --name"},
+    {{"set", "G", "--lat", "-91"},
+     2,
+     "the latitude \"-91\" is not accepted; expected degrees from -89.9 to 89.9 (north positive)"},
+};
+
+TEST(QthCommands, BadInputAndUnknownPrefixesLeaveTheFileAsItWas) {
+  QthFolder f;
+  const std::string before = f.bytes();
+  for (const auto& c : kRefusals) {
+    Result r = f.run(c.args);
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    std::string message = c.message;
+    if (auto at = message.find("{QTH}"); at != std::string::npos) message.replace(at, 5, f.qth);
+    EXPECT_EQ(r.status, c.status) << shown;
+    EXPECT_EQ(r.err, "orbaqth: " + message + "\n") << shown;
+    EXPECT_EQ(r.out, "") << shown;
+  }
+  EXPECT_EQ(f.bytes(), before);
+}
+
+TEST(QthCommands, AMissingOrDamagedFileExitsOne) {
+  QthFolder f;
+  std::ofstream(f.qth, std::ios::app) << "x";  // 181 bytes
+  Result damaged = f.run({"list"});
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_EQ(damaged.err, "orbaqth: " + f.qth + " is damaged: its length is not a whole number of 36-byte records\n");
+  EXPECT_EQ(f.run({"add", "XX", "1", "2", "A"}).status, 1);
+  fs::remove(f.qth);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"find", "G"}, {"delete", "G"}}) {
+    Result r = f.run(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "orbaqth: " + f.qth + " is missing from the current folder or cannot be read\n");
+  }
+  EXPECT_FALSE(fs::exists(f.qth));
+}
+
+TEST(QthCommands, AFullDiskOrAReadOnlyFileLeavesTheFileUnchanged) {
+  QthFolder f;
+  const std::string before = f.bytes();
+  {
+    FileSizeLimit limit(100);  // the new file would be 180 bytes
+    ASSERT_TRUE(limit.ok());
+    Result full = f.run({"add", "XX", "1", "2", "A"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("the file is unchanged"), std::string::npos) << full.err;
+  }
+  EXPECT_EQ(f.bytes(), before);
+  EXPECT_FALSE(fs::exists(f.qth + ".tmp"));
+
+  fs::create_symlink("/dev/full", f.qth + ".tmp");  // a disk with no room at all
+  Result none = f.run({"delete", "G"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "orbaqth: " + f.qth + ": No space left on device; the file is unchanged\n");
+  EXPECT_EQ(f.bytes(), before);
+  fs::remove(f.qth + ".tmp");
+
+  ::chmod(f.qth.c_str(), 0444);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"delete", "G"}, {"add", "XX", "1", "2", "A"}, {"set", "G", "--name", "Britain"}}) {
+    Result r = f.run(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "orbaqth: " + f.qth + " is read-only; the file is unchanged\n") << args[0];
+  }
+  EXPECT_EQ(f.bytes(), before);
+  EXPECT_EQ(f.run({"find", "G"}).status, 0);  // reading it is fine
+}
+
+}  // namespace
+}  // namespace orba
