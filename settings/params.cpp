@@ -105,8 +105,8 @@ void Params::setChordalHop(bool on) {
 void Params::setLongPath(bool on) { setModePair(SPMODES, 2, on ? "XL" : "**"); }
 
 GainMode Params::gainMode() const {
-  if (GAINMODE == "INT") return GainMode::Antennas;
-  if (GAINMODE == "ISO") return GainMode::Isotropic;
+  if (GAINMODE == kGainInternal) return GainMode::Antennas;
+  if (GAINMODE == kGainIsotropic) return GainMode::Isotropic;
   return GainMode::UserTotal;
 }
 
@@ -244,7 +244,7 @@ void applyDefaults(Params& p) {
   p.MMNOISE = 72.5f;
   p.ZONESAVED = "R";
   for (int i = 1; i <= 24; ++i) p.LOCNOISE[i] = int16(i);
-  p.GAINMODE = "INT";
+  p.GAINMODE = kGainInternal;
   p.LANT = "TH";
   p.LANTTEXT = "3 El Beam";
   p.LANTHT = 50;

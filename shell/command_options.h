@@ -8,6 +8,7 @@
 #include <string>
 
 #include "places/file_places.h"
+#include "settings/param_rules.h"
 #include "settings/params.h"
 
 namespace orba::cli {
@@ -37,8 +38,13 @@ std::string upper(std::string s);
 std::string trimRight(std::string s);
 
 [[noreturn]] void refuse(const std::string& option, const std::string& value, const std::string& accepted);
-double numberIn(const std::string& option, const std::string& text, double lo, double hi, const std::string& accepted);
-int wholeIn(const std::string& option, const std::string& text, int lo, int hi, const std::string& accepted);
+// A rule's range as the messages give it ("from 64 to 362") and as the help
+// gives it ("64 to 362").
+std::string fromTo(const ParamRule& r);
+std::string span(const ParamRule& r);
+// An option's value, read as a whole number or a decimal as the rule says,
+// within the rule's range; refuses anything else.
+double valueIn(const std::string& option, const std::string& text, const ParamRule& r, const std::string& accepted);
 
 // The settings file at settingsPath, or the built-in defaults.
 void loadDefaults(Params& p, const std::string& settingsPath, std::ostream& err);
