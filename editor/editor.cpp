@@ -461,9 +461,10 @@ std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys
     s.print(" ");
     s.print(rule.message);
     s.pause(3);
+    // The message goes as a whole, with the blank in front of it.
     s.color(1, 7);
-    s.locate(row + 2, 20);
-    s.print(std::string(50, ' '));
+    s.locate(row + 2, 18);
+    s.print(std::string(52, ' '));
   }
 }
 

@@ -169,8 +169,17 @@ void TerminalBackend::handleEvents() {
     gRedraw = 0;
     gResumed = 0;
     shownValid_ = false;
+    const bool wasTooSmall = tooSmall_;
     if (last_) present(*last_);
+    // Keys typed while the enlarge message stood (during a pause, say) are
+    // not for the screen now shown again.
+    if (wasTooSmall && !tooSmall_) discardTypedKeys();
   }
+}
+
+void TerminalBackend::discardTypedKeys() {
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  decoder_ = KeyDecoder{};
 }
 
 void TerminalBackend::redrawAll() { shownValid_ = false; }
@@ -178,7 +187,8 @@ void TerminalBackend::redrawAll() { shownValid_ = false; }
 void TerminalBackend::present(const Screen& s) {
   last_ = &s;
   std::string out;
-  if (!bigEnough()) {
+  tooSmall_ = !bigEnough();
+  if (tooSmall_) {
     out = "\x1b[0m\x1b[2J\x1b[H Please enlarge the terminal to 80 columns by 25 rows.";
     writeAll(out.data(), out.size());
     shownValid_ = false;
@@ -230,6 +240,12 @@ int TerminalBackend::readKey() {
     ssize_t got = ::read(STDIN_FILENO, &b, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return -1;
+    // While the window is too small the screen cannot be seen, so keys are
+    // not acted on (Ctrl-C and the other signal keys still work).
+    if (tooSmall_ || !bigEnough()) {
+      discardTypedKeys();
+      continue;
+    }
     if (auto k = decoder_.feed(b)) return *k;
   }
 }

@@ -27,9 +27,11 @@ class TerminalBackend : public Backend {
   TerminalBackend() = default;
   void handleEvents();
   void redrawAll();
+  void discardTypedKeys();
 
   Cell shown_[kRows][kCols]{};
   bool shownValid_ = false;
+  bool tooSmall_ = false;  // the enlarge message stands in place of the screen
   const Screen* last_ = nullptr;
   KeyDecoder decoder_;
 };

@@ -172,15 +172,15 @@ void coordinateLayout(Screen& s, const Params& p, bool remote, bool fromSetup) {
   s.print(" Enter values as requested. <CR> to skip. ");
 }
 
-// The rule's message between two blanks.
-void coordinateMessage(Screen& s, const Params& p, const ParamRule& r, int blankFrom) {
+// The rule's message between two blanks; taken away as a whole afterwards.
+void coordinateMessage(Screen& s, const Params& p, const ParamRule& r) {
   s.locate(19, 17);
   s.color(p.CLR[15], p.CLR[5]);
   s.print(std::string(" ") + r.message + " ");
   s.pause(3);
-  s.locate(19, blankFrom);
+  s.locate(19, 17);
   s.color(p.CLR[1], p.CLR[7]);
-  s.print(std::string(kCols + 1 - blankFrom, ' '));
+  s.print(std::string(kCols + 1 - 17, ' '));
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
     if (!coordinateKeys(s, p, 27, 7, 5, typed)) continue;
     float v = typed.empty() ? lat : float(leadingNumber(typed));
     if (!kLatitudeRule.holds(v)) {
-      coordinateMessage(s, p, kLatitudeRule, 20);
+      coordinateMessage(s, p, kLatitudeRule);
       continue;
     }
     lat = v;
@@ -204,7 +204,7 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
     if (!coordinateKeys(s, p, 39, 8, 6, typed)) continue;
     float v = typed.empty() ? lon : float(leadingNumber(typed));
     if (!kLongitudeRule.holds(v)) {
-      coordinateMessage(s, p, kLongitudeRule, 18);
+      coordinateMessage(s, p, kLongitudeRule);
       continue;
     }
     lon = v;

@@ -1,6 +1,7 @@
 // The decimal field and the prompt field: key-by-key numeric entry with echo.
 #include "settings/field_editors.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -115,9 +116,10 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f) {
     s.color(15, 5);
     s.print(f.rangeMessage);
     s.pause(3);
-    s.locate(20, 20);
+    // The message goes as a whole, from its first column on.
+    s.locate(20, 15);
     s.color(1, 7);
-    s.print(std::string(50, ' '));
+    s.print(std::string(std::max<std::size_t>(55, f.rangeMessage.size()), ' '));
   }
 }
 

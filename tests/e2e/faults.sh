@@ -56,6 +56,29 @@ unreachable_printer_unexplained)
   grep -qxF "orba36: the printer /nonexistent/x.prn failed 9 times: No such file or directory" "$WORK/err" ||
     fail "stderr: $(cat "$WORK/err")"
   ;;
+keys_acted_on_while_too_small)
+  # Keys typed while the enlarge message stands are dropped, during a wait
+  # for a key and during a pause alike; once enlarged, keys work again.
+  start 80 25 "'$ORBA36'"
+  wait_for "Press any key"
+  keys a
+  wait_for "Enter option letter"
+  tmux -L "$SOCK" resize-window -t t -x 60 -y 20
+  wait_for "Please enlarge the terminal to 80 columns by 25 rows."
+  keys d
+  sleep 0.5
+  tmux -L "$SOCK" resize-window -t t -x 80 -y 25
+  wait_for "Enter option letter"
+  sleep 0.5
+  screen_text | grep -qF "To change date or time" && fail "the date box opened on a key typed while too small"
+  keys d
+  wait_for "To change date or time enter <SPACE>"
+  keys Enter
+  wait_for "Enter option letter"
+  keys x x
+  wait_exit
+  [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status)"
+  ;;
 *) fail "unknown case $CASE" ;;
 esac
 echo PASS

@@ -320,13 +320,11 @@ TEST(EditorFields, RangeMessages) {
   EXPECT_EQ(r.lat, -89.9f);  // a magnitude of 89.9 is taken
   EXPECT_EQ(r.lon, -180.0f);
 
+  // The message was blanked from column 20 and left " L" behind; it goes whole.
   Fixture g;
   EXPECT_EQ(g.run("Ug\r\r90\r"), -1);  // the latitude is asked again
-  EXPECT_EQ(g.screen.at(22, 18).bg, 5);
-  EXPECT_EQ(g.screen.at(22, 19).fg, 15);
-  EXPECT_EQ(g.at(22, 20), "");
-  EXPECT_EQ(g.screen.at(22, 20).bg, 7);
-  EXPECT_EQ(g.screen.at(22, 69).bg, 7);
+  EXPECT_EQ(g.row(22), std::string(80, ' '));
+  for (int col = 18; col <= 69; ++col) EXPECT_EQ(g.screen.at(22, col).bg, 7) << col;
   EXPECT_EQ(g.row(20), rowOf({{8, "Corrected"}}));
 }
 

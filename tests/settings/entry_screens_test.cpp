@@ -57,17 +57,16 @@ TEST(DecimalField, KeySequences) {
   }
 }
 
-TEST(DecimalField, OutOfRangeShowsTheMessageThenAsksAgain) {
+// The message was blanked from column 20 and left " Flux" in the message colours.
+TEST(DecimalField, OutOfRangeMessageIsTakenAwayWithoutAFragment) {
   Console k("63\r362");
   double v = decimalField(k.screen, k.p,
                           DecimalField{6, 3, 100, 64, 362, " Flux must be 64 or greater, and less than 362. ", 50});
   EXPECT_EQ(v, 362);
   ASSERT_GE(k.backend.pauses.size(), 2u);
   EXPECT_EQ(k.backend.pauses[0], 3);
-  // The message is blanked from column 20; its first five cells stay.
-  EXPECT_EQ(k.screen.rowText(20).substr(14, 5), " Flux");
-  EXPECT_EQ(k.screen.at(20, 15).bg, 5);
-  EXPECT_EQ(k.screen.rowText(20).substr(19), std::string(61, ' '));
+  EXPECT_EQ(k.screen.rowText(20), std::string(80, ' '));
+  for (int col = 15; col <= 69; ++col) EXPECT_EQ(k.screen.at(20, col).bg, 7) << col;
 }
 
 TEST(DecimalField, DrawsMarkerAndPresentValue) {
@@ -167,7 +166,7 @@ TEST(DateTimeScreen, RefusedDayShowsTheDaysOfTheMonth) {
   k.m.OPTKEY = "D";
   k.m.DTSTART = 1;
   dateTimeScreen(k.screen, k.p, k.m);
-  EXPECT_EQ(k.screen.rowText(20).substr(14, 5), " Days");
+  EXPECT_EQ(k.screen.rowText(20), std::string(80, ' '));  // the message is gone, all of it
   EXPECT_EQ(k.p.DAY, 28);
   EXPECT_EQ(k.p.DATETEXT, " 28 Feb 1900");
 }
@@ -318,6 +317,17 @@ TEST(CoordinateScreen, LatitudeAndLongitudeChecks) {
   EXPECT_EQ(k.p.LLAT, 40);
   EXPECT_EQ(k.backend.pauses.size(), 3u);  // two messages and the closing pause
   EXPECT_EQ(k.screen.rowText(12).substr(27, 17), " REMOTE LOCATION ");
+}
+
+// The latitude message was blanked from column 20 and left " La" behind.
+TEST(CoordinateScreen, RangeMessagesAreTakenAwayWithoutAFragment) {
+  for (const char* keys : {"90\r", "10\r181\r"}) {
+    Console k(keys);
+    EXPECT_THROW(coordinateScreen(k.screen, k.p, true, false), InputEnded);
+    ASSERT_EQ(k.backend.pauses.size(), 1u) << keys;
+    EXPECT_EQ(k.screen.rowText(19), std::string(80, ' ')) << keys;
+    for (int col = 17; col <= 80; ++col) EXPECT_EQ(k.screen.at(19, col).bg, 7) << keys << " " << col;
+  }
 }
 
 TEST(CoordinateScreen, EmptyKeepsAndBadKeyRestarts) {
