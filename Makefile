@@ -21,7 +21,7 @@ ifeq ($(WERROR),1)
 endif
 
 # Debian packages the build and the tests need.
-PACKAGES = g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev tmux libcairo2-dev libnetcdf-dev gmt-dcw libxml2-utils libcurl4-openssl-dev
+PACKAGES = g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev tmux libcairo2-dev libnetcdf-dev gmt-dcw libxml2-utils libcurl4-openssl-dev groff-base mandoc
 
 .PHONY: all deps configure run test bench install clean fuzz fuzz-build
 

@@ -127,6 +127,14 @@ const std::string& FilePlaces::qth() {
   return qth_;
 }
 
+std::string FilePlaces::companion(const std::string& name) {
+  resolveQth();
+  const std::string beside = besideFile(qth_, name);
+  if (qth_ != userQth_ || isFile(beside) || in_.installedList.empty()) return beside;
+  const std::string installed = besideFile(in_.installedList, name);
+  return isFile(installed) ? installed : beside;
+}
+
 bool FilePlaces::qthFromFolderOnly() {
   resolveQth();
   return !named_ && userQth_.empty();

@@ -41,6 +41,10 @@ class FilePlaces {
   // the user's folder; when no place has one, the path of the last place
   // looked in (which then does not exist).
   const std::string& qth();
+  // The file name beside the location file (the call-sign table ORBA.PFX);
+  // the installed one when the location file is the user's copy and has none
+  // beside it.
+  std::string companion(const std::string& name);
   // The location file a fresh list is written to: the one named, else the
   // current folder's when it has one, else the user's (the installed list is
   // not copied for it).

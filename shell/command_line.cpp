@@ -159,7 +159,7 @@ Location locationByPrefix(const std::string& option, const std::string& text, Fi
 // the call-sign table beside the location file.
 Location locationByCall(const std::string& option, const std::string& text, FilePlaces& places) {
   const std::string qth = places.qth();
-  const std::string tablePath = besideFile(qth, kCallTableFileName);
+  const std::string tablePath = places.companion(kCallTableFileName);
   CallTable table;
   std::string error;
   bool missing = false;

@@ -80,6 +80,19 @@ TEST_F(Places, FirstUseCopiesTheInstalledListOnceAndNeverOverAUsersList) {
     EXPECT_EQ(entry.path().filename(), "ORBA.QTH") << "a temporary file was left behind";
 }
 
+TEST_F(Places, TheCallTableLiesBesideTheLocationFileOrIsTheInstalledOne) {
+  const fs::path installedTable = installed.parent_path() / "ORBA.PFX";
+  writeFile(installedTable, "table\n");
+  FilePlaces user(inputs());
+  EXPECT_EQ(user.companion("ORBA.PFX"), installedTable.string());
+  writeFile(userQth().parent_path() / "ORBA.PFX", "mine\n");
+  EXPECT_EQ(user.companion("ORBA.PFX"), (userQth().parent_path() / "ORBA.PFX").string());
+
+  writeFile(here / "ORBA.QTH", delivered);
+  FilePlaces folder(inputs());
+  EXPECT_EQ(folder.companion("ORBA.PFX"), (here / "ORBA.PFX").string()) << "a folder's list keeps to its own table";
+}
+
 TEST_F(Places, XdgFoldersWinOverTheHomeDefaults) {
   PlaceInputs in = inputs();
   in.dataHome = (root / "data").string();

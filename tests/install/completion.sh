@@ -1,0 +1,66 @@
+#!/bin/bash
+# The bash completion registers both programs and offers subcommands,
+# options, codes and the prefixes of the location file.
+# Arguments: completion script, path of orba36, path of orbaqth, a location file.
+set -u
+SCRIPT=$1 ORBA36=$2 ORBAQTH=$3 QTH=$4
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cp "$QTH" "$WORK/ORBA.QTH"
+cd "$WORK" || exit 1
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+# shellcheck disable=SC1090
+source "$SCRIPT"
+complete -p orba36 | grep -q -- "-F _orba36" || fail "orba36 not registered: $(complete -p orba36 2>&1)"
+complete -p orbaqth | grep -q -- "-F _orbaqth" || fail "orbaqth not registered"
+# offered PROGRAM WORDS... : the completions of the last word.
+offered() {
+  local program=$1 fn
+  shift
+  fn=$(complete -p "$(basename "$program")" | sed 's/.*-F \([^ ]*\).*/\1/')
+  COMP_WORDS=("$program" "$@")
+  COMP_CWORD=$(($# ))
+  COMPREPLY=()
+  "$fn"
+  [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
+}
+expect() {
+  local want=$1
+  shift
+  local got
+  got=$(offered "$@")
+  [ "$got" = "$want" ] || fail "$* offered \"$got\", expected \"$want\""
+}
+contains() {
+  local want=$1
+  shift
+  offered "$@" | grep -qw -- "$want" || fail "$* did not offer $want: $(offered "$@")"
+}
+expect "bands calc chart " "$ORBA36" ""
+expect "calc chart " "$ORBA36" c
+expect "chart " "$ORBA36" --qth x ch
+contains --emission "$ORBA36" bands --
+contains --qth "$ORBA36" bands --
+contains --signal "$ORBA36" chart --s
+contains --ssn "$ORBA36" chart --s
+expect "CW " "$ORBA36" bands --emission c
+expect "QU " "$ORBA36" calc --noise Q
+expect "INT ISO " "$ORBA36" calc --gain ""
+contains JA "$ORBA36" chart --remote-prefix J
+contains VE "$ORBA36" chart --local-prefix v
+COMP_WORDS=("$ORBA36")
+compgen -W "$(_orba_prefixes)" -- G | grep -qx G || fail "the prefixes of ORBA.QTH lack G"
+# The location file named on the line is the one read.
+: >"$WORK/empty.qth"
+expect "" "$ORBA36" chart --qth "$WORK/empty.qth" --remote-prefix J
+contains --import "$ORBAQTH" --im
+expect "delete " "$ORBAQTH" --qth ORBA.QTH d
+expect "find " "$ORBAQTH" f
+contains --json "$ORBAQTH" list --
+contains --lat "$ORBAQTH" set G --
+contains JA "$ORBAQTH" delete j
+expect "" "$ORBAQTH" add J
+contains ORBA.QTH "$ORBAQTH" --qth ORBA
+[ $status = 0 ] && echo "completion: subcommands, options, codes and prefixes offered"
+exit $status

@@ -1,0 +1,67 @@
+#!/bin/sh
+# The installed programs work from any folder: make install with PREFIX and
+# DESTDIR, then runs from an empty folder with a fresh home. The first run
+# copies the installed list to the user's folder, later runs keep the user's
+# edited copy, the current folder's files win, --qth wins over both, and a
+# missing installed list gives the message with the places looked in.
+# Arguments: the build folder.
+set -u
+BUILD=$(cd "$1" && pwd)
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+DESTDIR="$WORK/stage" cmake --install "$BUILD" --prefix /opt/orba >"$WORK/install.log" 2>&1 ||
+  { cat "$WORK/install.log" >&2; exit 1; }
+ROOT="$WORK/stage/opt/orba"
+for f in bin/orba36 bin/orbaqth share/orba/ORBA.QTH share/man/man1/orba36.1 share/man/man1/orbaqth.1 \
+  share/bash-completion/completions/orba36 share/bash-completion/completions/orbaqth; do
+  [ -e "$ROOT/$f" ] || fail "make install left out $f"
+done
+mkdir "$WORK/empty" "$WORK/home"
+cd "$WORK/empty" || exit 1
+unset XDG_DATA_HOME XDG_CONFIG_HOME ORBA_QTH ORBA_SETTINGS ORBA_PRINTER
+export HOME="$WORK/home" TZ=UTC
+USERQTH="$HOME/.local/share/orba/ORBA.QTH"
+
+"$ROOT/bin/orba36" chart --date 2024-06-15 --time 12:00 >out 2>err || fail "chart: $(cat err)"
+[ ! -e "$USERQTH" ] || fail "a chart without prefixes copied the list"
+"$ROOT/bin/orba36" bands --date 2024-06-15 --time 12:00 >bands 2>err || fail "bands: $(cat err)"
+cmp -s "$USERQTH" "$ROOT/share/orba/ORBA.QTH" || fail "the first use did not copy the installed list"
+grep -q "BAND OPENINGS" bands || fail "bands printed no band openings"
+[ -z "$(ls -A "$WORK/empty" | grep -v '^out$\|^err$\|^bands$')" ] || fail "files left in the current folder"
+
+# An edited list is the user's: a later run reads it and never copies again.
+head -c 72 "$ROOT/share/orba/ORBA.QTH" >"$USERQTH"
+"$ROOT/bin/orba36" bands >/dev/null 2>err
+[ "$(wc -c <"$USERQTH")" -eq 72 ] || fail "the user's list was overwritten"
+
+# Current-folder files win; --qth wins over them.
+cp "$ROOT/share/orba/ORBA.QTH" ORBA.QTH
+"$ROOT/bin/orba36" chart --remote-prefix JA --date 2024-06-15 --time 12:00 >/dev/null 2>err ||
+  fail "the current folder's list was not read: $(cat err)"
+: >"$WORK/empty.qth"
+"$ROOT/bin/orba36" chart --remote-prefix JA --qth "$WORK/empty.qth" >/dev/null 2>err
+[ $? -eq 1 ] || fail "--qth did not win over the current folder"
+grep -qF "$WORK/empty.qth" err || fail "--qth: the message does not name the file: $(cat err)"
+ORBA_QTH="$WORK/empty.qth" "$ROOT/bin/orba36" bands >/dev/null 2>&1 && fail "ORBA_QTH did not win"
+rm ORBA.QTH
+
+# --settings names the settings file for reading.
+"$ROOT/bin/orba36" chart --date 2024-06-15 --time 12:00 --json >plain 2>/dev/null
+printf 'not settings\n' >"$WORK/my.ini"
+"$ROOT/bin/orba36" --settings "$WORK/my.ini" chart --date 2024-06-15 --time 12:00 --json >named 2>&1 ||
+  fail "--settings before the subcommand: $(cat named)"
+
+# No installed list and no user's list: the places looked in are named.
+rm "$ROOT/share/orba/ORBA.QTH"
+export HOME="$WORK/home2"
+"$ROOT/bin/orba36" bands >/dev/null 2>err
+[ $? -eq 1 ] || fail "a missing list did not end with status 1"
+for place in "./ORBA.QTH" "$HOME/.local/share/orba/ORBA.QTH" "$ROOT/share/orba/ORBA.QTH"; do
+  grep -qF -- "$place" err || fail "the message does not name $place: $(cat err)"
+done
+"$ROOT/bin/orbaqth" --version | grep -qx "orbaqth $("$ROOT/bin/orba36" --version | cut -d' ' -f2)" ||
+  fail "the programs carry other versions"
+[ $status = 0 ] && echo "installed: runs from any folder, list copied once, named files win"
+exit $status
