@@ -469,7 +469,9 @@ std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys
 }
 
 // Any printable character; a control key (backspace, character 0 or 127
-// among them) starts the field again, so the file keeps printable names.
+// among them) starts the field again, so the file keeps printable names. A
+// key outside ASCII (a letter such as "ç", an arrow) is refused with the bell
+// and what was typed is kept.
 std::string Editor::nameField(int row) {
   for (;;) {
     blankField(row, 50, 26);
@@ -478,6 +480,10 @@ std::string Editor::nameField(int row) {
     while (text.size() < 24) {
       int k = s.key();
       if (k == kKeyEnter) break;
+      if (k == kKeyUnknown) {
+        s.beep();
+        continue;
+      }
       if (k < 32 || k > 126) {
         refused = true;
         break;

@@ -102,6 +102,10 @@ std::string Screen::lineInput(std::size_t maxLength) {
       }
       continue;
     }
+    if (k == kKeyUnknown) {  // a letter outside ASCII, or a navigation key: refused, the line kept
+      beep();
+      continue;
+    }
     if (k >= 32 && k < 127 && line.size() < maxLength && col_ <= kCols) {
       line.push_back(char(k));
       putChar(std::uint8_t(k));

@@ -57,6 +57,10 @@ std::string lineInputOnLine(Screen& s, std::size_t maxLength) {
       }
       continue;
     }
+    if (k == kKeyUnknown) {  // a letter outside ASCII, or a navigation key: refused, the line kept
+      s.beep();
+      continue;
+    }
     if (k >= 32 && k < 127 && line.size() < maxLength && col + int(line.size()) <= kCols) {
       line.push_back(char(k));
       s.putChar(std::uint8_t(k));

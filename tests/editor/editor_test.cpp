@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "screen/keys.h"
 #include "screen/script_backend.h"
 
 namespace orba {
@@ -326,6 +327,16 @@ TEST(EditorFields, RangeMessages) {
   EXPECT_EQ(g.row(22), std::string(80, ' '));
   for (int col = 18; col <= 69; ++col) EXPECT_EQ(g.screen.at(22, col).bg, 7) << col;
   EXPECT_EQ(g.row(20), rowOf({{8, "Corrected"}}));
+}
+
+// A letter outside ASCII in the name restarted the field and lost the name.
+TEST(EditorFields, LetterOutsideAsciiInTheNameIsRefusedWithTheBellAndTheNameKept) {
+  Fixture f;
+  f.backend.type("Ug\r\r\r\rCura");
+  f.backend.press(kKeyUnknown);  // the "ç" of "Curaçao", one key
+  EXPECT_EQ(f.run("ao\rs"), -1);
+  EXPECT_EQ(f.backend.beeps, 1);
+  EXPECT_EQ(f.record(1).name, "Curaao                  ");
 }
 
 TEST(EditorDelete, ScreenRows) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/keys.h"
 #include "screen/script_backend.h"
 
 namespace orba {
@@ -91,6 +92,21 @@ TEST(Screen, LineInputEchoesEditsAndEndsTheLine) {
   EXPECT_EQ(s.lineInput(), "w1a");
   EXPECT_EQ(s.rowText(5).substr(0, 6), "? w1a ");
   EXPECT_EQ(s.row(), 6);
+}
+
+// "Curaçao" typed into a text line: the "ç" (one key) sounds the bell and the
+// rest of the name is kept.
+TEST(Screen, LetterOutsideAsciiInALineIsRefusedWithTheBellAndTheLineKept) {
+  const std::string typed =
+      "Cura\xc3\xa7"
+      "ao\r";
+  KeyDecoder d;
+  ScriptBackend b;
+  for (unsigned char c : typed)
+    if (auto k = d.feed(c)) b.press(*k);
+  Screen s(b);
+  EXPECT_EQ(s.lineInput(), "Curaao");
+  EXPECT_EQ(b.beeps, 1);
 }
 
 TEST(Screen, KeysRunningOutEndInput) {
