@@ -158,18 +158,6 @@ int errorCode(int err) {
   }
 }
 
-// Ends the program; the message stays readable after the terminal is given
-// back, with the file and the system's reason on stderr.
-[[noreturn]] void fatal(Screen& s, int code, const std::string& path, const char* doing, int err) {
-  const std::string message = "FATAL ERROR, CODE #" + freeNumberText(code);
-  s.tab(26);
-  s.print(message);
-  s.newline();
-  s.pause(3);
-  throw ProgramEnd{1, std::string(25, ' ') + message + "\n",
-                   "orba36: " + path + " cannot be " + doing + ": " + std::strerror(err) + "\n"};
-}
-
 }  // namespace
 
 std::string settingsFileName() { return std::string(kProgramName) + ".INI"; }
@@ -289,58 +277,36 @@ void settleSettings(Params& p) {
   separateSites(p);
 }
 
-void loadSettings(Screen& s, Params& p, MainState& m, const std::string& path, bool fromSetupDefaults) {
+SettingsResult readSettingsFile(Params& p, const std::string& path) {
+  SettingsResult r;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    if (errno != ENOENT) fatal(s, errorCode(errno), path, "read", errno);
-    applyDefaults(p);
+    if (errno != ENOENT) r = SettingsResult{errorCode(errno), errno};
   } else {
     std::string text;
     char buf[4096];
     std::size_t got;
     // A read error part-way counts as the file ending there.
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-    bool unreadable = std::ferror(f) && text.empty();
-    int readErr = errno;
+    const bool unreadable = std::ferror(f) && text.empty();
+    const int readErr = errno;
     std::fclose(f);
-    if (unreadable) fatal(s, readErr == EISDIR ? kPathAccessError : errorCode(readErr), path, "read", readErr);
-    applyDefaults(p);
-    readSettingsItems(text, p);
-    settleSettings(p);
-  }
-  p.LTAG.clear();
-  p.SSN = ssnFromFlux(p.FLUX);
-
-  if (fromSetupDefaults) {
-    DateTime t = s.now();
-    char clock[8];
-    std::snprintf(clock, sizeof clock, "%02d:%02d", t.hour % 100, t.minute % 100);
-    if (p.TIMETEXT != clock) {
-      for (;;) {
-        showHeader(s, p);
-        s.newline();
-        s.newline();
-        s.newline();
-        s.tab(15);
-        s.println("To keep the time and date unchanged, enter T");
-        s.tab(15);
-        s.println("For clock time & date,  enter 'C' or <SPACE>");
-        int k = upperKey(s.key());
-        if (k == 'T') {
-          m.TIMESRC = TimeSource::Stored;
-          break;
-        }
-        if (k == 'C' || k == ' ') {
-          m.TIMESRC = TimeSource::Clock;
-          break;
-        }
-      }
+    if (unreadable) {
+      r = SettingsResult{readErr == EISDIR ? kPathAccessError : errorCode(readErr), readErr};
+    } else {
+      applyDefaults(p);
+      readSettingsItems(text, p);
+      settleSettings(p);
+      r.found = true;
     }
   }
-  m.SETUPKEY.clear();
+  if (!r.found) applyDefaults(p);
+  p.LTAG.clear();
+  p.SSN = ssnFromFlux(p.FLUX);
+  return r;
 }
 
-int saveSettings(Screen& s, const Params& p, const std::string& path) {
+SettingsResult writeSettingsFile(const Params& p, const std::string& path) {
   makeParentFolders(path);
   const std::string temp = path + ".tmp";
   const std::string text = settingsText(p);
@@ -358,18 +324,12 @@ int saveSettings(Screen& s, const Params& p, const std::string& path) {
     if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
     if (err != 0) std::remove(temp.c_str());
   }
-  if (err == 0) return 0;
-  int code = errorCode(err);
-  if (code != kDiskFull && code != kPermissionDenied) fatal(s, code, path, "written", err);
-  const std::string blanks(15, ' ');
-  s.tab(15);
-  s.println("Disk is full or write-protected. Please make" + blanks);
-  s.tab(15);
-  s.println("space on this disk, or copy ORBA to one with" + blanks);
-  s.tab(15);
-  s.println("about 750 bytes of free space for " + settingsFileName() + blanks);
-  s.pause(3);
-  return code;
+  if (err == 0) return SettingsResult{0, 0, true};
+  return SettingsResult{errorCode(err), err};
+}
+
+std::string settingsFailureText(const SettingsResult& r, const std::string& path, const char* doing) {
+  return path + " cannot be " + doing + ": " + std::strerror(r.reason);
 }
 
 }  // namespace orba

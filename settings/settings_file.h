@@ -14,9 +14,7 @@
 
 #include <string>
 
-#include "screen/screen.h"
 #include "settings/params.h"
-#include "settings/state.h"
 
 namespace orba {
 
@@ -33,19 +31,27 @@ int readSettingsItems(const std::string& text, Params& p);
 // The range rules, code checks and site separation applied after every load.
 void settleSettings(Params& p);
 
-// Loads the settings file at path (ORBA36.INI) into p, or the built-in defaults when there is none.
-// fromSetupDefaults: the load of set-up option D, which may ask whether to
-// keep the date and time (sets m.TIMESRC to Stored or Clock). Empties LTAG and
-// m.SETUPKEY and derives SSN. A file that exists but cannot be opened shows
-// "FATAL ERROR, CODE #" and throws ProgramEnd.
-void loadSettings(Screen& s, Params& p, MainState& m, const std::string& path, bool fromSetupDefaults = false);
+// What a load or a save of the file came to: a file error code of
+// screen/file_errors.h and the system's error number behind it.
+struct SettingsResult {
+  int code = 0;        // 0: done
+  int reason = 0;      // errno of the failure
+  bool found = false;  // a load read an existing file; a save wrote one
+  explicit operator bool() const { return code == 0; }
+};
+
+// Loads the settings file at path (ORBA36.INI) into p: the built-in defaults,
+// the file's items over them, then settled. A missing file gives the built-in
+// defaults; so does a file that exists but cannot be read, whose code is
+// returned. Empties LTAG and derives SSN either way.
+SettingsResult readSettingsFile(Params& p, const std::string& path);
 
 // Writes the parameters to the settings file at path (its missing folders
-// made first) through a temporary file that is
-// renamed over the old one, so a failed save leaves the old file whole.
-// Returns 0, or kDiskFull / kPermissionDenied (write-protected) after showing the
-// three-line message; any other failure shows "FATAL ERROR, CODE #" and throws
-// ProgramEnd.
-int saveSettings(Screen& s, const Params& p, const std::string& path);
+// made first) through a temporary file that is renamed over the old one, so
+// a failed save leaves the old file whole.
+SettingsResult writeSettingsFile(const Params& p, const std::string& path);
+
+// "PATH cannot be DOING: REASON", the system's words for a failure.
+std::string settingsFailureText(const SettingsResult& r, const std::string& path, const char* doing);
 
 }  // namespace orba

@@ -12,6 +12,7 @@
 #include "settings/mode_screen.h"
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
+#include "settings/settings_prompts.h"
 
 namespace orba {
 

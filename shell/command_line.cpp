@@ -85,23 +85,14 @@ bool isLeapYear(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 // ---------------------------------------------------------------------------
 // Parameters: the settings file of the folder, then the options
 
-// The settings load without a screen: a damaged file falls back item by item
-// to the built-in defaults, an unreadable one as a whole.
+// The settings file loaded as the interactive program loads it; a file that
+// cannot be read is reported and the built-in defaults are used instead. A
+// file that cannot even be looked at (a folder on its path unreadable) counts
+// as none.
 void loadDefaults(Params& p, const std::string& path, std::ostream& err) {
-  applyDefaults(p);
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream text;
-    if (f && !std::filesystem::is_directory(path, ec)) text << f.rdbuf();
-    if (!f || f.bad() || std::filesystem::is_directory(path, ec))
-      err << "orba36: " << settingsFileName() << " cannot be read; using the built-in defaults\n";
-    else
-      readSettingsItems(text.str(), p);
-    settleSettings(p);
-  }
-  p.LTAG.clear();
-  p.SSN = ssnFromFlux(p.FLUX);
+  if (!readSettingsFile(p, path) && std::filesystem::exists(path, ec))
+    err << "orba36: " << settingsFileName() << " cannot be read; using the built-in defaults\n";
   p.ZONE = p.ZONESAVED;
   p.HARDCOPY = HardCopy::Off;
   // The listing variants have no listing here; their units are S-units.

@@ -6,6 +6,7 @@
 #include "settings/entry_screens.h"
 #include "settings/header.h"
 #include "settings/settings_file.h"
+#include "settings/settings_prompts.h"
 
 namespace orba {
 

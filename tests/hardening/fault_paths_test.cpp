@@ -12,6 +12,7 @@
 #include "locations/qth_file.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
+#include "settings/settings_prompts.h"
 #include "tests/hardening/drivers.h"
 
 namespace orba::hardening {

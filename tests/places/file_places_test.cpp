@@ -11,6 +11,7 @@
 
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
+#include "settings/settings_prompts.h"
 #include "settings/state.h"
 #include "shell/command_line.h"
 

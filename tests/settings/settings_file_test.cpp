@@ -11,7 +11,9 @@
 #include <sstream>
 #include <vector>
 
+#include "screen/file_errors.h"
 #include "screen/script_backend.h"
+#include "settings/settings_prompts.h"
 
 namespace orba {
 namespace {
@@ -276,6 +278,40 @@ TEST(SettingsFile, AnUnopenableFileIsFatal) {
   Console c;
   EXPECT_THROW(loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string()), ProgramEnd);
   EXPECT_NE(c.screen.text().find("FATAL ERROR, CODE # 75"), std::string::npos);
+}
+
+// The load and the save themselves need no screen: they say what happened,
+// and the caller chooses how to tell the user.
+TEST(SettingsFile, LoadAndSaveWithoutAScreenReturnTheirResult) {
+  auto dir = freshFolder();
+  const std::string path = (dir / "ORBA36.INI").string();
+  Params p;
+  p.LTAG = " (G)";
+  SettingsResult missing = readSettingsFile(p, path);
+  EXPECT_TRUE(missing);
+  EXPECT_FALSE(missing.found);
+  EXPECT_EQ(settingsText(p), settingsText(defaults()));
+  EXPECT_EQ(p.LTAG, "");
+
+  Params changed = defaults();
+  changed.FLUX = 222;
+  EXPECT_TRUE(writeSettingsFile(changed, path).found);
+  SettingsResult loaded = readSettingsFile(p, path);
+  EXPECT_TRUE(loaded.found);
+  EXPECT_EQ(p.FLUX, 222);
+  EXPECT_EQ(p.SSN, ssnFromFlux(222));
+
+  fs::remove(path);
+  fs::create_directory(path);
+  p.FLUX = 99;
+  SettingsResult unreadable = readSettingsFile(p, path);
+  EXPECT_FALSE(unreadable);
+  EXPECT_EQ(unreadable.code, kPathAccessError);
+  EXPECT_EQ(p.FLUX, defaults().FLUX) << "the built-in defaults in its place";
+  EXPECT_EQ(settingsFailureText(unreadable, path, "read"), path + " cannot be read: Is a directory");
+
+  fs::create_directory(path + ".tmp");
+  EXPECT_EQ(writeSettingsFile(changed, path).code, kPathAccessError);
 }
 
 // The fatal message showed for three seconds on the program's screen and was
