@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "screen/colours.h"
 #include "screen/keys.h"
 
 namespace orba {
@@ -64,7 +65,7 @@ int Editor::run() {
         edit(k);
     }
   } catch (const ProgramEnd& end) { return end.status; }
-  s.color(7, 0);
+  s.color(kWhite, kBlack);
   s.cls();
   s.present();
   return 0;
@@ -72,16 +73,16 @@ int Editor::run() {
 
 void Editor::header() {
   s.showCursor(false);
-  s.color(1, 7);
+  s.color(kBlue, kWhite);
   s.cls();
-  s.color(15, 1);
+  s.color(kBrightWhite, kBlue);
   s.print(std::string(4 * kCols, ' '));
   s.locate(2, 9);
   s.print("QUORVANE");
   s.locate(3, 20);
   s.print(" Editor for Country Data File");
   s.print("     (V.4)");
-  s.color(1, 7);
+  s.color(kBlue, kWhite);
   s.locate(5, 1);
 }
 
@@ -117,7 +118,7 @@ void Editor::checkFile(bool forList) {
   const char* first = "File ORBA.QTH must be on same drive as ORBAQTH.EXE.";
   const char* second =
       forList ? "See instructions in ORBA.ASC and restart." : "See instructions in ORBAxx.DOC and restart.";
-  s.color(7, 0);
+  s.color(kWhite, kBlack);
   s.cls();
   s.newline();
   s.tab(15);
@@ -144,7 +145,7 @@ void Editor::checkFile(bool forList) {
 // text for it.
 void Editor::systemError(int code) {
   s.showCursor(false);
-  s.color(7, 0);
+  s.color(kWhite, kBlack);
   s.cls();
   s.println(errorText(code));
   s.print("Hit any key to return to system");
@@ -388,7 +389,7 @@ void Editor::edit(int menuKey) {
 // Blanks a field of the entry row in the entry colours; typing starts one
 // column further on.
 void Editor::blankField(int row, int col, int width) {
-  s.color(15, 11);
+  s.color(kBrightWhite, kLightCyan);
   s.locate(row, col);
   s.print(std::string(std::size_t(width), ' '));
   s.locate(row, col + 1);
@@ -416,7 +417,7 @@ std::string Editor::prefixField(int row, bool required) {
       s.putChar(std::uint8_t(k));
       text.push_back(char(k));
     }
-    s.color(1, 7);
+    s.color(kBlue, kWhite);
     s.showCursor(false);
     if (!refused) return text;
   }
@@ -444,7 +445,7 @@ std::string Editor::numberKeys(int row, int col, int width, std::size_t maxKeys)
       else if (point && isDigit(k))
         break;
     }
-    s.color(1, 7);
+    s.color(kBlue, kWhite);
     s.showCursor(false);
     if (!refused) return text;
   }
@@ -456,13 +457,13 @@ std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys
   for (;;) {
     std::string text = numberKeys(row, col, width, maxKeys);
     if (text.empty() || rule.holds(float(std::strtod(text.c_str(), nullptr)))) return text;
-    s.color(15, 5);
+    s.color(kBrightWhite, kMagenta);
     s.locate(row + 2, 18);
     s.print(" ");
     s.print(rule.message);
     s.pause(3);
     // The message goes as a whole, with the blank in front of it.
-    s.color(1, 7);
+    s.color(kBlue, kWhite);
     s.locate(row + 2, 18);
     s.print(std::string(52, ' '));
   }
@@ -491,7 +492,7 @@ std::string Editor::nameField(int row) {
       s.putChar(std::uint8_t(k));
       text.push_back(char(k));
     }
-    s.color(1, 7);
+    s.color(kBlue, kWhite);
     s.showCursor(false);
     if (!refused) return text;
   }

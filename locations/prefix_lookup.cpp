@@ -74,7 +74,7 @@ LookupResult lookUpPrefix(Screen& s, Params& p, Side side, const std::string& qt
       if (k == kKeyEnter || n == kMaxPrefix) break;
       if (!prefixCharacter(k)) {
         s.beep();
-        timedMessage(s, 15, p.CLR[6], "Prefix must be alpha-numeric. Please re-enter.", 2);
+        timedMessage(s, 15, p.CLR[Role::Warning], "Prefix must be alpha-numeric. Please re-enter.", 2);
         rejected = true;
         break;
       }
@@ -85,7 +85,7 @@ LookupResult lookUpPrefix(Screen& s, Params& p, Side side, const std::string& qt
     s.newline();
     s.newline();
     s.tab(32);
-    s.color(p.CLR[11]);
+    s.color(p.CLR[Role::Highlight]);
     s.print("Searching!");
     if (prefix.empty()) continue;
 
@@ -93,7 +93,7 @@ LookupResult lookUpPrefix(Screen& s, Params& p, Side side, const std::string& qt
     if (found.matched && prefix != kCoordinatesPrefix && !placeOnEarth(found.record)) {
       // A damaged record would carry its bytes into every path formula.
       s.beep();
-      timedMessage(s, 15, p.CLR[6], "Location data for this prefix is damaged. Please re-enter.", 2);
+      timedMessage(s, 15, p.CLR[Role::Warning], "Location data for this prefix is damaged. Please re-enter.", 2);
       continue;
     }
     if (found.matched) {
@@ -103,7 +103,7 @@ LookupResult lookUpPrefix(Screen& s, Params& p, Side side, const std::string& qt
     }
     // A file that cannot be read would keep the user here for ever.
     if (!found.result || found.number == 0) return LookupResult::FileError;
-    timedMessage(s, 15, p.CLR[6], "No matching data. Data base will be displayed.", 2);
+    timedMessage(s, 15, p.CLR[Role::Warning], "No matching data. Data base will be displayed.", 2);
     showCountryList(s, p, prefix[0], qthPath);
   }
 }

@@ -18,7 +18,7 @@ namespace {
 
 void label(Screen& s, int row, int col, const std::string& text) {
   s.locate(row, col);
-  s.color(15, 1);
+  s.color(kBrightWhite, kBlue);
   s.print(text);
 }
 
@@ -28,7 +28,7 @@ void clockDate(Screen& s, Params& p) {
 }
 
 void dateTimeEntry(Screen& s, Params& p, bool fromYear) {
-  s.color(1, 7);
+  s.color(kBlue, kWhite);
   for (int r = 10; r <= 13; ++r) {
     s.locate(r, 15);
     s.print(std::string(45, ' '));
@@ -71,7 +71,7 @@ void dateTimeScreen(Screen& s, Params& p, const MainState& m) {
     dateTimeEntry(s, p, false);
     return;
   }
-  s.color(15, 1);
+  s.color(kBrightWhite, kBlue);
   s.locate(10, 18);
   s.print(std::string(40, ' '));
   s.locate(11, 18);
@@ -80,7 +80,7 @@ void dateTimeScreen(Screen& s, Params& p, const MainState& m) {
   s.print("    to accept DOS values enter <CR>     ");
   s.locate(13, 18);
   s.print(std::string(40, ' '));
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
   int k = upperKey(s.key());
   if (k == ' ') {
     dateTimeEntry(s, p, true);
@@ -137,7 +137,7 @@ namespace {
 // Reads one coordinate: digits, "-" first, one "." (first allowed), ending at
 // the first digit after the point. Returns false when a key restarts the field.
 bool coordinateKeys(Screen& s, const Params& p, int col, int blanks, int maxKeys, std::string& typed) {
-  s.color(p.CLR[15], p.CLR[11]);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Field]);
   s.locate(17, col);
   s.print(std::string(blanks, ' '));
   typed.clear();
@@ -157,17 +157,17 @@ bool coordinateKeys(Screen& s, const Params& p, int col, int blanks, int maxKeys
 
 void coordinateLayout(Screen& s, const Params& p, bool remote, bool fromSetup) {
   s.locate(12, 28);
-  s.color(p.CLR[15], p.CLR[1]);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.print(remote ? " REMOTE LOCATION " : " LOCAL LOCATION ");
-  s.color(p.CLR[15], p.CLR[11]);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Field]);
   s.locate(14, 25);
   s.print(" Latitude    Longitude ");
   s.locate(15, 25);
   s.print(" South -ve   East -ve  ");
   if (fromSetup)
-    s.color(p.CLR[1], p.CLR[7]);
+    s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
   else
-    s.color(p.CLR[15], p.CLR[1]);
+    s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.locate(22, 18);
   s.print(" Enter values as requested. <CR> to skip. ");
 }
@@ -175,11 +175,11 @@ void coordinateLayout(Screen& s, const Params& p, bool remote, bool fromSetup) {
 // The rule's message between two blanks; taken away as a whole afterwards.
 void coordinateMessage(Screen& s, const Params& p, const ParamRule& r) {
   s.locate(19, 17);
-  s.color(p.CLR[15], p.CLR[5]);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Refusal]);
   s.print(std::string(" ") + r.message + " ");
   s.pause(3);
   s.locate(19, 17);
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
   s.print(std::string(kCols + 1 - 17, ' '));
 }
 
@@ -210,7 +210,7 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
     lon = v;
     break;
   }
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
   s.pause(0.5);
   placeSite(p, remote ? Side::Remote : Side::Local, pointLocation(lat, lon));
 }
@@ -224,11 +224,11 @@ std::string upper(std::string t) {
 
 void invalidEntry(Screen& s, const Params& p, int row) {
   s.locate(row, 16);
-  s.color(p.CLR[6], p.CLR[7]);
+  s.color(p.CLR[Role::Warning], p.CLR[Role::Page]);
   s.print("Invalid entry .... Please re-enter");
   s.beep();
   s.pause(2);
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
 }
 
 // One antenna: the code question, then the height for a dipole or a beam.
@@ -238,7 +238,7 @@ void antennaEntry(Screen& s, Params& p, bool remote) {
   std::string& text = remote ? p.RANTTEXT : p.LANTTEXT;
   float& height = remote ? p.RANTHT : p.LANTHT;
   for (;;) {
-    s.color(p.CLR[1], p.CLR[7]);
+    s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
     s.locate(row, 9);
     s.print(remote ? "The Remote antenna presently specified is :          "
                    : "The Local antenna presently specified is :           ");
@@ -275,7 +275,7 @@ void powerScreen(Screen& s, Params& p) {
   p.RBW = CINT(askPromptField(s, p, 11, "Enter the required local receiver bandwidth (Hz) ", kBandwidthRule.message, 5,
                               8, p.RBW, kBandwidthRule.low, kBandwidthRule.high));
   for (;;) {
-    s.color(p.CLR[1], p.CLR[7]);
+    s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
     s.locate(14, 9);
     s.print("Specify the local receiver ambient noise level ---");
     s.locate(15, 9);

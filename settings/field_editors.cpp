@@ -72,14 +72,14 @@ std::string lineInputOnLine(Screen& s, std::size_t maxLength) {
 
 double decimalField(Screen& s, const Params& p, const DecimalField& f) {
   auto blankField = [&] {
-    s.color(15, 11);
+    s.color(kBrightWhite, kLightCyan);
     s.locate(f.row, 48);
     s.print(std::string(f.maxKeys + 3, ' '));
   };
   for (;;) {
     // Step 1: the marker and the present value.
     s.locate(f.row, 46);
-    s.color(31, 7);
+    s.color(kBrightWhite + kBlink, kWhite);
     s.print("#");
     blankField();
     s.locate(f.row, 48);
@@ -91,7 +91,7 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f) {
       int k = s.key();
       if (n == 0) {
         s.locate(f.row, 46);
-        s.color(15, 7);
+        s.color(kBrightWhite, kWhite);
         s.print(" ");
         if (k != kKeyEnter) blankField();
       }
@@ -103,7 +103,7 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f) {
         break;
       }
       typed.push_back(char(k));
-      s.color(15, 11);
+      s.color(kBrightWhite, kLightCyan);
       s.locate(f.row, f.echoColumn);
       s.print(typed);
       if (f.oneDecimal && hasPoint && isDigit(k)) break;
@@ -112,17 +112,17 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f) {
 
     double v = typed.empty() ? f.present : std::strtod(typed.c_str(), nullptr);
     if (v >= f.lowest && v <= f.highest) {
-      s.color(p.CLR[1], p.CLR[7]);
+      s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
       s.pause(0.4);
       return v;
     }
     s.locate(20, 15);
-    s.color(15, 5);
+    s.color(kBrightWhite, kMagenta);
     s.print(f.rangeMessage);
     s.pause(3);
     // The message goes as a whole, from its first column on.
     s.locate(20, 15);
-    s.color(1, 7);
+    s.color(kBlue, kWhite);
     s.print(std::string(std::max<std::size_t>(55, f.rangeMessage.size()), ' '));
   }
 }
@@ -157,7 +157,7 @@ double promptField(Screen& s, int row, int column, int maxKeys, int width, doubl
 double askPromptField(Screen& s, const Params& p, int row, const std::string& first, const std::string& second,
                       int keys, int width, double present, double lo, double hi) {
   for (;;) {
-    s.color(p.CLR[1], p.CLR[7]);
+    s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
     s.locate(row, 9);
     s.print(first);
     s.locate(row + 1, 9);

@@ -7,13 +7,13 @@ namespace orba {
 
 void showHeader(Screen& s, const Params& p) {
   s.cls();
-  s.color(15, 1);
+  s.color(kBrightWhite, kBlue);
   s.tab(80);
   s.println(" ");
   s.tab(23);
-  s.color(11);
+  s.color(kLightCyan);
   s.print(" O R B A ");
-  s.color(15);
+  s.color(kBrightWhite);
   s.tab(80);
   s.println(" ");
   const std::string name = kProgramName;
@@ -23,7 +23,7 @@ void showHeader(Screen& s, const Params& p) {
   s.println(" ");
   s.tab(80);
   s.println(" ");
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
 }
 
 }  // namespace orba

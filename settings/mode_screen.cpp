@@ -44,31 +44,31 @@ constexpr int kPointerRows[] = {9, 10, 12, 13, 15, 16, 18, 19};
 void drawModes(Screen& s, const Params& p, int pointer) {
   showHeader(s, p);
   s.locate(7, 23);
-  s.color(p.CLR[15], p.CLR[1]);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.print(" These modes are available:- ");
   for (const auto& m : kModes) {
     if (m.row == 0) continue;
     s.locate(m.row, 15);
     if (!m.presentation) {
-      s.color(p.CLR[0], p.CLR[7]);
+      s.color(p.CLR[Role::Value], p.CLR[Role::Page]);
       s.print(m.code);
     }
-    s.color(p.CLR[1], p.CLR[7]);
+    s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
     s.print(m.text);
   }
-  s.color(p.CLR[15], p.CLR[1]);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.locate(22, 13);
   s.print(" Enter <SPACE> to move the pointer and <CR> to select  ");
   s.locate(23, 13);
   s.print(" the required presentation,  or enter two letter code. ");
-  s.color(p.CLR[11], p.CLR[7]);
+  s.color(p.CLR[Role::Highlight], p.CLR[Role::Page]);
   s.locate(pointer, 12);
   s.putChar(16);
   s.putChar(16);
   s.locate(pointer, 65);
   s.putChar(17);
   s.putChar(17);
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void modeScreen(Screen& s, Params& p, bool fromSetup) {
     while (code.empty()) {
       int k = upperKey(s.key());
       if (k == ' ') {
-        s.color(p.CLR[1], p.CLR[7]);
+        s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
         s.locate(kPointerRows[pointer], 12);
         s.print("  ");
         s.locate(kPointerRows[pointer], 65);
@@ -117,7 +117,7 @@ void modeScreen(Screen& s, Params& p, bool fromSetup) {
     if (fromSetup && code[0] == 'B') {
       s.beep();
       s.locate(15, 15);
-      s.color(p.CLR[14], p.CLR[7]);
+      s.color(p.CLR[Role::Notice], p.CLR[Role::Page]);
       s.print("Band-open is not available as a default mode.  ");
       s.pause(3);
       continue;
@@ -139,7 +139,7 @@ void emissionScreen(Screen& s, Params& p) {
   static constexpr const char* kCodes[] = {"CW", "SS", "AM", "RT", "TO", "FM"};
   for (;;) {
     showHeader(s, p);
-    s.color(p.CLR[15], p.CLR[1]);
+    s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
     s.locate(10, 11);
     s.print(std::string(57, ' '));
     s.locate(11, 11);
@@ -147,16 +147,16 @@ void emissionScreen(Screen& s, Params& p) {
     const char* parts[][2] = {{"CW", ", "},   {"SS", "B, "},    {"AM", ", "},
                               {"RT", "TY, "}, {"TO", "R and "}, {"FM", ".  "}};
     for (const auto& part : parts) {
-      s.color(p.CLR[11]);
+      s.color(p.CLR[Role::Highlight]);
       s.print(part[0]);
-      s.color(p.CLR[15]);
+      s.color(p.CLR[Role::BarText]);
       s.print(part[1]);
     }
     s.locate(12, 11);
     s.print("    Please enter the first two letters as shown above.   ");
     s.locate(13, 11);
     s.print(std::string(57, ' '));
-    s.color(p.CLR[1], p.CLR[7]);
+    s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
     int a = upperKey(s.key());
     int b = upperKey(s.key());
     if (a < 256 && b < 256) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/colours.h"
+
 namespace orba {
 
 using int16 = std::int16_t;
@@ -93,11 +95,11 @@ struct Params {
   std::array<std::string, 16> REMLIST;  // band-openings remote prefixes, [1..15]
 
   // Operating options
-  int16 ANTIPODAL = 0;          // maximum antipodal focusing gain, per cent
-  float TAKEOFF = 0;            // minimum takeoff angle, degrees
-  int16 CLOCKADJ = 0;           // hours added to the computer clock to obtain GMT
-  int16 FORMFEED = 0;           // 1: a form feed follows each print-out
-  std::array<int16, 16> CLR{};  // logical colour table
+  int16 ANTIPODAL = 0;  // maximum antipodal focusing gain, per cent
+  float TAKEOFF = 0;    // minimum takeoff angle, degrees
+  int16 CLOCKADJ = 0;   // hours added to the computer clock to obtain GMT
+  int16 FORMFEED = 0;   // 1: a form feed follows each print-out
+  ColourTable CLR{};    // logical colour table: screen/colours.h
   HardCopy HARDCOPY = HardCopy::Off;
 
   // Typed views of the stored codes above, so that no caller reads a code by

@@ -25,14 +25,14 @@ std::string upper(std::string t) {
 
 void drawMenu(Screen& s, const Params& p) {
   showHeader(s, p);
-  s.color(p.CLR[15], p.CLR[1]);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.locate(6, 29);
   s.print(std::string(15, ' '));
   s.locate(7, 29);
   s.print("  SET-UP MENU  ");
   s.locate(8, 29);
   s.print(std::string(15, ' '));
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
   s.newline();
   const char* groups[4][3] = {
       {"To read background information,  enter B", "To return to default conditions, enter D",
@@ -134,9 +134,9 @@ bool noiseZone(Screen& s, Params& p) {
     if (!code.empty() && s.key() != kKeyEnter) code.clear();
     if (code.empty()) {
       s.locate(23, 11);
-      s.color(p.CLR[6], p.CLR[7]);
+      s.color(p.CLR[Role::Warning], p.CLR[Role::Page]);
       s.print("    Check the instructions and re-enter!         ");
-      s.color(p.CLR[1], p.CLR[7]);
+      s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
       s.beep();
       s.pause(2);
       continue;
@@ -210,7 +210,7 @@ void antennaGain(Screen& s, Params& p) {
       message = "  Total antenna gain is now" + freeNumber(std::trunc(g * 1000) / 1000) + "dB";
     }
     s.locate(9, 31);
-    s.color(p.CLR[0], p.CLR[7]);
+    s.color(p.CLR[Role::Value], p.CLR[Role::Page]);
     s.print(message);
     return;
   }
@@ -234,7 +234,7 @@ bool operatingOptions(Screen& s, Params& p) {
   if (!noiseZone(s, p)) return false;
   antennaGain(s, p);
 
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
   s.locate(11, 9);
   s.print("To accept present values for the following, enter <CR>");
   auto ask = [&](int row, const ParamRule& r, const char* second, int keys, double present) {
@@ -244,7 +244,7 @@ bool operatingOptions(Screen& s, Params& p) {
   p.TAKEOFF = float(ask(16, kTakeoffRule, "Default is 3 deg. and present minimum is ", 2, p.TAKEOFF));
   p.CLOCKADJ = CINT(ask(19, kClockAdjustRule, "Default is 0 hrs. and present adjustment is ", 3, p.CLOCKADJ));
   for (;;) {
-    s.color(p.CLR[1], p.CLR[7]);
+    s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
     s.locate(22, 9);
     s.print(std::string(kCols - 8, ' '));
     s.locate(22, 9);

@@ -32,9 +32,9 @@ void waitForSpace(Screen& s) {
 
 void prompt(Screen& s, const Params& p, const std::string& text) {
   s.locate(25, 1);
-  s.color(p.CLR[15], p.CLR[1]);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.print(text);
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
 }
 
 void continuePrompt(Screen& s, const Params& p) {
@@ -56,11 +56,11 @@ SignalBars signalBars(float SS, float FF) {
 }
 
 NoiseFill noiseFill(int16 PP) {
-  if (PP > 25) return {' ', 7};
-  if (PP < 1) return {219, 4};
-  if (PP < 3) return {219, 12};
-  if (PP < 9) return {177, 12};
-  return {176, 12};
+  if (PP > 25) return {' ', kWhite};
+  if (PP < 1) return {219, kRed};
+  if (PP < 3) return {219, kLightRed};
+  if (PP < 9) return {177, kLightRed};
+  return {176, kLightRed};
 }
 
 NoiseOrder noiseOrder(float FC, float FA, float GA) {
@@ -83,16 +83,16 @@ void AnalysisPages::page1() {
   s.newline();
 
   s.tab(8);
-  s.color(C[11], C[8]);
+  s.color(C[Role::Highlight], C[Role::Heading]);
   s.print(" Site");
   s.tab(25);
   s.print("Name");
   s.tab(47);
   s.print("Latitude   Longitude   Az");
-  s.color(C[13]);
+  s.color(C[kLightMagenta]);
   s.tab(73);
   s.print("El ");
-  s.color(C[1], C[7]);
+  s.color(C[Role::Label], C[Role::Page]);
   s.newline();
   s.tab(44);
   s.print("(Geog.) (Mag.)");
@@ -102,9 +102,9 @@ void AnalysisPages::page1() {
     s.tab(9);
     s.print(label);
     s.tab(29 - int(name.size()) / 2);
-    s.color(C[11]);
+    s.color(C[Role::Highlight]);
     s.print(name);
-    s.color(C[1]);
+    s.color(C[Role::Label]);
     s.tab(44);
     s.print(degText(lat));
     s.tab(52);
@@ -130,9 +130,9 @@ void AnalysisPages::page1() {
     s.print(text);
     point(k);
     s.tab(69);
-    s.color(C[5]);
+    s.color(C[kMagenta]);
     s.print(radDegText(elevation));
-    s.color(C[1]);
+    s.color(C[Role::Label]);
     s.newline();
   };
 
@@ -143,16 +143,16 @@ void AnalysisPages::page1() {
   s.print("..... Mid Point .....");
   point(5);
   s.tab(70);
-  s.color(s.fg(), C[5]);
+  s.color(s.fg(), C[kMagenta]);
   s.print("  ");
   if (w.EMODE == 1) {
-    s.color(C[15]);
+    s.color(C[Role::BarText]);
     s.print("E  ");
   } else {
-    s.color(C[11]);
+    s.color(C[Role::Highlight]);
     s.print("F  ");
   }
-  s.color(C[1], C[7]);
+  s.color(C[Role::Label], C[Role::Page]);
   s.newline();
   control("CP4", "Control Pt #2, High Angle", 4, w.AE2);
   control("CP2", "Control Pt #2,  Low Angle", 2, w.AE1);
@@ -160,16 +160,16 @@ void AnalysisPages::page1() {
   s.newline();
 
   frequencyRow();
-  s.color(C[0]);
+  s.color(C[Role::Value]);
   s.tab(9);
   s.print("Date");
   s.tab(19);
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.print(p.DATETEXT);
-  s.color(C[0]);
+  s.color(C[Role::Value]);
   s.tab(34);
   s.print("10 cm Flux, SSN & A Index");
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.tab(60);
   s.number(p.FLUX);
   s.tab(66);
@@ -179,22 +179,22 @@ void AnalysisPages::page1() {
   s.newline();
   if (e.chordalHop()) {
     s.tab(24);
-    s.color(C[13], C[0]);
+    s.color(C[Role::Special], C[Role::Contrast]);
     s.print(" Chordal hop path is being estimated. ");
-    s.color(C[1], C[7]);
+    s.color(C[Role::Label], C[Role::Page]);
   } else {
-    s.color(C[0]);
+    s.color(C[Role::Value]);
     s.tab(9);
     s.print("Number of hops,  low angle path - ");
-    s.color(C[1]);
+    s.color(C[Role::Label]);
     s.number(w.NN);
-    s.color(C[0]);
+    s.color(C[Role::Value]);
     s.tab(54);
     s.print("high angle path - ");
-    s.color(C[1]);
+    s.color(C[Role::Label]);
     s.number(w.NN + 1);
   }
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.newline();
   s.newline();
 
@@ -232,26 +232,26 @@ void AnalysisPages::page1() {
 // Frequency, time and distance: label colour CLR(0), values CLR(1).
 void AnalysisPages::frequencyRow() {
   const auto& C = p.CLR;
-  s.color(C[0]);
+  s.color(C[Role::Value]);
   s.tab(9);
   s.print("Frequency");
   s.tab(19);
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.number(e.w.FT);
-  s.color(C[0]);
+  s.color(C[Role::Value]);
   s.print("MHz");
   s.tab(34);
   s.print("Time");
   s.tab(40);
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.print(p.TIMETEXT);
-  s.color(C[0]);
+  s.color(C[Role::Value]);
   s.print(" GMT");
   s.tab(55);
   s.print("Distance ");
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.number(std::floor(e.w.DIST));
-  s.color(C[0]);
+  s.color(C[Role::Value]);
   s.print(" km");
   s.newline();
 }
@@ -263,19 +263,19 @@ void AnalysisPages::elevationHeading(int PASS) { s.print(radDegText(PASS == 1 ? 
 void AnalysisPages::page2(int PASS) {
   const auto& C = p.CLR;
   const Work& w = e.w;
-  s.color(s.fg(), 0);  // the page's free area is black
+  s.color(s.fg(), kBlack);  // the page's free area is black, whatever the table holds
   showHeader(s, p);
   s.newline();
   s.newline();
 
-  s.color(C[15], C[0]);
+  s.color(C[kBrightWhite], C[kBlack]);
   s.tab(6);
   s.print("SIGNALS ");
-  s.color(C[11]);
+  s.color(C[kLightCyan]);
   elevationHeading(PASS);
   s.print(" Elev, ");
   if (w.EMODE == 1) {
-    s.color(C[15]);
+    s.color(C[kBrightWhite]);
     s.print("  E");
   } else
     s.print("  F");
@@ -283,23 +283,23 @@ void AnalysisPages::page2(int PASS) {
 
   SignalBars bars = signalBars(w.SS, w.FF);
   s.tab(5);
-  s.color(s.fg(), C[3]);
+  s.color(s.fg(), C[kCyan]);
   s.print(std::string(std::size_t(bars.ks), ' '));
-  s.color(s.fg(), C[4]);
+  s.color(s.fg(), C[kRed]);
   s.print(std::string(std::size_t(70 - bars.ks), ' '));
   s.newline();
-  s.color(C[11], C[0]);
+  s.color(C[kLightCyan], C[kBlack]);
   s.newline();
   s.tab(std::max<int>(CINT(bars.ks / 2.0), 6));
   s.print("Signal Strength ");
   if (w.SS <= w.FF) {
-    s.color(C[12]);
+    s.color(C[kLightRed]);
     s.tab(std::min<int>(CINT(bars.ks + (70 - bars.ks) / 2.0 - 1), 59));
     s.print(" Noise > Signal");
   }
   s.newline();
 
-  s.color(C[15], C[0]);
+  s.color(C[kBrightWhite], C[kBlack]);
   s.tab(6);
   s.print("NOISE");
   s.newline();
@@ -312,37 +312,37 @@ void AnalysisPages::page2(int PASS) {
     if (n > 0) s.print(std::string(std::size_t(n), ' '));
   };
   s.tab(5);
-  s.color(C[11]);
-  blanks(c, C[1]);
-  blanks(b, C[2]);
-  blanks(a, C[5]);
+  s.color(C[kLightCyan]);
+  blanks(c, C[kBlue]);
+  blanks(b, C[kGreen]);
+  blanks(a, C[kMagenta]);
   NoiseFill fill = noiseFill(w.PP);
-  s.color(C[fill.colour], C[7]);
+  s.color(C[fill.colour], C[Role::Page]);
   for (int i = 0; i < 70 - kn; ++i) s.putChar(fill.ch);
   s.newline();
-  s.color(s.fg(), C[0]);
+  s.color(s.fg(), C[kBlack]);
   s.newline();
 
   NoiseOrder order = noiseOrder(w.FC, w.FA, w.GA);
   const std::string second = kNoiseNames[order.second];
   s.tab(6);
-  s.color(C[9]);
+  s.color(C[kLightBlue]);
   s.print(kNoiseNames[order.third]);
   s.tab(CINT(std::max(b, 14) / 2.0));
-  s.color(C[10]);
+  s.color(C[kLightGreen]);
   s.print(kNoiseNames[order.largest]);
   s.tab(std::max(kn - int(second.size()) + 5, 8));
-  s.color(C[13]);
+  s.color(C[kLightMagenta]);
   s.print(second);
   if (w.SS > w.FF) {
-    s.color(w.PP < 1 || w.EBLOCK == 1 ? 31 : 15);
+    s.color(w.PP < 1 || w.EBLOCK == 1 ? kBrightWhite + kBlink : kBrightWhite);
     s.tab(std::min<int>(CINT(kn + (70 - kn) / 2.0 - 1), 59));
     s.print(" Signal > Noise");
   }
   s.newline();
   s.newline();
 
-  s.color(C[15]);
+  s.color(C[kBrightWhite]);
   s.tab(6);
   s.print("LOSSES");
   s.newline();
@@ -351,26 +351,26 @@ void AnalysisPages::page2(int PASS) {
   int seg[5] = {};
   for (int i = 0; i < 5; ++i) seg[i] = W > 0 ? std::max<int>(CINT(70 * loss[i] / W), 0) : 0;
   s.tab(5);
-  s.color(C[11]);
+  s.color(C[kLightCyan]);
   for (int i = 0; i < 5; ++i) blanks(seg[i], C[1 + i]);
   s.newline();
-  s.color(s.fg(), C[0]);
+  s.color(s.fg(), C[kBlack]);
   s.newline();
   const double s1 = seg[0], s2 = seg[1], s3 = seg[2], s4 = seg[3], s5 = seg[4];
   s.tab(std::max<int>(CINT(s1 / 2 - 1), 6));
-  s.color(C[9]);
+  s.color(C[kLightBlue]);
   s.print("Distance ");
   s.tab(std::clamp<int>(CINT(s1 + s2 / 2), 7, 64));
-  s.color(C[10]);
+  s.color(C[kLightGreen]);
   s.print(" Absorption ");
   s.tab(std::min<int>(CINT(s1 + s2 + s3 / 2), 64));
-  s.color(C[11]);
+  s.color(C[kLightCyan]);
   s.print(" Reflection ");
   s.tab(std::min<int>(CINT(2 + s1 + s2 + s3 + s4 / 2), 65));
-  s.color(C[12]);
+  s.color(C[kLightRed]);
   s.print(" Over-MUF ");
   s.tab(std::min<int>(CINT(s1 + s2 + s3 + s4 + s5 / 2 + 3), 67));
-  s.color(C[13]);
+  s.color(C[kLightMagenta]);
   s.print(" Auroral");
   s.newline();
 }
@@ -383,23 +383,23 @@ void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbo
   s.newline();
 
   s.tab(15);
-  s.color(C[11], C[8]);
+  s.color(C[Role::Highlight], C[Role::Heading]);
   s.print(" Path Parameters for ");
   elevationHeading(PASS);
   if (w.EMODE == 1) {
-    s.color(C[15]);
+    s.color(C[Role::BarText]);
     s.print("  E");
   } else
     s.print("  F");
-  s.color(C[11]);
+  s.color(C[Role::Highlight]);
   s.print(" Ray Elevation Angle ");
-  s.color(C[1], C[7]);
+  s.color(C[Role::Label], C[Role::Page]);
   s.newline();
   s.newline();
   frequencyRow();
   s.newline();
 
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   auto label = [&](const char* text) {
     s.tab(9);
     s.print(text);
@@ -438,16 +438,16 @@ void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbo
   }
   s.newline();
 
-  const int cutoffColour = w.FT >= w.FECO ? C[1] : C[6];
+  const int cutoffColour = w.FT >= w.FECO ? C[Role::Label] : C[Role::Warning];
   label("F2 layer height");
   s.color(cutoffColour);
   s.print(" & E layer cutoff");
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   at(43, w.HM[PASS], "km");
   s.tab(62);
   s.color(cutoffColour);
   if (w.FECO > 0.01f) s.print(freeNumberText(r3(w.FECO)) + " MHz");
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.newline();
   label("Hop maximum and F-layer skip");
   at(43, w.HOPMAX, "km");
@@ -467,17 +467,17 @@ void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbo
   at(43, w.AUR[PASS], "dB");
   at(62, w.LOMUF, "dB");
   s.newline();
-  const int ppColour = w.PP != 0 ? C[1] : C[6];
+  const int ppColour = w.PP != 0 ? C[Role::Label] : C[Role::Warning];
   label("Reflection loss");
   s.color(ppColour);
   s.print(" & circuit prob.");
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   at(43, w.LREF, "dB");
   s.tab(62);
   s.color(ppColour);
   s.number(w.PP);
   s.print("%");
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.newline();
   label("Upper and lower error margins");
   at(43, w.LP / 15.0 + 0.5 * w.LFOC, "dB");
@@ -492,12 +492,12 @@ void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbo
 
   auto value = [&](int col, double v, const std::string& unit) {
     s.tab(col);
-    s.color(C[1]);
+    s.color(C[Role::Label]);
     s.number(r3(v));
-    s.color(C[0]);
+    s.color(C[Role::Value]);
     s.print(unit);
   };
-  s.color(C[0]);
+  s.color(C[Role::Value]);
   label("Transmitted power & recvd signal");
   value(43, e.LPWR(), "dBm");
   value(62, w.SS, "dBm");
@@ -505,7 +505,7 @@ void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbo
   label("Signal strength");
   s.tab(44);
   std::string unit = "dBuV/m";
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   if (w.SS > -73) {
     s.print("S9 +");
     s.number(CINT(w.SS + 73.0));
@@ -513,7 +513,7 @@ void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbo
   } else {
     int n = CINT((w.SS + 127.0) / 6);
     if (n < 0) {
-      s.color(C[6]);
+      s.color(C[Role::Warning]);
       s.print("Below S0");
       unit = "dBuv/m";
     } else {
@@ -524,11 +524,11 @@ void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbo
   s.newline();
   label("Signal-to-noise symbol and ratio");
   s.tab(44);
-  s.color(w.PP == 0 ? C[6] : C[1]);
+  s.color(w.PP == 0 ? C[Role::Warning] : C[Role::Label]);
   s.putChar(std::uint8_t(symbol.DX));
   value(62, w.SN, "dB");
   s.newline();
-  s.color(C[1]);
+  s.color(C[Role::Label]);
 }
 
 PassSymbol settleAnalysisPass(Engine& e, int PASS) {

@@ -31,7 +31,7 @@ SignalBars signalBars(float SS, float FF);
 // path is likely (PP > 25), else a shade that darkens as PP falls.
 struct NoiseFill {
   std::uint8_t ch = ' ';
-  int colour = 7;  // index into CLR
+  Colour colour = kWhite;  // a logical colour, drawn through CLR
 };
 NoiseFill noiseFill(int16 PP);
 

@@ -35,10 +35,10 @@ class BandScreen : public BandSink {
     s_.number(b.r);
     if (!b.found) {
       s_.tab(17);
-      s_.color(C[0]);
+      s_.color(C[Role::Value]);
       s_.print("Incorrect prefix");
     } else if (b.closed) {
-      s_.color(C[1]);
+      s_.color(C[Role::Label]);
       s_.tab(8);
       s_.print(b.prefix);
       s_.tab(17);
@@ -48,13 +48,13 @@ class BandScreen : public BandSink {
     } else {
       bool probability = b.status.find('%') != std::string::npos;
       const int rating = ratingColour(e.w.SN);
-      const int fg = probability ? C[15] : rating;
-      const int bg = probability ? C[5] : b.multipath ? C[3] : C[7];
+      const int fg = probability ? C[Role::BarText] : rating;
+      const int bg = probability ? C[Role::Optimum] : b.multipath ? C[Role::Multipath] : C[Role::Page];
       s_.tab(8);
       s_.color(rating);
       s_.print(b.prefix);
       s_.tab(17);
-      s_.color(C[11]);
+      s_.color(C[Role::Highlight]);
       s_.print(b.name);
       s_.tab(44);
       s_.print("Beam ");
@@ -65,7 +65,7 @@ class BandScreen : public BandSink {
       s_.color(fg, bg);
       s_.print(b.status);
     }
-    s_.color(C[1], C[7]);
+    s_.color(C[Role::Label], C[Role::Page]);
     s_.newline();
     if (p_.HARDCOPY == HardCopy::On) o_.lprint(printedBandEntry(b));
   }
@@ -80,14 +80,15 @@ class BandScreen : public BandSink {
   // Good, Fair or Poor of an open path, by its signal-to-noise ratio; above
   // the MUF the probability replaces the rating's text but not its colour.
   int ratingColour(float SN) const {
-    static constexpr int kColour[] = {0, 0, 9, 15};  // by ratingLevel: Poor, Fair, Good
+    static constexpr Role kColour[] = {Role::RatingNone, Role::RatingNone, Role::RatingLow,
+                                       Role::RatingHigh};  // by ratingLevel: closed, Poor, Fair, Good
     return C[kColour[ratingLevel(SN, em_)]];
   }
 
   Orba36& o_;
   Screen& s_;
   Params& p_;
-  const std::array<int16, 16>& C;
+  const ColourTable& C;
   Emission em_;
 };
 
@@ -98,9 +99,9 @@ void Orba36::bandOpeningsDisplay() {
   BandScreen bands(*this);
   runBandOpenings(p, engine, qthPath(), bands);
   s.locate(25, 1);
-  s.color(p.CLR[15], p.CLR[1]);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.print(std::string(28, ' ') + "Press SPACE to continue" + std::string(29, ' '));
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
   while (s.key() != ' ') {}
 }
 

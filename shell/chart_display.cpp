@@ -18,10 +18,10 @@ const std::string kAxis = "    ----  !----!----!----!----!----!----!----!----!--
 // replace it.
 int shadeColour(const Params& p, char shade) {
   const auto& C = p.CLR;
-  if (shade == '+' || (shade >= '5' && shade <= '9')) return C[15];
-  if (shade == '3' || shade == '4') return C[11];
-  if (shade == '1' || shade == '2') return C[9];
-  return C[0];
+  if (shade == '+' || (shade >= '5' && shade <= '9')) return C[Role::RatingHigh];
+  if (shade == '3' || shade == '4') return C[Role::RatingMid];
+  if (shade == '1' || shade == '2') return C[Role::RatingLow];
+  return C[Role::RatingNone];
 }
 
 class ChartScreen : public ChartSink {
@@ -67,16 +67,16 @@ class ChartScreen : public ChartSink {
  private:
   void drawHeading() {
     o_.presentationHeader(path_);
-    s_.color(C[0]);
+    s_.color(C[Role::Value]);
     s_.print("    GMT");
-    s_.color(C[1]);
+    s_.color(C[Role::Label]);
     if (longPath_) {
       s_.tab(16);
-      s_.color(C[13], C[0]);
+      s_.color(C[Role::Special], C[Role::Contrast]);
       s_.print(" Long Path Great Circle Distance");
       s_.number(std::floor(path_.DIST));
       s_.print(" Km. ");
-      s_.color(C[1], C[7]);
+      s_.color(C[Role::Label], C[Role::Page]);
     } else {
       s_.tab(18);
       s_.print("--- Great Circle Distance");
@@ -84,23 +84,23 @@ class ChartScreen : public ChartSink {
       s_.print(" Km.  ---");
     }
     s_.tab(69);
-    s_.color(C[0]);
+    s_.color(C[Role::Value]);
     s_.print("MHz");
     s_.newline();
 
-    s_.color(C[0]);
+    s_.color(C[Role::Value]);
     s_.print("    TIME  ");
-    s_.color(C[11]);
+    s_.color(C[Role::Highlight]);
     s_.print(kScale);
     s_.tab(65);
-    s_.color(C[0]);
+    s_.color(C[Role::Value]);
     s_.print(secondPage_ ? "LUF    MUF  " : "LUF    MUF");
     s_.newline();
     drawAxis();
   }
 
   void drawAxis() {
-    s_.color(C[1]);
+    s_.color(C[Role::Label]);
     s_.print(kAxis);
     s_.tab(65);
     s_.print("----------- ");
@@ -109,39 +109,39 @@ class ChartScreen : public ChartSink {
 
   void drawRow(const ChartRow& r) {
     s_.tab(5);
-    s_.color(C[0]);
+    s_.color(C[Role::Value]);
     if (r.hour == p_.HR)
       s_.print(p_.TIMETEXT);
     else
       s_.number(r.hour);
     s_.tab(11);
-    s_.color(C[1]);
+    s_.color(C[Role::Label]);
     s_.print("|");
     for (const ChartCell& cell : r.cells) {
       s_.tab(cell.mhz + 11);
-      int bg = C[7];
+      int bg = C[Role::Page];
       if (cell.multipath) {
-        bg = C[3];
+        bg = C[Role::Multipath];
         multipath_ = true;
       }
-      if (cell.optimum && cell.shade != ' ') bg = C[5];
-      int fg = cell.ch == '|' ? C[5] : shadeColour(p_, cell.shade);
+      if (cell.optimum && cell.shade != ' ') bg = C[Role::Optimum];
+      int fg = cell.ch == '|' ? C[Role::Optimum] : shadeColour(p_, cell.shade);
       s_.color(fg, bg);
       s_.putChar(std::uint8_t(cell.ch));
-      s_.color(C[1], C[7]);
+      s_.color(C[Role::Label], C[Role::Page]);
     }
     if (!r.emark.empty()) {
       s_.tab(63);
-      s_.color(C[11]);
+      s_.color(C[Role::Highlight]);
       s_.print(r.emark);
     }
     s_.tab(64);
-    s_.color(C[0]);
+    s_.color(C[Role::Value]);
     s_.print(r.lufText);
     s_.tab(68);
     s_.fixed41(r.MUF);
     s_.newline();
-    s_.color(C[1]);
+    s_.color(C[Role::Label]);
   }
 
   // Rows 22 to 24; row 24 is not ended, as ending it would scroll the page.
@@ -149,28 +149,28 @@ class ChartScreen : public ChartSink {
     drawAxis();
     if (multipath_) {
       s_.tab(5);
-      s_.color(C[15], C[3]);
+      s_.color(C[Role::BarText], C[Role::Multipath]);
       s_.print("multi");
-      s_.color(s_.fg(), C[7]);
+      s_.color(s_.fg(), C[Role::Page]);
     }
     s_.tab(11);
-    s_.color(C[11]);
+    s_.color(C[Role::Highlight]);
     s_.print(kScale);
     s_.tab(65);
-    s_.color(C[0]);
+    s_.color(C[Role::Value]);
     s_.print("Press SPACE");
     s_.newline();
     if (multipath_) {
       s_.tab(5);
-      s_.color(C[15], C[3]);
+      s_.color(C[Role::BarText], C[Role::Multipath]);
       s_.print("-path");
-      s_.color(s_.fg(), C[7]);
+      s_.color(s_.fg(), C[Role::Page]);
     }
     s_.tab(11);
-    s_.color(C[15], C[1]);
+    s_.color(C[Role::BarText], C[Role::Bar]);
     s_.tab(30);
     s_.print("FREQUENCY MHz                   ");
-    s_.color(C[0], C[7]);
+    s_.color(C[Role::Value], C[Role::Page]);
     s_.tab(65);
     s_.print("to continue  ");
   }
@@ -189,7 +189,7 @@ class ChartScreen : public ChartSink {
   Orba36& o_;
   Screen& s_;
   Params& p_;
-  const std::array<int16, 16>& C;
+  const ColourTable& C;
   HeaderPath path_;
   bool longPath_ = false;
   bool multipath_ = false;

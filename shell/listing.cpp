@@ -39,7 +39,7 @@ namespace {
 // Ends the program from the listing's prompt; the screen is left clear as the
 // main menu's own exit leaves it.
 [[noreturn]] void endFromListing(Orba36& o, int status) {
-  o.s.color(o.p.CLR[7], o.p.CLR[0]);
+  o.s.color(o.p.CLR[kWhite], o.p.CLR[kBlack]);
   o.s.cls();
   o.s.present();
   throw ProgramEnd{status};
@@ -49,10 +49,10 @@ void prompt(Orba36& o) {
   Screen& s = o.s;
   const auto& C = o.p.CLR;
   for (;;) {
-    s.color(C[15], C[1]);
+    s.color(C[Role::BarText], C[Role::Bar]);
     s.locate(25, 1);
     s.print(std::string(14, ' ') + "Press S to Stop,  <SPACE> to Continue,  E to End." + std::string(17, ' '));
-    s.color(C[1], C[7]);
+    s.color(C[Role::Label], C[Role::Page]);
     switch (upperKey(s.key())) {
       case 'S': o.farewell = "Stopped at the variable listing.\n"; endFromListing(o, 1);
       case 'E': endFromListing(o, 0);
@@ -75,11 +75,11 @@ void diagnosticListing(Orba36& o, const Engine& e) {
     o.printed(o.printer().newline());
   } else {
     s.cls();
-    s.color(C[15], C[1]);
+    s.color(C[Role::BarText], C[Role::Bar]);
     s.println(std::string(80, ' '));
     s.locate(1, 40);
     s.newline();
-    s.color(C[1], C[7]);
+    s.color(C[Role::Label], C[Role::Page]);
   }
 
   const auto items = listingItems(e, printer);
@@ -98,9 +98,9 @@ void diagnosticListing(Orba36& o, const Engine& e) {
     if (i % 7 == 0) s.print(" ");
     s.print(items[i].label);
     s.tab(listingColumn(i));
-    s.color(changed ? C[4] : C[1]);
+    s.color(changed ? C[Role::Changed] : C[Role::Label]);
     s.print(field);
-    s.color(C[1]);
+    s.color(C[Role::Label]);
     s.print("|");
     if (i % 7 == 6 && i < kListingItems - 1) s.newline();
   }

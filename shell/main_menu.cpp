@@ -16,21 +16,21 @@ namespace orba {
 void Orba36::drawMenu() {
   const auto& C = p.CLR;
   auto letter = [&](const char* t) {
-    s.color(C[0]);
+    s.color(C[Role::Value]);
     s.print(t);
   };
   auto label = [&](int col, const std::string& t) {
-    s.color(C[1]);
+    s.color(C[Role::Label]);
     s.tab(col);
     s.print(t);
   };
   auto value = [&](int col, const std::string& t) {
-    s.color(C[0]);
+    s.color(C[Role::Value]);
     s.tab(col);
     s.print(t);
   };
   auto numberAt = [&](int col, double v) {
-    s.color(C[0]);
+    s.color(C[Role::Value]);
     s.tab(col);
     s.number(v);
   };
@@ -43,7 +43,7 @@ void Orba36::drawMenu() {
     if (s.col() < col) s.tab(col);
   };
   auto unitAt = [&](int col, const char* t) {
-    s.color(C[1]);
+    s.color(C[Role::Label]);
     onRow(col);
     s.print(t);
   };
@@ -70,7 +70,7 @@ void Orba36::drawMenu() {
   s.newline();
 
   letter("     S");
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.print(" (N,K)");
   if (m.OPTKEY == "K") {
     label(15, "Solar Flux & K Index");
@@ -90,10 +90,10 @@ void Orba36::drawMenu() {
   letter("     P ");
   label(15, "Power & Receiver Bandwidth");
   numberAt(47, p.POWER);
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.print(" Watts");
   numberAt(63, p.RBW);
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.print(" Hz");
   s.newline();
 
@@ -101,7 +101,7 @@ void Orba36::drawMenu() {
   value(48, p.NOISETEXT);
   label(64, "Zone");
   s.tab(70);
-  s.color(p.ZONE == p.ZONESAVED ? C[0] : C[4]);
+  s.color(p.ZONE == p.ZONESAVED ? C[Role::Value] : C[Role::Changed]);
   s.print(p.ZONE);
   s.newline();
 
@@ -122,13 +122,13 @@ void Orba36::drawMenu() {
     letter(key);
     label(15, nameLabel);
     s.tab(46);
-    s.color(C[11]);
+    s.color(C[Role::Highlight]);
     s.print(name + tag);
     s.newline();
     label(15, locLabel);
     numberAt(45, lat);
     unitAt(51, lat >= 0 ? " North" : " South");
-    s.color(C[0]);
+    s.color(C[Role::Value]);
     onRow(59);
     s.number(lon);
     unitAt(66, lon >= 0 ? " West" : " East");
@@ -142,7 +142,7 @@ void Orba36::drawMenu() {
   s.newline();
 
   letter("     M");
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.print("ode ");
   const bool dB = p.decibels();
   switch (mode) {
@@ -157,14 +157,14 @@ void Orba36::drawMenu() {
       break;
     case Presentation::BandOpenings: label(15, "Band openings shown for chosen remote sites."); break;
   }
-  s.color(C[0]);
+  s.color(C[Role::Value]);
   s.print(p.EMCODE);
   s.newline();
 
   letter("     H ");
   label(15, "Hard copy is ");
   if (p.HARDCOPY == HardCopy::On) {
-    s.color(C[9]);
+    s.color(C[Role::Enabled]);
     s.print("ENABLED.");
   } else
     s.print("disabled.");
@@ -193,7 +193,7 @@ void Orba36::drawSpecialModeLine() {
     t += "Long path";
   }
   s.tab(25 - int(t.size()) / 2);
-  s.color(p.CLR[11], p.CLR[0]);
+  s.color(p.CLR[Role::Highlight], p.CLR[Role::Contrast]);
   s.print(" Special mode");
   const bool one = int(p.antipodean()) + int(p.chordalHop()) + int(p.longPath()) == 1;
   s.print(one ? " is" : "s are");
@@ -203,17 +203,17 @@ void Orba36::drawSpecialModeLine() {
 void Orba36::drawPromptLine() {
   const auto& C = p.CLR;
   s.locate(25, 1);
-  s.color(C[15], C[1]);
+  s.color(C[Role::BarText], C[Role::Bar]);
   s.print(std::string(13, ' ') + " Enter option letter, or ");
-  s.color(C[11]);
+  s.color(C[Role::Highlight]);
   s.print("<SPACE>");
-  s.color(C[15]);
+  s.color(C[Role::BarText]);
   s.print(" to compute, ");
-  s.color(11);
+  s.color(kLightCyan);
   s.print("X");
-  s.color(15);
+  s.color(kBrightWhite);
   s.print(" to exit." + std::string(12, ' '));
-  s.color(C[1], C[7]);
+  s.color(C[Role::Label], C[Role::Page]);
 }
 
 bool Orba36::menuLoop() {
@@ -240,17 +240,17 @@ bool Orba36::menuLoop() {
       case 'X':
         if (m.EXITASK == 0) {
           m.EXITASK = 1;
-          s.color(15, 1);
+          s.color(kBrightWhite, kBlue);
           s.locate(25, 1);
           s.print(std::string(26, ' ') + "Sure?   Repeat ");
-          s.color(11);
+          s.color(kLightCyan);
           s.print("X");
-          s.color(15);
+          s.color(kBrightWhite);
           s.print(" to exit." + std::string(20, ' '));
-          s.color(p.CLR[1], p.CLR[7]);
+          s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
           continue;
         }
-        s.color(p.CLR[7], p.CLR[0]);
+        s.color(p.CLR[kWhite], p.CLR[kBlack]);
         s.cls();
         s.present();
         throw ProgramEnd{0};

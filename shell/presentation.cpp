@@ -22,14 +22,14 @@ void Orba36::presentationHeader(const HeaderPath& path) {
   const auto& C = p.CLR;
   const bool bands = p.presentation() == Presentation::BandOpenings;
   s.cls();
-  s.color(C[15], C[1]);
+  s.color(C[Role::BarText], C[Role::Bar]);
   PresentationTitle title = presentationTitle(p);
   s.tab(title.tab);
-  if (title.yellow) s.color(C[14]);
+  if (title.yellow) s.color(C[Role::Notice]);
   s.print(title.text + BANNER);
   s.tab(80);
   s.println(" ");
-  s.color(C[1], C[7]);
+  s.color(C[Role::Label], C[Role::Page]);
   s.newline();
 
   s.tab(4);
@@ -47,9 +47,9 @@ void Orba36::presentationHeader(const HeaderPath& path) {
 
   s.tab(5);
   s.print("Local Site  ");
-  s.color(C[11]);
+  s.color(C[Role::Highlight]);
   s.print(p.LNAME);
-  s.color(C[1]);
+  s.color(C[Role::Label]);
   s.tab(45);
   s.print("Latitude ");
   s.number(p.LLAT);
@@ -67,16 +67,16 @@ void Orba36::presentationHeader(const HeaderPath& path) {
     s.print("Time " + p.TIMETEXT);
     s.tab(61);
     s.print("Mode   ");
-    s.color(C[11]);
+    s.color(C[Role::Highlight]);
     s.print(p.EMCODE);
-    s.color(C[1]);
+    s.color(C[Role::Label]);
     s.newline();
   } else {
     s.tab(5);
     s.print("Remote Site ");
-    s.color(C[11]);
+    s.color(C[Role::Highlight]);
     s.print(p.RNAME);
-    s.color(C[1]);
+    s.color(C[Role::Label]);
     s.tab(45);
     s.print("Latitude ");
     s.number(p.RLAT);

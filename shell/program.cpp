@@ -37,7 +37,7 @@ void Orba36::onError(int code) {
   s.newline();
   s.pause(3);
   if (e.PRTRIES >= 9) {
-    s.color(p.CLR[15], p.CLR[0]);
+    s.color(p.CLR[kBrightWhite], p.CLR[kBlack]);
     s.cls();
     s.present();
     // The screen is cleared as the program ends: name the printer and the cause.
@@ -54,7 +54,7 @@ bool Orba36::startUp() {
   qthCount(qthPath(), &r);
   if (!r) {
     e.ERRCODE = int16(r.error);
-    s.color(7, 0);
+    s.color(kWhite, kBlack);
     s.cls();
     s.newline();
     const std::string line1 = "The file ORBA.QTH must be on the same drive and in the";
@@ -81,16 +81,16 @@ bool Orba36::startUp() {
 
   loadSettings(s, p, m, places_.settings());
 
-  s.color(s.fg(), 7);
+  s.color(s.fg(), kWhite);
   showHeader(s, p);
-  s.color(0, 7);
+  s.color(kBlack, kWhite);
   s.newline();
   s.newline();
   s.newline();
-  s.color(p.CLR[15], p.CLR[1]);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.locate(25, 1);
   s.print(std::string(31, ' ') + "Press any key" + std::string(36, ' '));
-  s.color(p.CLR[1], p.CLR[7]);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
   s.key();
   return true;
 }

@@ -121,6 +121,25 @@ TEST(MainMenu, TheMenuLoopShowsTheEmissionInItsDisplayFormAndEndsAPendingExit) {
   EXPECT_EQ(f.program.m.DTSTART, 1);
 }
 
+// Every role is drawn through the colour table; the title band keeps its fixed colours.
+TEST(MainMenu, ARemappedColourTableRecoloursEveryRole) {
+  Fixture f("a");
+  runKeys(f.program);
+  Params& p = f.program.p;
+  for (int k = 0; k < 16; ++k) p.CLR[k] = int16(k ^ 1);  // neighbours swapped: backgrounds stay below 8
+  f.program.drawMenu();
+  const Screen& s = f.screen;
+  EXPECT_EQ(s.at(7, 6).fg, kBlack ^ 1);         // option letter: Role::Value
+  EXPECT_EQ(s.at(7, 15).fg, kBlue ^ 1);         // label
+  EXPECT_EQ(s.at(7, 48).bg, kWhite ^ 1);        // the page
+  EXPECT_EQ(s.at(14, 46).fg, kLightCyan ^ 1);   // local name: Role::Highlight
+  EXPECT_EQ(s.at(25, 1).fg, kBrightWhite ^ 1);  // the prompt bar
+  EXPECT_EQ(s.at(25, 1).bg, kBlue ^ 1);
+  EXPECT_EQ(s.at(25, 59).fg, kLightCyan);  // its X is a fixed colour
+  EXPECT_EQ(s.at(2, 24).fg, kLightCyan);   // so is the title band
+  EXPECT_EQ(s.at(2, 24).bg, kBlue);
+}
+
 TEST(MainMenu, TwoDecimalCoordinatesKeepTheirSiteLinesOnOneRow) {
   Fixture f("a");
   runKeys(f.program);
