@@ -173,12 +173,13 @@ void completeDate(Params& p) {
   p.TIMETEXT = twoDigits(p.HR) + ":" + twoDigits(p.MN);
 }
 
+int daysInMonth(int year, int month) { return month == 2 ? 28 + (isLeap(year) ? 1 : 0) : int(kDaysIn[month]); }
+
 void clockValues(Params& p, int year, int month, int day, int hour, int minute) {
   hour += p.CLOCKADJ;
-  auto daysIn = [](int y, int m) { return m == 2 ? 28 + (isLeap(y) ? 1 : 0) : int(kDaysIn[m]); };
   while (hour > 23) {
     hour -= 24;
-    if (++day > daysIn(year, month)) {
+    if (++day > daysInMonth(year, month)) {
       day = 1;
       if (++month > 12) {
         month = 1;
@@ -193,7 +194,7 @@ void clockValues(Params& p, int year, int month, int day, int hour, int minute) 
         month = 12;
         --year;
       }
-      day = daysIn(year, month);
+      day = daysInMonth(year, month);
     }
   }
   p.YEAR = int16(year);

@@ -144,6 +144,9 @@ void separateSites(Params& p);
 // An entered frequency is truncated to three decimals.
 float truncateFrequency(double mhz);
 
+// Days in a month (1..12) of a year of the Gregorian calendar.
+int daysInMonth(int year, int month);
+
 // Refills DAYSIN with the fixed table (February 28) and recomputes DAYSBEFORE.
 void resetCalendar(Params& p);
 

@@ -80,8 +80,6 @@ double valueIn(const std::string& option, const std::string& text, const ParamRu
   return v;
 }
 
-bool isLeapYear(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
-
 // ---------------------------------------------------------------------------
 // Parameters: the settings file of the folder, then the options
 
@@ -227,10 +225,8 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
     if (o.date.size() != 10 || o.date[4] != '-' || o.date[7] != '-' || !readWhole(o.date.substr(0, 4), y) ||
         !readWhole(o.date.substr(5, 2), m) || !readWhole(o.date.substr(8, 2), d))
       refuse("date", o.date, accepted);
-    constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (!kYearRule.holds(y) || !kMonthRule.holds(m)) refuse("date", o.date, accepted);
-    int days = m == 2 && isLeapYear(y) ? 29 : kDays[m];
-    if (d < kDayRule.low || d > days) refuse("date", o.date, accepted);
+    if (d < kDayRule.low || d > daysInMonth(y, m)) refuse("date", o.date, accepted);
     p.YEAR = int16(y);
     p.MONTH = int16(m);
     p.DAY = int16(d);
