@@ -1,6 +1,8 @@
 # make        build everything into build/
 # make run    start orba36 in run/ on a copy of the delivered location file
 # make test   build and run every test
+# make install [PREFIX=/usr/local] [DESTDIR=...]   the programs, the location list, man pages, completion
+# make deb    the Debian package ../orba_VERSION_ARCH.deb (lintian-checked)
 # make bench  run the benchmarks
 # make test SANITIZE=1   the tests on an AddressSanitizer and UBSan build (build-sanitize/)
 # make fuzz [FUZZ_SECONDS=N] [FUZZ_JOBS=J]  build the libFuzzer targets with clang (build-fuzz/),
@@ -21,9 +23,9 @@ ifeq ($(WERROR),1)
 endif
 
 # Debian packages the build and the tests need.
-PACKAGES = g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev tmux libcairo2-dev libnetcdf-dev gmt-dcw libxml2-utils libcurl4-openssl-dev groff-base mandoc
+PACKAGES = debhelper dpkg-dev fakeroot lintian g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev tmux libcairo2-dev libnetcdf-dev gmt-dcw libxml2-utils libcurl4-openssl-dev groff-base mandoc man-db
 
-.PHONY: all deps configure run test bench install clean fuzz fuzz-build
+.PHONY: all deps configure run test bench install deb clean fuzz fuzz-build
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -59,7 +61,16 @@ fuzz: fuzz-build
 	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package ../orba_VERSION_ARCH.deb; debian/changelog carries the
+# version of CMakeLists.txt.
+VERSION = $(shell sed -n 's/^project.orba VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+deb: deps
+	@[ "$$(dpkg-parsechangelog -S Version)" = "$(VERSION)" ] || \
+	  { echo "debian/changelog is at $$(dpkg-parsechangelog -S Version), CMakeLists.txt at $(VERSION)"; exit 1; }
+	DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
+	lintian --fail-on error ../orba_$(VERSION)_$$(dpkg --print-architecture).changes
 
 clean:
 	rm -rf build build-sanitize $(FUZZ_BUILD)
