@@ -88,10 +88,18 @@ void startRating(const Params& p, Engine& e, float FT) {
 }
 
 SiteRating rateRemote(Engine& e, const Emission& em) {
-  Work& w = e.w;
   e.pathSetup();
+  rateHour(e);
+  return rateFrequency(e, em);
+}
+
+void rateHour(Engine& e) {
   e.solarStep();
   e.f2MufStep();
+}
+
+SiteRating rateFrequency(Engine& e, const Emission& em) {
+  Work& w = e.w;
   e.eStep();
   e.skipStep(SkipFrom::PathMuf);
   e.twoPathStep(chartSymbol);

@@ -67,6 +67,14 @@ struct SiteRating {
 // from the engine's previous work, as in band openings.
 SiteRating rateRemote(Engine& e, const Emission& em);
 
+// rateRemote in its stages, for many points of one site: the path set-up
+// (e.pathSetup()) reads neither the time nor the frequency; rateHour runs the
+// steps that read the time but not the frequency (solar, F2 MUF);
+// rateFrequency the rest (E, skip, two-path) and the status. Working values
+// saved after a stage and put back give the rating of the whole run.
+void rateHour(Engine& e);
+SiteRating rateFrequency(Engine& e, const Emission& em);
+
 // Places the remote site at (lat, lon) degrees, north and west positive, by
 // placeSite (the site separation follows), and rates it with rateRemote.
 SiteRating rateSite(Params& p, Engine& e, float lat, float lon, const Emission& em);

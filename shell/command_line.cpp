@@ -1,6 +1,8 @@
 // orba36 --help, --version and the prediction subcommands calc, chart and bands.
 #include "shell/command_line.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
@@ -23,6 +25,7 @@
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
 #include "shell/command_options.h"
+#include "shell/dx_command.h"
 #include "shell/printed_text.h"
 #include "shell/runners.h"
 #include "shell/solar_option.h"
@@ -534,8 +537,8 @@ void commonOptions(CLI::App* c, Options& o) {
   c->add_flag("--json", o.json, "Machine-readable output");
 }
 
-int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std::ostream& out, std::ostream& err,
-        FilePlaces& places) {
+int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, const Options& o, const DxOptions& dxo,
+        std::ostream& out, std::ostream& err, FilePlaces& places) {
   Params p;
   loadDefaults(p, places.settings(), err);
   const SolarUse solar = useSolar(o, p, err);
@@ -563,6 +566,10 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, const Options& o, std:
     BandOutput output(o.json);
     runBandOpenings(p, e, places.qth(), output);
     output.write(produced);
+  } else if (dx->parsed()) {
+    runDx(o, dxo, p, places, produced, err, &out == &std::cout && ::isatty(STDOUT_FILENO));
+    // A CSV keeps its first row for the column names: the heading is a comment.
+    if (dxo.csv && solar.active) out << "# ";
   }
   writeWithSolar(out, produced.str(), o.json, solar);
   return 0;
@@ -599,6 +606,8 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   chart->add_flag("--db", o.dB, "Chart in 10 dB steps instead of S-units");
   chart->add_flag("--signal", o.signal, "Signal-strength chart instead of signal-to-noise");
   bands->add_option("--emission", o.emission, "Emission CW, RT, TO, SS, AM or FM (default SS)")->type_name("CODE");
+  DxOptions dxo;
+  auto* dx = addDxCommand(app, o, dxo);
 
   std::vector<std::string> argv{"orba36"};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -614,7 +623,7 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   }
 
   try {
-    return run(calc, chart, bands, o, out, err, places);
+    return run(calc, chart, bands, dx, o, dxo, out, err, places);
   } catch (const UsageError& e) {
     err << "orba36: " << e.message << "\n";
     return 2;
