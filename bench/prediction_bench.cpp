@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "shell/runners.h"
-#include "tests/shell/sample_params.h"
+#include "support/sample_params.h"
 
 namespace orba {
 namespace {

@@ -30,6 +30,27 @@ wait_for() {
   fail "timed out waiting for: $text"
 }
 
+# wait_change TEXT [SECONDS]: until the screen shows something other than TEXT.
+wait_change() {
+  local before=$1 limit=${2:-10} i=0
+  while [ $i -lt $((limit * 10)) ]; do
+    [ "$(screen_text)" != "$before" ] && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  fail "timed out waiting for the screen to change"
+}
+
+# wait_bell [SECONDS]: until the program has rung the bell, as it does for a
+# key it refuses.
+wait_bell() {
+  local limit=${1:-10} i=0
+  while [ $i -lt $((limit * 10)) ]; do
+    tmux -L "$SOCK" display -p -t t '#{window_bell_flag}' 2>/dev/null | grep -qx 1 && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  fail "timed out waiting for the bell"
+}
+
 # wait_exit [SECONDS]: until the program has ended; checks the terminal is restored.
 wait_exit() {
   local limit=${1:-10} i=0

@@ -26,8 +26,8 @@ to_listing
 screen_text | grep -qE '^ FR +[ -][0-9.]+ *\|FT ' || fail "first listing line"
 screen_text | grep -qE '^ QB .*\|QT ' || fail "screen list of line 10"
 screen_colours | grep -q $'\e\\[' || fail "no colours"
-keys q  # refused: the prompt stays
-sleep 0.3
+keys q  # refused with the bell: the prompt stays
+wait_bell
 screen_text | grep -qF "$PROMPT" || fail "prompt gone after another key"
 keys Space
 wait_for "Control Pt #1,  Low Angle"

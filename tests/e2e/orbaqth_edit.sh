@@ -2,40 +2,12 @@
 # orbaqth in a real pseudo-terminal (tmux) on a copy of the delivered ORBA.QTH:
 # add an entry, find it in the list, correct it, delete it, and leave with X.
 # Usage: orbaqth_edit.sh path/to/orbaqth path/to/ORBA.QTH
-set -u
-bin=$(realpath "$1")
-source_qth=$2
-work=$(mktemp -d)
-sock="$work/tmux.sock"
-cp "$source_qth" "$work/ORBA.QTH"
-printf 'set -g status off\n' >"$work/tmux.conf"
+ORBAQTH=$(realpath "$1") QTH=$2
+. "$(dirname "$0")/lib.sh"
+cp "$QTH" "$WORK/ORBA.QTH"
+size() { stat -c %s "$WORK/ORBA.QTH"; }
 
-tm() { tmux -S "$sock" "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen ---"
-  tm capture-pane -p -t e2e 2>/dev/null
-  exit 1
-}
-screen_text() { tm capture-pane -p -t e2e; }
-keys() { tm send-keys -t e2e "$@"; }
-# Waits up to 10 seconds for a text on the screen.
-wait_for() {
-  for _ in $(seq 100); do
-    screen_text | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "waiting for: $1"
-}
-size() { stat -c %s "$work/ORBA.QTH"; }
-
-tm -f "$work/tmux.conf" new-session -d -s e2e -x 80 -y 25 -c "$work" "$bin; echo EXIT=\$?; sleep 60"
+start 80 25 "\"$ORBAQTH\""
 wait_for "To exit from this program, enter X"
 wait_for "QUORVANE"
 before=$(size)
@@ -56,13 +28,14 @@ wait_for "Enter the first character of the prefix of interest."
 keys z
 found=
 for _ in $(seq 20); do
-  sleep 0.2
+  wait_for "Press SPACE to continue"
   text=$(screen_text)
   if grep -qE '^ {14}ZZ9 +12\.5 +-45\.5 +Testland' <<<"$text"; then found=1; fi
   if grep -qF "Press SPACE to continue, <CR> to return." <<<"$text"; then
     [ -n "$found" ] && break
     keys Space
-  elif grep -qF "Press SPACE to continue." <<<"$text"; then
+    wait_change "$text"
+  else
     break
   fi
 done
@@ -103,5 +76,6 @@ wait_for "No matching data. Use 'L' option from Main Menu."
 wait_for "To exit from this program, enter X"
 
 keys x
-wait_for "EXIT=0"
+wait_exit
+[ "$(exit_status)" = 0 ] || fail "X: exit status $(exit_status)"
 echo "orbaqth edit: ok"

@@ -10,6 +10,7 @@
 
 #include "screen/keys.h"
 #include "screen/script_backend.h"
+#include "support/folders.h"
 
 namespace orba {
 namespace {
@@ -66,9 +67,7 @@ std::string rowIn(const std::string& text, int r) { return text.substr(std::size
 
 struct Fixture {
   explicit Fixture(const std::vector<QthRecord>& records = sampleRecords()) : screen(backend) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = fs::temp_directory_path() / (std::string("orba_editor_") + info->test_suite_name() + "_" + info->name());
-    fs::create_directories(dir);
+    const fs::path dir = testing::uniqueFolder("editor");
     path = (dir / ("ORBA" + std::to_string(serial++) + ".QTH")).string();
     fs::remove(path);
     if (!records.empty()) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "support/folders.h"
 #include "tests/locations/file_size_limit.h"
 
 namespace orba {
@@ -16,10 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string freshFile(const std::vector<QthRecord>& records) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  auto dir = fs::temp_directory_path() / (std::string("orba_qth_") + info->test_suite_name() + "_" + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing::uniqueFolder("qth");
   std::string path = (dir / "ORBA.QTH").string();
   std::ofstream out(path, std::ios::binary);
   for (const auto& r : records) {

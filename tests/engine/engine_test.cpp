@@ -15,18 +15,14 @@
 #include "engine/noise_table.h"
 #include "engine/working_values.h"
 #include "rating/symbol.h"
+#include "support/sample_params.h"
 
 namespace orba {
 namespace {
 
+// The sample parameters on the hour, in the remote zone.
 Params defaults() {
-  Params p;
-  applyDefaults(p);
-  resetCalendar(p);
-  p.YEAR = 2024;
-  p.MONTH = 6;
-  p.DAY = 15;
-  p.HR = 14;
+  Params p = testing::sampleParams();
   p.MN = 0;
   completeDate(p);
   p.ZONE = "R";

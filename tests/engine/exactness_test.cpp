@@ -9,10 +9,13 @@
 // listings and the JSON output do.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +24,7 @@
 #include "engine/noise_table.h"
 #include "engine/working_values.h"
 #include "rating/symbol.h"
-#include "tests/shell/sample_params.h"
+#include "support/sample_params.h"
 
 namespace orba {
 namespace {
@@ -44,17 +47,29 @@ struct Digest {
 // table (engine/working_values.cpp), which the digest and the JSON read.
 static_assert(sizeof(Work) == 1368, "add the new working value to the table of working values");
 
-// Every member of Work, arrays whole, in the table's order.
-void digestWork(Digest& d, const Engine& e) {
-  for (const WorkingValue& v : workingValues()) {
-    if (v.source != WorkingValue::Source::Work) continue;
-    for (int k = 0; k < v.count; ++k) {
-      if (v.kind == WorkingValue::Kind::Whole)
-        d.add(int16(v.value(e, k)));
-      else
-        d.add(float(v.value(e, k)));
-    }
+// The rows of the table that hold the members of Work, arrays whole, in the
+// table's order: the digests read these.
+const std::vector<const WorkingValue*>& workRows() {
+  static const std::vector<const WorkingValue*> rows = [] {
+    std::vector<const WorkingValue*> out;
+    for (const WorkingValue& v : workingValues())
+      if (v.source == WorkingValue::Source::Work) out.push_back(&v);
+    return out;
+  }();
+  return rows;
+}
+
+void digestRow(Digest& d, const WorkingValue& v, const Engine& e) {
+  for (int k = 0; k < v.count; ++k) {
+    if (v.kind == WorkingValue::Kind::Whole)
+      d.add(int16(v.value(e, k)));
+    else
+      d.add(float(v.value(e, k)));
   }
+}
+
+void digestWork(Digest& d, const Engine& e) {
+  for (const WorkingValue* v : workRows()) digestRow(d, *v, e);
 }
 
 // The digest reads each byte of Work once: the bytes no row reads are the
@@ -85,22 +100,102 @@ TEST(Exactness, TheDigestReadsEveryWorkingValueOnce) {
   for (std::size_t b : unread) EXPECT_GE(b % 4, 2u) << "byte " << b << " is read by no row";
 }
 
-// Runs a step and takes the working values it leaves into the digest.
+// What a sequence leaves besides its digest, so that a digest that differs
+// can be traced to its first step: an 8-bit digest of the working values
+// after each step, and a digest of each row's values over the whole sequence.
+struct Trace {
+  std::vector<std::uint8_t> steps;
+  std::vector<std::uint32_t> rows;
+  bool operator==(const Trace&) const = default;
+};
+
+std::uint8_t fold8(std::uint64_t h) {
+  for (int shift = 32; shift >= 8; shift /= 2) h ^= h >> shift;
+  return std::uint8_t(h);
+}
+
+// Every value of the Work rows, arrays element by element.
+std::vector<double> allValues(const Engine& e) {
+  std::vector<double> out;
+  for (const WorkingValue* v : workRows())
+    for (int k = 0; k < v->count; ++k) out.push_back(v->value(e, k));
+  return out;
+}
+
+std::string valueName(std::size_t flatIndex) {
+  for (const WorkingValue* v : workRows()) {
+    if (flatIndex < std::size_t(v->count))
+      return v->count == 1 ? std::string(v->name) : std::string(v->name) + "(" + std::to_string(flatIndex) + ")";
+    flatIndex -= std::size_t(v->count);
+  }
+  return "?";
+}
+
+const char* stepName(void (Engine::*step)()) {
+  struct Named {
+    void (Engine::*step)();
+    const char* name;
+  };
+  static const Named kSteps[] = {
+      {&Engine::pathSetup, "pathSetup"},           {&Engine::solarStep, "solarStep"},
+      {&Engine::f2MufStep, "f2MufStep"},           {&Engine::eStep, "eStep"},
+      {&Engine::noiseStep, "noiseStep"},           {&Engine::combineNoise, "combineNoise"},
+      {&Engine::lowAnglePath, "lowAnglePath"},     {&Engine::highAnglePath, "highAnglePath"},
+      {&Engine::shortPathSetup, "shortPathSetup"}, {&Engine::longPathSetup, "longPathSetup"},
+  };
+  for (const Named& n : kSteps)
+    if (n.step == step) return n.name;
+  return "a step";
+}
+
+// Runs a step and takes the working values it leaves into the digest and the
+// trace. When told the number of a step to look at, it keeps that step's
+// name, the working values before and after it, and the time and frequency.
 struct Recorder {
-  explicit Recorder(Engine& engine) : e(engine) {}
+  explicit Recorder(Engine& engine) : e(engine), rowDigests(workRows().size()) {}
   Engine& e;
   Digest d;
+  std::vector<Digest> rowDigests;
+  std::vector<std::uint8_t> steps;
+  long lookAt = -1;
+  struct Look {
+    std::string step;
+    std::vector<double> before, after;
+    float FT = 0;
+    int16 HR = 0;
+  } look;
+
   void operator()(void (Engine::*step)()) {
-    (e.*step)();
-    digestWork(d, e);
+    take(stepName(step), [&] { (e.*step)(); });
   }
   void operator()(void (Engine::*step)(SkipFrom), SkipFrom from) {
-    (e.*step)(from);
-    digestWork(d, e);
+    take(from == SkipFrom::PathMuf ? "skipStep(PathMuf)" : "skipStep(LowAngleMuf)", [&] { (e.*step)(from); });
   }
   void operator()(void (Engine::*step)(SymbolRule), SymbolRule rule) {
-    (e.*step)(rule);
-    digestWork(d, e);
+    take("twoPathStep", [&] { (e.*step)(rule); });
+  }
+
+  Trace trace() const {
+    Trace t{steps, {}};
+    for (const Digest& r : rowDigests) t.rows.push_back(std::uint32_t(r.h ^ (r.h >> 32)));
+    return t;
+  }
+
+ private:
+  template <class F>
+  void take(const char* name, F&& step) {
+    const bool looking = long(steps.size()) == lookAt;
+    if (looking) look.before = allValues(e);
+    step();
+    if (looking) look = {name, look.before, allValues(e), e.w.FT, e.w.HR};
+    Digest after;
+    const auto& rows = workRows();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      digestRow(d, *rows[r], e);
+      digestRow(after, *rows[r], e);
+      digestRow(rowDigests[r], *rows[r], e);
+    }
+    steps.push_back(fold8(after.h));
   }
 };
 
@@ -315,9 +410,29 @@ void changedInputs(Params& p, Engine& e, Recorder& r) {
   }
 }
 
-struct Digests {
-  std::uint64_t chart, fullChart, single, bands, changed;
+// The sequences each case runs, each on a fresh engine.
+struct Sequence {
+  const char* what;
+  void (*run)(Params&, Engine&, Recorder&);
 };
+constexpr Sequence kSequences[] = {
+    {"chart",
+     [](Params&, Engine& e, Recorder& r) {
+       chartScan(e, r, false);
+       chartScan(e, r, false);  // a second scan on the same engine leaves the same values
+     }},
+    {"chart to 55 MHz", [](Params&, Engine& e, Recorder& r) { chartScan(e, r, true); }},
+    {"single calculation",
+     [](Params& p, Engine& e, Recorder& r) {
+       singleCalculation(p, e, r);
+       p.FR = 21.3f;
+       singleCalculation(p, e, r);
+     }},
+    {"band openings", bandOpenings},
+    {"changed inputs", changedInputs},
+};
+constexpr std::size_t kSequenceCount = std::size(kSequences);
+using Digests = std::array<std::uint64_t, kSequenceCount>;
 
 struct Case {
   const char* what;
@@ -375,51 +490,130 @@ const std::vector<Case>& cases() {
   return kCases;
 }
 
-// Each sequence on a fresh engine over the case's parameters.
-Digests run(const Case& c) {
-  auto digestOf = [&](const std::function<void(Params&, Engine&, Recorder&)>& sequence) {
-    Params p = testing::sampleParams();
-    c.set(p);
-    completeDate(p);
-    separateSites(p);
-    loadNoiseValues(p);
-    Engine e(p);
-    Recorder r(e);
-    sequence(p, e, r);
-    return r.d.h;
-  };
-  Digests out{};
-  out.chart = digestOf([](Params&, Engine& e, Recorder& r) {
-    chartScan(e, r, false);
-    chartScan(e, r, false);  // a second scan on the same engine leaves the same values
-  });
-  out.fullChart = digestOf([](Params&, Engine& e, Recorder& r) { chartScan(e, r, true); });
-  out.single = digestOf([](Params& p, Engine& e, Recorder& r) {
-    singleCalculation(p, e, r);
-    p.FR = 21.3f;
-    singleCalculation(p, e, r);
-  });
-  out.bands = digestOf(bandOpenings);
-  out.changed = digestOf(changedInputs);
+// One sequence on a fresh engine over the case's parameters; lookAt as the
+// recorder's.
+Recorder::Look runSequence(const Case& c, const Sequence& sequence, std::uint64_t& digest, Trace& trace,
+                           long lookAt = -1) {
+  Params p = testing::sampleParams();
+  c.set(p);
+  completeDate(p);
+  separateSites(p);
+  loadNoiseValues(p);
+  Engine e(p);
+  Recorder r(e);
+  r.lookAt = lookAt;
+  sequence.run(p, e, r);
+  digest = r.d.h;
+  trace = r.trace();
+  return r.look;
+}
+
+// The traces of the reference engine, one per case and sequence, recorded
+// with the digests: ORBA_RECORD_EXACTNESS=1 writes them anew.
+const char* const kTraceFile = ORBA_SOURCE_DIR "/tests/engine/exactness_trace.bin";
+constexpr char kTraceMagic[] = "orba exactness trace 1\n";
+
+void writeTraces(const std::vector<Trace>& traces) {
+  std::ofstream out(kTraceFile, std::ios::binary);
+  out.write(kTraceMagic, sizeof kTraceMagic - 1);
+  auto put = [&](std::uint32_t n) { out.write(reinterpret_cast<const char*>(&n), sizeof n); };
+  for (const Trace& t : traces) {
+    put(std::uint32_t(t.steps.size()));
+    out.write(reinterpret_cast<const char*>(t.steps.data()), std::streamsize(t.steps.size()));
+    put(std::uint32_t(t.rows.size()));
+    out.write(reinterpret_cast<const char*>(t.rows.data()), std::streamsize(t.rows.size() * sizeof(std::uint32_t)));
+  }
+}
+
+std::vector<Trace> readTraces() {
+  std::ifstream in(kTraceFile, std::ios::binary);
+  std::string magic(sizeof kTraceMagic - 1, '\0');
+  if (!in.read(magic.data(), std::streamsize(magic.size())) || magic != kTraceMagic) return {};
+  std::vector<Trace> traces;
+  std::uint32_t n = 0;
+  while (in.read(reinterpret_cast<char*>(&n), sizeof n)) {
+    Trace t;
+    t.steps.resize(n);
+    in.read(reinterpret_cast<char*>(t.steps.data()), n);
+    if (!in.read(reinterpret_cast<char*>(&n), sizeof n)) return {};
+    t.rows.resize(n);
+    if (!in.read(reinterpret_cast<char*>(t.rows.data()), std::streamsize(n * sizeof(std::uint32_t)))) return {};
+    traces.push_back(std::move(t));
+  }
+  return traces;
+}
+
+// The first step whose working values differ from the reference's, and which
+// of the values it wrote differ: the working values before it are the
+// reference's, so the first value named is where the change shows first.
+std::string firstDifference(const Case& c, const Sequence& sequence, const Trace& reference, const Trace& now) {
+  if (reference.steps.empty()) return "\n  (no reference trace in " + std::string(kTraceFile) + ")";
+  std::size_t k = 0;
+  while (k < now.steps.size() && k < reference.steps.size() && now.steps[k] == reference.steps[k]) ++k;
+  std::string out = "\n  first step that differs: step " + std::to_string(k + 1) + " of " +
+                    std::to_string(now.steps.size()) + " (the reference ran " + std::to_string(reference.steps.size()) +
+                    ")";
+  if (k == now.steps.size()) return out;
+  std::uint64_t digest = 0;
+  Trace again;
+  const Recorder::Look look = runSequence(c, sequence, digest, again, long(k));
+  char at[96];
+  std::snprintf(at, sizeof at, ", %s at %g MHz, hour %d", look.step.c_str(), double(look.FT), int(look.HR));
+  out += at;
+  // Rows whose values over the sequence differ from the reference's.
+  std::vector<bool> rowDiffers(workRows().size());
+  for (std::size_t r = 0; r < rowDiffers.size() && r < reference.rows.size(); ++r)
+    rowDiffers[r] = reference.rows[r] != now.rows[r];
+  std::string written, differs;
+  std::size_t flat = 0;
+  for (std::size_t r = 0; r < workRows().size(); ++r) {
+    for (int e = 0; e < workRows()[r]->count; ++e, ++flat) {
+      if (std::bit_cast<std::uint64_t>(look.before[flat]) == std::bit_cast<std::uint64_t>(look.after[flat])) continue;
+      char value[160];
+      std::snprintf(value, sizeof value, "%s %s (now %.9g)", written.empty() ? "" : ",", valueName(flat).c_str(),
+                    look.after[flat]);
+      written += value;
+      if (rowDiffers[r] && differs.empty()) differs = valueName(flat);
+    }
+  }
+  out += "\n  first working value that differs: " + (differs.empty() ? std::string("(none the step wrote)") : differs);
+  out += "\n  values the step wrote:" + (written.empty() ? std::string(" none") : written);
   return out;
 }
 
 TEST(Exactness, EveryWorkingValueAfterEveryStepKeepsItsBits) {
+  const char* recordVariable = std::getenv("ORBA_RECORD_EXACTNESS");
+  const bool record = recordVariable && std::string(recordVariable) == "1";
+  const std::vector<Trace> reference = readTraces();
+  std::vector<Trace> traces;
   std::string table;
   for (const Case& c : cases()) {
-    Digests d = run(c);
-    EXPECT_EQ(d.chart, c.expected.chart) << c.what << ": chart";
-    EXPECT_EQ(d.fullChart, c.expected.fullChart) << c.what << ": chart to 55 MHz";
-    EXPECT_EQ(d.single, c.expected.single) << c.what << ": single calculation";
-    EXPECT_EQ(d.bands, c.expected.bands) << c.what << ": band openings";
-    EXPECT_EQ(d.changed, c.expected.changed) << c.what << ": changed inputs";
+    Digests d{};
+    for (std::size_t i = 0; i < kSequenceCount; ++i) {
+      Trace t;
+      runSequence(c, kSequences[i], d[i], t);
+      const std::size_t at = traces.size();
+      traces.push_back(t);
+      if (d[i] != c.expected[i] && !record)
+        ADD_FAILURE() << c.what << ": " << kSequences[i].what << ": digest " << std::hex << d[i] << ", not "
+                      << c.expected[i] << std::dec
+                      << firstDifference(c, kSequences[i], at < reference.size() ? reference[at] : Trace{}, t);
+    }
     char line[256];
     std::snprintf(line, sizeof line, "{0x%016llx, 0x%016llx, 0x%016llx, 0x%016llx, 0x%016llx}  // %s\n",
-                  (unsigned long long)d.chart, (unsigned long long)d.fullChart, (unsigned long long)d.single,
-                  (unsigned long long)d.bands, (unsigned long long)d.changed, c.what);
+                  (unsigned long long)d[0], (unsigned long long)d[1], (unsigned long long)d[2],
+                  (unsigned long long)d[3], (unsigned long long)d[4], c.what);
     table += line;
   }
-  if (HasFailure()) std::printf("Digests of this engine:\n%s", table.c_str());
+  if (record) {
+    writeTraces(traces);
+    std::printf("Traces written to %s; the digests of this engine:\n%s", kTraceFile, table.c_str());
+    return;
+  }
+  if (!HasFailure() && traces != reference)
+    ADD_FAILURE() << kTraceFile << " is not the trace of these digests: run the test with ORBA_RECORD_EXACTNESS=1";
+  if (HasFailure())
+    std::printf("Digests of this engine (ORBA_RECORD_EXACTNESS=1 records their traces):\n%s", table.c_str());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
 #include "settings/settings_prompts.h"
+#include "support/folders.h"
 #include "tests/hardening/drivers.h"
 
 namespace orba::hardening {
@@ -50,7 +51,7 @@ TEST(FaultPaths, PrinterFailingFromEachWriteOnIsReportedAndTheNinthFailureEnds) 
       {"band openings", "B", 0, "aH  \r\r"},
       {"printed listing", "C", 2, "a          "},
   };
-  Workspace w(fs::temp_directory_path() / "orba_fault_printer");
+  Workspace w(testing::uniqueFolder("fault-printer"));
   for (const auto& c : kCases) {
     const std::string ini = settingsWith(c.pmode, c.pvar);
     const auto keys = keysOf(c.keys);
@@ -113,9 +114,9 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 }
 
 TEST(FaultPaths, SettingsSaveOnAFullOrReadOnlyFileSystemLeavesTheOldFileByteForByte) {
-  SmallFileSystem small(fs::temp_directory_path() / "orba_small_fs");
+  const fs::path dir = testing::uniqueFolder("small-fs");
+  SmallFileSystem small(dir);
   if (!small.mounted()) GTEST_SKIP() << "a small tmpfs needs root";
-  const fs::path dir = fs::temp_directory_path() / "orba_small_fs";
   Params old;
   applyDefaults(old);
   old.LNAME = "Old name";
@@ -174,7 +175,7 @@ std::string writeFault(const std::string& before, const std::string& after) {
 }
 
 TEST(FaultPaths, LocationFileChangingLengthBetweenKeysKeepsBothProgramsSound) {
-  Workspace w(fs::temp_directory_path() / "orba_fault_qth");
+  Workspace w(testing::uniqueFolder("fault-qth"));
   const fs::path qth = w.dir() / "ORBA.QTH";
   for (std::uint32_t seed : {7u, 8u, 9u}) {
     std::mt19937 rng(seed);

@@ -10,6 +10,7 @@
 #include "screen/format.h"
 #include "settings/params.h"
 #include "settings/settings_file.h"
+#include "support/folders.h"
 #include "tests/hardening/drivers.h"
 
 namespace orba {
@@ -64,7 +65,7 @@ TEST(Regression, SevereStormSignalPastTheSixteenBitRangeWasUndefined) {
   p.PMODE = "C";
   p.AINDEX = 400;
   const std::string ini = settingsText(p);
-  hardening::Workspace w(std::filesystem::temp_directory_path() / "orba_regression_storm");
+  hardening::Workspace w(testing::uniqueFolder("storm"));
   w.reset(&hardening::deliveredQth(), &ini);
   const std::vector<int> keys = {'a', ' ', ' '};  // start, compute, on to the signal page
   std::size_t from = 0;
@@ -74,7 +75,7 @@ TEST(Regression, SevereStormSignalPastTheSixteenBitRangeWasUndefined) {
 }
 
 TEST(Regression, DamagedRecordCoordinatesWereTakenIntoThePrediction) {
-  hardening::Workspace w(std::filesystem::temp_directory_path() / "orba_regression_damaged");
+  hardening::Workspace w(testing::uniqueFolder("damaged"));
   const std::string qth = (w.dir() / "ORBA.QTH").string();
   auto record = [](const char* prefix, float lat, float lon) {
     QthRecord r{prefix, lat, lon, "Somewhere"};

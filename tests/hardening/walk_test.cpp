@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "settings/settings_file.h"
+#include "support/folders.h"
 #include "tests/hardening/drivers.h"
 
 namespace orba::hardening {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kWalkKeys = 10000;
 
-fs::path walkFolder(const char* name) { return fs::temp_directory_path() / (std::string("orba_walk_") + name); }
+fs::path walkFolder(const char* name) { return testing::uniqueFolder(std::string("walk-") + name); }
 
 // Each walk starts from a settings file with its own presentation, so that
 // SPACE reaches the chart, the band openings and the analysis; the keys lean

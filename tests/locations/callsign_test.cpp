@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/folders.h"
+
 namespace orba {
 namespace {
 
@@ -150,8 +152,7 @@ TEST(CallSigns, ImporterLeavesOutWhatIsNoEntityOrNotListedAndFindsCallAreas) {
 }
 
 TEST(CallSigns, AnAreaTheFileDoesNotHoldFallsBackToItsEntity) {
-  const auto dir = std::filesystem::temp_directory_path() / "orba_callsign_fallback";
-  std::filesystem::create_directories(dir);
+  const auto dir = testing::uniqueFolder("callsign");
   const std::string qth = (dir / "ORBA.QTH").string();
   std::ofstream(qth).close();
   ASSERT_TRUE(qthWrite(qth, 1, QthRecord{"K   ", 37.6f, 91.9f, "United States"}));

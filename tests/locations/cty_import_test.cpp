@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "locations/qth_list.h"
+#include "support/folders.h"
 #include "tests/locations/file_size_limit.h"
 
 namespace orba {
@@ -119,9 +120,7 @@ TEST(CtyImport, ImportLocationsTellsTheTwoFormatsApart) {
 
 TEST(CtyImport, AnImportFailingPartWayKeepsTheOldFile) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "orba_import_fails";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing::uniqueFolder("import");
   const std::string path = (dir / "ORBA.QTH").string();
   const std::string old(36 * 3, 'o');
   std::ofstream(path, std::ios::binary) << old;

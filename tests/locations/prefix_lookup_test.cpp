@@ -9,6 +9,7 @@
 
 #include "locations/qth_list.h"
 #include "screen/script_backend.h"
+#include "support/folders.h"
 
 namespace orba {
 namespace {
@@ -35,9 +36,7 @@ class SnapshotBackend : public ScriptBackend {
 class Lookup : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("orba_lookup_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
+    dir = testing::uniqueFolder("lookup");
     path = (dir / "ORBA.QTH").string();
     p.RLAT = 40;
     p.RLON = 75;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "memory_sink.h"
+#include "support/folders.h"
 
 namespace orba {
 namespace {
@@ -39,8 +40,7 @@ TEST(Printer, APrintLineIsOneWriteWithTheSameRules) {
 }
 
 TEST(Printer, FileSinkAppendsAndReportsAnUnreachablePrinter) {
-  auto dir = std::filesystem::temp_directory_path() / "orba_printer_test";
-  std::filesystem::create_directories(dir);
+  auto dir = testing::uniqueFolder("printer");
   auto file = dir / "ORBA.PRN";
   std::filesystem::remove(file);
   {

@@ -14,19 +14,14 @@
 #include "screen/file_errors.h"
 #include "screen/script_backend.h"
 #include "settings/settings_prompts.h"
+#include "support/folders.h"
 
 namespace orba {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  auto dir = fs::temp_directory_path() / (std::string("orba_settings_") + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path freshFolder() { return testing::uniqueFolder("settings"); }
 
 std::string readFile(const fs::path& f) {
   std::ifstream in(f, std::ios::binary);

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../shell/test_folder.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
+#include "support/folders.h"
+#include "support/golden.h"
 
 namespace orba {
 namespace {

@@ -13,11 +13,11 @@
 
 #include "../screen/memory_sink.h"
 #include "locations/qth_file.h"
-#include "sample_params.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
 #include "shell/program.h"
-#include "test_folder.h"
+#include "support/folders.h"
+#include "support/sample_params.h"
 
 namespace orba {
 namespace {

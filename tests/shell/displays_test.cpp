@@ -15,7 +15,8 @@
 #include "shell/command_line.h"
 #include "shell/program.h"
 #include "shell/runners.h"
-#include "test_folder.h"
+#include "support/folders.h"
+#include "support/golden.h"
 
 namespace orba {
 namespace {

@@ -7,7 +7,8 @@
 #include "../screen/memory_sink.h"
 #include "screen/script_backend.h"
 #include "shell/program.h"
-#include "test_folder.h"
+#include "support/folders.h"
+#include "support/golden.h"
 
 namespace orba {
 namespace {

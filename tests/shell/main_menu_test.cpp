@@ -7,7 +7,8 @@
 #include "screen/script_backend.h"
 #include "shell/program.h"
 #include "shell/runners.h"
-#include "test_folder.h"
+#include "support/folders.h"
+#include "support/golden.h"
 
 namespace orba {
 namespace {

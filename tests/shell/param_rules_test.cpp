@@ -12,13 +12,13 @@
 #include <limits>
 #include <sstream>
 
-#include "sample_params.h"
 #include "screen/script_backend.h"
 #include "settings/entry_screens.h"
 #include "settings/settings_file.h"
 #include "settings/setup_menu.h"
 #include "shell/command_line.h"
-#include "test_folder.h"
+#include "support/folders.h"
+#include "support/sample_params.h"
 
 namespace orba {
 namespace {

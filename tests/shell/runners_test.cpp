@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "locations/qth_file.h"
-#include "sample_params.h"
-#include "test_folder.h"
+#include "support/folders.h"
+#include "support/sample_params.h"
 
 namespace orba {
 namespace {

@@ -1,13 +1,10 @@
-// The parameters of the interactive program after start-up on the built-in
-// defaults (Colorado to London), on 15 June 2024 at 14:30 GMT.
-#pragma once
+#include "support/sample_params.h"
 
 #include "engine/noise_table.h"
-#include "settings/params.h"
 
 namespace orba::testing {
 
-inline Params sampleParams() {
+Params sampleParams() {
   Params p;
   applyDefaults(p);
   resetCalendar(p);

@@ -1,9 +1,11 @@
-// Golden screen files: all 25 rows of a screen, compared as text.
+#include "support/golden.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "test_folder.h"
 
 namespace orba::testing {
 
