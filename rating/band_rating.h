@@ -61,8 +61,9 @@ struct SiteRating {
 // Rates the remote site p holds (placed and separated from the local site)
 // at the frequency and time in e.w (FT, HR, MN, TD, PASS 1), running the
 // steps of band openings: path set-up, solar, F2 MUF, E, skip, two-path.
-// p.RBW must be the emission's bandwidth, p.PMODE "B" (the skip and rating
-// steps read the presentation), and e an Engine of this same p. Working
+// p.RBW must be the emission's bandwidth, p's presentation other than the
+// signal chart (the chart's symbol rule then rates by the SNR), and e an
+// Engine of this same p. Working
 // values the steps only sometimes write (SKIPKM above the MUF) carry over
 // from the engine's previous work, as in band openings.
 SiteRating rateRemote(Engine& e, const Emission& em);

@@ -37,7 +37,7 @@ fatal_settings_error_vanishes)
   start 80 25 "'$ORBA36' 2>'$WORK/err'"
   wait_exit 15
   [ "$(exit_status)" = 1 ] || fail "exit status $(exit_status)"
-  tmux -L "$SOCK" display -p -t t '#{alternate_on}' | grep -qx 0 || fail "the alternate screen is still on"
+  tmux -S "$SOCK" display -p -t t '#{alternate_on}' | grep -qx 0 || fail "the alternate screen is still on"
   screen_text | grep -qxF "                         FATAL ERROR, CODE # 75" || fail "the fatal message is gone"
   grep -qxF "orba36: ORBA36.INI cannot be read: Is a directory" "$WORK/err" || fail "stderr: $(cat "$WORK/err")"
   ;;

@@ -1,9 +1,14 @@
 # Helpers for end-to-end tests in a tmux pseudo-terminal.
-# Each test gets its own tmux server and working folder, removed on exit.
+# Each test gets its own tmux servers and working folder, removed on exit.
 set -u
-SOCK="orba_e2e_$$"
+SOCKS=""
 WORK="$(mktemp -d)"
-cleanup() { tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$WORK"; }
+SOCKETS="$(mktemp -d)"  # the tmux sockets, removed with the folder: tmux leaves them behind
+SOCK="$SOCKETS/0"
+cleanup() {
+  for s in $SOCKS; do tmux -S "$s" kill-server 2>/dev/null; done
+  rm -rf "$WORK" "$SOCKETS"
+}
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; echo "--- screen ---"; screen_text; exit 1; }
@@ -11,14 +16,18 @@ fail() { echo "FAIL: $*"; echo "--- screen ---"; screen_text; exit 1; }
 # start COLS ROWS COMMAND: runs COMMAND in the work folder, then records the
 # terminal settings and the exit status so the test can check the restore.
 # The shell ignores SIGINT so that it outlives a program ended by Ctrl-C.
+# Each start has a server of its own: a new session on the socket of a server
+# still going down after kill-server would find it gone.
 start() {
   local cols=$1 rows=$2; shift 2
-  tmux -L "$SOCK" -f /dev/null new-session -d -s t -x "$cols" -y "$rows" \
+  SOCK="$SOCKETS/$(( $(wc -w <<<"$SOCKS") + 1 ))"
+  SOCKS="$SOCKS $SOCK"
+  tmux -S "$SOCK" -f /dev/null new-session -d -s t -x "$cols" -y "$rows" \
     "trap '' INT; cd '$WORK' && $*; echo \$? > '$WORK/status'; stty -a > '$WORK/stty'; sleep 60"
 }
-screen_text() { tmux -L "$SOCK" capture-pane -p -t t 2>/dev/null; }
-screen_colours() { tmux -L "$SOCK" capture-pane -e -p -t t 2>/dev/null; }
-keys() { tmux -L "$SOCK" send-keys -t t "$@"; }
+screen_text() { tmux -S "$SOCK" capture-pane -p -t t 2>/dev/null; }
+screen_colours() { tmux -S "$SOCK" capture-pane -e -p -t t 2>/dev/null; }
+keys() { tmux -S "$SOCK" send-keys -t t "$@"; }
 
 # wait_for TEXT [SECONDS]: until the screen shows TEXT.
 wait_for() {
@@ -45,7 +54,7 @@ wait_change() {
 wait_bell() {
   local limit=${1:-10} i=0
   while [ $i -lt $((limit * 10)) ]; do
-    tmux -L "$SOCK" display -p -t t '#{window_bell_flag}' 2>/dev/null | grep -qx 1 && return 0
+    tmux -S "$SOCK" display -p -t t '#{window_bell_flag}' 2>/dev/null | grep -qx 1 && return 0
     sleep 0.1; i=$((i + 1))
   done
   fail "timed out waiting for the bell"

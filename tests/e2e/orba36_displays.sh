@@ -95,7 +95,7 @@ wait_for "$MENU"
 keys x X
 wait_exit
 [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status)"
-tmux -L "$SOCK" kill-server
+tmux -S "$SOCK" kill-server
 
 # ORBA_PRINTER names the printer file.
 rm -f "$WORK/stty"

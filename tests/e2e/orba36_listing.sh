@@ -32,13 +32,13 @@ screen_text | grep -qF "$PROMPT" || fail "prompt gone after another key"
 keys Space
 wait_for "Control Pt #1,  Low Angle"
 screen_text | grep -qF "$PROMPT" && fail "listing prompt still shown"
-tmux -L "$SOCK" kill-server
+tmux -S "$SOCK" kill-server
 
 to_listing
 keys e
 wait_exit
 [ "$(exit_status)" = 0 ] || fail "E: exit status $(exit_status)"
-tmux -L "$SOCK" kill-server
+tmux -S "$SOCK" kill-server
 
 to_listing
 keys s

@@ -18,7 +18,7 @@ wait_for "Sure?   Repeat X to exit."
 keys X
 wait_exit
 [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status)"
-tmux -L "$SOCK" kill-server
+tmux -S "$SOCK" kill-server
 
 # Ctrl-C restores the terminal.
 rm -f "$WORK/stty"
@@ -26,7 +26,7 @@ start 80 25 "'$ORBA36'"
 wait_for "Press any key"
 keys C-c
 wait_exit
-tmux -L "$SOCK" kill-server
+tmux -S "$SOCK" kill-server
 
 # A window smaller than 80x25 and a missing terminal are refused with one line.
 rm -f "$WORK/stty"
@@ -34,7 +34,7 @@ start 70 20 "'$ORBA36' 2> '$WORK/err'"
 wait_exit
 [ "$(exit_status)" != 0 ] || fail "small window accepted"
 grep -q "80 columns by 25 rows" "$WORK/err" || fail "small-window message: $(cat "$WORK/err")"
-tmux -L "$SOCK" kill-server
+tmux -S "$SOCK" kill-server
 
 (cd "$WORK" && "$ORBA36" </dev/null >/dev/null 2>"$WORK/err2") && fail "no terminal accepted"
 grep -q "needs a terminal" "$WORK/err2" || fail "no-terminal message"

@@ -28,7 +28,7 @@ sed -n 5p "$WORK/ORBA36.INI" | grep -q '^51.5,.1,150,12'$'\r''$' || fail "line 5
 keys x x
 wait_exit
 [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status)"
-tmux -L "$SOCK" kill-server
+tmux -S "$SOCK" kill-server
 
 # The next run starts with the saved flux; a change discarded with E C R
 # leaves the file as it was.

@@ -13,10 +13,6 @@ cp "$QTH" "$WORK/ORBA.QTH"
 signal_test() {
   local sig=$1 status=$2
   shift 2
-  # A server of its own each time: a new session on the socket of a server
-  # still going down after kill-server finds it gone.
-  runs=$((${runs:-0} + 1))
-  SOCK="orba_e2e_$$_$runs"
   rm -f "$WORK/stty" "$WORK/status" "$WORK/pid"
   start 80 25 "sh -c 'echo \$\$ > \"$WORK/pid\"; exec \"$ORBA36\"'"
   wait_for "Press any key"
@@ -25,13 +21,13 @@ signal_test() {
     wait_for "${step#*=}"
   done
   [ -s "$WORK/pid" ] || fail "no process id"
-  tmux -L "$SOCK" display -p -t t '#{alternate_on}' | grep -qx 1 || fail "orba36 is not on the alternate screen"
+  tmux -S "$SOCK" display -p -t t '#{alternate_on}' | grep -qx 1 || fail "orba36 is not on the alternate screen"
   kill -s "$sig" "$(cat "$WORK/pid")"
   wait_exit
   [ "$(exit_status)" = "$status" ] || fail "$sig: exit status $(exit_status), not $status"
-  tmux -L "$SOCK" display -p -t t '#{alternate_on}' | grep -qx 0 || fail "$sig: the alternate screen is still on"
-  tmux -L "$SOCK" display -p -t t '#{cursor_flag}' | grep -qx 1 || fail "$sig: the cursor is still hidden"
-  tmux -L "$SOCK" kill-server
+  tmux -S "$SOCK" display -p -t t '#{alternate_on}' | grep -qx 0 || fail "$sig: the alternate screen is still on"
+  tmux -S "$SOCK" display -p -t t '#{cursor_flag}' | grep -qx 1 || fail "$sig: the cursor is still hidden"
+  tmux -S "$SOCK" kill-server
 }
 
 signal_test TERM 143

@@ -14,6 +14,7 @@
 #include "settings/settings_prompts.h"
 #include "settings/state.h"
 #include "shell/command_line.h"
+#include "support/folders.h"
 
 namespace orba {
 namespace {
@@ -39,9 +40,7 @@ struct Places : ::testing::Test {
   std::string delivered;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / (std::string("orba_places_") + info->name());
-    fs::remove_all(root);
+    root = testing::uniqueFolder("places");
     here = root / "here";
     home = root / "home";
     installed = root / "usr/share/orba/ORBA.QTH";

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "shell/command_line.h"
-#include "test_folder.h"
+#include "support/folders.h"
 #include "tests/solar/local_server.h"
 
 namespace orba {
