@@ -63,11 +63,11 @@ keys_acted_on_while_too_small)
   wait_for "Press any key"
   keys a
   wait_for "Enter option letter"
-  tmux -L "$SOCK" resize-window -t t -x 60 -y 20
+  tmux -S "$SOCK" resize-window -t t -x 60 -y 20
   wait_for "Please enlarge the terminal to 80 columns by 25 rows."
   keys d
   sleep 0.5
-  tmux -L "$SOCK" resize-window -t t -x 80 -y 25
+  tmux -S "$SOCK" resize-window -t t -x 80 -y 25
   wait_for "Enter option letter"
   sleep 0.5
   screen_text | grep -qF "To change date or time" && fail "the date box opened on a key typed while too small"

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "locations/qth_file.h"
+#include "support/folders.h"
 #include "tests/locations/file_size_limit.h"
 
 namespace orba {
@@ -27,10 +28,7 @@ struct QthFolder {
   fs::path dir;
   std::string qth;
   QthFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / (std::string("orba_qthcmd_") + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing::uniqueFolder("qthcmd");
     qth = (dir / "ORBA.QTH").string();
     std::ofstream(qth).close();
     const QthRecord records[] = {{"G   ", 51.5f, 0.1f, "England                 "},
