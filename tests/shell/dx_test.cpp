@@ -10,11 +10,11 @@
 
 #include "engine/engine.h"
 #include "rating/band_rating.h"
-#include "sample_params.h"
 #include "shell/command_line.h"
 #include "shell/dx_scan.h"
 #include "shell/runners.h"
-#include "test_folder.h"
+#include "support/folders.h"
+#include "support/sample_params.h"
 
 namespace orba {
 namespace {
