@@ -114,7 +114,7 @@ void Editor::checkFile(bool forList) {
   QthResult r;
   qthCount(path_, &r);
   if (r) return;
-  if (r.error != kFileNotFound) systemError(r.error);
+  if (r.error != kFileNotFound) systemError(r);
   const char* first = "File ORBA.QTH must be on same drive as ORBAQTH.EXE.";
   const char* second =
       forList ? "See instructions in ORBA.ASC and restart." : "See instructions in ORBAxx.DOC and restart.";
@@ -143,13 +143,15 @@ void Editor::checkFile(bool forList) {
 
 // Any other failure of a file operation ends the program with the system's
 // text for it.
-void Editor::systemError(int code) {
+void Editor::systemError(const QthResult& failure) {
+  // The text of the call that failed; the code's own text when no call gave one.
+  const std::string text = failure.systemError != 0 ? failure.systemText() : errorText(failure.error);
   s.showCursor(false);
   s.color(kWhite, kBlack);
   s.cls();
-  s.println(errorText(code));
+  s.println(text);
   s.print("Hit any key to return to system");
-  farewell = errorText(code) + "\n";
+  farewell = text + "\n";
   try {
     s.key();
   } catch (const InputEnded&) {}
@@ -160,7 +162,7 @@ void Editor::writeRecord(int number, QthRecord r) {
   r.prefix = padded(r.prefix, 4);
   r.name = padded(r.name, 24);
   QthResult result = qthWrite(path_, number, r);
-  if (!result) systemError(result.error);
+  if (!result) systemError(result);
 }
 
 void Editor::listHeading(bool states) {
@@ -204,7 +206,7 @@ void Editor::list(int menuKey) {
   for (int n = 1; n <= count; ++n) {
     QthRecord r;
     QthResult result = qthRead(path_, n, r);
-    if (!result) systemError(result.error);
+    if (!result) systemError(result);
     const std::string prefix = prefixKey(r.prefix);
     if (prefix.empty() || prefix[0] != first || isStatePrefix(prefix) != states) continue;
     s.tab(15);
@@ -304,11 +306,11 @@ void Editor::edit(int menuKey) {
   if (menuKey == 'N') {
     QthResult result;
     number = qthNewPlace(path_, &result, &current);
-    if (!result) systemError(result.error);
+    if (!result) systemError(result);
     if (prefixKey(current.prefix) == kDeletedPrefix) writeRecord(number, current);
   } else {
     QthSearch found = qthSearch(path_, wanted);
-    if (!found.result) systemError(found.result.error);
+    if (!found.result) systemError(found.result);
     if (!found.matched) {
       s.newline();
       s.newline();

@@ -37,7 +37,7 @@ class Editor {
   void editIntro(int menuKey);
   bool askPrefix(int menuKey, std::string& wanted);
   void checkFile(bool forList);
-  [[noreturn]] void systemError(int code);
+  [[noreturn]] void systemError(const QthResult& failure);
   void writeRecord(int number, QthRecord r);
 
   // Field editors of the entry row.

@@ -48,6 +48,16 @@ QthRecord decodeRecord(const unsigned char in[kQthRecordSize]) {
   return r;
 }
 
+namespace {
+// The code for a failed open or stat, with the call's own error kept.
+QthResult openFailure(int err) {
+  const bool refused = err == EACCES || err == EPERM || err == EROFS;
+  return QthResult{refused ? kPermissionDenied : kFileNotFound, err};
+}
+}  // namespace
+
+std::string QthResult::systemText() const { return systemError != 0 ? std::strerror(systemError) : ""; }
+
 std::string prefixKey(const std::string& storedPrefix) { return storedPrefix.substr(0, storedPrefix.find(' ')); }
 
 std::string nameKey(const std::string& storedName) { return storedName.substr(0, storedName.find("  ")); }
@@ -55,11 +65,13 @@ std::string nameKey(const std::string& storedName) { return storedName.substr(0,
 QthResult qthRead(const std::string& path, int n, QthRecord& out) {
   QthResult r;
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return QthResult{errno == EACCES ? kPermissionDenied : kFileNotFound};
+  if (!f) return openFailure(errno);
   unsigned char buf[kQthRecordSize];
+  errno = 0;
   if (n < 1 || std::fseek(f, long(n - 1) * kQthRecordSize, SEEK_SET) != 0 ||
       std::fread(buf, 1, sizeof buf, f) != sizeof buf) {
     r.error = kInputPastEnd;
+    if (std::ferror(f)) r.systemError = errno;
   } else {
     out = decodeRecord(buf);
   }
@@ -72,18 +84,19 @@ QthResult qthWrite(const std::string& path, int n, const QthRecord& rec) {
   int count = qthCount(path);
   if (n < 1 || n > count + 1) return QthResult{kInputPastEnd};
   const int fd = ::open(path.c_str(), O_RDWR);
-  if (fd < 0) return QthResult{errno == EACCES || errno == EROFS ? kPermissionDenied : kFileNotFound};
+  if (fd < 0) return openFailure(errno);
   unsigned char buf[kQthRecordSize];
   encodeRecord(rec, buf);
   struct stat st {};
   const bool sized = ::fstat(fd, &st) == 0;
+  errno = 0;
   if (::pwrite(fd, buf, sizeof buf, off_t(n - 1) * kQthRecordSize) != ssize_t(sizeof buf)) {
-    r.error = kDiskFull;
+    r = QthResult{kDiskFull, errno != 0 ? errno : ENOSPC};
     // A full disk can take part of a record that extends the file: cut it
     // off again, so the file keeps whole records only.
     if (sized && ::ftruncate(fd, st.st_size) != 0) r.error = kDiskFull;
   }
-  if (::close(fd) != 0 && r.error == 0) r.error = kDiskFull;
+  if (::close(fd) != 0 && r.error == 0) r = QthResult{kDiskFull, errno};
   return r;
 }
 
@@ -95,7 +108,7 @@ QthSearch qthSearch(const std::string& path, const std::string& prefix) {
   QthSearch s;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    s.result.error = errno == EACCES ? kPermissionDenied : kFileNotFound;
+    s.result = openFailure(errno);
     return s;
   }
   unsigned char buf[kQthRecordSize];
@@ -107,7 +120,7 @@ QthSearch qthSearch(const std::string& path, const std::string& prefix) {
       break;
     }
   }
-  if (std::ferror(f)) s.result.error = kInputPastEnd;
+  if (std::ferror(f)) s.result = QthResult{kInputPastEnd, errno};
   std::fclose(f);
   return s;
 }
@@ -158,7 +171,7 @@ int qthCount(const std::string& path, QthResult* result) {
   QthResult r;
   int count = 0;
   if (::stat(path.c_str(), &st) != 0) {
-    r.error = errno == EACCES ? kPermissionDenied : kFileNotFound;
+    r = openFailure(errno);
   } else if (st.st_size < kQthRecordSize) {
     r.error = kFileNotFound;
   } else {

@@ -38,7 +38,10 @@ bool placeOnEarth(const QthRecord& r);
 // (kFileNotFound, kDiskFull, kInputPastEnd, kPermissionDenied).
 struct QthResult {
   int error = 0;
+  int systemError = 0;  // errno of the call that failed, 0 when no call reported one
   explicit operator bool() const { return error == 0; }
+  // The system's text for the failure ("Operation not permitted"), or empty.
+  std::string systemText() const;
 };
 
 // Encodes and decodes one record (36 bytes).

@@ -130,6 +130,13 @@ void requireLocations(FilePlaces& places) {
   throw FileError{"the location file ORBA.QTH is missing or empty; looked in " + places.qthLookedInText()};
 }
 
+// A read of the location file that failed, with the system's reason when the
+// failing call gave one.
+std::string unreadableLocations(const QthResult& r) {
+  const std::string reason = r.systemText();
+  return "the location file ORBA.QTH cannot be read" + (reason.empty() ? "" : ": " + reason);
+}
+
 // The record's place (its point except for Q, its name and tag), as the
 // prefix lookup of the menu takes it.
 Location locationByPrefix(const std::string& option, const std::string& text, FilePlaces& places) {
@@ -139,7 +146,7 @@ Location locationByPrefix(const std::string& option, const std::string& text, Fi
   if (!plain) refuse(option, text, "a prefix of 1 to 4 letters and digits");
   requireLocations(places);
   QthSearch found = qthLocate(places.qth(), prefix);
-  if (!found.result) throw FileError{"the location file ORBA.QTH cannot be read"};
+  if (!found.result) throw FileError{unreadableLocations(found.result)};
   if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
   const Location where = recordLocation(found.record, prefix);
   if (where.hasPoint && !placeOnEarth(found.record))
@@ -163,7 +170,7 @@ Location locationByCall(const std::string& option, const std::string& text, File
   if (!resolveCall(table, text, call, error)) throw UsageError{"--" + option + ": " + error};
   requireLocations(places);
   QthSearch found = locateCall(call, qth);
-  if (!found.result) throw FileError{"the location file ORBA.QTH cannot be read"};
+  if (!found.result) throw FileError{unreadableLocations(found.result)};
   if (!found.matched)
     throw FileError{call.call + " belongs to " + call.entity + ", which the location file ORBA.QTH does not hold"};
   if (!placeOnEarth(found.record))

@@ -2,7 +2,9 @@
 #include "editor/editor.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include "screen/keys.h"
 #include "screen/script_backend.h"
 #include "support/folders.h"
+#include "tests/locations/file_size_limit.h"
 
 namespace orba {
 namespace {
@@ -468,6 +471,29 @@ TEST(EditorFile, ReadFailureEndsWithTheSystemText) {
   EXPECT_EQ(f.at(2, 1), "Hit any key to return to system");
   EXPECT_EQ(f.backend.keysLeft(), 0u);
   EXPECT_EQ(f.farewell, "Input past end of file\n");
+}
+
+// A failed write was reported by a fixed text for its code ("File not
+// found", "Disk full"), not by the system's reason for it.
+TEST(EditorFile, FailedWriteNamesTheSystemsReason) {
+  {
+    Fixture f;  // a record that would grow the file past its size limit
+    FileSizeLimit limit(fs::file_size(f.path));
+    ASSERT_TRUE(limit.ok());
+    EXPECT_EQ(f.run("N"), 1);
+    EXPECT_EQ(f.at(1, 1), "File too large");
+    EXPECT_EQ(f.farewell, "File too large\n");
+  }
+  // An immutable file, where the file system and the user allow one.
+  Fixture g;
+  const std::string quoted = "'" + g.path + "'";
+  if (::geteuid() != 0 || std::system(("chattr +i " + quoted + " 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no immutable files here";
+  const int status = g.run("Ug\r\r\r\r\rs");
+  std::system(("chattr -i " + quoted).c_str());
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(g.at(1, 1), "Operation not permitted");
+  EXPECT_EQ(g.at(2, 1), "Hit any key to return to system");
 }
 
 }  // namespace

@@ -120,6 +120,22 @@ TEST(QthFile, SpecialRecordsAreNoPlaceForALocationSearch) {
   EXPECT_TRUE(qthLocate(path, "G").matched);
 }
 
+// A failure carries the error of the call that failed, for its text.
+TEST(QthFile, AFailureKeepsTheSystemsReason) {
+  auto path = freshFile({rec("G", 51.5f, 0.1f, "England"), endMarker()});
+  fs::remove(path);
+  fs::create_directory(path);  // opened for writing, a folder fails with its own reason
+  QthResult r = qthWrite(path, 1, rec("F", 48.9f, -2.3f, "France"));
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.systemText(), "Is a directory");
+  fs::remove(path);
+  QthRecord out;
+  r = qthRead(path, 1, out);
+  EXPECT_EQ(r.error, 53);
+  EXPECT_EQ(r.systemText(), "No such file or directory");
+  EXPECT_EQ(QthResult{62}.systemText(), "");  // a short read: no call failed
+}
+
 TEST(QthFile, OneRecordFileIsAcceptedAndMatchesNothing) {
   auto path = freshFile({endMarker()});
   QthResult r;
