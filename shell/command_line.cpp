@@ -24,8 +24,10 @@
 #include "screen/format.h"
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
+#include "shell/analysis_display.h"
 #include "shell/command_options.h"
 #include "shell/dx_command.h"
+#include "shell/json_output.h"
 #include "shell/printed_text.h"
 #include "shell/runners.h"
 #include "shell/solar_option.h"
@@ -33,8 +35,6 @@
 namespace orba {
 
 namespace cli {
-
-using Json = nlohmann::ordered_json;
 
 std::string upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -326,13 +326,6 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
 // ---------------------------------------------------------------------------
 // Output
 
-// A single-precision value in its shortest decimal form, so 14.2 reads as 14.2.
-Json real(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
-}
-
 // Every working value the table writes, under its listing name.
 Json workingValuesJson(const Engine& e) {
   Json j;
@@ -356,23 +349,69 @@ std::string place(float lat, float lon) {
   return numberText(std::fabs(lat)) + (lat < 0 ? " S " : " N ") + numberText(std::fabs(lon)) + (lon < 0 ? " E" : " W");
 }
 
+// The S-meter reading of a signal, as the analysis page shows it: S-units
+// of 6 dB up to S9 (-73 dBm), then dB over S9; null below S0.
+Json sUnits(float SS) {
+  if (SS > -73) return 9;
+  const int n = CINT((SS + 127.0) / 6);
+  return n < 0 ? Json() : Json(n);
+}
+Json overS9(float SS) { return SS > -73 ? Json(int(CINT(SS + 73.0))) : Json(); }
+
+// An elevation (radians) in degrees as the analysis pages round it: floored
+// to a tenth (radDegText), here written with its one decimal always.
+double elevationDegrees(float AE) { return std::strtod(radDegText(AE).c_str(), nullptr); }
+
 class CalcOutput : public CalcSink {
  public:
-  CalcOutput(const Params& p, bool json) : p_(p), json_(json) {}
+  CalcOutput(const Params& p, bool json, Json inputs) : p_(p), json_(json) {
+    out_["format"] = kJsonFormat;
+    out_["inputs"] = std::move(inputs);
+    out_["summary"] = Json::object();
+  }
 
-  void prepared(Engine&, const std::string& skipText) override { skip_ = skipText; }
+  void prepared(Engine& e, const std::string& skipText) override {
+    skip_ = skipText;
+    aboveMuf_ = e.w.FT > e.w.CMUF;
+  }
 
   bool pass(int PASS, Engine& e) override {
     PassSymbol s = settlePass(e, PASS);
     const std::string symbol(1, char(s.DX));
+    const Work& w = e.w;
+    const float AE = PASS == 1 ? w.AE1 : w.AE2;
     if (json_) {
       Json j = workingValuesJson(e);
       j["skip"] = skip_;
       j["symbol"] = symbol;
       out_[PASS == 1 ? "pass1" : "pass2"] = j;
+      Json& summary = out_["summary"];
+      if (PASS == 1) {
+        summary["distance_km"] = int(std::floor(w.DIST));
+        summary["long_path"] = e.longPath();
+        summary["local_beam_deg"] = w.LAZ;
+        summary["remote_beam_deg"] = w.RAZ;
+        summary["muf_mhz"] = std::round(double(w.MUF) * 100) / 100;
+        summary["mode"] = w.EMODE == 1 ? "E" : "F";
+        summary["skip_km"] = aboveMuf_ ? Json() : Json(w.SKIPKM);
+        summary["passes"] = Json::array();
+      }
+      summary["passes"].push_back(Json{{"pass", PASS},
+                                       {"angle", PASS == 1 ? "low" : "high"},
+                                       {"hops", w.NN},
+                                       {"chordal_hop", e.chordalHop()},
+                                       {"elevation_deg", elevationDegrees(AE)},
+                                       {"path_loss_db", tenths(w.LP)},
+                                       {"field_strength_dbuv_m", tenths(w.FS)},
+                                       {"signal_dbm", tenths(w.SS)},
+                                       {"s_units", sUnits(w.SS)},
+                                       {"over_s9_db", overS9(w.SS)},
+                                       {"noise_dbm", tenths(w.FF)},
+                                       {"snr_db", tenths(w.SN)},
+                                       {"probability_pct", PASS == 1 ? w.PP1 : w.PP2},
+                                       {"symbol", symbol}});
       return true;
     }
-    const Work& w = e.w;
     if (PASS == 1) {
       text_ << "Single calculation at" << freeNumberText(p_.FR) << " MHz," << p_.DATETEXT << " " << p_.TIMETEXT
             << " GMT\n";
@@ -383,10 +422,9 @@ class CalcOutput : public CalcSink {
       text_ << "Distance " << int(std::floor(w.DIST)) << " km" << (e.longPath() ? " (long path)" : "") << ", MUF "
             << fixed(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode), skip" << skip_ << "\n";
     }
-    float AE = PASS == 1 ? w.AE1 : w.AE2;
     text_ << "Pass " << PASS << (PASS == 1 ? ", low angle, " : ", high angle, ") << w.NN
           << (w.NN == 1 ? " hop" : " hops") << (e.chordalHop() ? " (chordal hop)" : "") << ": elevation "
-          << fixed(AE * 180 / M_PI, 1) << " degrees, path loss " << fixed(w.LP, 1) << " dB, field strength "
+          << fixed(elevationDegrees(AE), 1) << " degrees, path loss " << fixed(w.LP, 1) << " dB, field strength "
           << fixed(w.FS, 1) << " dBuV/m, signal " << fixed(w.SS, 1) << " dBm, noise " << fixed(w.FF, 1) << " dBm, SNR "
           << fixed(w.SN, 1) << " dB, circuit probability " << (PASS == 1 ? w.PP1 : w.PP2) << "%, symbol \"" << symbol
           << "\"\n";
@@ -401,16 +439,20 @@ class CalcOutput : public CalcSink {
   }
 
  private:
+  // A value as the readable summary prints it, to a tenth.
+  static Json tenths(float v) { return std::isfinite(v) ? Json(std::strtod(fixed(v, 1).c_str(), nullptr)) : Json(); }
+
   const Params& p_;
   bool json_;
   std::string skip_;
+  bool aboveMuf_ = false;
   Json out_ = Json::object();
   std::ostringstream text_;
 };
 
 class ChartOutput : public ChartSink {
  public:
-  ChartOutput(const Params& p, bool json) : p_(p), json_(json) {}
+  ChartOutput(const Params& p, bool json, Json inputs) : p_(p), json_(json), inputs_(std::move(inputs)) {}
 
   void pathReady(Engine& e) override {
     path_ = headerPath(e.w);
@@ -422,10 +464,19 @@ class ChartOutput : public ChartSink {
     if (json_) {
       Json cells = Json::array();
       for (const ChartCell& c : r.cells)
-        cells.push_back(
-            Json{{"mhz", c.mhz}, {"char", std::string(1, c.ch)}, {"multipath", c.multipath}, {"optimum", c.optimum}});
-      hours_.push_back(
-          Json{{"hour", r.hour}, {"cells", cells}, {"luf", r.lufText}, {"emark", r.emark}, {"muf", real(r.MUF)}});
+        cells.push_back(Json{{"mhz", c.mhz},
+                             {"char", std::string(1, c.ch)},
+                             {"multipath", c.multipath},
+                             {"optimum", c.optimum},
+                             {"snr_db", real(c.SN)},
+                             {"signal_dbm", real(c.SS)}});
+      hours_.push_back(Json{{"hour", r.hour},
+                            {"cells", cells},
+                            {"luf", r.lufText == " " ? Json() : Json(r.LUF)},  // none, or not below the MUF
+                            {"luf_text", r.lufText},
+                            {"emark", r.emark},
+                            {"e_layer", eLayerJson(r.emark)},
+                            {"muf", real(r.MUF)}});
     } else {
       lines_.push_back(printedChartRow(r));
     }
@@ -434,7 +485,14 @@ class ChartOutput : public ChartSink {
 
   void write(std::ostream& out) {
     if (json_) {
-      Json j{{"hours", hours_}, {"DIST", real(float(path_.DIST))}, {"LAZ", path_.LAZ}, {"RAZ", path_.RAZ}};
+      Json j{{"format", kJsonFormat},
+             {"inputs", inputs_},
+             {"units", Json{{"value", p_.presentation() == Presentation::SignalChart ? "signal" : "snr"},
+                            {"steps", p_.decibels() ? "db" : "s-units"}}},
+             {"hours", hours_},
+             {"DIST", real(float(path_.DIST))},
+             {"LAZ", path_.LAZ},
+             {"RAZ", path_.RAZ}};
       out << j.dump(2) << "\n";
       return;
     }
@@ -445,6 +503,7 @@ class ChartOutput : public ChartSink {
  private:
   const Params& p_;
   bool json_;
+  Json inputs_;
   HeaderPath path_;
   std::vector<PrintLine> lines_;
   Json hours_ = Json::array();
@@ -452,26 +511,29 @@ class ChartOutput : public ChartSink {
 
 class BandOutput : public BandSink {
  public:
-  explicit BandOutput(bool json) : json_(json) {}
+  BandOutput(bool json, Json inputs) : json_(json) {
+    out_["format"] = kJsonFormat;
+    out_["inputs"] = std::move(inputs);
+    out_["entries"] = Json::array();
+  }
 
   void started(const Params& p) override { lines_ = printedHeading(p, HeaderPath{}); }
 
   void entry(const BandEntry& b, Engine&) override {
     lines_.push_back(printedBandEntry(b));
-    Json j{{"r", b.r}};
-    if (!b.found) {
-      j["prefix"] = b.wanted;
-      j["incorrect"] = true;
-    } else {
-      j["prefix"] = prefixKey(b.prefix);
-      j["name"] = trimRight(b.name);
-      j["status"] = b.status;
-      j["closed"] = b.closed;
-      j["multipath"] = b.multipath;
-      j["beam"] = b.LAZ;
-      j["bearing"] = b.LAZ;
-    }
-    entries_.push_back(j);
+    const bool path = b.found;
+    Json j{{"r", b.r},
+           {"prefix", path ? prefixKey(b.prefix) : b.wanted},
+           {"name", path ? Json(trimRight(b.name)) : Json()},
+           {"status", path ? b.status : "Incorrect prefix"},
+           {"rating", ratingWord(b.found, b.closed, b.aboveMuf, b.level)},
+           {"probability_pct", path ? Json(b.PP) : Json()},
+           {"snr_db", path ? real(b.SN) : Json()},
+           {"signal_dbm", path ? real(b.SS) : Json()},
+           {"muf_mhz", path ? real(b.MUF) : Json()},
+           {"beam_deg", path ? Json(b.LAZ) : Json()},
+           {"multipath", path ? Json(b.multipath) : Json()}};
+    out_["entries"].push_back(j);
   }
 
   void finished(const Params&) override {
@@ -480,7 +542,7 @@ class BandOutput : public BandSink {
 
   void write(std::ostream& out) const {
     if (json_)
-      out << entries_.dump(2) << "\n";
+      out << out_.dump(2) << "\n";
     else
       out << printedText(lines_);
   }
@@ -488,8 +550,25 @@ class BandOutput : public BandSink {
  private:
   bool json_;
   std::vector<PrintLine> lines_;
-  Json entries_ = Json::array();
+  Json out_ = Json::object();
 };
+
+// The calls the sites were placed by, for the inputs.
+SiteCalls siteCalls(const Options& o, FilePlaces& places) {
+  SiteCalls calls;
+  auto resolve = [&](const std::string& text, std::optional<CallPlace>& into) {
+    if (text.empty()) return;
+    CallTable table;
+    CallPlace call;
+    std::string error;
+    if (loadCallTable(besideFile(places.qth(), kCallTableFileName), table, error) &&
+        resolveCall(table, text, call, error))
+      into = call;
+  };
+  resolve(o.localCall, calls.local);
+  resolve(o.remoteCall, calls.remote);
+  return calls;
+}
 
 // ---------------------------------------------------------------------------
 // Options
@@ -555,13 +634,13 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, const Op
   if (calc->parsed()) {
     p.setPresentation(Presentation::SingleCalculation);
     Engine e(p);
-    CalcOutput output(p, o.json);
+    CalcOutput output(p, o.json, o.json ? inputsJson(p, siteCalls(o, places)) : Json());
     runSingle(p, e, output);
     output.write(produced);
   } else if (chart->parsed()) {
     p.setPresentation(o.signal ? Presentation::SignalChart : Presentation::SignalNoiseChart);
     Engine e(p);
-    ChartOutput output(p, o.json);
+    ChartOutput output(p, o.json, o.json ? inputsJson(p, siteCalls(o, places)) : Json());
     runChart(p, e, output);
     output.write(produced);
   } else if (bands->parsed()) {
@@ -570,7 +649,9 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, const Op
     p.EMCODE = emissionDisplayForm(o.emission.empty() ? "SS" : upper(o.emission));
     if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, "CW, RT, TO, SS, AM or FM");
     Engine e(p);
-    BandOutput output(o.json);
+    const std::string emission = o.emission.empty() ? "SS" : upper(o.emission);
+    BandOutput output(
+        o.json, o.json ? inputsJson(p, siteCalls(o, places), emission, emissionSettings(p.EMCODE, p.RBW).RBW) : Json());
     runBandOpenings(p, e, places.qth(), output);
     output.write(produced);
   } else if (dx->parsed()) {

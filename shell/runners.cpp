@@ -131,6 +131,8 @@ void runChart(Params& p, Engine& e, ChartSink& sink) {
       e.twoPathStep(chartSymbol);
       if (chartRowEnds(w.FT, w.MUF)) break;
       ChartCell cell = chartCell(FT, w.DX, w.EBLOCK, w.EMODE, w.MUF, eCells, cells);
+      cell.SN = w.SN;
+      cell.SS = w.SS;
       if (row.LUF == 0 && cell.ch != ' ' && cell.ch != '|') row.LUF = FT;
       row.cells.push_back(cell);
     }
@@ -181,6 +183,12 @@ void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink&
     b.status = rated.status.text;
     b.multipath = rated.multipath;
     b.LAZ = rated.LAZ;
+    b.aboveMuf = !b.closed && e.w.FT > rated.MUF;
+    b.level = b.closed ? 0 : ratingLevel(rated.SN, em);
+    b.PP = rated.PP;
+    b.SN = rated.SN;
+    b.SS = rated.SS;
+    b.MUF = rated.MUF;
     sink.entry(b, e);
   }
 

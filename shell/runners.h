@@ -54,6 +54,8 @@ struct ChartCell {
   // CINT(0.8 * MUF) == FT, on blank cells too: a blank cell there has ch "|"
   // (shade stays blank), a non-blank one keeps its character.
   bool optimum = false;
+  float SN = 0;  // the point's signal-to-noise ratio, dB
+  float SS = 0;  // and its signal, dBm
 };
 
 // The cell rules of one chart point, in their order, from the two-path step's
@@ -107,6 +109,11 @@ struct BandEntry {
   std::string status;      // "Good", "Fair", "Poor", "Closed" or the probability ("  7%")
   bool multipath = false;  // DX above kMultipathShown
   int16 LAZ = 0;           // local beam heading
+  // The rest of the rating, for the machine-readable output.
+  bool aboveMuf = false;  // FT above the path MUF: the status is the probability
+  int level = 0;          // 3 Good, 2 Fair, 1 Poor by SN alone (0 when closed)
+  int16 PP = 0;           // circuit probability, per cent
+  float SN = 0, SS = 0, MUF = 0;
 };
 
 class BandSink {

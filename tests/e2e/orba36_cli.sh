@@ -35,7 +35,7 @@ grep -q 'FREQUENCY$' chart.txt || fail "chart: no footer"
 tr -d '\n' <chart.txt | grep -q "$(printf '\f')" && fail "chart: form feed"
 
 "$ORBA36" bands $WHEN --emission CW --json >bands.json 2>err || fail "bands exit $? $(cat err)"
-json_check bands.json 'len(d) == 15 and all("status" in e and "beam" in e for e in d)'
+json_check bands.json 'd["format"] == 1 and len(d["entries"]) == 15 and all("status" in e and "beam_deg" in e for e in d["entries"])'
 
 "$ORBA36" calc --flux 63 >out 2>err
 [ $? -eq 2 ] || fail "flux 63: exit status"

@@ -83,38 +83,206 @@ TEST(CommandLine, CalcJsonHoldsBothPassesUnderTheListingNames) {
   EXPECT_FALSE(c.contains("pass2"));
 }
 
-TEST(CommandLine, ChartAndBandsJson) {
+// The JSON keys of each output and their types, as the README documents them.
+// A type is one letter each: n number, s string, b boolean, o object,
+// a array, z null; "nz" allows a number or null.
+struct KeyType {
+  const char* pointer;  // JSON pointer below the output's root
+  const char* types;
+};
+
+const KeyType kInputKeys[] = {
+    {"/format", "n"},
+    {"/inputs/date", "s"},
+    {"/inputs/time_utc", "s"},
+    {"/inputs/local/lat", "n"},
+    {"/inputs/local/lon", "n"},
+    {"/inputs/local/name", "s"},
+    {"/inputs/local/prefix", "sz"},
+    {"/inputs/local/call", "sz"},
+    {"/inputs/local/cq_zone", "nz"},
+    {"/inputs/local/itu_zone", "nz"},
+    {"/inputs/remote/lat", "n"},
+    {"/inputs/remote/lon", "n"},
+    {"/inputs/remote/name", "s"},
+    {"/inputs/remote/prefix", "sz"},
+    {"/inputs/remote/call", "sz"},
+    {"/inputs/flux", "n"},
+    {"/inputs/ssn", "n"},
+    {"/inputs/a_index", "n"},
+    {"/inputs/freq_mhz", "n"},
+    {"/inputs/power_w", "n"},
+    {"/inputs/bandwidth_hz", "n"},
+    {"/inputs/noise", "s"},
+    {"/inputs/zone", "s"},
+    {"/inputs/local_antenna/type", "s"},
+    {"/inputs/local_antenna/height_ft", "nz"},
+    {"/inputs/remote_antenna/type", "s"},
+    {"/inputs/remote_antenna/height_ft", "nz"},
+    {"/inputs/gain", "sn"},
+    {"/inputs/takeoff_deg", "n"},
+    {"/inputs/antipodal_pct", "n"},
+    {"/inputs/path_modes/long_path", "b"},
+    {"/inputs/path_modes/chordal_hop", "b"},
+    {"/inputs/path_modes/antipodean", "b"},
+};
+
+const KeyType kCalcKeys[] = {
+    {"/summary/distance_km", "n"},
+    {"/summary/long_path", "b"},
+    {"/summary/local_beam_deg", "n"},
+    {"/summary/remote_beam_deg", "n"},
+    {"/summary/muf_mhz", "n"},
+    {"/summary/mode", "s"},
+    {"/summary/skip_km", "nz"},
+    {"/summary/passes/0/pass", "n"},
+    {"/summary/passes/0/angle", "s"},
+    {"/summary/passes/0/hops", "n"},
+    {"/summary/passes/0/chordal_hop", "b"},
+    {"/summary/passes/0/elevation_deg", "n"},
+    {"/summary/passes/0/path_loss_db", "n"},
+    {"/summary/passes/0/field_strength_dbuv_m", "n"},
+    {"/summary/passes/0/signal_dbm", "n"},
+    {"/summary/passes/0/s_units", "nz"},
+    {"/summary/passes/0/over_s9_db", "nz"},
+    {"/summary/passes/0/noise_dbm", "n"},
+    {"/summary/passes/0/snr_db", "n"},
+    {"/summary/passes/0/probability_pct", "n"},
+    {"/summary/passes/0/symbol", "s"},
+    {"/summary/passes/1/elevation_deg", "n"},
+    {"/pass1/NN%", "n"},
+    {"/pass1/skip", "s"},
+    {"/pass2/symbol", "s"},
+};
+
+const KeyType kChartKeys[] = {
+    {"/units/value", "s"},
+    {"/units/steps", "s"},
+    {"/hours/0/hour", "n"},
+    {"/hours/0/luf", "nz"},
+    {"/hours/0/luf_text", "s"},
+    {"/hours/0/emark", "s"},
+    {"/hours/0/e_layer", "sz"},
+    {"/hours/0/muf", "n"},
+    {"/hours/0/cells/0/mhz", "n"},
+    {"/hours/0/cells/0/char", "s"},
+    {"/hours/0/cells/0/multipath", "b"},
+    {"/hours/0/cells/0/optimum", "b"},
+    {"/hours/0/cells/0/snr_db", "n"},
+    {"/hours/0/cells/0/signal_dbm", "n"},
+    {"/DIST", "n"},
+    {"/LAZ", "n"},
+    {"/RAZ", "n"},
+};
+
+const KeyType kBandKeys[] = {
+    {"/inputs/emission", "s"},
+    {"/entries/0/r", "n"},
+    {"/entries/0/prefix", "s"},
+    {"/entries/0/name", "sz"},
+    {"/entries/0/status", "s"},
+    {"/entries/0/rating", "s"},
+    {"/entries/0/probability_pct", "nz"},
+    {"/entries/0/snr_db", "nz"},
+    {"/entries/0/signal_dbm", "nz"},
+    {"/entries/0/muf_mhz", "nz"},
+    {"/entries/0/beam_deg", "nz"},
+    {"/entries/0/multipath", "bz"},
+};
+
+char typeLetter(const json& v) {
+  if (v.is_number()) return 'n';
+  if (v.is_string()) return 's';
+  if (v.is_boolean()) return 'b';
+  if (v.is_object()) return 'o';
+  if (v.is_array()) return 'a';
+  return 'z';
+}
+
+void expectKeys(const json& j, const KeyType* begin, const KeyType* end, const std::string& what) {
+  for (const KeyType* k = begin; k != end; ++k) {
+    const json::json_pointer at(k->pointer);
+    ASSERT_TRUE(j.contains(at)) << what << " " << k->pointer;
+    EXPECT_NE(std::string(k->types).find(typeLetter(j[at])), std::string::npos)
+        << what << " " << k->pointer << " is " << j[at];
+  }
+}
+
+TEST(CommandLine, JsonKeysAndTheirTypes) {
   auto dir = testing::freshFolder();
-  Result r = run(with({"chart", "--json"}), dir);
-  ASSERT_EQ(r.status, 0) << r.err;
-  json j = json::parse(r.out);
-  ASSERT_EQ(j["hours"].size(), 24u);
-  EXPECT_NEAR(j["DIST"].get<double>(), 7239, 1);
-  EXPECT_EQ(j["LAZ"], 43);
-  EXPECT_EQ(j["RAZ"], 304);
-  for (int h = 0; h < 24; ++h) {
-    const json& row = j["hours"][h];
-    EXPECT_EQ(row["hour"], h);
-    int mhz = 0;
-    for (const json& cell : row["cells"]) {
-      EXPECT_EQ(cell["mhz"], ++mhz);
-      EXPECT_EQ(cell["char"].get<std::string>().size(), 1u);
-      EXPECT_TRUE(cell["multipath"].is_boolean());
-    }
-    EXPECT_TRUE(row["muf"].is_number());
-    EXPECT_TRUE(row["luf"].is_string());
-    EXPECT_TRUE(row["emark"].is_string());
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const std::vector<std::vector<std::string>> sites = {
+      {}, {"--local-call", "W1AW", "--remote-call", "G3ABC/P", "--local-antenna", "VE"}};
+  for (const auto& site : sites) {
+    json calc = json::parse(run(with(with({"calc", "--json"}, site)), dir).out);
+    expectKeys(calc, std::begin(kInputKeys), std::end(kInputKeys), "calc");
+    expectKeys(calc, std::begin(kCalcKeys), std::end(kCalcKeys), "calc");
+    json chart = json::parse(run(with(with({"chart", "--json"}, site)), dir).out);
+    expectKeys(chart, std::begin(kInputKeys), std::end(kInputKeys), "chart");
+    expectKeys(chart, std::begin(kChartKeys), std::end(kChartKeys), "chart");
+    json bands = json::parse(run(with(with({"bands", "--json", "--emission", "cw"}, site)), dir).out);
+    expectKeys(bands, std::begin(kInputKeys), std::end(kInputKeys), "bands");
+    expectKeys(bands, std::begin(kBandKeys), std::end(kBandKeys), "bands");
+  }
+}
+
+TEST(CommandLine, JsonValuesSayWhatTheTextSays) {
+  auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  json calc = json::parse(run(with({"calc", "--json", "--remote-call", "JA1ABC", "--flux", "150"}), dir).out);
+  EXPECT_EQ(calc["format"], 1);
+  EXPECT_EQ(calc["inputs"]["date"], "2024-06-15");
+  EXPECT_EQ(calc["inputs"]["time_utc"], "14:30");
+  EXPECT_EQ(calc["inputs"]["flux"], 150);
+  EXPECT_EQ(calc["inputs"]["remote"]["prefix"], "JA1");
+  EXPECT_EQ(calc["inputs"]["remote"]["call"], "JA1ABC");
+  EXPECT_EQ(calc["inputs"]["remote"]["cq_zone"], 25);
+  EXPECT_EQ(calc["inputs"]["local"]["call"], nullptr);
+  const json& summary = calc["summary"];
+  EXPECT_EQ(summary["distance_km"], std::floor(calc["pass1"]["DIST"].get<double>()));
+  EXPECT_EQ(summary["local_beam_deg"], calc["pass1"]["LAZ"]);
+  EXPECT_EQ(summary["passes"].size(), 2u);
+  EXPECT_EQ(summary["passes"][1]["hops"], calc["pass2"]["NN%"]);
+  EXPECT_EQ(summary["passes"][0]["symbol"], calc["pass1"]["symbol"]);
+  // The elevation as the analysis pages show it: floored to a tenth.
+  const double ae = calc["pass1"]["AE1"].get<double>() * 180 / M_PI;
+  EXPECT_NEAR(summary["passes"][0]["elevation_deg"].get<double>(), std::floor(ae * 10 + 1e-6) / 10, 1e-9);
+
+  json above = json::parse(run(with({"calc", "--json", "--freq", "50"}), dir).out);
+  EXPECT_EQ(above["summary"]["skip_km"], nullptr);
+  EXPECT_EQ(above["pass1"]["skip"], " f over MUF");
+
+  json chart = json::parse(run(with({"chart", "--json", "--signal", "--db"}), dir).out);
+  EXPECT_EQ(chart["units"], json::parse(R"({"value": "signal", "steps": "db"})"));
+  for (const json& hour : chart["hours"]) {
+    const std::string text = hour["luf_text"];
+    if (hour["luf"].is_null())
+      EXPECT_EQ(text, " ");
+    else
+      EXPECT_EQ(std::stoi(text), hour["luf"].get<int>());
+    const std::string emark = hour["emark"];
+    EXPECT_EQ(hour["e_layer"], emark == "E" ? json("most") : emark == "e" ? json("some") : json());
   }
 
-  Result b = run(with({"bands", "--json", "--emission", "cw"}), dir);
-  ASSERT_EQ(b.status, 0) << b.err;
-  json list = json::parse(b.out);
-  ASSERT_EQ(list.size(), 15u);
-  for (const json& e : list) {
-    EXPECT_FALSE(e.contains("incorrect")) << e;
-    for (const char* k : {"prefix", "name", "status", "multipath", "beam"}) EXPECT_TRUE(e.contains(k)) << k;
+  // Band openings: one entry of every kind, incorrect prefixes included.
+  json bands = json::parse(run(with({"bands", "--json", "--emission", "cw", "--freq", "21.3"}), dir).out);
+  ASSERT_EQ(bands["entries"].size(), 15u);
+  for (const json& e : bands["entries"]) {
+    const std::string rating = e["rating"], status = e["status"];
+    EXPECT_FALSE(e.contains("bearing"));
+    if (rating == "incorrect_prefix") {
+      EXPECT_EQ(status, "Incorrect prefix");
+      EXPECT_TRUE(e["snr_db"].is_null());
+    } else if (rating == "above_muf") {
+      EXPECT_EQ(std::stoi(status), e["probability_pct"].get<int>()) << e;
+    } else if (rating == "closed") {
+      EXPECT_EQ(status, "Closed");
+    } else {
+      EXPECT_EQ(status, rating == "good" ? "Good" : rating == "fair" ? "Fair" : "Poor") << e;
+    }
   }
-  EXPECT_EQ(list[7]["prefix"], "G");
+  EXPECT_EQ(bands["entries"][7]["prefix"], "G");
+  EXPECT_EQ(bands["inputs"]["emission"], "CW");
 }
 
 struct ErrorCase {

@@ -1,0 +1,42 @@
+// The parts of orba36's JSON that calc, chart and bands share: the format
+// number, the "inputs" object (every parameter the prediction used, under
+// plain names with their units), and numbers written as the engine holds them.
+// The README's tables document every key.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "locations/callsign.h"
+#include "settings/params.h"
+
+namespace orba::cli {
+
+using Json = nlohmann::ordered_json;
+
+// Raised when a key changes meaning.
+inline constexpr int kJsonFormat = 1;
+
+// A single-precision value in its shortest decimal form, so 14.2 reads as 14.2;
+// null when it is not a number.
+Json real(float v);
+
+// The call a site was placed by, when it was.
+struct SiteCalls {
+  std::optional<CallPlace> local, remote;
+};
+
+// "inputs": date, time_utc, local, remote, flux, ssn, a_index, k_index,
+// freq_mhz, power_w, bandwidth_hz, noise, zone, local_antenna,
+// remote_antenna, gain, takeoff_deg, antipodal_pct, path_modes and, when
+// emission is given (bands), emission, with bandwidth_hz the emission's.
+Json inputsJson(const Params& p, const SiteCalls& calls, const std::string& emission = "", int emissionBandwidth = 0);
+
+// The e_layer of a chart hour from its mark: "E" most, "e" some, else null.
+Json eLayerJson(const std::string& emark);
+
+// The rating of a band-openings entry as a word.
+std::string ratingWord(bool found, bool closed, bool aboveMuf, int level);
+
+}  // namespace orba::cli
