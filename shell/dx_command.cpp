@@ -336,7 +336,7 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
       }
       if (!open) continue;
       const bool wkd = v.worked.given && v.worked.has(e.prefix, b);
-      out << std::string(42, ' ') << pad(s.bands[b].band->name, 4) << (wkd ? " wkd" : "    ") << "  ";
+      out << std::string(43, ' ') << pad(s.bands[b].band->name, 4) << (wkd ? " wkd" : "    ") << "  ";
       if (colour) {
         for (char c : strip) {
           if (c == 'G' || c == 'F') {
