@@ -321,9 +321,9 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
     if (r.bestGrade > 0) {
       const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
       out << hourText(s.hours[r.bestHour]) << "z " << pad(s.bands[r.bestBand].band->name, 4) << " "
-          << pad(best.r.status.text, 6);
+          << best.r.status.text;
     } else {
-      out << pad("closed", 15);
+      out << "closed";
     }
     out << "\n";
     for (std::size_t b = 0; b < s.bands.size(); ++b) {
@@ -335,6 +335,7 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
         open = open || g >= 3;
       }
       if (!open) continue;
+      strip.erase(strip.find_last_not_of(' ') + 1);
       const bool wkd = v.worked.given && v.worked.has(e.prefix, b);
       out << std::string(43, ' ') << pad(s.bands[b].band->name, 4) << (wkd ? " wkd" : "    ") << "  ";
       if (colour) {
