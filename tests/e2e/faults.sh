@@ -5,7 +5,7 @@ ORBA36=$(realpath "$1") QTH=$2 CASE=$3
 . "$(dirname "$0")/lib.sh"
 cp "$QTH" "$WORK/ORBA.QTH"
 
-# utc_now_or_next: the UTC clock as HH:MM, and the minute after when the
+# utc_minutes: the UTC clock as HH:MM, and the minute after when the
 # clock is about to turn, so a check that reads the clock later still holds.
 utc_minutes() { date -u +%H:%M; date -u -d '+1 minute' +%H:%M; }
 
@@ -75,6 +75,23 @@ keys_acted_on_while_too_small)
   wait_for "To change date or time enter <SPACE>"
   keys Enter
   wait_for "Enter option letter"
+  # During the pause of a range message: the flux typed while too small is
+  # not taken when the field is asked again.
+  keys s
+  wait_for "10.7 cm Solar Flux"
+  keys 6 3 Enter
+  wait_for "Flux must be"
+  tmux -S "$SOCK" resize-window -t t -x 60 -y 20
+  wait_for "Please enlarge the terminal to 80 columns by 25 rows."
+  keys 1 5 0
+  sleep 0.3
+  tmux -S "$SOCK" resize-window -t t -x 80 -y 25
+  wait_for "10.7 cm Solar Flux"
+  sleep 3
+  keys Enter Enter
+  wait_for "Enter option letter"
+  screen_text | grep -qF "Solar Flux & A Index             100             12" ||
+    fail "a flux typed while too small was taken: $(screen_text | grep -F 'Solar Flux')"
   keys x x
   wait_exit
   [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status)"

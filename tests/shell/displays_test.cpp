@@ -424,6 +424,23 @@ TEST(BandOpeningsDisplay, PrintedListIsTheCommandLineList) {
   EXPECT_EQ(s.printer->text, commandText(s, {"bands", "--emission", "SS"}) + "\f");
 }
 
+// A saved band-openings default has no emission in the file: the header
+// showed "Mode" and nothing after it, and every prefix rated Good.
+TEST(BandOpeningsDisplay, SavedDefaultRatesAsSsbNotEveryPrefixGood) {
+  auto bandsDefault = [](Params& q) {
+    q.PMODE = "B";
+    q.FR = 14.2f;
+  };
+  Session loaded("a ", bandsDefault);
+  loaded.run();
+  Session chosen("aMBOSS ", bandsDefault);  // SSB chosen on the mode screen
+  chosen.run();
+  const Shot& page = loaded.last();
+  ASSERT_NE(page.rowText(1).find("BAND OPENINGS"), std::string::npos);
+  EXPECT_EQ(page.text, chosen.last().text);
+  EXPECT_NE(page.text.find("(SSB)"), std::string::npos);
+}
+
 TEST(BandOpeningsDisplay, OnlySpaceReturns) {
   Session s("aMBOSS x\r ");
   s.run();
