@@ -107,7 +107,13 @@ std::optional<GeoPoint> PlateCarree::inverse(const PlanePoint& q) const {
   return GeoPoint{r_.north - q.y * (r_.north - r_.south), normalLongitude(r_.west - q.x * r_.width())};
 }
 
-bool PlateCarree::joins(const PlanePoint& a, const PlanePoint& b) const { return std::fabs(a.x - b.x) < 0.5; }
+// A pole is a whole edge of the frame: a line that runs along it is the
+// projection's, not the Earth's.
+bool PlateCarree::joins(const PlanePoint& a, const PlanePoint& b) const {
+  const double pole = 0.3 / std::max(1e-9, r_.north - r_.south);  // 0.3 degrees
+  if ((a.y < pole && b.y < pole) || (a.y > 1 - pole && b.y > 1 - pole)) return false;
+  return std::fabs(a.x - b.x) < 0.5;
+}
 
 std::optional<PlanePoint> AzimuthalEquidistant::forward(const GeoPoint& g) const {
   const double rho = centralAngle(c_, g) / 180;  // 0 at the centre, 1 at the antipode

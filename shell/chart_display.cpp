@@ -14,16 +14,6 @@ namespace {
 const std::string kScale = "0    5   10   15   20   25   30   35   40   45   50";
 const std::string kAxis = "    ----  !----!----!----!----!----!----!----!----!----!----!";
 
-// Foreground of a cell, chosen from its level before the marks above the MUF
-// replace it.
-int shadeColour(const Params& p, char shade) {
-  const auto& C = p.CLR;
-  if (shade == '+' || (shade >= '5' && shade <= '9')) return C[Role::RatingHigh];
-  if (shade == '3' || shade == '4') return C[Role::RatingMid];
-  if (shade == '1' || shade == '2') return C[Role::RatingLow];
-  return C[Role::RatingNone];
-}
-
 class ChartScreen : public ChartSink {
  public:
   explicit ChartScreen(Orba36& o) : o_(o), s_(o.s), p_(o.p), C(o.p.CLR) {}
@@ -125,7 +115,7 @@ class ChartScreen : public ChartSink {
         multipath_ = true;
       }
       if (cell.optimum && cell.shade != ' ') bg = C[Role::Optimum];
-      int fg = cell.ch == '|' ? C[Role::Optimum] : shadeColour(p_, cell.shade);
+      int fg = cell.ch == '|' ? C[Role::Optimum] : chartShadeColour(p_, cell.shade);
       s_.color(fg, bg);
       s_.putChar(std::uint8_t(cell.ch));
       s_.color(C[Role::Label], C[Role::Page]);

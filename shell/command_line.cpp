@@ -28,6 +28,7 @@
 #include "shell/command_options.h"
 #include "shell/dx_command.h"
 #include "shell/json_output.h"
+#include "shell/map_command.h"
 #include "shell/printed_text.h"
 #include "shell/runners.h"
 #include "shell/solar_option.h"
@@ -623,8 +624,9 @@ void commonOptions(CLI::App* c, Options& o) {
   c->add_flag("--json", o.json, "Machine-readable output");
 }
 
-int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, const Options& o, const DxOptions& dxo,
-        std::ostream& out, std::ostream& err, FilePlaces& places) {
+int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App* map, const Options& o,
+        const DxOptions& dxo, const MapOptions& mo, const ChartPictureOptions& cp, std::ostream& out, std::ostream& err,
+        FilePlaces& places) {
   Params p;
   loadDefaults(p, places.settings(), err);
   const SolarUse solar = useSolar(o, p, err);
@@ -639,6 +641,7 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, const Op
     output.write(produced);
   } else if (chart->parsed()) {
     p.setPresentation(o.signal ? Presentation::SignalChart : Presentation::SignalNoiseChart);
+    if (cp.wanted()) return writeChartPictures(p, cp, out);
     Engine e(p);
     ChartOutput output(p, o.json, o.json ? inputsJson(p, siteCalls(o, places)) : Json());
     runChart(p, e, output);
@@ -658,6 +661,8 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, const Op
     runDx(o, dxo, p, places, produced, err, &out == &std::cout && ::isatty(STDOUT_FILENO));
     // A CSV keeps its first row for the column names: the heading is a comment.
     if (dxo.csv && solar.active) out << "# ";
+  } else if (map->parsed()) {
+    return runMapCommand(p, mo, o.emission, o.json, o.dB, out, err);
   }
   writeWithSolar(out, produced.str(), o.json, solar);
   return 0;
@@ -689,7 +694,15 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   auto* calc = app.add_subcommand("calc", "Single calculation at the frequency and time");
   auto* chart = app.add_subcommand("chart", "24-hour time-frequency chart");
   auto* bands = app.add_subcommand("bands", "Band openings to the 15 remote prefixes of the settings");
-  for (auto* c : {calc, chart, bands}) commonOptions(c, o);
+  auto* map = app.add_subcommand("map", "Coverage map from the local site to a grid of points");
+  for (auto* c : {calc, chart, bands, map}) commonOptions(c, o);
+  MapOptions mo;
+  addMapOptions(map, mo);
+  map->add_flag("--db", o.dB, "SNR in 10 dB steps instead of S-units");
+  map->add_option("--emission", o.emission, std::string("Emission ") + kEmissionCodes + " (default SS)")
+      ->type_name("CODE");
+  ChartPictureOptions cp;
+  addChartPictureOptions(chart, cp);
   calc->add_flag("--db", o.dB, "Symbol in 10 dB steps instead of S-units");
   chart->add_flag("--db", o.dB, "Chart in 10 dB steps instead of S-units");
   chart->add_flag("--signal", o.signal, "Signal-strength chart instead of signal-to-noise");
@@ -711,13 +724,16 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   }
 
   try {
-    return run(calc, chart, bands, dx, o, dxo, out, err, places);
+    return run(calc, chart, bands, dx, map, o, dxo, mo, cp, out, err, places);
   } catch (const UsageError& e) {
     err << "orba36: " << e.message << "\n";
     return 2;
   } catch (const FileError& e) {
     err << "orba36: " << e.message << "\n";
     return 1;
+  } catch (const CommandError& e) {
+    err << "orba36: " << e.message << "\n";
+    return e.status;
   }
 }
 

@@ -109,38 +109,50 @@ std::string eModeMark(int e, int c) {
   return "";
 }
 
+int chartShadeColour(const Params& p, char shade) {
+  const auto& C = p.CLR;
+  if (shade == '+' || (shade >= '5' && shade <= '9')) return C[Role::RatingHigh];
+  if (shade == '3' || shade == '4') return C[Role::RatingMid];
+  if (shade == '1' || shade == '2') return C[Role::RatingLow];
+  return C[Role::RatingNone];
+}
+
+ChartRow chartHour(Engine& e, int16 hour) {
+  Work& w = e.w;
+  w.MN = 0;
+  w.HR = hour;
+  w.TD = hour;
+  e.solarStep();
+  e.f2MufStep();
+  ChartRow row;
+  row.hour = hour;
+  int eCells = 0, cells = 0;
+  for (int16 FT = 1; FT <= 55; ++FT) {
+    w.FT = FT;
+    e.eStep();
+    e.skipStep(SkipFrom::PathMuf);
+    e.twoPathStep(chartSymbol);
+    if (chartRowEnds(w.FT, w.MUF)) break;
+    ChartCell cell = chartCell(FT, w.DX, w.EBLOCK, w.EMODE, w.MUF, eCells, cells);
+    cell.SN = w.SN;
+    cell.SS = w.SS;
+    if (row.LUF == 0 && cell.ch != ' ' && cell.ch != '|') row.LUF = FT;
+    row.cells.push_back(cell);
+  }
+  row.MUF = w.MUF;
+  row.lufText = lufText(row.LUF, row.MUF);
+  row.emark = eModeMark(eCells, cells);
+  return row;
+}
+
 void runChart(Params& p, Engine& e, ChartSink& sink) {
   Work& w = e.w;
   startTime(p, e);
   e.pathSetup();
   sink.pathReady(e);
 
-  w.MN = 0;
-  for (int16 hour = 0; hour <= 23; ++hour) {
-    w.HR = hour;
-    w.TD = hour;
-    e.solarStep();
-    e.f2MufStep();
-    ChartRow row;
-    row.hour = hour;
-    int eCells = 0, cells = 0;
-    for (int16 FT = 1; FT <= 55; ++FT) {
-      w.FT = FT;
-      e.eStep();
-      e.skipStep(SkipFrom::PathMuf);
-      e.twoPathStep(chartSymbol);
-      if (chartRowEnds(w.FT, w.MUF)) break;
-      ChartCell cell = chartCell(FT, w.DX, w.EBLOCK, w.EMODE, w.MUF, eCells, cells);
-      cell.SN = w.SN;
-      cell.SS = w.SS;
-      if (row.LUF == 0 && cell.ch != ' ' && cell.ch != '|') row.LUF = FT;
-      row.cells.push_back(cell);
-    }
-    row.MUF = w.MUF;
-    row.lufText = lufText(row.LUF, row.MUF);
-    row.emark = eModeMark(eCells, cells);
-    if (!sink.row(row, e)) break;
-  }
+  for (int16 hour = 0; hour <= 23; ++hour)
+    if (!sink.row(chartHour(e, hour), e)) break;
   w.HR = p.HR;
   w.MN = p.MN;
 }

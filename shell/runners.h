@@ -92,6 +92,15 @@ class ChartSink {
   virtual bool row(const ChartRow& r, Engine& e) = 0;
 };
 
+// Foreground colour of a chart cell on the screen and in the chart picture,
+// chosen from its level before the marks above the MUF replace it.
+int chartShadeColour(const Params& p, char shade);
+
+// One hour of the chart on the path e has set up: the solar and F2 steps at
+// the hour (minute 0), then each frequency from 1 MHz up to the row's end.
+// The map's LUF is the LUF of this row.
+ChartRow chartHour(Engine& e, int16 hour);
+
 // e must be an Engine of this same p. The hour and minute the steps read
 // (e.w.HR, e.w.MN) step through the day and end as p.HR and p.MN.
 void runChart(Params& p, Engine& e, ChartSink& sink);

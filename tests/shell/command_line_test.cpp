@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "../screen/memory_sink.h"
+#include "command_run.h"
 #include "locations/qth_file.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
@@ -24,19 +25,8 @@ namespace {
 
 using nlohmann::json;
 
-struct Result {
-  int status = 0;
-  std::string out, err;
-};
-
-Result run(std::vector<std::string> args, const std::filesystem::path& folder) {
-  std::ostringstream out, err;
-  Result r;
-  r.status = commandLine(args, out, err, folder.string());
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using testing::Result;
+using testing::run;
 
 const std::vector<std::string> kWhen = {"--date", "2024-06-15", "--time", "14:30"};
 

@@ -1,0 +1,388 @@
+// Drawing with cairo on an image surface (PNG) or an SVG surface; both go
+// through the same drawing code.
+#include "render/picture.h"
+
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "maps/terminator.h"
+#include "render/overlay.h"
+
+namespace orba {
+
+namespace {
+
+const Rgb kLand{214, 205, 180}, kSea{190, 214, 235};
+
+void setColour(cairo_t* cr, Rgb c, double alpha = 1) {
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
+}
+
+// Writes through a temporary file beside path; draw paints on the surface.
+std::string writeSurface(const std::string& path, PictureFormat format, int width, int height,
+                         const std::function<void(cairo_t*)>& draw) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
+  // The picture gets the permissions a new file would have, not mkstemp's 0600.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  close(fd);
+  cairo_status_t status;
+  if (format == PictureFormat::Svg) {
+    cairo_surface_t* s = cairo_svg_surface_create(temp.c_str(), width, height);
+    cairo_t* cr = cairo_create(s);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    status = cairo_surface_status(s);
+    cairo_surface_destroy(s);
+  } else {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(s);
+    draw(cr);
+    cairo_destroy(cr);
+    status = cairo_surface_write_to_png(s, temp.c_str());
+    cairo_surface_destroy(s);
+  }
+  if (status != CAIRO_STATUS_SUCCESS) {
+    std::remove(temp.c_str());
+    return "cannot write " + path + ": " + cairo_status_to_string(status);
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    std::remove(temp.c_str());
+    return "cannot write " + path + ": " + reason;
+  }
+  return "";
+}
+
+void text(cairo_t* cr, double x, double y, const std::string& s, double size, bool bold = false) {
+  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, s.c_str());
+}
+
+double textWidth(cairo_t* cr, const std::string& s, double size) {
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, s.c_str(), &e);
+  return e.x_advance;
+}
+
+// A legend row of swatches and labels from x, y (baseline), wrapping at right.
+double legendRow(cairo_t* cr, const std::vector<LegendStep>& steps, double x, double y, double right, double size) {
+  const double left = x;
+  for (const LegendStep& s : steps) {
+    const double w = size * 1.6 + 6 + textWidth(cr, s.label, size) + size;
+    if (x + w > right && x > left) {
+      x = left;
+      y += size * 1.6;
+    }
+    setColour(cr, s.colour);
+    cairo_rectangle(cr, x, y - size, size * 1.6, size * 1.1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    text(cr, x + size * 1.6 + 6, y, s.label, size);
+    x += w;
+  }
+  return y;
+}
+
+struct Frame {
+  double x, y, w, h;
+  double px(const PlanePoint& q) const { return x + q.x * w; }
+  double py(const PlanePoint& q) const { return y + q.y * h; }
+};
+
+// A line of the Earth, broken where the projection leaves the frame.
+void geoLine(cairo_t* cr, const Projection& p, const Frame& f, const std::vector<GeoPoint>& line, bool closed) {
+  std::optional<PlanePoint> last;
+  const std::size_t n = line.size() + (closed ? 1 : 0);
+  for (std::size_t k = 0; k < n; ++k) {
+    auto q = p.forward(line[k % line.size()]);
+    if (q && last && p.joins(*last, *q))
+      cairo_line_to(cr, f.px(*q), f.py(*q));
+    else if (q)
+      cairo_move_to(cr, f.px(*q), f.py(*q));
+    last = q;
+  }
+}
+
+void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  const double size = std::clamp(width / 90.0, 9.0, 16.0);
+  double y = size * 1.5;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (std::size_t k = 0; k < m.heading.size(); ++k, y += size * 1.35) text(cr, 10, y, m.heading[k], size, k == 0);
+  const double top = y, bottom = height - size * 4.2;
+  const double availW = width - 20, availH = bottom - top;
+  const double aspect = m.projection->aspect();
+  double fw = availW, fh = availW / aspect;
+  if (fh > availH) fh = availH, fw = fh * aspect;
+  const Frame f{(width - fw) / 2, top, fw, fh};
+
+  // The values as a raster, one pixel of the raster per pixel of the frame.
+  const int rw = std::max(1, int(std::lround(fw))), rh = std::max(1, int(std::lround(fh)));
+  const Raster r = rasterise(m, rw, rh, 1, false);
+  // Outside the grid's region the picture shows plain land and sea.
+  std::optional<LandMask> mask;
+  if (m.coast && std::find(r.steps.begin(), r.steps.end(), -1) != r.steps.end()) mask.emplace(*m.coast, 0.25);
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rw, rh);
+  cairo_surface_flush(img);
+  unsigned char* data = cairo_image_surface_get_data(img);
+  const int stride = cairo_image_surface_get_stride(img);
+  for (int yy = 0; yy < rh; ++yy) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + yy * stride);
+    for (int xx = 0; xx < rw; ++xx) {
+      const int s = r.step(xx, yy);
+      Rgb c{235, 235, 235};
+      std::uint32_t a = 255;
+      if (s >= 0 && s < int(m.legend.steps.size())) c = m.legend.steps[std::size_t(s)].colour;
+      if (s == -1 && mask) {
+        auto g = m.projection->inverse({(xx + 0.5) / rw, (yy + 0.5) / rh});
+        c = g && mask->land(*g) ? kLand : kSea;
+      }
+      if (s == -2) a = 0, c = {0, 0, 0};
+      row[xx] = (a << 24) | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+    }
+  }
+  cairo_surface_mark_dirty(img);
+  cairo_save(cr);
+  cairo_translate(cr, f.x, f.y);
+  cairo_scale(cr, fw / rw, fh / rh);
+  cairo_set_source_surface(cr, img, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(img);
+
+  const Projection& p = *m.projection;
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  // Graticule every 30 degrees.
+  cairo_set_source_rgba(cr, 0.35, 0.35, 0.35, 0.6);
+  cairo_set_line_width(cr, 0.6);
+  for (int lon = -180; lon < 180; lon += 30) {
+    std::vector<GeoPoint> l;
+    for (double lat = -90; lat <= 90; lat += 1) l.push_back({lat, double(lon)});
+    geoLine(cr, p, f, l, false);
+  }
+  for (int lat = -60; lat <= 60; lat += 30) {
+    std::vector<GeoPoint> l;
+    for (double lon = -180; lon <= 180; lon += 1) l.push_back({double(lat), lon});
+    geoLine(cr, p, f, l, false);
+  }
+  cairo_stroke(cr);
+  // Coastlines and borders.
+  if (m.coast) {
+    // A light edge under a dark line: the outline reads on black (closed) and
+    // on the bright steps alike.
+    for (const auto& ring : m.coast->rings) geoLine(cr, p, f, ring, true);
+    cairo_set_source_rgba(cr, 0.85, 0.85, 0.85, 0.8);
+    cairo_set_line_width(cr, std::max(1.6, fw / 800));
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_set_line_width(cr, std::max(0.6, fw / 2000));
+    cairo_stroke(cr);
+  }
+  // The terminator.
+  if (m.sun) {
+    cairo_set_source_rgb(cr, 0.15, 0.35, 1);
+    cairo_set_line_width(cr, std::max(1.5, fw / 500));
+    geoLine(cr, p, f, terminatorLine(*m.sun, 1), true);
+    cairo_stroke(cr);
+    if (auto q = p.forward(*m.sun)) {  // the sub-solar point
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, f.px(*q), f.py(*q), size * 0.5, 0, 2 * M_PI);
+      cairo_set_source_rgb(cr, 1, 0.85, 0);
+      cairo_fill_preserve(cr);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+    }
+  }
+  // The frame: the rim of the disc, or the rectangle.
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1.2);
+  cairo_new_path(cr);
+  if (dynamic_cast<const AzimuthalEquidistant*>(&p))
+    cairo_arc(cr, f.x + fw / 2, f.y + fh / 2, fw / 2, 0, 2 * M_PI);
+  else
+    cairo_rectangle(cr, f.x, f.y, fw, fh);
+  cairo_stroke(cr);
+  // Sites and marks with their names.
+  auto site = [&](const Mark& k, Rgb colour, double radius) {
+    auto q = p.forward(k.at);
+    if (!q) return;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, f.px(*q), f.py(*q), radius, 0, 2 * M_PI);
+    setColour(cr, colour);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    if (!k.name.empty()) {
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      const double tx = f.px(*q) + radius + 2, ty = f.py(*q) + size * 0.35;
+      for (double dx : {-1.0, 1.0})
+        for (double dy : {-1.0, 1.0}) text(cr, tx + dx, ty + dy, k.name, size * 0.9, true);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      text(cr, tx, ty, k.name, size * 0.9, true);
+    }
+  };
+  for (const Mark& k : m.marks) site(k, {0, 230, 230}, size * 0.3);
+  site(m.centre, {255, 0, 255}, size * 0.45);
+
+  // Legend.
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  const double ly = height - size * 2.6;
+  text(cr, 10, ly, m.legend.title + ":", size, true);
+  legendRow(cr, m.legend.steps, 20 + textWidth(cr, m.legend.title + ":", size), ly, width - 10, size);
+}
+
+struct ChartGeometry {
+  double size, left, top, gw, gh, cw, ch;
+};
+
+ChartGeometry chartGeometry(const ChartPicture& c, int width, int height) {
+  ChartGeometry g;
+  g.size = std::clamp(width / 80.0, 9.0, 15.0);
+  g.left = g.size * 4.5;
+  g.top = g.size * 1.5 + double(c.heading.size()) * g.size * 1.35 + g.size * 0.5;
+  g.gw = width - g.left - g.size * 5;
+  g.gh = height - g.top - g.size * 6;
+  g.cw = g.gw / 50;
+  g.ch = g.gh / 24;
+  return g;
+}
+
+void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  const ChartGeometry geo = chartGeometry(c, width, height);
+  const double size = geo.size, left = geo.left, top = geo.top, gw = geo.gw, gh = geo.gh, cw = geo.cw, ch = geo.ch;
+  double y = size * 1.5;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (std::size_t k = 0; k < c.heading.size(); ++k, y += size * 1.35) text(cr, 10, y, c.heading[k], size, k == 0);
+  const int hours = int(c.rows.size());
+  // The centre of the cell of a whole MHz; the scale and the MUF curve read
+  // against the cells' centres.
+  auto xOf = [&](double mhz) { return left + (mhz - 0.5) * cw; };
+  setColour(cr, pcColour(7));
+  cairo_rectangle(cr, left, top, gw, gh);
+  cairo_fill(cr);
+  for (int h = 0; h < hours; ++h) {
+    const ChartPictureRow& row = c.rows[std::size_t(h)];
+    const double ry = top + h * ch;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    text(cr, 4, ry + ch * 0.75, row.label, std::min(size, ch * 0.8));
+    for (const ChartPictureCell& cell : row.cells) {
+      if (cell.mhz < 1 || cell.mhz > 50) continue;
+      const double x = left + (cell.mhz - 1) * cw;
+      setColour(cr, pcColour(cell.bg));
+      cairo_rectangle(cr, x, ry, cw, ch);
+      cairo_fill(cr);
+      if (cell.ch != ' ') {
+        setColour(cr, pcColour(cell.fg));
+        const std::string s(1, cell.ch);
+        const double fs = std::min(cw * 1.2, ch * 0.85);
+        text(cr, x + (cw - textWidth(cr, s, fs)) / 2, ry + ch * 0.78, s, fs, true);
+      }
+    }
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    std::string tail = row.emark + (row.emark.empty() ? "" : " ");
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", row.muf);
+    tail += buf;
+    text(cr, left + gw + 4, ry + ch * 0.75, tail, std::min(size, ch * 0.8));
+  }
+  // Grid lines every 5 MHz and every 6 hours.
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+  cairo_set_line_width(cr, 0.6);
+  for (int mhz = 5; mhz < 50; mhz += 5) {
+    cairo_move_to(cr, xOf(mhz), top);
+    cairo_line_to(cr, xOf(mhz), top + gh);
+  }
+  for (int h = 6; h < 24; h += 6) {
+    cairo_move_to(cr, left, top + h * ch);
+    cairo_line_to(cr, left + gw, top + h * ch);
+  }
+  cairo_stroke(cr);
+  // The MUF curve through the hours' centres, and each hour's LUF.
+  cairo_set_source_rgb(cr, 0.85, 0, 0);
+  cairo_set_line_width(cr, std::max(1.5, cw / 6));
+  for (int h = 0; h < hours; ++h) {
+    const double x = xOf(std::min(50.5, c.rows[std::size_t(h)].muf)), yy = top + (h + 0.5) * ch;
+    if (h == 0)
+      cairo_move_to(cr, x, yy);
+    else
+      cairo_line_to(cr, x, yy);
+  }
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 0, 0.45, 0);
+  for (int h = 0; h < hours; ++h) {
+    const int luf = c.rows[std::size_t(h)].luf;
+    if (luf <= 0) continue;
+    const double x = xOf(luf) - cw / 2, yy = top + h * ch;
+    cairo_rectangle(cr, x - 1.5, yy + 1, 3, ch - 2);
+  }
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, left, top, gw, gh);
+  cairo_stroke(cr);
+  // Scale.
+  for (int mhz = 0; mhz <= 50; mhz += 5) {
+    const std::string s = std::to_string(mhz);
+    text(cr, (mhz == 0 ? left : xOf(mhz)) - textWidth(cr, s, size) / 2, top + gh + size * 1.3, s, size);
+  }
+  text(cr, left + gw / 2 - textWidth(cr, "FREQUENCY MHz", size) / 2, top + gh + size * 2.7, "FREQUENCY MHz", size,
+       true);
+  text(cr, 4, top - size * 0.3, "GMT", size * 0.9, true);
+  text(cr, left + gw + 4, top - size * 0.3, "MUF", size * 0.9, true);
+  std::vector<LegendStep> legend = c.legend;
+  legend.push_back({"MUF", {217, 0, 0}, 4, ' '});
+  legend.push_back({"LUF", {0, 115, 0}, 2, ' '});
+  legendRow(cr, legend, left, height - size * 1.5, width - 10, size);
+}
+
+}  // namespace
+
+PictureFormat pictureFormatFor(const std::string& path) {
+  auto dot = path.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+  for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return ext == "svg" ? PictureFormat::Svg : PictureFormat::Png;
+}
+
+std::string writeMapPicture(const MapLayers& m, const std::string& path, PictureFormat format, int width, int height) {
+  return writeSurface(path, format, width, height, [&](cairo_t* cr) { drawMap(cr, m, width, height); });
+}
+
+ChartCellBox chartCellBox(const ChartPicture& c, int width, int height, int hour, int mhz) {
+  const ChartGeometry g = chartGeometry(c, width, height);
+  return {g.left + (mhz - 1) * g.cw, g.top + hour * g.ch, g.cw, g.ch};
+}
+
+std::string writeChartPicture(const ChartPicture& c, const std::string& path, PictureFormat format, int width,
+                              int height) {
+  return writeSurface(path, format, width, height, [&](cairo_t* cr) { drawChart(cr, c, width, height); });
+}
+
+}  // namespace orba

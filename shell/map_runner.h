@@ -1,0 +1,48 @@
+// The map runner: one prediction from the local site to every point of a
+// grid, each exactly as band openings rate a site (the same placement and
+// site-separation rule, the same steps in the same order, on an engine as
+// fresh as the one orba36 calc makes), spread over a pool of threads with an
+// Engine and a parameter copy each. The result does not depend on the number
+// of threads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "maps/geo.h"
+#include "maps/pool.h"
+#include "rating/band_rating.h"
+#include "render/legend.h"
+#include "settings/params.h"
+
+namespace orba {
+
+enum class MapValue { Snr, Signal, Status, Probability, Muf, Luf, BestBand };
+
+// "snr" ... "best-band"; false for an unknown name.
+bool mapValueByName(const std::string& name, MapValue& v);
+const char* mapValueName(MapValue v);
+
+struct MapPoint {
+  float value = 0;   // in the value's unit (dB, dBm, per cent, MHz; the band's MHz for best-band)
+  float SN = 0;      // signal-to-noise ratio of the path, dB
+  std::string text;  // the band-openings rating ("Good", "  7%", "Closed"), the band for best-band
+  int step = -1;     // the legend step, -1 for none (no LUF, no band)
+};
+
+struct MapRequest {
+  Params p;  // the prediction as the options left it: local site, time, frequency
+  MapValue value = MapValue::Snr;
+  bool dB = false;       // snr in dB steps instead of S-units
+  std::string emission;  // code for status and best-band ("SS", "FT8")
+  Grid grid;
+  int threads = 0;  // 0: every core
+  const PoolProgress* progress = nullptr;
+};
+
+std::vector<MapPoint> runMap(const MapRequest& r);
+
+// The step table of a value: the same steps colour every output.
+Legend mapLegend(MapValue v, bool dB);
+
+}  // namespace orba
