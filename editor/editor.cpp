@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "screen/colours.h"
+#include "screen/field_reader.h"
 #include "screen/keys.h"
 
 namespace orba {
@@ -28,8 +29,6 @@ constexpr std::string_view kPrefixKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ123456789";
 bool oneOf(int key, std::string_view keys) {
   return key > 0 && key < 128 && keys.find(char(key)) != std::string_view::npos;
 }
-
-bool isDigit(int key) { return key >= '0' && key <= '9'; }
 
 // A U.S. state is stored as "ST" and its two-letter code.
 bool isStatePrefix(const std::string& prefix) { return prefix.size() == 4 && prefix.compare(0, 2, "ST") == 0; }
@@ -403,25 +402,15 @@ void Editor::blankField(int row, int col, int width) {
 std::string Editor::prefixField(int row, bool required) {
   for (;;) {
     blankField(row, 20, 6);
-    std::string text;
-    bool refused = false;
-    while (text.size() < 4) {
-      int k = upperKey(s.key());
-      if (k == kKeyEnter) {
-        if (!text.empty() || !required) break;
-        s.beep();
-        continue;
-      }
-      if (!oneOf(k, kPrefixKeys) || (text.empty() && k == 'Q')) {
-        refused = true;
-        break;
-      }
-      s.putChar(std::uint8_t(k));
-      text.push_back(char(k));
-    }
+    FieldKeys keys;
+    keys.maxKeys = 4;
+    keys.upperCase = true;
+    keys.emptyEnterRefused = required;
+    keys.takes = [](const std::string& text, int k) { return oneOf(k, kPrefixKeys) && !(text.empty() && k == 'Q'); };
+    const std::optional<std::string> text = readField(s, keys);
     s.color(kBlue, kWhite);
     s.showCursor(false);
-    if (!refused) return text;
+    if (text) return *text;
   }
 }
 
@@ -430,26 +419,14 @@ std::string Editor::prefixField(int row, bool required) {
 std::string Editor::numberKeys(int row, int col, int width, std::size_t maxKeys) {
   for (;;) {
     blankField(row, col, width);
-    std::string text;
-    bool refused = false;
-    bool point = false;
-    while (text.size() < maxKeys) {
-      int k = s.key();
-      if (k == kKeyEnter) break;
-      if (!(isDigit(k) || (k == '-' && text.empty()) || (k == '.' && !point))) {
-        refused = true;
-        break;
-      }
-      s.putChar(std::uint8_t(k));
-      text.push_back(char(k));
-      if (k == '.')
-        point = true;
-      else if (point && isDigit(k))
-        break;
-    }
+    FieldKeys keys;
+    keys.maxKeys = maxKeys;
+    keys.takes = [](const std::string& t, int k) { return isDigitKey(k) || isLeadingMinus(t, k) || isOnePoint(t, k); };
+    keys.endsAfter = endsAtFirstDecimal;
+    const std::optional<std::string> text = readField(s, keys);
     s.color(kBlue, kWhite);
     s.showCursor(false);
-    if (!refused) return text;
+    if (text) return *text;
   }
 }
 
@@ -478,25 +455,13 @@ std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys
 std::string Editor::nameField(int row) {
   for (;;) {
     blankField(row, 50, 26);
-    std::string text;
-    bool refused = false;
-    while (text.size() < 24) {
-      int k = s.key();
-      if (k == kKeyEnter) break;
-      if (k == kKeyUnknown) {
-        s.beep();
-        continue;
-      }
-      if (k < 32 || k > 126) {
-        refused = true;
-        break;
-      }
-      s.putChar(std::uint8_t(k));
-      text.push_back(char(k));
-    }
+    FieldKeys keys;
+    keys.maxKeys = 24;
+    keys.unknown = Refusal::Bell;
+    const std::optional<std::string> text = readField(s, keys);
     s.color(kBlue, kWhite);
     s.showCursor(false);
-    if (!refused) return text;
+    if (text) return *text;
   }
 }
 

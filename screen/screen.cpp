@@ -1,6 +1,7 @@
 // The virtual text screen: cells, cursor, colours, the TAB and wrap rules.
 #include "screen/screen.h"
 
+#include "screen/field_reader.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 
@@ -85,32 +86,9 @@ int Screen::key() {
 
 std::string Screen::lineInput(std::size_t maxLength) {
   print("? ");
-  std::string line;
-  int startRow = row_, startCol = col_;
   bool wasVisible = cursorVisible_;
   cursorVisible_ = true;
-  for (;;) {
-    int k = key();
-    if (k == kKeyEnter) break;
-    if (k == kKeyBackspace) {
-      if (!line.empty()) {
-        line.pop_back();
-        locate(startRow, startCol);
-        print(line);
-        putChar(' ');
-        locate(startRow, startCol + int(line.size()));
-      }
-      continue;
-    }
-    if (k == kKeyUnknown) {  // a letter outside ASCII, or a navigation key: refused, the line kept
-      beep();
-      continue;
-    }
-    if (k >= 32 && k < 127 && line.size() < maxLength && col_ <= kCols) {
-      line.push_back(char(k));
-      putChar(std::uint8_t(k));
-    }
-  }
+  std::string line = readField(*this, lineKeys(*this, maxLength)).value_or(std::string());
   cursorVisible_ = wasVisible;
   newline();
   return line;

@@ -2,9 +2,12 @@
 // as soon as it is accepted.
 #include "settings/entry_screens.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "screen/field_reader.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/field_editors.h"
@@ -140,19 +143,17 @@ bool coordinateKeys(Screen& s, const Params& p, int col, int blanks, int maxKeys
   s.color(p.CLR[Role::BarText], p.CLR[Role::Field]);
   s.locate(17, col);
   s.print(std::string(blanks, ' '));
-  typed.clear();
-  for (int n = 0; n < maxKeys; ++n) {
-    int k = s.key();
-    if (k == kKeyEnter) return true;
-    bool point = typed.find('.') != std::string::npos;
-    bool digit = k >= '0' && k <= '9';
-    if (!(digit || (k == '-' && typed.empty()) || (k == '.' && !point))) return false;
-    typed.push_back(char(k));
+  FieldKeys keys;
+  keys.maxKeys = std::size_t(std::max(maxKeys, 0));
+  keys.takes = [](const std::string& t, int k) { return isDigitKey(k) || isLeadingMinus(t, k) || isOnePoint(t, k); };
+  keys.echo = [&](const std::string& t, int) {
     s.locate(17, col + 1);
-    s.print(typed);
-    if (digit && point) return true;
-  }
-  return true;
+    s.print(t);
+  };
+  keys.endsAfter = endsAtFirstDecimal;
+  const std::optional<std::string> entry = readField(s, keys);
+  typed = entry.value_or(std::string());
+  return entry.has_value();
 }
 
 void coordinateLayout(Screen& s, const Params& p, bool remote, bool fromSetup) {

@@ -5,14 +5,11 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "screen/field_reader.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 
 namespace orba {
-
-namespace {
-bool isDigit(int k) { return k >= '0' && k <= '9'; }
-}  // namespace
 
 double leadingNumber(const std::string& text) {
   std::size_t i = 0;
@@ -41,31 +38,9 @@ void fillRow(Screen& s) {
 
 std::string lineInputOnLine(Screen& s, std::size_t maxLength) {
   s.print("? ");
-  std::string line;
-  const int row = s.row(), col = s.col();
   bool wasVisible = s.cursorVisible();
   s.showCursor(true);
-  for (;;) {
-    int k = s.key();
-    if (k == kKeyEnter) break;
-    if (k == kKeyBackspace) {
-      if (!line.empty()) {
-        line.pop_back();
-        s.locate(row, col + int(line.size()));
-        s.putChar(' ');
-        s.locate(row, col + int(line.size()));
-      }
-      continue;
-    }
-    if (k == kKeyUnknown) {  // a letter outside ASCII, or a navigation key: refused, the line kept
-      s.beep();
-      continue;
-    }
-    if (k >= 32 && k < 127 && line.size() < maxLength && col + int(line.size()) <= kCols) {
-      line.push_back(char(k));
-      s.putChar(std::uint8_t(k));
-    }
-  }
+  std::string line = readField(s, lineKeys(s, maxLength)).value_or(std::string());
   s.showCursor(wasVisible);
   return line;
 }
@@ -85,30 +60,24 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f) {
     s.locate(f.row, 48);
     s.print(freeNumberText(f.present));
 
-    std::string typed;
-    bool restart = false;
-    for (int n = 0; n < f.maxKeys; ++n) {
-      int k = s.key();
-      if (n == 0) {
-        s.locate(f.row, 46);
-        s.color(kBrightWhite, kWhite);
-        s.print(" ");
-        if (k != kKeyEnter) blankField();
-      }
-      if (k == kKeyEnter) break;
-      bool hasPoint = typed.find('.') != std::string::npos;
-      bool ok = isDigit(k) || (k == '.' && !typed.empty() && !hasPoint);
-      if (!ok) {
-        restart = true;
-        break;
-      }
-      typed.push_back(char(k));
+    FieldKeys keys;
+    keys.maxKeys = std::size_t(std::max(f.maxKeys, 0));
+    keys.firstKey = [&](int k) {
+      s.locate(f.row, 46);  // the marker goes at the first key
+      s.color(kBrightWhite, kWhite);
+      s.print(" ");
+      if (k != kKeyEnter) blankField();
+    };
+    keys.takes = [](const std::string& typed, int k) { return isDigitKey(k) || isOnePoint(typed, k, true); };
+    keys.echo = [&](const std::string& typed, int) {
       s.color(kBrightWhite, kLightCyan);
       s.locate(f.row, f.echoColumn);
       s.print(typed);
-      if (f.oneDecimal && hasPoint && isDigit(k)) break;
-    }
-    if (restart) continue;
+    };
+    if (f.oneDecimal) keys.endsAfter = endsAtFirstDecimal;
+    const std::optional<std::string> entry = readField(s, keys);
+    if (!entry) continue;
+    const std::string& typed = *entry;
 
     double v = typed.empty() ? f.present : std::strtod(typed.c_str(), nullptr);
     if (v >= f.lowest && v <= f.highest) {
@@ -131,23 +100,17 @@ double promptField(Screen& s, int row, int column, int maxKeys, int width, doubl
   for (;;) {
     s.locate(row, column);
     s.print(std::string(width, ' '));
-    std::string typed;
-    bool restart = false;
-    for (int n = 0; n < maxKeys; ++n) {
-      int k = s.key();
-      if (k == kKeyEnter) break;
-      if (isDigit(k) || (k == '-' && typed.empty())) {
-        typed.push_back(char(k));
-        s.locate(row, column + 1);
-        s.print(typed);
-        continue;
-      }
-      s.beep();
-      restart = true;
-      break;
-    }
-    if (restart) continue;
-    double v = typed.empty() ? present : leadingNumber(typed);
+    FieldKeys keys;
+    keys.maxKeys = std::size_t(std::max(maxKeys, 0));
+    keys.takes = [](const std::string& typed, int k) { return isDigitKey(k) || isLeadingMinus(typed, k); };
+    keys.refused = Refusal::RestartWithBell;
+    keys.echo = [&](const std::string& typed, int) {
+      s.locate(row, column + 1);
+      s.print(typed);
+    };
+    const std::optional<std::string> typed = readField(s, keys);
+    if (!typed) continue;
+    double v = typed->empty() ? present : leadingNumber(*typed);
     s.locate(row, column);
     s.number(v);
     return v;
