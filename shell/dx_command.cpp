@@ -17,6 +17,7 @@
 #include "rating/band_rating.h"
 #include "settings/amateur_bands.h"
 #include "shell/dx_scan.h"
+#include "shell/json_output.h"
 #include "shell/runners.h"
 
 namespace orba::cli {
@@ -231,12 +232,6 @@ std::string rightAlign(const std::string& s, std::size_t n) {
   return s.size() >= n ? s : std::string(n - s.size(), ' ') + s;
 }
 
-Json number(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", double(v));
-  return std::strtod(buf, nullptr);
-}
-
 std::string csvText(const std::string& s) {
   if (s.find_first_of(",\"") == std::string::npos) return s;
   std::string q = "\"";
@@ -359,41 +354,42 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
 }
 
 // The values of one point, added to j.
-void addPoint(Json& j, const DxPoint& pt) {
+void addPoint(Json& j, const DxPoint& pt, const Emission& em) {
+  const bool aboveMuf = pt.r.status.text.find('%') != std::string::npos;
   j["status"] = pt.r.status.text;
+  j["rating"] = ratingWord(true, pt.r.status.closed, aboveMuf, ratingLevel(pt.r.SN, em));
   j["closed"] = pt.r.status.closed;
-  j["snr_db"] = number(pt.r.SN);
-  j["signal_dbm"] = number(pt.r.SS);
-  j["muf_mhz"] = number(pt.r.MUF);
+  j["snr_db"] = real(pt.r.SN);
+  j["signal_dbm"] = real(pt.r.SS);
+  j["muf_mhz"] = real(pt.r.MUF);
   j["multipath"] = pt.r.multipath;
 }
 
 void writeJson(const View& v, std::ostream& out) {
   const auto& s = v.scan;
-  Json inputs{{"date", v.p.DATETEXT.substr(1)},
-              {"local", {{"lat", number(v.p.LLAT)}, {"lon", number(v.p.LLON)}, {"name", trimRight(v.p.LNAME)}}},
-              {"emission", v.emission},
-              {"flux", v.p.FLUX},
-              {"a_index", v.p.AINDEX}};
+  // The inputs as calc, chart and bands give them, less the one frequency
+  // and remote site that dx has not; its bands and hours instead.
+  Json inputs = inputsJson(v.p, SiteCalls{}, v.emission, v.em.RBW);
+  inputs.erase("freq_mhz");
+  inputs.erase("remote");
   if (v.hoursMode) {
+    inputs.erase("time_utc");
     Json hours = Json::array();
     for (int16 h : s.hours) hours.push_back(h);
     inputs["hours_utc"] = hours;
-  } else {
-    inputs["time_utc"] = v.p.TIMETEXT;
   }
   Json bands = Json::array();
-  for (const DxBand& b : s.bands) bands.push_back(Json{{"band", b.band->name}, {"freq_mhz", number(b.FT)}});
+  for (const DxBand& b : s.bands) bands.push_back(Json{{"band", b.band->name}, {"freq_mhz", real(b.FT)}});
   inputs["bands"] = bands;
 
   Json entities = Json::array();
   for (const Ranked& r : v.rows) {
     const DxEntity& e = s.entities[r.entity];
-    Json j{{"prefix", e.prefix},         {"name", e.name},   {"lat", number(e.lat)}, {"lon", number(e.lon)},
+    Json j{{"prefix", e.prefix},         {"name", e.name},   {"lat", real(e.lat)}, {"lon", real(e.lon)},
            {"distance_km", int(r.DIST)}, {"beam_deg", r.LAZ}};
     if (r.bestGrade > 0) {
       const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
-      Json b{{"band", s.bands[r.bestBand].band->name}, {"status", best.r.status.text}, {"snr_db", number(best.r.SN)}};
+      Json b{{"band", s.bands[r.bestBand].band->name}, {"status", best.r.status.text}, {"snr_db", real(best.r.SN)}};
       if (v.hoursMode) b["hour_utc"] = s.hours[r.bestHour];
       j["best"] = b;
     } else {
@@ -401,17 +397,17 @@ void writeJson(const View& v, std::ostream& out) {
     }
     Json perBand = Json::array();
     for (std::size_t b = 0; b < s.bands.size(); ++b) {
-      Json jb{{"band", s.bands[b].band->name}, {"freq_mhz", number(s.bands[b].FT)}};
+      Json jb{{"band", s.bands[b].band->name}, {"freq_mhz", real(s.bands[b].FT)}};
       if (v.worked.given) jb["worked"] = v.worked.has(e.prefix, b);
       if (!s.bands[b].FT) {
         jb["rated"] = false;
       } else if (!v.hoursMode) {
-        addPoint(jb, s.at(r.entity, 0, b));
+        addPoint(jb, s.at(r.entity, 0, b), v.em);
       } else {
         Json hours = Json::array(), open = Json::array();
         for (std::size_t h = 0; h < s.hours.size(); ++h) {
           Json ph{{"hour_utc", s.hours[h]}};
-          addPoint(ph, s.at(r.entity, h, b));
+          addPoint(ph, s.at(r.entity, h, b), v.em);
           hours.push_back(ph);
           if (grade(s.at(r.entity, h, b), v.em) >= 3) open.push_back(s.hours[h]);
         }
@@ -423,7 +419,7 @@ void writeJson(const View& v, std::ostream& out) {
     j["bands"] = perBand;
     entities.push_back(j);
   }
-  out << Json{{"inputs", inputs}, {"entities", entities}}.dump(2) << "\n";
+  out << Json{{"format", kJsonFormat}, {"inputs", inputs}, {"entities", entities}}.dump(2) << "\n";
 }
 
 void writeCsv(const View& v, std::ostream& out) {

@@ -79,11 +79,16 @@ void writeWithSolar(std::ostream& out, const std::string& produced, bool json, c
   s["sources"] = sources;
 
   Json body = Json::parse(produced);
-  Json whole{{"solar", s}};
-  if (body.is_object())
+  Json whole;
+  if (body.is_object() && body.contains("inputs") && body["inputs"].is_object()) {
+    body["inputs"]["solar"] = s;
+    whole = body;
+  } else if (body.is_object()) {
+    whole = Json{{"solar", s}};
     for (auto& [k, v] : body.items()) whole[k] = v;
-  else
-    whole["entries"] = body;
+  } else {
+    whole = Json{{"solar", s}, {"entries", body}};
+  }
   out << whole.dump(2) << "\n";
 }
 

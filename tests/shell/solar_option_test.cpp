@@ -43,9 +43,10 @@ const std::vector<std::string> kWhen = {"--date", "2026-12-24", "--time", "14:30
 // --a-index 7, after one heading line; in JSON under a "solar" key.
 TEST(SolarOption, IndicesOfTheBulletinActAsTheOptionsWouldWithAHeading) {
   const auto dir = testing::freshFolder();
-  for (const char* sub : {"calc", "chart", "bands"}) {
+  for (const char* sub : {"calc", "chart", "bands", "dx"}) {
     for (bool asJson : {false, true}) {
       std::vector<std::string> base = with({sub}, kWhen);
+      if (std::string(sub) == "dx") base = with(base, {"--prefix", "G,VK"});
       if (asJson) base.push_back("--json");
       const Result given = run(with(base, {"--flux", "186", "--a-index", "7"}), dir);
       const Result solar = run(with(base, {"--solar", fixture("wwv_today.txt")}), dir);
@@ -61,13 +62,13 @@ TEST(SolarOption, IndicesOfTheBulletinActAsTheOptionsWouldWithAHeading) {
         continue;
       }
       json j = json::parse(solar.out), g = json::parse(given.out);
-      EXPECT_EQ(j["solar"]["flux"], 186) << sub;
-      EXPECT_EQ(j["solar"]["a_index"], 7) << sub;
-      EXPECT_EQ(j["solar"]["sources"][0]["issued"], "2026-12-24 12:05 UTC") << sub;
-      if (g.is_array())
-        EXPECT_EQ(j["entries"], g) << sub;
-      else
-        for (auto& [k, v] : g.items()) EXPECT_EQ(j[k], v) << sub << " " << k;
+      const json s = j["inputs"]["solar"];
+      EXPECT_EQ(s["flux"], 186) << sub;
+      EXPECT_EQ(s["a_index"], 7) << sub;
+      EXPECT_EQ(s["sources"][0]["issued"], "2026-12-24 12:05 UTC") << sub;
+      // Everything else is as the options would have made it.
+      j["inputs"].erase("solar");
+      EXPECT_EQ(j, g) << sub;
     }
   }
 }
@@ -80,8 +81,8 @@ TEST(SolarOption, ExplicitOptionsWinAndTheEnvironmentStandsForTheOption) {
   ASSERT_EQ(both.status, 0) << both.err;
   json j = json::parse(both.out);
   EXPECT_EQ(j["pass1"], json::parse(given.out)["pass1"]);
-  EXPECT_TRUE(j["solar"]["flux"].is_null());
-  EXPECT_NE(j["solar"]["heading"].get<std::string>().find("--flux as given"), std::string::npos);
+  EXPECT_TRUE(j["inputs"]["solar"]["flux"].is_null());
+  EXPECT_NE(j["inputs"]["solar"]["heading"].get<std::string>().find("--flux as given"), std::string::npos);
 
   // K only (the K-index JSON): the A index is the program's conversion of K 3.
   const Result k = run(with(base, {"--solar", fixture("kp_objects.json")}), dir);
@@ -91,7 +92,7 @@ TEST(SolarOption, ExplicitOptionsWinAndTheEnvironmentStandsForTheOption) {
   ::setenv("ORBA_SOLAR", fixture("wwv_today.txt").c_str(), 1);
   const Result env = run(with(base, {}), dir);
   ::unsetenv("ORBA_SOLAR");
-  EXPECT_EQ(json::parse(env.out)["solar"]["flux"], 186);
+  EXPECT_EQ(json::parse(env.out)["inputs"]["solar"]["flux"], 186);
 }
 
 TEST(SolarOption, UnusableIndicesEndWithOneLineAndStatusOne) {
