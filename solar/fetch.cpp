@@ -2,6 +2,7 @@
 #include "solar/fetch.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,18 +21,50 @@ std::size_t collect(char* data, std::size_t size, std::size_t n, void* out) {
   return size * n;
 }
 
-// One global initialisation for the process, before the first transfer.
-void initialiseCurl() {
-  static const bool done = [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    return true;
+// libcurl is loaded the first time a product is fetched, not at every start:
+// with its own dependencies it is most of the programs' start-up time.
+struct Curl {
+  CURLcode (*global_init)(long);
+  CURL* (*easy_init)();
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_perform)(CURL*);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  void (*easy_cleanup)(CURL*);
+  const char* (*easy_strerror)(CURLcode);
+};
+
+template <typename F>
+bool take(void* library, const char* name, F& f) {
+  f = reinterpret_cast<F>(::dlsym(library, name));
+  return f != nullptr;
+}
+
+// The library with its one global initialisation, or null when it cannot be loaded.
+const Curl* curlLibrary() {
+  static const Curl* loaded = []() -> const Curl* {
+    void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static Curl c;
+    if (!take(library, "curl_global_init", c.global_init) || !take(library, "curl_easy_init", c.easy_init) ||
+        !take(library, "curl_easy_setopt", c.easy_setopt) || !take(library, "curl_easy_perform", c.easy_perform) ||
+        !take(library, "curl_easy_getinfo", c.easy_getinfo) || !take(library, "curl_easy_cleanup", c.easy_cleanup) ||
+        !take(library, "curl_easy_strerror", c.easy_strerror))
+      return nullptr;
+    c.global_init(CURL_GLOBAL_DEFAULT);
+    return &c;
   }();
-  (void)done;
+  return loaded;
 }
 
 FetchResult fetchOnce(const std::string& url, const FetchSettings& s) {
   FetchResult r;
-  CURL* curl = curl_easy_init();
+  const Curl* api = curlLibrary();
+  if (!api) {
+    r.error = "the transfer library libcurl.so.4 is not installed";
+    return r;
+  }
+  const auto curl_easy_setopt = api->easy_setopt;
+  CURL* curl = api->easy_init();
   if (!curl) {
     r.error = "the transfer library could not start";
     return r;
@@ -53,14 +86,14 @@ FetchResult fetchOnce(const std::string& url, const FetchSettings& s) {
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = api->easy_perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  api->easy_cleanup(curl);
   if (code == CURLE_OPERATION_TIMEDOUT) {
     r.error = "timed out after " + std::to_string(s.timeoutSeconds) + " s";
   } else if (code != CURLE_OK) {
-    r.error = *message ? message : curl_easy_strerror(code);
+    r.error = *message ? message : api->easy_strerror(code);
   } else if (status < 200 || status > 299) {
     r.error = "server answered " + std::to_string(status);
   } else {
@@ -74,7 +107,6 @@ FetchResult fetchOnce(const std::string& url, const FetchSettings& s) {
 }  // namespace
 
 FetchResult fetchUrl(const std::string& url, const FetchSettings& settings) {
-  initialiseCurl();
   FetchResult r;
   for (int attempt = 0; attempt <= settings.retries; ++attempt) {
     r = fetchOnce(url, settings);
