@@ -2,8 +2,6 @@
 // through the same drawing code.
 #include "render/picture.h"
 
-#include <cairo-svg.h>
-#include <cairo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include <functional>
 
 #include "maps/terminator.h"
+#include "render/cairo_library.h"
 #include "render/overlay.h"
 
 namespace orba {
@@ -30,6 +29,7 @@ void setColour(cairo_t* cr, Rgb c, double alpha = 1) {
 // Writes through a temporary file beside path; draw paints on the surface.
 std::string writeSurface(const std::string& path, PictureFormat format, int width, int height,
                          const std::function<void(cairo_t*)>& draw) {
+  if (!cairoLibrary()) return "cannot write " + path + ": the drawing library libcairo.so.2 is not installed";
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
