@@ -662,7 +662,15 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App
     // A CSV keeps its first row for the column names: the heading is a comment.
     if (dxo.csv && solar.active) out << "# ";
   } else if (map->parsed()) {
-    return runMapCommand(p, mo, o.emission, o.json, o.dB, out, err);
+    // The map and its pictures draw the solar line in their heading; JSON
+    // and CSV get it as the other outputs do.
+    MapOptions m = mo;
+    if (solar.active) m.solarHeading = solar.heading;
+    if (!solar.active || (!o.json && !mo.csv)) return runMapCommand(p, m, o.emission, o.json, o.dB, out, err);
+    const int status = runMapCommand(p, m, o.emission, o.json, o.dB, produced, err);
+    if (mo.csv) out << "# ";
+    writeWithSolar(out, produced.str(), o.json, solar);
+    return status;
   }
   writeWithSolar(out, produced.str(), o.json, solar);
   return 0;

@@ -256,6 +256,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   m.legend = legend;
   m.heading = mapHeading(p, legend, azimuthal ? "azimuthal equidistant" : "plate carree", step, r.emission,
                          r.value == MapValue::Status || r.value == MapValue::BestBand);
+  if (!o.solarHeading.empty()) m.heading.push_back(o.solarHeading);
   m.coast = &builtInCoastline();
   if (!o.noGreyline) m.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);
   m.centre = {local, trimRight(p.LNAME)};

@@ -25,6 +25,7 @@ struct CommandError {
 struct MapOptions {
   std::string grid, region, value, band, projection, png, svg, size, threads, mark;
   bool csv = false, noGreyline = false, noColour = false;
+  std::string solarHeading;  // with --solar: a heading line saying where the indices came from
 };
 void addMapOptions(CLI::App* map, MapOptions& o);
 

@@ -80,8 +80,9 @@ void writeWithSolar(std::ostream& out, const std::string& produced, bool json, c
 
   Json body = Json::parse(produced);
   Json whole;
-  if (body.is_object() && body.contains("inputs") && body["inputs"].is_object()) {
-    body["inputs"]["solar"] = s;
+  const char* inputs = body.is_object() && body.contains("inputs") ? "inputs" : "parameters";
+  if (body.is_object() && body.contains(inputs) && body[inputs].is_object()) {
+    body[inputs]["solar"] = s;
     whole = body;
   } else if (body.is_object()) {
     whole = Json{{"solar", s}};
@@ -89,7 +90,9 @@ void writeWithSolar(std::ostream& out, const std::string& produced, bool json, c
   } else {
     whole = Json{{"solar", s}, {"entries", body}};
   }
-  out << whole.dump(2) << "\n";
+  // Written as compact as it came (the map's points stay on one line).
+  const bool indented = produced.find("\n ") != std::string::npos;
+  out << whole.dump(indented ? 2 : -1) << "\n";
 }
 
 }  // namespace orba::cli
