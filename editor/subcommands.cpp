@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cliwords/usage_words.h"
 #include "locations/callsign.h"
 #include "locations/cty_import.h"
 #include "locations/qth_file.h"
@@ -245,10 +246,14 @@ int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> ptrs;
   for (auto& a : argv) ptrs.push_back(a.data());
+  if (const std::string mistake = argumentMistake(app, args); !mistake.empty()) {
+    err << "orbaqth: " << mistake << "\n";
+    return 2;
+  }
   try {
     app.parse(int(ptrs.size()), ptrs.data());
   } catch (const CLI::Success& e) { return app.exit(e, out, err); } catch (const CLI::ParseError& e) {
-    err << "orbaqth: " << e.what() << " (see orbaqth --help)\n";
+    err << "orbaqth: " << parseErrorText(app, e) << "\n";
     return 2;
   }
 

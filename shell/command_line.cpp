@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 
+#include "cliwords/usage_words.h"
 #include "engine/noise_table.h"
 #include "engine/working_values.h"
 #include "locations/callsign.h"
@@ -205,9 +206,12 @@ void setAntenna(const std::string& option, const std::string& text, std::string&
   const auto colon = t.find(':');
   const std::string c = t.substr(0, colon);
   if (antennaText(c).empty()) refuse(option, text, accepted);
+  // A dipole or a beam needs its height; the vertical takes none.
+  if ((c == "VE") != (colon == std::string::npos)) refuse(option, text, accepted);
   if (colon != std::string::npos) {
-    if (c == "VE") refuse(option, text, accepted);
-    height = float(valueIn(option, t.substr(colon + 1), kAntennaHeightRule, accepted));
+    try {
+      height = float(valueIn(option, t.substr(colon + 1), kAntennaHeightRule, accepted));
+    } catch (const UsageError&) { refuse(option, text, accepted); }  // the whole value quoted
   }
   code = c;
   description = antennaText(c);
@@ -604,7 +608,8 @@ void commonOptions(CLI::App* c, Options& o) {
   c->add_option("--bandwidth", o.bandwidth, "Receiver bandwidth, " + span(kBandwidthRule) + " Hz")->type_name("HZ");
   c->add_option("--noise", o.noise, "Site noise UR, RE, RU, QU or VE")->type_name("CODE");
   c->add_option("--zone", o.zone, "Noise zone " + zoneList("-"))->type_name("CODE");
-  const std::string antenna = "VE, DI:FEET or TH:FEET (" + span(kAntennaHeightRule) + " ft)";
+  const std::string antenna =
+      "VE, DI:FEET or TH:FEET (" + span(kAntennaHeightRule) + " ft; a dipole or beam needs its height)";
   c->add_option("--local-antenna", o.localAntenna, antenna)->type_name("ANTENNA");
   c->add_option("--remote-antenna", o.remoteAntenna, antenna)->type_name("ANTENNA");
   c->add_option(
@@ -722,12 +727,16 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> ptrs;
   for (auto& a : argv) ptrs.push_back(a.data());
+  if (const std::string mistake = argumentMistake(app, args); !mistake.empty()) {
+    err << "orba36: " << mistake << "\n";
+    return 2;
+  }
   try {
     app.parse(int(ptrs.size()), ptrs.data());
   } catch (const CLI::CallForHelp& e) { return app.exit(e, out, err); } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e, out, err);
   } catch (const CLI::CallForVersion& e) { return app.exit(e, out, err); } catch (const CLI::ParseError& e) {
-    err << "orba36: " << e.what() << " (see orba36 --help)\n";
+    err << "orba36: " << parseErrorText(app, e) << "\n";
     return 2;
   }
 

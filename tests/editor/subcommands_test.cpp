@@ -103,6 +103,12 @@ TEST(QthCommands, ListFindAddSetDelete) {
   EXPECT_EQ(f.prefixes(), (std::vector<std::string>{"G", "VK2", "????", "Q", "ZL1", "...."}));
   EXPECT_EQ(f.run({"find", "W1"}).status, 1);
   EXPECT_FALSE(fs::exists(f.qth + ".tmp"));
+
+  Result version = f.run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("orbaqth ", 0), 0u);
+  Result help = f.run({"--help"});
+  EXPECT_NE(help.out.find("Usage: orbaqth [OPTIONS] [SUBCOMMAND]"), std::string::npos) << help.out;
 }
 
 struct Refusal {
@@ -112,6 +118,13 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
+    {{"foo"},
+     2,
+     "\"foo\" is not a subcommand; the subcommands are list, find, add, set and delete (see orbaqth --help)"},
+    {{"--bogus"}, 2, "there is no option --bogus (see orbaqth --help)"},
+    {{"list", "--json", "--json"}, 2, "--json is given twice; give it once"},
+    {{"add", "--lat", "1"}, 2, "--lat is an option of set, not of add (see orbaqth add --help)"},
+    {{"set", "G", "--lat"}, 2, "--lat needs a value (DEG)"},
     {{"find", "ZZ"}, 1, "ZZ is not in {QTH}"},
     {{"delete", "ZZ"}, 1, "ZZ is not in {QTH}"},
     {{"set", "ZZ", "--lat", "1"}, 1, "ZZ is not in {QTH}"},

@@ -335,6 +335,51 @@ TEST(CommandLine, OptionErrorsExitTwoWithOneLineNamingTheOptionAndItsRange) {
   }
 }
 
+// Mistakes of the command line itself, each told in one line of our words.
+const std::pair<std::vector<std::string>, const char*> kMistakes[] = {
+    {{"--bogus"}, "there is no option --bogus (see orba36 --help)"},
+    {{"--freq", "14"},
+     "--freq is an option of calc, chart, bands, map and dx; give it after the subcommand (orba36 calc "
+     "--freq ...)"},
+    {{"calc", "--bogus"}, "calc has no option --bogus (see orba36 calc --help)"},
+    {{"calc", "--emission", "SB"},
+     "--emission is an option of bands, map and dx, not of calc (see orba36 calc --help)"},
+    {{"chart", "--emission=CW"},
+     "--emission is an option of bands, map and dx, not of chart (see orba36 chart --help)"},
+    {{"bands", "--signal"}, "--signal is an option of chart, not of bands (see orba36 bands --help)"},
+    {{"calc", "--freq", "14", "--freq", "15"}, "--freq is given twice; give it once"},
+    {{"calc", "--json", "--json"}, "--json is given twice; give it once"},
+    {{"calc", "--freq"}, "--freq needs a value (MHZ)"},
+    {{"calc", "--freq", "--json"}, "--freq needs a value (MHZ)"},
+    {{"calc", "--flux", "100", "--ssn", "50"}, "--flux and --ssn cannot be given together"},
+    {{"calc", "--local-call", "G3ABC", "--local", "1,2"}, "--local and --local-call cannot be given together"},
+    {{"calc", "extra"}, "unexpected argument \"extra\" (see orba36 --help)"},
+    {{"calc", "--local-antenna", "DI:5"},
+     "--local-antenna: \"DI:5\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300"},
+    {{"calc", "--local-antenna", "DI"},
+     "--local-antenna: \"DI\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300"},
+    {{"calc", "--remote-antenna", "th"},
+     "--remote-antenna: \"th\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300"},
+};
+
+TEST(CommandLine, MistakesOfTheCommandLineAreToldInOurWords) {
+  auto dir = testing::freshFolder();
+  for (const auto& [args, message] : kMistakes) {
+    Result r = run(args, dir);
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_EQ(r.err, std::string("orba36: ") + message + "\n") << shown;
+  }
+  Result foo = run({"foo"}, dir);
+  EXPECT_EQ(foo.status, 2);
+  EXPECT_EQ(foo.err.rfind("orba36: \"foo\" is not a subcommand; the subcommands are calc, chart, bands", 0), 0u)
+      << foo.err;
+  // A negative value is a value, not an option.
+  EXPECT_EQ(run(with({"calc", "--local", "-33.9,-151.2", "--gain", "-5"}), dir).status, 0);
+}
+
 TEST(CommandLine, RangeLimitsAreAccepted) {
   auto dir = testing::freshFolder();
   const std::vector<std::vector<std::string>> accepted = {

@@ -1,0 +1,124 @@
+// Command-line mistakes in our words.
+#include "cliwords/usage_words.h"
+
+#include <cctype>
+#include <map>
+
+namespace orba {
+
+namespace {
+
+// "calc, chart and bands"
+std::string listed(const std::vector<std::string>& names) {
+  std::string s;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) s += i + 1 == names.size() ? " and " : ", ";
+    s += names[i];
+  }
+  return s;
+}
+
+std::vector<std::string> subcommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; })) names.push_back(c->get_name());
+  return names;
+}
+
+const CLI::App* subcommandNamed(const CLI::App& app, const std::string& name) {
+  for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; }))
+    if (c->check_name(name)) return c;
+  return nullptr;
+}
+
+// The option an argument names ("--freq=14" names --freq), or null.
+const CLI::Option* optionOf(const CLI::App& app, const std::string& arg) {
+  if (arg.size() < 2 || arg[0] != '-') return nullptr;
+  std::string name = arg.substr(0, arg.find('='));
+  return app.get_option_no_throw(name);
+}
+
+bool isOptionLike(const std::string& arg) {
+  // A negative number is a value ("--local -33.9,151.2"), not an option.
+  return arg.size() > 1 && arg[0] == '-' && !(std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.');
+}
+
+std::string optionName(const std::string& arg) { return arg.substr(0, arg.find('=')); }
+
+// Why the arguments from index at on do not fit subcommand c.
+std::string subcommandMistake(const CLI::App& app, const CLI::App& c, const std::vector<std::string>& args,
+                              std::size_t at) {
+  std::map<const CLI::Option*, int> given;
+  for (std::size_t i = at; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") break;
+    if (!isOptionLike(a)) continue;
+    const std::string name = optionName(a);
+    const CLI::Option* opt = optionOf(c, a);
+    if (!opt && (name == "-h" || name == "--help")) return "";
+    if (!opt) {
+      std::vector<std::string> takers;
+      for (const CLI::App* other : app.get_subcommands([](const CLI::App*) { return true; }))
+        if (other != &c && optionOf(*other, a)) takers.push_back(other->get_name());
+      if (!takers.empty())
+        return name + " is an option of " + listed(takers) + ", not of " + c.get_name() + " (see " + app.get_name() +
+               " " + c.get_name() + " --help)";
+      return c.get_name() + " has no option " + name + " (see " + app.get_name() + " " + c.get_name() + " --help)";
+    }
+    const bool takesValue = opt->get_type_size_max() > 0 || opt->get_items_expected_max() > 0;
+    const bool flag = opt->get_items_expected_max() == 0;
+    if (++given[opt] == 2 && opt->get_items_expected_max() <= 1) return name + " is given twice; give it once";
+    if (takesValue && !flag && a.find('=') == std::string::npos) {
+      if (i + 1 >= args.size() || args[i + 1] == "--" || (isOptionLike(args[i + 1]) && optionOf(c, args[i + 1])))
+        return name + " needs a value (" + opt->get_type_name() + ")";
+      ++i;  // its value, whatever it looks like
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string argumentMistake(const CLI::App& app, const std::vector<std::string>& args) {
+  const std::vector<std::string> names = subcommandNames(app);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h" || a == "--version") return "";
+    if (const CLI::App* c = subcommandNamed(app, a)) return subcommandMistake(app, *c, args, i + 1);
+    if (!isOptionLike(a))
+      return "\"" + a + "\" is not a subcommand; the subcommands are " + listed(names) + " (see " + app.get_name() +
+             " --help)";
+    const CLI::Option* opt = optionOf(app, a);
+    if (!opt) {
+      std::vector<std::string> takers;
+      for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; }))
+        if (optionOf(*c, a)) takers.push_back(c->get_name());
+      if (!takers.empty())
+        return optionName(a) + " is an option of " + listed(takers) + "; give it after the subcommand (" +
+               app.get_name() + " " + takers.front() + " " + optionName(a) + " ...)";
+      return "there is no option " + optionName(a) + " (see " + app.get_name() + " --help)";
+    }
+    if (opt->get_items_expected_max() > 0 && a.find('=') == std::string::npos) ++i;
+  }
+  return "";
+}
+
+std::string parseErrorText(const CLI::App& app, const CLI::ParseError& e) {
+  std::string what = e.what();
+  // "--local excludes --local-prefix"
+  const auto excludes = what.find(" excludes ");
+  if (excludes != std::string::npos)
+    return what.substr(0, excludes) + " and " + what.substr(excludes + 10) + " cannot be given together";
+  const auto needs = what.find(" requires ");
+  if (needs != std::string::npos) return what.substr(0, needs) + " needs " + what.substr(needs + 10) + " too";
+  if (what.find("subcommand is required") != std::string::npos)
+    return "give a subcommand: " + listed(subcommandNames(app)) + " (see " + app.get_name() + " --help)";
+  const std::string extras = "The following argument";
+  if (what.rfind(extras, 0) == 0) {
+    const auto colon = what.find(": ");
+    return "unexpected argument \"" + (colon == std::string::npos ? what : what.substr(colon + 2)) + "\" (see " +
+           app.get_name() + " --help)";
+  }
+  return what + " (see " + app.get_name() + " --help)";
+}
+
+}  // namespace orba

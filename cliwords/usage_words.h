@@ -1,0 +1,22 @@
+// The command-line mistakes of both programs told in our words: an unknown
+// subcommand with the list of them, an unknown option by its name, an option
+// of another subcommand with the one that takes it, an option given twice,
+// an option without its value, two options that exclude each other. One line,
+// without the program's name (the caller writes "orba36: " or "orbaqth: ").
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+namespace orba {
+
+// Checks the arguments (after the program name) against the options and
+// subcommands of app before it parses them; returns the message of the first
+// mistake, or an empty text when CLI11 may parse them.
+std::string argumentMistake(const CLI::App& app, const std::vector<std::string>& args);
+
+// A parse error CLI11 found that argumentMistake did not, in our words.
+std::string parseErrorText(const CLI::App& app, const CLI::ParseError& e);
+
+}  // namespace orba
