@@ -35,7 +35,6 @@ enum class GainMode {
 enum class HardCopy : int16 {
   Off = 0,
   On = 1,
-  HeadingPrinted = 2,  // on, and the chart heading is printed already: the next header skips it
 };
 
 struct Params {

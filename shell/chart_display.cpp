@@ -39,7 +39,6 @@ class ChartScreen : public ChartSink {
       if (k == ' ') break;
       s_.beep();
     }
-    if (p_.HARDCOPY == HardCopy::On) p_.HARDCOPY = HardCopy::HeadingPrinted;  // the header then skips it
     multipath_ = false;
     secondPage_ = true;
     drawHeading();
@@ -56,7 +55,7 @@ class ChartScreen : public ChartSink {
 
  private:
   void drawHeading() {
-    o_.presentationHeader(path_);
+    o_.presentationHeader(path_, !secondPage_);
     s_.color(C[Role::Value]);
     s_.print("    GMT");
     s_.color(C[Role::Label]);

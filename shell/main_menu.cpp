@@ -279,10 +279,7 @@ bool Orba36::menuLoop() {
         setupMenu(s, p, m, places_.settings(), links);
         return true;
       }
-      case 'H':
-        if (p.HARDCOPY != HardCopy::HeadingPrinted)
-          p.HARDCOPY = p.HARDCOPY == HardCopy::On ? HardCopy::Off : HardCopy::On;
-        return false;
+      case 'H': p.HARDCOPY = p.HARDCOPY == HardCopy::On ? HardCopy::Off : HardCopy::On; return false;
       default: s.beep(); continue;
     }
   }

@@ -18,7 +18,7 @@ PresentationTitle presentationTitle(const Params& p) {
             : PresentationTitle{14, "SIGNAL TO NOISE (S-Units)", false};
 }
 
-void Orba36::presentationHeader(const HeaderPath& path) {
+void Orba36::presentationHeader(const HeaderPath& path, bool printHeading) {
   const auto& C = p.CLR;
   const bool bands = p.presentation() == Presentation::BandOpenings;
   s.cls();
@@ -95,11 +95,7 @@ void Orba36::presentationHeader(const HeaderPath& path) {
     s.newline();
   }
 
-  if (p.HARDCOPY == HardCopy::HeadingPrinted) {
-    p.HARDCOPY = HardCopy::On;  // the second half of a chart carries no heading
-    return;
-  }
-  if (p.HARDCOPY != HardCopy::On) return;
+  if (p.HARDCOPY != HardCopy::On || !printHeading) return;
   for (const PrintLine& l : printedHeading(p, path)) lprint(l);
 }
 

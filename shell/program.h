@@ -38,8 +38,9 @@ class Orba36 {
   int lprint(const PrintLine& line);
 
   // The header of the chart and band-openings screens (and its printed form
-  // while hard copy is on); HeadingPrinted goes back to On without printing.
-  void presentationHeader(const HeaderPath& path);
+  // while hard copy is on and printHeading asks for it: the second half of a
+  // chart carries no printed heading).
+  void presentationHeader(const HeaderPath& path, bool printHeading = true);
 
   // The location file.
   const std::string& qthPath() { return places_.qth(); }

@@ -335,10 +335,10 @@ TEST(PresentationHeader, SecondChartHalfPrintsNoHeading) {
   auto sink = std::make_unique<CaptureSink>();
   CaptureSink* printer = sink.get();
   program.setPrinter(std::make_unique<Printer>(std::move(sink)));
-  program.p.HARDCOPY = HardCopy::HeadingPrinted;
-  program.presentationHeader(HeaderPath{});
-  EXPECT_EQ(program.p.HARDCOPY, HardCopy::On);
+  program.p.HARDCOPY = HardCopy::On;
+  program.presentationHeader(HeaderPath{}, false);
   EXPECT_EQ(printer->writes, 0);
+  EXPECT_EQ(program.p.HARDCOPY, HardCopy::On) << "the header changes no state";
   program.presentationHeader(HeaderPath{});
   EXPECT_GT(printer->writes, 0);
   program.p.HARDCOPY = HardCopy::Off;
