@@ -2,6 +2,7 @@
 #include "shell/dx_command.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "locations/adif_log.h"
 #include "locations/callsign.h"
+#include "locations/dxcc.h"
 #include "locations/qth_file.h"
 #include "rating/band_rating.h"
 #include "settings/amateur_bands.h"
@@ -106,9 +108,9 @@ std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands) {
 }
 
 // Each QSO's entity: its call by the call-sign table beside the location
-// file (with the entity's call areas), else the log's COUNTRY field matched
-// against the names of the location file, else the longest prefix of the
-// location file that begins the call.
+// file (with the entity's call areas); else the log's DXCC number; else its
+// COUNTRY field matched against the names of the location file; else the
+// longest prefix of the location file that begins the call.
 Worked readWorked(const std::string& path, const std::string& qth, const std::vector<DxEntity>& entities,
                   const std::vector<DxBand>& bands, std::ostream& err) {
   Worked w;
@@ -125,10 +127,11 @@ Worked readWorked(const std::string& path, const std::string& qth, const std::ve
   const bool haveTable = loadCallTable(besideFile(qth, kCallTableFileName), table, error);
   if (!haveTable)
     err << "orba36: warning: no call-sign table " << kCallTableFileName
-        << " beside the location file; calls are placed by the COUNTRY field and the location file's prefixes\n";
+        << " beside the location file; calls are placed by the DXCC and COUNTRY fields and the location file's "
+           "prefixes\n";
 
-  std::map<std::string, std::string> byName;
-  for (const DxEntity& e : entities) byName[upper(e.name)] = e.prefix;
+  std::map<std::string, std::string> names;
+  for (const DxEntity& e : entities) names[upper(e.name)] = e.prefix;
 
   for (const AdifRecord& r : log.records) {
     ++w.qsos;
@@ -140,19 +143,40 @@ Worked readWorked(const std::string& path, const std::string& qth, const std::ve
     };
     const std::string call = upper(field("CALL"));
     CallPlace place;
-    if (haveTable && !call.empty() && resolveCall(table, call, place, error)) {
+    auto byTable = [&](const std::string& c) {
+      if (!haveTable || c.empty() || !resolveCall(table, c, place, error)) return false;
       prefixes.push_back(place.entity);
       if (!place.area.empty()) prefixes.push_back(place.area);
       if (auto it = table.areas.find(place.entity); it != table.areas.end())
         prefixes.insert(prefixes.end(), it->second.begin(), it->second.end());
-    } else if (auto it = byName.find(upper(field("COUNTRY"))); it != byName.end()) {
+      return true;
+    };
+    auto byName = [&](const std::string& n) {
+      auto it = names.find(upper(n));
+      if (it == names.end()) return false;
       prefixes.push_back(it->second);
-    } else if (!call.empty()) {
+      return true;
+    };
+    auto byPrefix = [&](const std::string& c, bool exact) {
       std::string best;
       for (const DxEntity& e : entities)
-        if (call.rfind(e.prefix, 0) == 0 && e.prefix.size() > best.size()) best = e.prefix;
-      if (!best.empty()) prefixes.push_back(best);
-    }
+        if ((exact ? c == e.prefix : c.rfind(e.prefix, 0) == 0) && e.prefix.size() > best.size()) best = e.prefix;
+      if (best.empty()) return false;
+      prefixes.push_back(best);
+      return true;
+    };
+    DxccEntity dxcc;
+    int number = 0;
+    const std::string dxccText = field("DXCC");
+    auto [end, ec] = std::from_chars(dxccText.data(), dxccText.data() + dxccText.size(), number);
+    const bool hasDxcc =
+        !dxccText.empty() && ec == std::errc() && end == dxccText.data() + dxccText.size() && dxccEntity(number, dxcc);
+    // The call by the table; else the log's DXCC entity (its primary prefix
+    // by the table, else as a prefix or name of the location file); else its
+    // COUNTRY; else the longest prefix of the location file the call begins with.
+    if (!byTable(call) && !(hasDxcc && (byTable(dxcc.prefix) || byPrefix(dxcc.prefix, true) || byName(dxcc.name))) &&
+        !byName(field("COUNTRY")) && !call.empty())
+      byPrefix(call, false);
     if (prefixes.empty()) continue;
     ++w.placed;
     if (band == bands.size()) continue;  // a band the scan does not hold, or none

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "locations/dxcc.h"
+
 namespace orba {
 namespace {
 
@@ -42,6 +44,26 @@ TEST(AdifLog, DamagedRecordsAreNamedAndTheRestIsRead) {
     EXPECT_EQ(log.problems[0], c.problem);
   }
   EXPECT_TRUE(readAdif("").records.empty());
+}
+
+// The DXCC field's numbers: the primary prefix of the entity, never the
+// regions the country list keeps apart that are no entity (Sicily is Italy).
+TEST(Dxcc, NumbersGiveTheEntitysPrimaryPrefix) {
+  struct Case {
+    int number;
+    const char* prefix;
+    const char* name;
+  };
+  constexpr Case cases[] = {{1, "VE", "Canada"},  {248, "I", "Italy"},     {291, "K", "United States"},
+                            {339, "JA", "Japan"}, {279, "GM", "Scotland"}, {4, "3B6", "Agalega & St. Brandon"}};
+  for (auto c : cases) {
+    DxccEntity e;
+    ASSERT_TRUE(dxccEntity(c.number, e)) << c.number;
+    EXPECT_EQ(e.prefix, c.prefix);
+    EXPECT_EQ(e.name, c.name);
+  }
+  DxccEntity none;
+  for (int n : {0, 2, 999, -1}) EXPECT_FALSE(dxccEntity(n, none)) << n;
 }
 
 }  // namespace

@@ -197,7 +197,8 @@ std::map<std::string, std::vector<std::string>> workedBands(const json& j) {
 }
 
 // With the call-sign table beside the location file each call finds its
-// entity; without it, the log's COUNTRY field and then the call's prefix.
+// entity; without it (or for a call it cannot place), the log's DXCC number,
+// its COUNTRY field and then the call's prefix.
 TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
   const auto dir = testing::freshFolder();
   const std::string log = (dir / "log.adi").string();
@@ -205,25 +206,27 @@ TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
                         "<CALL:6>JA1ABC <BAND:3>20m <EOR>\n"
                         "<CALL:5>G3ABC <FREQ:6>7.0740 <EOR>\n"
                         "<CALL:x>VK2X <BAND:3>40m <EOR>\n"
-                        "<CALL:4>ZL1A <COUNTRY:9>Australia <BAND:3>15m <EOR>\n";
+                        "<CALL:4>ZL1A <COUNTRY:9>Australia <BAND:3>15m <EOR>\n"
+                        "<CALL:8>K1ABC/MM <DXCC:3>339 <BAND:3>10m <EOR>\n";
   const std::vector<std::string> args = {"--json", "--prefix", "JA,G,VK,ZL", "--needed", log};
   Result r = dx(args, dir);
   ASSERT_EQ(r.status, 0) << r.err;
   auto worked = workedBands(json::parse(r.out));
-  EXPECT_EQ(worked["JA"], std::vector<std::string>{"20m"});
+  const std::vector<std::string> ja = {"20m", "10m"};  // the last by its DXCC number, Japan
+  EXPECT_EQ(worked["JA"], ja);
   EXPECT_EQ(worked["G"], std::vector<std::string>{"40m"});
   EXPECT_EQ(worked["VK"], std::vector<std::string>{"15m"});
   EXPECT_EQ(worked.count("ZL"), 0u);
   EXPECT_EQ(r.err, "orba36: warning: " + log + ": record 3, field CALL: its length \"x\" is not a number\n" +
                        "orba36: warning: no call-sign table ORBA.PFX beside the location file; calls are placed by the "
-                       "COUNTRY field and the location file's prefixes\n");
+                       "DXCC and COUNTRY fields and the location file's prefixes\n");
 
   std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
   r = dx(args, dir);
   worked = workedBands(json::parse(r.out));
   EXPECT_EQ(worked["ZL"], std::vector<std::string>{"15m"});
   EXPECT_EQ(worked.count("VK"), 0u);
-  EXPECT_EQ(worked["JA"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(worked["JA"], ja);
 
   // Only the needed: an entity stays while a band it was not worked on is open.
   const json needed = json::parse(dx({"--json", "--needed", log, "--only-needed"}, dir).out);
