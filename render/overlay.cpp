@@ -10,7 +10,7 @@
 
 namespace orba {
 
-Raster rasterise(const MapLayers& m, int width, int height, double pixelAspect, bool lines) {
+Raster rasterise(const MapLayers& m, int width, int height, bool lines) {
   Raster r;
   r.width = width;
   r.height = height;
@@ -31,7 +31,7 @@ Raster rasterise(const MapLayers& m, int width, int height, double pixelAspect, 
       }
     }
   if (lines) {
-    // About one pixel of the picture in degrees of arc, for the line widths.
+    // About one pixel of the picture in degrees of arc, for the land mask.
     const double pixel = 360.0 / width;
     if (m.coast) {
       const LandMask mask(*m.coast, std::clamp(pixel / 2, 0.1, 1.0));
@@ -50,9 +50,23 @@ Raster rasterise(const MapLayers& m, int width, int height, double pixelAspect, 
         }
     }
     if (m.sun) {
-      const double half = pixel * std::max(1.0, pixelAspect) * 0.55;
+      // The terminator runs between a day pixel and a night pixel: each pixel
+      // whose right or lower neighbour lies on the other side is on it, a
+      // line one pixel wide on any projection.
+      std::vector<signed char> night(n, -1);
       for (std::size_t i = 0; i < n; ++i)
-        if (where[i] && std::fabs(solarZenith(*m.sun, *where[i]) - 90) < half) r.overlay[i] = Overlay::Greyline;
+        if (where[i]) night[i] = solarZenith(*m.sun, *where[i]) > 90 ? 1 : 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
+          if (night[i] < 0) continue;
+          auto differs = [&](int xx, int yy) {
+            if (xx >= width || yy >= height) return false;
+            const signed char o = night[std::size_t(yy) * std::size_t(width) + std::size_t(xx)];
+            return o >= 0 && o != night[i];
+          };
+          if (differs(x + 1, y) || differs(x, y + 1)) r.overlay[i] = Overlay::Greyline;
+        }
     }
   }
   auto put = [&](const GeoPoint& g, Overlay o) {

@@ -20,9 +20,8 @@ struct Raster {
   Overlay over(int x, int y) const { return overlay[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
-// pixelAspect: height of a pixel over its width (1 for square pixels, 2 for
-// a character cell). coast and the terminator are marked where the layers
-// have them; lines is false when the picture draws them as vectors.
-Raster rasterise(const MapLayers& m, int width, int height, double pixelAspect, bool lines);
+// The coast and the terminator are marked where the layers have them, unless
+// lines is false (the pictures draw them as vectors).
+Raster rasterise(const MapLayers& m, int width, int height, bool lines);
 
 }  // namespace orba

@@ -140,7 +140,7 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
 
   // The values as a raster, one pixel of the raster per pixel of the frame.
   const int rw = std::max(1, int(std::lround(fw))), rh = std::max(1, int(std::lround(fh)));
-  const Raster r = rasterise(m, rw, rh, 1, false);
+  const Raster r = rasterise(m, rw, rh, false);
   // Outside the grid's region the picture shows plain land and sea.
   std::optional<LandMask> mask;
   if (m.coast && std::find(r.steps.begin(), r.steps.end(), -1) != r.steps.end()) mask.emplace(*m.coast, 0.25);

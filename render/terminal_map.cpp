@@ -136,7 +136,7 @@ std::string terminalMap(const MapLayers& m, int columns, int rows, ColourMode mo
     width = std::min(columns, int(std::lround(height * aspect * (perCell == 1 ? 2 : 1))));
   }
   height = std::max(height, perCell);
-  const Raster r = rasterise(m, width, height, perCell == 1 ? 2 : 1, true);
+  const Raster r = rasterise(m, width, height, true);
 
   std::string out;
   for (const std::string& h : m.heading) out += clip(h, columns) + "\n";

@@ -1,0 +1,50 @@
+// The map: a 1-degree world map (360 x 181 points, one hour, one frequency)
+// on 1, 2 and every thread, and the chart picture.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "maps/pool.h"
+#include "render/picture.h"
+#include "shell/map_command.h"
+#include "shell/map_runner.h"
+#include "support/sample_params.h"
+
+namespace orba {
+namespace {
+
+void WorldMapOneDegree(benchmark::State& state) {
+  MapRequest r;
+  r.p = testing::sampleParams();
+  r.value = MapValue::Snr;
+  r.emission = "SS";
+  r.grid = makeGrid(Region{}, 1);
+  r.threads = state.range(0) ? int(state.range(0)) : availableThreads();
+  for (auto _ : state) {
+    std::vector<MapPoint> points = runMap(r);
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.counters["points"] = double(r.grid.size());
+  state.counters["threads"] = r.threads;
+  state.counters["points/s"] = benchmark::Counter(double(r.grid.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(WorldMapOneDegree)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The chart's 24 hours computed and drawn as a PNG of the default size.
+void ChartPicturePng(benchmark::State& state) {
+  Params p = testing::sampleParams();
+  const std::string path = (std::filesystem::temp_directory_path() / "orba_bench_chart.png").string();
+  ChartPictureOptions o;
+  o.png = path;
+  std::ostringstream out;
+  for (auto _ : state) {
+    writeChartPictures(p, o, out);
+    out.str("");
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(ChartPicturePng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orba
