@@ -478,6 +478,8 @@ CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d) {
   dx->add_option("--bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: 80m to 6m)")->type_name("LIST");
   dx->add_option("--min", d.min, "Hide entities whose best rating is below good, fair or poor")->type_name("RATING");
   dx->add_option("--prefix", d.prefixes, "Only these prefixes of ORBA.QTH, e.g. VK,ZL")->type_name("LIST");
+  dx->add_option("--call", d.calls, "Only the entities of these call signs (placed by ORBA.PFX), e.g. VK2ABC,ZL1XX")
+      ->type_name("LIST");
   auto* hours = dx->add_option("--hours", d.hours, "Best hour and band over GMT hours H1-H2")->type_name("H1-H2");
   dx->add_option("--next", d.next, "Best hour and band over the next N hours")->excludes(hours)->type_name("N");
   auto* needed =
@@ -542,6 +544,30 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
           std::find_if(scan.entities.begin(), scan.entities.end(), [&](const DxEntity& e) { return e.prefix == w; });
       if (it == scan.entities.end()) refuse("prefix", want, "prefixes of the location file ORBA.QTH");
       chosen.push_back(*it);
+    }
+    scan.entities = chosen;
+  }
+  if (!d.calls.empty()) {
+    CallTable table;
+    std::string error;
+    bool missing = false;
+    if (!loadCallTable(places.companion(kCallTableFileName), table, error, &missing))
+      throw FileError{missing ? std::string("the call-sign table ") + kCallTableFileName + " is missing" : error};
+    std::vector<DxEntity> chosen;
+    for (const std::string& want : splitList(d.calls)) {
+      CallPlace call;
+      if (!resolveCall(table, want, call, error)) throw UsageError{"--call: " + error};
+      // The call area's record when the list has it, else the entity's.
+      auto held = [&](const std::string& prefix) {
+        return std::find_if(scan.entities.begin(), scan.entities.end(),
+                            [&](const DxEntity& e) { return !prefix.empty() && e.prefix == prefix; });
+      };
+      auto it = held(call.area);
+      if (it == scan.entities.end()) it = held(call.entity);
+      if (it == scan.entities.end())
+        throw FileError{call.call + " belongs to " + call.entity + ", which the location file ORBA.QTH does not hold"};
+      if (std::none_of(chosen.begin(), chosen.end(), [&](const DxEntity& e) { return e.prefix == it->prefix; }))
+        chosen.push_back(*it);
     }
     scan.entities = chosen;
   }

@@ -16,6 +16,7 @@ struct DxOptions {
   std::string bands;     // "40,20,15"; empty: every band
   std::string min;       // good, fair or poor
   std::string prefixes;  // "VK,ZL"
+  std::string calls;     // "VK2ABC,ZL1XX": the entities of these call signs
   std::string hours;     // "H1-H2"
   std::string next;      // N hours from the prediction hour
   std::string needed;    // an ADIF log

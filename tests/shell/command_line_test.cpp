@@ -424,6 +424,16 @@ TEST(CommandLine, CallSignsArePlacedAtTheRecordsOfTheLocationFileAsItStands) {
   Result entity = run(with({"calc", "--remote-call", "K6XX"}), dir);
   EXPECT_NE(entity.out.find("Remote site  United States of America (K),"), std::string::npos) << entity.out;
 
+  // dx takes a list of calls where it takes a list of prefixes; W6 is gone, so K6XX is the USA's.
+  Result dx = run(with({"dx", "--call", "VK2ABC,K6XX,G3ABC/P,W1AW", "--bands", "20", "--json"}), dir);
+  ASSERT_EQ(dx.status, 0) << dx.err;
+  std::vector<std::string> prefixes;
+  const json listed = json::parse(dx.out);
+  for (const json& e : listed["entities"]) prefixes.push_back(e["prefix"]);
+  std::sort(prefixes.begin(), prefixes.end());
+  EXPECT_EQ(prefixes, (std::vector<std::string>{"G", "K", "VK2", "W1"}));
+  EXPECT_EQ(run(with({"dx", "--call", "QQQ"}), dir).err, "orba36: --call: no entry of the country list matches QQQ\n");
+
   Result bad = run(with({"calc", "--remote-call", "G3ABC/MM"}), dir);
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err,
