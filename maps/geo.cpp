@@ -131,9 +131,9 @@ std::optional<GeoPoint> AzimuthalEquidistant::inverse(const PlanePoint& q) const
 }
 
 // Near the antipode neighbouring points of a line can fall on opposite
-// sides of the disc; a jump of more than a quarter of the frame is that.
+// sides of the disc; a jump of more than a tenth of the frame is that.
 bool AzimuthalEquidistant::joins(const PlanePoint& a, const PlanePoint& b) const {
-  return std::hypot(a.x - b.x, a.y - b.y) < 0.25;
+  return std::hypot(a.x - b.x, a.y - b.y) < 0.1;
 }
 
 }  // namespace orba

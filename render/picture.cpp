@@ -205,7 +205,7 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   if (m.sun) {
     cairo_set_source_rgb(cr, 0.15, 0.35, 1);
     cairo_set_line_width(cr, std::max(1.5, fw / 500));
-    geoLine(cr, p, f, terminatorLine(*m.sun, 1), true);
+    geoLine(cr, p, f, terminatorLine(*m.sun, 0.25), true);
     cairo_stroke(cr);
     if (auto q = p.forward(*m.sun)) {  // the sub-solar point
       cairo_new_sub_path(cr);

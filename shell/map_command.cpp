@@ -87,8 +87,8 @@ std::vector<Mark> readMarks(const std::string& path) {
     if (line.empty() || line[0] == '#') continue;
     auto parts = split(line, ',');
     double lat, lon;
-    if (parts.size() < 2 || !readNumber(parts[0], lat) || !readNumber(parts[1], lon) || std::fabs(lat) > 90 ||
-        std::fabs(lon) > 180)
+    if (parts.size() < 2 || !readNumber(parts[0], lat) || !readNumber(parts[1], lon) ||
+        !kEarthLatitudeRule.holds(lat) || !kEarthLongitudeRule.holds(lon))
       throw CommandError{2, "--mark: " + path + " line " + std::to_string(n) +
                                 " is not LAT,LON,NAME (degrees, north and west positive)"};
     std::string name;
@@ -109,7 +109,8 @@ Region readRegion(const std::string& text) {
   if (parts.size() != 4) refuse("region", text, accepted);
   for (int k = 0; k < 4; ++k)
     if (!readNumber(parts[std::size_t(k)], v[k])) refuse("region", text, accepted);
-  if (v[0] < -90 || v[1] > 90 || v[0] > v[1] || std::fabs(v[2]) > 180 || std::fabs(v[3]) > 180 || v[2] == v[3])
+  const ParamRule &lat = kEarthLatitudeRule, &lon = kEarthLongitudeRule;
+  if (!lat.holds(v[0]) || !lat.holds(v[1]) || v[0] > v[1] || !lon.holds(v[2]) || !lon.holds(v[3]) || v[2] == v[3])
     refuse("region", text, accepted);
   return {v[0], v[1], v[2], v[3]};
 }
