@@ -65,6 +65,16 @@ Legend bandSteps(const std::string& title, bool none) {
   return l;
 }
 
+// The lowest band at or above a LUF: the lowest band worth trying.
+int lowestBandStepFrom(float mhz) {
+  int k = 1;
+  for (const AmateurBand& b : amateurBands()) {
+    if (b.nominal >= mhz) return k;
+    ++k;
+  }
+  return 0;
+}
+
 int bandStepOf(float mhz) {
   int step = 0, k = 1;
   for (const AmateurBand& b : amateurBands()) {
@@ -134,7 +144,7 @@ class PointWorker {
         m.value = row.LUF;
         m.SN = s.SN;
         m.text = s.status.text;
-        m.step = row.LUF == 0 || row.LUF >= row.MUF ? 0 : bandStepOf(float(row.LUF));
+        m.step = row.LUF == 0 || row.LUF >= row.MUF ? 0 : lowestBandStepFrom(float(row.LUF));
         break;
       }
       default: {
@@ -248,7 +258,7 @@ Legend mapLegend(MapValue v, bool dB) {
                                              {kStepLightGreen, "70-89"},
                                              {kStepGreen, "90+"}});
     case MapValue::Muf: return bandSteps("MUF (highest band below it)", false);
-    case MapValue::Luf: return bandSteps("LUF (band at or above it)", true);
+    case MapValue::Luf: return bandSteps("LUF (lowest band above it)", true);
     case MapValue::BestBand: {
       Legend l = bandSteps("Best band", true);
       l.steps[0].label = "closed";

@@ -70,6 +70,14 @@ TEST(MapCommand, EachPointIsThePredictionOfCalcAndBands) {
     json calc = json::parse(c.out);
     EXPECT_EQ(m["value"], calc["pass1"]["MUF"]) << pt.lat << "," << pt.lon;
   }
+  // The LUF of a point is the chart's LUF at the map's hour (0: none).
+  for (const auto& pt : {points[0], points[2], points[3]}) {
+    json m = pointMap(dir, pt.lat, pt.lon, {"--value", "luf"});
+    Result c = run(with({"chart", "--json", "--remote", shortest(pt.lat) + "," + shortest(pt.lon)}), dir);
+    ASSERT_EQ(c.status, 0) << c.err;
+    const json hour = json::parse(c.out)["hours"][14];
+    EXPECT_EQ(m["value"], hour["luf"].is_null() ? json(0) : hour["luf"]) << pt.lat << "," << pt.lon;
+  }
   // The status of a point is band openings' status for the record there.
   Result b = run(with({"bands", "--json", "--emission", "CW"}), dir);
   ASSERT_EQ(b.status, 0) << b.err;
