@@ -61,15 +61,24 @@ PlaceInputs PlaceInputs::fromEnvironment() {
   in.dataHome = env("XDG_DATA_HOME");
   in.configHome = env("XDG_CONFIG_HOME");
   in.home = env("HOME");
-  // The installed list lies beside the program's bin folder: PREFIX/bin/orba36
-  // and PREFIX/share/orba/ORBA.QTH, wherever PREFIX was moved to.
-  char exe[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    fs::path bin = fs::path(std::string(exe, std::size_t(n))).parent_path();
-    in.installedList = (bin.parent_path() / "share" / "orba" / kQth).string();
-  }
+  in.installedBesideProgram = true;
   return in;
+}
+
+const std::string& FilePlaces::installedList() {
+  // The installed list lies beside the program's bin folder: PREFIX/bin/orba36
+  // and PREFIX/share/orba/ORBA.QTH, wherever PREFIX was moved to. Found only
+  // when needed: reading the link costs a start-up in the current folder time.
+  if (in_.installedBesideProgram) {
+    in_.installedBesideProgram = false;
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+      fs::path bin = fs::path(std::string(exe, std::size_t(n))).parent_path();
+      in_.installedList = (bin.parent_path() / "share" / "orba" / kQth).string();
+    }
+  }
+  return in_.installedList;
 }
 
 FilePlaces FilePlaces::inFolder(const std::string& folder) {
@@ -108,8 +117,7 @@ void FilePlaces::resolveQth() {
   const std::string user = userFolder(in_.dataHome, in_.home, ".local/share");
   if (user.empty() || isFile(qth_)) return;
   userQth_ = user + "/" + kQth;
-  if (!isFile(userQth_) && !in_.installedList.empty() && isFile(in_.installedList))
-    copyNew(in_.installedList, userQth_);
+  if (!isFile(userQth_) && !installedList().empty() && isFile(installedList())) copyNew(installedList(), userQth_);
   qth_ = userQth_;
 }
 
@@ -130,8 +138,8 @@ const std::string& FilePlaces::qth() {
 std::string FilePlaces::companion(const std::string& name) {
   resolveQth();
   const std::string beside = besideFile(qth_, name);
-  if (qth_ != userQth_ || isFile(beside) || in_.installedList.empty()) return beside;
-  const std::string installed = besideFile(in_.installedList, name);
+  if (qth_ != userQth_ || isFile(beside) || installedList().empty()) return beside;
+  const std::string installed = besideFile(installedList(), name);
   return isFile(installed) ? installed : beside;
 }
 
@@ -144,7 +152,7 @@ std::vector<std::string> FilePlaces::qthLookedIn() {
   resolveQth();
   if (named_ || userQth_.empty()) return {qth_};
   std::vector<std::string> places{in_.folder == "." ? std::string("./") + kQth : join(in_.folder, kQth), userQth_};
-  if (!in_.installedList.empty()) places.push_back("the installed list " + in_.installedList);
+  if (!installedList().empty()) places.push_back("the installed list " + installedList());
   return places;
 }
 

@@ -24,6 +24,7 @@ struct PlaceInputs {
   std::string qthEnv, settingsEnv;         // ORBA_QTH, ORBA_SETTINGS
   std::string dataHome, configHome, home;  // XDG_DATA_HOME, XDG_CONFIG_HOME, HOME
   std::string installedList;               // the installed ORBA.QTH ("" when unknown)
+  bool installedBesideProgram = false;     // find it from the running program instead
   std::string folder = ".";                // the current folder
 
   static PlaceInputs fromEnvironment();
@@ -68,6 +69,7 @@ class FilePlaces {
   bool named_ = false;  // the location file was named explicitly
   std::string qth_, settings_, userQth_;
   void resolveQth();
+  const std::string& installedList();
 };
 
 // Takes --qth FILE, --qth=FILE, --settings FILE and --settings=FILE out of
