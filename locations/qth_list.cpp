@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 namespace orba {
@@ -74,7 +75,14 @@ bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::str
   return true;
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+bool replaceFile(const std::string& named, const std::string& bytes, std::string& error) {
+  // A link stays a link: the file it points at is the one replaced.
+  std::error_code ec;
+  std::string path = named;
+  if (std::filesystem::is_symlink(named, ec)) {
+    const auto target = std::filesystem::canonical(named, ec);
+    if (!ec) path = target.string();
+  }
   // The temporary file stands in the target's folder, so the rename stays on one file system.
   const std::string temp = path + ".tmp";
   struct stat st {};

@@ -22,7 +22,8 @@ bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::str
 // it, which is flushed to the disk and renamed over the target only when
 // whole, so a failed write (a full disk) leaves the old file as it was.
 // The new file keeps the old one's permission bits; a file without any write
-// permission bit is refused. Returns false with a
+// permission bit is refused. A symbolic link stays one: the file it points
+// at is replaced. Returns false with a
 // reason.
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& error);
 

@@ -217,6 +217,18 @@ TEST(QthCommands, AFullDiskOrAReadOnlyFileLeavesTheFileUnchanged) {
   EXPECT_EQ(f.bytes(), before);
   fs::remove(f.qth + ".tmp");
 
+  // A linked location file stays linked; the file it points at takes the change.
+  const std::string real = (f.dir / "real.qth").string();
+  fs::rename(f.qth, real);
+  fs::create_symlink(real, f.qth);
+  EXPECT_EQ(f.run({"set", "G", "--name", "Britain"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(f.qth));
+  EXPECT_EQ(f.run({"find", "G"}).out, "G       51.50     0.10  Britain\n");
+  EXPECT_EQ(f.run({"set", "G", "--name", "England"}).status, 0);
+  fs::remove(f.qth);
+  fs::rename(real, f.qth);
+  EXPECT_EQ(f.bytes(), before);
+
   ::chmod(f.qth.c_str(), 0444);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"delete", "G"}, {"add", "XX", "1", "2", "A"}, {"set", "G", "--name", "Britain"}}) {
