@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "locations/qth_list.h"
 
@@ -55,13 +56,15 @@ bool patternChars(const std::string& p, bool slash) {
   return true;
 }
 
-std::vector<std::string> split(const std::string& s, char by) {
+std::vector<std::string> split(std::string_view s, char by) {
   std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(s);
-  while (std::getline(in, part, by)) parts.push_back(part);
-  if (!s.empty() && s.back() == by) parts.push_back("");
-  return parts;
+  std::size_t from = 0;
+  for (;;) {
+    const auto at = s.find(by, from);
+    parts.emplace_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) return parts;
+    from = at + 1;
+  }
 }
 
 bool readZone(const std::string& s, int& v) {
@@ -158,22 +161,27 @@ std::string callTableText(const CallTable& t) {
 }
 
 bool parseCallTable(const std::string& text, CallTable& t, std::string& error) {
-  std::istringstream in(text);
-  std::string line;
+  t.prefixes.reserve(t.prefixes.size() + text.size() / 64);
+  t.calls.reserve(t.calls.size() + text.size() / 24);
   int n = 0;
-  while (std::getline(in, line)) {
+  for (std::size_t from = 0; from < text.size();) {
+    auto end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + from, end - from);
+    from = end + 1;
     ++n;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') continue;
     auto fail = [&](const std::string& why) {
       error = "line " + std::to_string(n) + ": " + why;
       return false;
     };
-    std::vector<std::string> f = split(line, '|');
+    const std::vector<std::string> f = split(line, '|');
     if (line[0] == '@') {
       if (f.size() != 2 || !validPrefix(f[0].substr(1))) return fail("expected @RECORD|AREAS");
       auto& areas = t.areas[f[0].substr(1)];
       for (const auto& a : split(f[1], ' ')) {
+        if (a.empty()) continue;
         if (!validPrefix(a)) return fail("an area must be a prefix of 1 to 4 letters and digits: " + a);
         areas.push_back(a);
       }
