@@ -52,7 +52,9 @@ Legend steps(const std::string& title, std::initializer_list<std::pair<LegendSte
 Legend bandSteps(const std::string& title, bool none) {
   static const Rgb kBand[] = {{120, 0, 0},    {200, 30, 30},  {240, 110, 20}, {245, 170, 30}, {250, 230, 40},
                               {190, 230, 50}, {110, 210, 60}, {30, 170, 60},  {0, 130, 70},   {0, 90, 60}};
-  static const int kPc[] = {4, 12, 6, 6, 14, 10, 10, 2, 2, 2};
+  // Ten bands need ten of the 16 colours: none of them those of the coast,
+  // the greyline, the site or the marks.
+  static const int kPc[] = {4, 12, 6, 5, 14, 10, 2, 3, 1, 15};
   static const char kSymbol[] = "0123456789";
   Legend l;
   l.title = title;
