@@ -44,6 +44,9 @@ rm -f "$WORK/stty" "$WORK/ORBA.QTH"
 start 80 25 "'$ORBA36'"
 wait_exit
 screen_text | grep -qF "The file ORBA.QTH must be on the same drive and in the" || fail "missing-file message"
+# Under it, the places looked in: the current folder and the user's folder.
+screen_text | grep -qF "Looked for ORBA.QTH in:" || fail "missing-file message: no places"
+tmux -S "$SOCK" capture-pane -p -J -t t | grep -qF "$XDG_DATA_HOME/orba/ORBA.QTH" || fail "missing-file message: the user's folder not named"
 [ ! -e "$WORK/ORBA.QTH" ] || fail "the check created ORBA.QTH"
 [ "$(exit_status)" = 1 ] || fail "a start without ORBA.QTH ended with status $(exit_status)"
 echo PASS
