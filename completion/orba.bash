@@ -1,5 +1,5 @@
-# bash completion for orba36 and orbaqth: subcommands, options (read from the
-# program's own --help, so they follow it), the codes an option accepts,
+# bash completion for orba36 and orbaqth: subcommands and options (read from
+# the program's own --help, so they follow it), the codes an option accepts,
 # prefixes from the location file the program would read, and file names.
 
 # The location file the program would read: --qth on the line, ORBA_QTH, the
@@ -36,6 +36,22 @@ _orba_options() {
   "$@" --help 2>/dev/null | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u
 }
 
+# The subcommands "PROGRAM --help" lists.
+_orba_subcommands() {
+  "$1" --help 2>/dev/null | awk '/^Subcommands:/ { on = 1; next } on && NF { print $1 }'
+}
+
+# The subcommand on the line before the word being completed, if any.
+_orba_subcommand_given() {
+  local i word subs
+  subs=" $(_orba_subcommands "${COMP_WORDS[0]}" | tr '\n' ' ') "
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    word=${COMP_WORDS[i]}
+    case $word in -*) continue ;; esac
+    case $subs in *" $word "*) echo "$i $word"; return ;; esac
+  done
+}
+
 _orba36() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   COMPREPLY=()
@@ -50,14 +66,11 @@ _orba36() {
     --local | --remote | --date | --time | --flux | --ssn | --a-index | --k-index | --freq | --power | --bandwidth | \
       --takeoff | --antipodal | --local-call | --remote-call) return ;;
   esac
-  local i sub=
-  for ((i = 1; i < COMP_CWORD; i++)); do
-    case ${COMP_WORDS[i]} in
-      calc | chart | bands) sub=${COMP_WORDS[i]}; break ;;
-    esac
-  done
+  local sub given
+  given=$(_orba_subcommand_given)
+  sub=${given#* }
   if [ -z "$sub" ] && [[ $cur != -* ]]; then
-    COMPREPLY=($(compgen -W "calc chart bands" -- "$cur"))
+    COMPREPLY=($(compgen -W "$(_orba_subcommands "${COMP_WORDS[0]}")" -- "$cur"))
     return
   fi
   COMPREPLY=($(compgen -W "$(_orba_options "${COMP_WORDS[0]}" $sub) --qth --settings" -- "$cur"))
@@ -70,16 +83,13 @@ _orbaqth() {
     --qth | --import | --import-calls | --locations | --output) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     --lat | --lon | --name) return ;;
   esac
-  local i sub= at=0
-  for ((i = 1; i < COMP_CWORD; i++)); do
-    case ${COMP_WORDS[i]} in
-      list | find | add | set | delete) sub=${COMP_WORDS[i]} at=$i; break ;;
-    esac
-  done
+  local sub= at=0 given
+  given=$(_orba_subcommand_given)
+  [ -z "$given" ] || { at=${given% *}; sub=${given#* }; }
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$(_orba_options "${COMP_WORDS[0]}" $sub) --qth" -- "$cur"))
   elif [ -z "$sub" ]; then
-    COMPREPLY=($(compgen -W "list find add set delete" -- "$cur"))
+    COMPREPLY=($(compgen -W "$(_orba_subcommands "${COMP_WORDS[0]}")" -- "$cur"))
   elif [ $((COMP_CWORD - at)) -eq 1 ] && [[ $sub == find || $sub == set || $sub == delete ]]; then
     COMPREPLY=($(compgen -W "$(_orba_prefixes)" -- "${cur^^}"))
   fi

@@ -37,7 +37,10 @@ contains() {
   shift
   offered "$@" | grep -qw -- "$want" || fail "$* did not offer $want: $(offered "$@")"
 }
-expect "bands calc chart " "$ORBA36" ""
+for sub in $("$ORBA36" --help | awk '/^Subcommands:/ { on = 1; next } on && NF { print $1 }'); do
+  contains "$sub" "$ORBA36" ""
+done
+contains calc "$ORBA36" ""
 expect "calc chart " "$ORBA36" c
 expect "chart " "$ORBA36" --qth x ch
 contains --emission "$ORBA36" bands --
