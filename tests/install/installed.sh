@@ -7,6 +7,7 @@
 # Arguments: the build folder.
 set -u
 BUILD=$(cd "$1" && pwd)
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 status=0
@@ -47,11 +48,23 @@ grep -qF "$WORK/empty.qth" err || fail "--qth: the message does not name the fil
 ORBA_QTH="$WORK/empty.qth" "$ROOT/bin/orba36" bands >/dev/null 2>&1 && fail "ORBA_QTH did not win"
 rm ORBA.QTH
 
-# --settings names the settings file for reading.
-"$ROOT/bin/orba36" chart --date 2024-06-15 --time 12:00 --json >plain 2>/dev/null
-printf 'not settings\n' >"$WORK/my.ini"
-"$ROOT/bin/orba36" --settings "$WORK/my.ini" chart --date 2024-06-15 --time 12:00 --json >named 2>&1 ||
-  fail "--settings before the subcommand: $(cat named)"
+# A fresh list from orbaqth --import replaces the user's, not a file of the
+# current folder.
+"$ROOT/bin/orbaqth" --import "$SOURCE/data/locations.txt" >/dev/null 2>err
+[ $? -eq 1 ] && grep -qF "$USERQTH" err || fail "an import without --force replaced the user's list: $(cat err)"
+"$ROOT/bin/orbaqth" --import "$SOURCE/data/locations.txt" --force 2>err || fail "orbaqth --import: $(cat err)"
+cmp -s "$USERQTH" "$ROOT/share/orba/ORBA.QTH" || fail "the import did not write the user's list"
+[ ! -e ORBA.QTH ] || fail "the import wrote ORBA.QTH in the current folder"
+
+# --settings and ORBA_SETTINGS name the settings file, before or after the
+# subcommand: a folder named so cannot be read, and says so.
+for args in "--settings $WORK chart" "chart --settings=$WORK"; do
+  # shellcheck disable=SC2086
+  "$ROOT/bin/orba36" $args --date 2024-06-15 --time 12:00 >/dev/null 2>err || fail "orba36 $args: $(cat err)"
+  grep -q "cannot be read" err || fail "orba36 $args did not read the named settings file"
+done
+ORBA_SETTINGS="$WORK" "$ROOT/bin/orba36" chart >/dev/null 2>err
+grep -q "cannot be read" err || fail "ORBA_SETTINGS was not read"
 
 # No installed list and no user's list: the places looked in are named.
 rm "$ROOT/share/orba/ORBA.QTH"
