@@ -107,11 +107,11 @@ std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands) {
   return bands.size();
 }
 
-// Each QSO's entity: its call by the call-sign table beside the location
-// file (with the entity's call areas); else the log's DXCC number; else its
+// Each QSO's entity: its call by the call-sign table at tablePath (beside the location
+// file, else the installed one; with the entity's call areas); else the log's DXCC number; else its
 // COUNTRY field matched against the names of the location file; else the
 // longest prefix of the location file that begins the call.
-Worked readWorked(const std::string& path, const std::string& qth, const std::vector<DxEntity>& entities,
+Worked readWorked(const std::string& path, const std::string& tablePath, const std::vector<DxEntity>& entities,
                   const std::vector<DxBand>& bands, std::ostream& err) {
   Worked w;
   w.given = true;
@@ -124,7 +124,7 @@ Worked readWorked(const std::string& path, const std::string& qth, const std::ve
 
   CallTable table;
   std::string error;
-  const bool haveTable = loadCallTable(besideFile(qth, kCallTableFileName), table, error);
+  const bool haveTable = loadCallTable(tablePath, table, error);
   if (!haveTable)
     err << "orba36: warning: no call-sign table " << kCallTableFileName
         << " beside the location file; calls are placed by the DXCC and COUNTRY fields and the location file's "
@@ -573,7 +573,8 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   }
 
   Worked worked;
-  if (!d.needed.empty()) worked = readWorked(d.needed, qth, scan.entities, scan.bands, err);
+  if (!d.needed.empty())
+    worked = readWorked(d.needed, places.companion(kCallTableFileName), scan.entities, scan.bands, err);
 
   runDxScan(p, em, scan, threads);
 
