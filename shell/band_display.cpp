@@ -46,12 +46,9 @@ class BandScreen : public BandSink {
       s_.tab(70);
       s_.print("Closed");
     } else {
-      bool probability = b.status.find('%') != std::string::npos;
-      const int rating = ratingColour(e.w.SN);
-      const int fg = probability ? C[Role::BarText] : rating;
-      const int bg = probability ? C[Role::Optimum] : b.multipath ? C[Role::Multipath] : C[Role::Page];
+      const EntryColours colours = bandEntryColours(C, BandStatus{b.closed, b.status}, b.multipath, e.w.SN, em_);
       s_.tab(8);
-      s_.color(rating);
+      s_.color(colours.rating);
       s_.print(b.prefix);
       s_.tab(17);
       s_.color(C[Role::Highlight]);
@@ -62,7 +59,7 @@ class BandScreen : public BandSink {
       s_.tab(56);
       s_.print("degrees");
       s_.tab(71);
-      s_.color(fg, bg);
+      s_.color(colours.statusFg, colours.statusBg);
       s_.print(b.status);
     }
     s_.color(C[Role::Label], C[Role::Page]);
@@ -77,14 +74,6 @@ class BandScreen : public BandSink {
   }
 
  private:
-  // Good, Fair or Poor of an open path, by its signal-to-noise ratio; above
-  // the MUF the probability replaces the rating's text but not its colour.
-  int ratingColour(float SN) const {
-    static constexpr Role kColour[] = {Role::RatingNone, Role::RatingNone, Role::RatingLow,
-                                       Role::RatingHigh};  // by ratingLevel: closed, Poor, Fair, Good
-    return C[kColour[ratingLevel(SN, em_)]];
-  }
-
   Orba36& o_;
   Screen& s_;
   Params& p_;

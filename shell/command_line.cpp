@@ -646,7 +646,11 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App
     output.write(produced);
   } else if (chart->parsed()) {
     p.setPresentation(o.signal ? Presentation::SignalChart : Presentation::SignalNoiseChart);
-    if (cp.wanted()) return writeChartPictures(p, cp, out);
+    if (cp.wanted()) {
+      ChartPictureOptions pictures = cp;
+      if (solar.active) pictures.solarHeading = solar.heading;
+      return writeChartPictures(p, pictures, out);
+    }
     Engine e(p);
     ChartOutput output(p, o.json, o.json ? inputsJson(p, siteCalls(o, places)) : Json());
     runChart(p, e, output);

@@ -20,6 +20,7 @@
 #include "settings/amateur_bands.h"
 #include "shell/dx_scan.h"
 #include "shell/json_output.h"
+#include "shell/presentation.h"
 #include "shell/runners.h"
 
 namespace orba::cli {
@@ -224,19 +225,13 @@ Ranked rank(const DxScan& s, std::size_t i, const Emission& em) {
 // ---------------------------------------------------------------------------
 // Output
 
-// The band-openings colours of a status, as the PC colour numbers of the
-// settings' colour table: Good, Fair and Poor by SN; the probability white on
-// its own background; multipath on another; Closed as plain text.
+// The band-openings colours of a point's status cell.
 struct CellColour {
   int fg, bg;
 };
 CellColour statusColour(const DxPoint& pt, const Emission& em, const Params& p) {
-  const auto& C = p.CLR;
-  if (pt.r.status.closed) return {C[1], C[7]};
-  static constexpr int kRating[] = {0, 0, 9, 15};  // by ratingLevel: Poor, Fair, Good
-  const int rating = C[kRating[ratingLevel(pt.r.SN, em)]];
-  const bool probability = pt.r.status.text.find('%') != std::string::npos;
-  return {probability ? C[15] : rating, probability ? C[5] : pt.r.multipath ? C[3] : C[7]};
+  const EntryColours c = bandEntryColours(p.CLR, pt.r.status, pt.r.multipath, pt.r.SN, em);
+  return {c.statusFg, c.statusBg};
 }
 
 // The PC colours in ANSI order, as the terminal shows the screens.

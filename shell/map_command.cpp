@@ -370,6 +370,7 @@ int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& ou
   Engine e(p);
   ChartCollector c(p);
   runChart(p, e, c);
+  if (!o.solarHeading.empty()) c.picture.heading.push_back(o.solarHeading);
   const bool signal = p.presentation() == Presentation::SignalChart;
   c.picture.legend = {
       {signal ? "1-2 S" : "S1-2", pcColour(p.CLR[Role::RatingLow]), p.CLR[Role::RatingLow], ' '},

@@ -36,6 +36,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emission, b
 
 struct ChartPictureOptions {
   std::string png, svg, size;
+  std::string solarHeading;  // with --solar: a heading line saying where the indices came from
   bool wanted() const { return !png.empty() || !svg.empty(); }
 };
 void addChartPictureOptions(CLI::App* chart, ChartPictureOptions& o);

@@ -101,4 +101,17 @@ void Orba36::presentationHeader(const HeaderPath& path, bool printHeading) {
 
 int Orba36::lprint(const PrintLine& line) { return printed(printer().printLine(line)); }
 
+EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath, float SN,
+                              const Emission& em) {
+  if (status.closed) return {C[Role::Label], C[Role::Label], C[Role::Page]};
+  static constexpr Role kRating[] = {Role::RatingNone, Role::RatingNone, Role::RatingLow,
+                                     Role::RatingHigh};  // by ratingLevel: closed, Poor, Fair, Good
+  const int rating = C[kRating[ratingLevel(SN, em)]];
+  const bool probability = status.text.find('%') != std::string::npos;
+  return {rating, probability ? C[Role::BarText] : rating,
+          probability ? C[Role::Optimum]
+          : multipath ? C[Role::Multipath]
+                      : C[Role::Page]};
+}
+
 }  // namespace orba

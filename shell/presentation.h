@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "rating/band_rating.h"
+#include "screen/colours.h"
 #include "settings/params.h"
 
 namespace orba {
@@ -27,5 +29,17 @@ struct PresentationTitle {
   bool yellow = false;
 };
 PresentationTitle presentationTitle(const Params& p);
+
+// The colours band openings give an entry: the rating colour of an open path
+// by its SN (Good, Fair, Poor), kept by its prefix and by its status cell; the
+// probability above the MUF white on the optimum colour; the multipath colour
+// behind a cell whose two paths' signals are close; a closed path in the
+// label colour on the page.
+struct EntryColours {
+  int rating = 0;
+  int statusFg = 0, statusBg = 0;
+};
+EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath, float SN,
+                              const Emission& em);
 
 }  // namespace orba
