@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/folders.h"
 #include "tests/solar/local_server.h"
 
 namespace orba {
@@ -22,16 +23,6 @@ std::string contents(const std::string& name) {
   s << in.rdbuf();
   return s.str();
 }
-
-// A folder of its own per test, removed at the end.
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string t = (std::filesystem::temp_directory_path() / "orba-solar-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-};
 
 std::time_t at(const char* iso) { return *utcTime(iso); }
 
@@ -119,11 +110,11 @@ struct Feed {
     if (path == "/hang") return test::Answer{200, "", true};
     return test::Answer{500, "oops"};
   }};
-  TempFolder cache;
+  const std::string cache = testing::uniqueFolder("solar-cache").string();
   SolarSettings settings(std::time_t now) {
     SolarSettings s;
     s.now = now;
-    s.cacheFolder = cache.path + "/orba";
+    s.cacheFolder = cache + "/orba";
     s.fetch.userAgent = "orba36/test";
     s.fetch.timeoutSeconds = 1;
     return s;
@@ -139,7 +130,7 @@ TEST(SolarFetch, FetchesWithAnAgentAndCachesForThreeHours) {
   EXPECT_TRUE(l.warnings.empty());
   EXPECT_FALSE(l.sources[0].cached);
   EXPECT_EQ(f.server.requests("/wwv.txt"), 1);
-  const std::string file = cacheFileFor(f.cache.path + "/orba", f.server.url("/wwv.txt"));
+  const std::string file = cacheFileFor(f.cache + "/orba", f.server.url("/wwv.txt"));
   ASSERT_TRUE(std::filesystem::exists(file));
 
   // Within three hours of the file's time the cache answers alone.
@@ -187,7 +178,7 @@ TEST(SolarFetch, FailuresRetryOnceThenFallBackToTheCacheOrFail) {
     EXPECT_EQ(f.server.requests(c.path), c.requests) << c.path;
 
     // With an old cache of that URL, its values stand in, with their age.
-    const std::string file = cacheFileFor(f.cache.path + "/orba", url);
+    const std::string file = cacheFileFor(f.cache + "/orba", url);
     ASSERT_TRUE(writeCache(file, contents("wwv_older.txt")));
     const std::time_t written = readCache(file).written;
     l = loadSolar(url, f.settings(written + 5 * 3600));
@@ -210,15 +201,18 @@ TEST(SolarFetch, DefaultsAreFiveSecondsAndOneRetry) {
 TEST(SolarFetch, CacheFolderFollowsXdg) {
   const char* saved = std::getenv("XDG_CACHE_HOME");
   const std::string keep = saved ? saved : "";
+  const char* savedHome = std::getenv("HOME");
+  const std::string keepHome = savedHome ? savedHome : "";
   ::setenv("XDG_CACHE_HOME", "/tmp/x-cache", 1);
   EXPECT_EQ(solarCacheFolder(), "/tmp/x-cache/orba");
   ::setenv("XDG_CACHE_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
   ::setenv("HOME", "/home/op", 1);
   EXPECT_EQ(solarCacheFolder(), "/home/op/.cache/orba");
-  if (saved)
-    ::setenv("XDG_CACHE_HOME", keep.c_str(), 1);
-  else
-    ::unsetenv("XDG_CACHE_HOME");
+  ::unsetenv("XDG_CACHE_HOME");
+  ::unsetenv("HOME");
+  EXPECT_EQ(solarCacheFolder(), "");  // no cache then: a fetch still works, without one
+  if (saved) ::setenv("XDG_CACHE_HOME", keep.c_str(), 1);
+  if (savedHome) ::setenv("HOME", keepHome.c_str(), 1);
 }
 
 }  // namespace
