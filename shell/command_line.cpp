@@ -694,7 +694,13 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   return commandLine(args, out, err, places);
 }
 
-int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+namespace {
+
+// allOptions false: a subcommand gets its options only when the arguments name
+// it, for building them all was half of a whole chart; a mistake is then told
+// from a run with all of them, whose words know every subcommand's options.
+int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places,
+                    bool allOptions) {
   CLI::App app{"HF propagation prediction. Without arguments orba36 runs interactively.", "orba36"};
   app.set_version_flag("--version", std::string("orba36 ") + ORBA_VERSION);
   app.require_subcommand(1);
@@ -712,26 +718,36 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   auto* chart = app.add_subcommand("chart", "24-hour time-frequency chart");
   auto* bands = app.add_subcommand("bands", "Band openings to the 15 remote prefixes of the settings");
   auto* map = app.add_subcommand("map", "Coverage map from the local site to a grid of points");
-  for (auto* c : {calc, chart, bands, map}) commonOptions(c, o);
+  const auto wanted = [&](const CLI::App* c) {
+    return allOptions || std::find(args.begin(), args.end(), c->get_name()) != args.end();
+  };
+  for (auto* c : {calc, chart, bands, map})
+    if (wanted(c)) commonOptions(c, o);
   MapOptions mo;
-  addMapOptions(map, mo);
-  map->add_flag("--db", o.dB, "SNR in 10 dB steps instead of S-units");
-  map->add_option("--emission", o.emission, std::string("Emission ") + kEmissionCodes + " (default SS)")
-      ->type_name("CODE");
+  if (wanted(map)) {
+    addMapOptions(map, mo);
+    map->add_flag("--db", o.dB, "SNR in 10 dB steps instead of S-units");
+    map->add_option("--emission", o.emission, std::string("Emission ") + kEmissionCodes + " (default SS)")
+        ->type_name("CODE");
+  }
   ChartPictureOptions cp;
-  addChartPictureOptions(chart, cp);
-  calc->add_flag("--db", o.dB, "Symbol in 10 dB steps instead of S-units");
-  chart->add_flag("--db", o.dB, "Chart in 10 dB steps instead of S-units");
-  chart->add_flag("--signal", o.signal, "Signal-strength chart instead of signal-to-noise");
-  bands->add_option("--emission", o.emission, "Emission CW, RT, TO, SS, AM or FM (default SS)")->type_name("CODE");
+  if (wanted(chart)) {
+    addChartPictureOptions(chart, cp);
+    chart->add_flag("--db", o.dB, "Chart in 10 dB steps instead of S-units");
+    chart->add_flag("--signal", o.signal, "Signal-strength chart instead of signal-to-noise");
+  }
+  if (wanted(calc)) calc->add_flag("--db", o.dB, "Symbol in 10 dB steps instead of S-units");
+  if (wanted(bands))
+    bands->add_option("--emission", o.emission, "Emission CW, RT, TO, SS, AM or FM (default SS)")->type_name("CODE");
   DxOptions dxo;
-  auto* dx = addDxCommand(app, o, dxo);
+  auto* dx = addDxCommand(app, o, dxo, allOptions || std::find(args.begin(), args.end(), "dx") != args.end());
 
   std::vector<std::string> argv{"orba36"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> ptrs;
   for (auto& a : argv) ptrs.push_back(a.data());
   if (const std::string mistake = argumentMistake(app, args); !mistake.empty()) {
+    if (!allOptions) return commandLineWith(args, out, err, places, true);
     err << "orba36: " << mistake << "\n";
     return 2;
   }
@@ -740,6 +756,7 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   } catch (const CLI::CallForHelp& e) { return app.exit(e, out, err); } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e, out, err);
   } catch (const CLI::CallForVersion& e) { return app.exit(e, out, err); } catch (const CLI::ParseError& e) {
+    if (!allOptions) return commandLineWith(args, out, err, places, true);
     err << "orba36: " << parseErrorText(app, e) << "\n";
     return 2;
   }
@@ -756,6 +773,12 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "orba36: " << e.message << "\n";
     return e.status;
   }
+}
+
+}  // namespace
+
+int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+  return commandLineWith(args, out, err, places, false);
 }
 
 int commandLine(const std::vector<std::string>& args, FilePlaces& places) {

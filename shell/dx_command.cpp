@@ -465,8 +465,9 @@ void writeCsv(const View& v, std::ostream& out) {
 
 }  // namespace
 
-CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d) {
+CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions) {
   CLI::App* dx = app.add_subcommand("dx", "Every entity of ORBA.QTH on every amateur band, best first");
+  if (!withOptions) return dx;
   commonOptions(dx, o);
   dx->add_option("--emission", o.emission, std::string("Emission ") + kEmissionCodes + " (default SS)")
       ->type_name("CODE");

@@ -25,7 +25,8 @@ struct DxOptions {
 };
 
 // Registers the subcommand with its options on app.
-CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d);
+// withOptions false: the subcommand alone, for a command line that names another.
+CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions = true);
 
 // Runs it on p (the settings, --solar and the shared options applied);
 // terminal: out is a terminal, so the text view may be coloured.
