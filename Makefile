@@ -14,6 +14,7 @@ CMAKEFLAGS ?=
 ifeq ($(SANITIZE),1)
   BUILD := build-sanitize
   CMAKEFLAGS += -DORBA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 endif
 FUZZ_BUILD   = build-fuzz
 FUZZ_SECONDS ?= 60
