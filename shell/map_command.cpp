@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -155,24 +156,25 @@ Size terminalSize() {
 // that runs longer than a second, when stderr is a terminal.
 class ProgressBar {
  public:
-  explicit ProgressBar(std::size_t total) : total_(total), start_(std::chrono::steady_clock::now()) {
-    shown_ = isatty(STDERR_FILENO) != 0;
+  ProgressBar(std::ostream& err, std::size_t total)
+      : err_(err), total_(total), start_(std::chrono::steady_clock::now()) {
+    shown_ = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
   }
   ~ProgressBar() {
-    if (drawn_) std::fputs("\r\x1b[K", stderr);
+    if (drawn_) err_ << "\r\x1b[K" << std::flush;
   }
   void report(std::size_t done) {
     if (!shown_) return;
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     if (s < 1 || done >= total_) return;
-    const int width = 30, filled = int(double(done) / double(total_) * width);
-    std::fprintf(stderr, "\r[%s%s] %zu/%zu points, %.0f points/s", std::string(std::size_t(filled), '#').c_str(),
-                 std::string(std::size_t(width - filled), ' ').c_str(), done, total_, double(done) / s);
-    std::fflush(stderr);
+    const std::size_t width = 30, filled = std::size_t(double(done) / double(total_) * double(width));
+    err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done << "/" << total_
+         << " points, " << std::llround(double(done) / s) << " points/s" << std::flush;
     drawn_ = true;
   }
 
  private:
+  std::ostream& err_;
   std::size_t total_;
   std::chrono::steady_clock::time_point start_;
   bool shown_ = false, drawn_ = false;
@@ -202,7 +204,6 @@ void addMapOptions(CLI::App* c, MapOptions& o) {
 
 int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionText, bool json, bool dB,
                   std::ostream& out, std::ostream& err) {
-  (void)err;
   MapRequest r;
   double step = 2;
   if (!o.grid.empty() && (!readNumber(o.grid, step) || step < 0.25 || step > 10))
@@ -241,7 +242,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   r.dB = dB;
   r.grid = makeGrid(region, step);
   r.p = p;
-  ProgressBar bar(r.grid.size());
+  ProgressBar bar(err, r.grid.size());
   PoolProgress progress{[&](std::size_t done) { bar.report(done); }, std::chrono::milliseconds(200)};
   r.progress = &progress;
   const std::vector<MapPoint> points = runMap(r);
