@@ -67,8 +67,13 @@ std::string subcommandMistake(const CLI::App& app, const CLI::App& c, const std:
     const bool takesValue = opt->get_type_size_max() > 0 || opt->get_items_expected_max() > 0;
     const bool flag = opt->get_items_expected_max() == 0;
     if (++given[opt] == 2 && opt->get_items_expected_max() <= 1) return name + " is given twice; give it once";
+    // An empty value ("--remote-call ''", "--bands=") is no value: taken as
+    // given, it would leave the option's default in place without a word.
+    if (takesValue && !flag && a.find('=') != std::string::npos && a.substr(a.find('=') + 1).empty())
+      return name + " needs a value (" + opt->get_type_name() + ")";
     if (takesValue && !flag && a.find('=') == std::string::npos) {
-      if (i + 1 >= args.size() || args[i + 1] == "--" || (isOptionLike(args[i + 1]) && optionOf(c, args[i + 1])))
+      if (i + 1 >= args.size() || args[i + 1] == "--" || args[i + 1].empty() ||
+          (isOptionLike(args[i + 1]) && optionOf(c, args[i + 1])))
         return name + " needs a value (" + opt->get_type_name() + ")";
       ++i;  // its value, whatever it looks like
     }
@@ -97,7 +102,12 @@ std::string argumentMistake(const CLI::App& app, const std::vector<std::string>&
                app.get_name() + " " + takers.front() + " " + optionName(a) + " ...)";
       return "there is no option " + optionName(a) + " (see " + app.get_name() + " --help)";
     }
-    if (opt->get_items_expected_max() > 0 && a.find('=') == std::string::npos) ++i;
+    if (opt->get_items_expected_max() > 0) {
+      const auto eq = a.find('=');
+      if (eq == std::string::npos ? i + 1 < args.size() && args[i + 1].empty() : eq + 1 == a.size())
+        return optionName(a) + " needs a value (" + opt->get_type_name() + ")";
+      if (eq == std::string::npos) ++i;
+    }
   }
   return "";
 }

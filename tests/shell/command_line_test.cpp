@@ -351,6 +351,13 @@ const std::pair<std::vector<std::string>, const char*> kMistakes[] = {
     {{"calc", "--json", "--json"}, "--json is given twice; give it once"},
     {{"calc", "--freq"}, "--freq needs a value (MHZ)"},
     {{"calc", "--freq", "--json"}, "--freq needs a value (MHZ)"},
+    // An empty value is no value, not the option left out.
+    {{"calc", "--remote-call", ""}, "--remote-call needs a value (CALL)"},
+    {{"calc", "--remote-prefix="}, "--remote-prefix needs a value (PREFIX)"},
+    {{"dx", "--bands", ""}, "--bands needs a value (LIST)"},
+    {{"dx", "--prefix", ""}, "--prefix needs a value (LIST)"},
+    {{"calc", "--solar", ""}, "--solar needs a value (FILE|URL)"},
+    {{"--qth", "", "calc"}, "--qth needs a value (FILE)"},
     {{"calc", "--flux", "100", "--ssn", "50"}, "--flux and --ssn cannot be given together"},
     {{"calc", "--local-call", "G3ABC", "--local", "1,2"}, "--local and --local-call cannot be given together"},
     {{"calc", "extra"}, "unexpected argument \"extra\" (see orba36 --help)"},
