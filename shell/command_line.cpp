@@ -649,7 +649,11 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App
     if (cp.wanted()) {
       ChartPictureOptions pictures = cp;
       if (solar.active) pictures.solarHeading = solar.heading;
-      return writeChartPictures(p, pictures, out);
+      // With --json the pictures are written and the JSON printed, as the map
+      // does; a "Wrote" line would spoil the JSON.
+      std::ostringstream wrote;
+      writeChartPictures(p, pictures, o.json ? wrote : out);
+      if (!o.json) return 0;
     }
     Engine e(p);
     ChartOutput output(p, o.json, o.json ? inputsJson(p, siteCalls(o, places)) : Json());

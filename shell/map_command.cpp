@@ -195,7 +195,7 @@ void addMapOptions(CLI::App* c, MapOptions& o) {
   c->add_option("--png", o.png, "Write the map as a PNG picture")->type_name("FILE");
   c->add_option("--svg", o.svg, "Write the map as an SVG picture")->type_name("FILE");
   c->add_option("--size", o.size, "Picture size in pixels (default 1600x960, azimuthal 1100x1250)")->type_name("WxH");
-  c->add_flag("--csv", o.csv, "One line a point: latitude, longitude, value");
+  c->add_flag("--csv", o.csv, "One line a point: latitude, longitude, value")->excludes("--json");
   c->add_option("--threads", o.threads, "Threads to compute on (default every core)")->type_name("N");
   c->add_flag("--no-greyline", o.noGreyline, "Leave out the day/night terminator");
   c->add_option("--mark", o.mark, "Draw the points of a file of LAT,LON,NAME lines")->type_name("FILE");

@@ -225,6 +225,16 @@ TEST(MapCommand, ChartPictureCellsAreTheChartsCells) {
   EXPECT_GT(cells, 50);
 }
 
+TEST(MapCommand, ChartJsonWithAPictureIsPrintedNotDropped) {
+  auto dir = testing::freshFolder();
+  const std::string png = (dir / "chart.png").string();
+  Result plain = run(with({"chart", "--json"}), dir);
+  Result both = run(with({"chart", "--json", "--png", png}), dir);
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, plain.out);  // the JSON alone: no "Wrote" line in it
+  EXPECT_TRUE(std::filesystem::exists(png));
+}
+
 TEST(MapCommand, BadOptionsAreRefusedOnOneLine) {
   auto dir = testing::freshFolder();
   const std::vector<std::vector<std::string>> bad = {
@@ -245,12 +255,13 @@ TEST(MapCommand, BadOptionsAreRefusedOnOneLine) {
       {"--size", "800"},
       {"--emission", "PSK"},
       {"--band", "20m", "--freq", "14"},
+      {"--json", "--csv", "--grid", "10"},  // one of the two, not the JSON alone without a word
   };
   for (const auto& args : bad) {
     std::vector<std::string> a = {"map", "--date", "2024-03-20", "--time", "14:00"};
     a.insert(a.end(), args.begin(), args.end());
     Result r = run(a, dir);
-    EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
+    EXPECT_EQ(r.status, 2) << args[0] << " " << args[1] << ": " << r.err;
     EXPECT_TRUE(r.out.empty()) << args[0];
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.rfind("orba36: ", 0), 0u) << r.err;
