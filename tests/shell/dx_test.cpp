@@ -141,6 +141,14 @@ TEST(DxCommand, RanksBestFirstAndChoosesByOption) {
   EXPECT_EQ(some["inputs"]["bands"].size(), 4u);  // 20m and 14 are the same band, asked twice
   EXPECT_EQ(some["entities"][0]["bands"][1]["band"], "20m");
 
+  // A band the emission is not used on has no frequency: null, never 0 MHz.
+  const json ssb = json::parse(dx({"--json", "--prefix", "G", "--bands", "40,30"}, dir).out);
+  const json& thirty = ssb["entities"][0]["bands"][1];
+  EXPECT_EQ(thirty["band"], "30m");
+  EXPECT_EQ(thirty["rated"], false);
+  EXPECT_TRUE(thirty["freq_mhz"].is_null()) << thirty;
+  EXPECT_GT(ssb["entities"][0]["bands"][0]["freq_mhz"], 7.0);
+
   // A window that wraps past midnight, and the open hours within it.
   const json window = json::parse(dx({"--json", "--prefix", "G", "--hours", "22-2"}, dir).out);
   EXPECT_EQ(window["inputs"]["hours_utc"], json::parse("[22,23,0,1,2]"));
