@@ -48,6 +48,7 @@ namespace orba {
   X(cairo_surface_status) \
   X(cairo_surface_write_to_png) \
   X(cairo_svg_surface_create) \
+  X(cairo_svg_surface_set_document_unit) \
   X(cairo_text_extents) \
   X(cairo_translate)
 
@@ -103,6 +104,7 @@ const CairoLibrary* cairoLibrary();
 #define cairo_surface_status ORBA_CAIRO_CALL(cairo_surface_status)
 #define cairo_surface_write_to_png ORBA_CAIRO_CALL(cairo_surface_write_to_png)
 #define cairo_svg_surface_create ORBA_CAIRO_CALL(cairo_svg_surface_create)
+#define cairo_svg_surface_set_document_unit ORBA_CAIRO_CALL(cairo_svg_surface_set_document_unit)
 #define cairo_text_extents ORBA_CAIRO_CALL(cairo_text_extents)
 #define cairo_translate ORBA_CAIRO_CALL(cairo_translate)
 #endif

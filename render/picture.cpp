@@ -41,6 +41,8 @@ std::string writeSurface(const std::string& path, PictureFormat format, int widt
   cairo_status_t status;
   if (format == PictureFormat::Svg) {
     cairo_surface_t* s = cairo_svg_surface_create(temp.c_str(), width, height);
+    // In pixels, as --size gives them: in points a viewer shows it a third larger.
+    cairo_svg_surface_set_document_unit(s, CAIRO_SVG_UNIT_PX);
     cairo_t* cr = cairo_create(s);
     draw(cr);
     cairo_destroy(cr);

@@ -178,6 +178,8 @@ TEST(MapCommand, PicturesOpenAtTheirSizeWithLandAndSea) {
     svgText = t.str();
   }
   EXPECT_NE(svgText.find("<svg"), std::string::npos);
+  // The SVG at the size asked for, in pixels (in points a viewer shows it a third larger).
+  EXPECT_NE(svgText.find("width=\"800px\" height=\"900px\""), std::string::npos) << svgText.substr(0, 300);
   if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
     EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0);
   }
