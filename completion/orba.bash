@@ -55,9 +55,20 @@ _orba_subcommand_given() {
 _orba36() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   COMPREPLY=()
+  local sub given
+  given=$(_orba_subcommand_given)
+  sub=${given#* }
   case $prev in
-    --qth | --settings) COMPREPLY=($(compgen -f -- "$cur")); return ;;
-    --emission) COMPREPLY=($(compgen -W "CW RT TO SS AM FM" -- "${cur^^}")); return ;;
+    --qth | --settings | --png | --svg | --mark | --needed | --solar) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+    --emission)
+      local codes="CW RT TO SS AM FM"
+      [[ $sub == dx || $sub == map ]] && codes+=" FT8 FT4 WSPR"
+      COMPREPLY=($(compgen -W "$codes" -- "${cur^^}")); return ;;
+    --value) COMPREPLY=($(compgen -W "snr signal status probability muf luf best-band" -- "${cur,,}")); return ;;
+    --projection) COMPREPLY=($(compgen -W "plate azimuthal" -- "${cur,,}")); return ;;
+    --band) COMPREPLY=($(compgen -W "80m 60m 40m 30m 20m 17m 15m 12m 10m 6m" -- "${cur,,}")); return ;;
+    --min) COMPREPLY=($(compgen -W "good fair poor" -- "${cur,,}")); return ;;
+    --grid | --region | --size | --threads | --bands | --prefix | --call | --hours | --next) return ;;
     --noise) COMPREPLY=($(compgen -W "UR RE RU QU VE" -- "${cur^^}")); return ;;
     --zone) COMPREPLY=($(compgen -W "0 1 2 3 4 5 6 7 8 9 A C G H L P R VE1 VE2 VE3 VE4 VE5 VE6 VE7 VE8" -- "${cur^^}")); return ;;
     --local-antenna | --remote-antenna) COMPREPLY=($(compgen -W "VE DI: TH:" -- "${cur^^}")); compopt -o nospace 2>/dev/null; return ;;
@@ -66,9 +77,6 @@ _orba36() {
     --local | --remote | --date | --time | --flux | --ssn | --a-index | --k-index | --freq | --power | --bandwidth | \
       --takeoff | --antipodal | --local-call | --remote-call) return ;;
   esac
-  local sub given
-  given=$(_orba_subcommand_given)
-  sub=${given#* }
   if [ -z "$sub" ] && [[ $cur != -* ]]; then
     COMPREPLY=($(compgen -W "$(_orba_subcommands "${COMP_WORDS[0]}")" -- "$cur"))
     return

@@ -48,6 +48,14 @@ contains --qth "$ORBA36" bands --
 contains --signal "$ORBA36" chart --s
 contains --ssn "$ORBA36" chart --s
 expect "CW " "$ORBA36" bands --emission c
+# The values of the map's and dx's own options, and their digital modes.
+expect "FT4 FT8 " "$ORBA36" dx --emission ft
+expect "" "$ORBA36" bands --emission ft
+expect "best-band " "$ORBA36" map --value b
+expect "azimuthal plate " "$ORBA36" map --projection ""
+contains 20m "$ORBA36" map --band 2
+expect "fair " "$ORBA36" dx --min f
+expect "" "$ORBA36" map --grid ""
 expect "QU " "$ORBA36" calc --noise Q
 expect "INT ISO " "$ORBA36" calc --gain ""
 contains JA "$ORBA36" chart --remote-prefix J
