@@ -84,7 +84,8 @@ std::vector<int16> windowHours(const DxOptions& d, const Params& p) {
 struct Worked {
   bool given = false;
   std::set<std::pair<std::string, std::size_t>> bands;  // (entity prefix, band index in the scan)
-  int qsos = 0, placed = 0;
+  std::string path;
+  int qsos = 0, placed = 0;  // records read, and those placed at an entity
   bool has(const std::string& prefix, std::size_t band) const { return bands.count({prefix, band}) > 0; }
 };
 
@@ -116,6 +117,7 @@ Worked readWorked(const std::string& path, const std::string& tablePath, const s
                   const std::vector<DxBand>& bands, std::ostream& err) {
   Worked w;
   w.given = true;
+  w.path = path;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError{"--needed: the log " + path + " cannot be read"};
   std::ostringstream text;
@@ -400,6 +402,8 @@ void writeJson(const View& v, std::ostream& out) {
   Json bands = Json::array();
   for (const DxBand& b : s.bands) bands.push_back(Json{{"band", b.band->name}, {"freq_mhz", real(b.FT)}});
   inputs["bands"] = bands;
+  if (v.worked.given)
+    inputs["log"] = Json{{"file", v.worked.path}, {"qsos", v.worked.qsos}, {"placed", v.worked.placed}};
 
   Json entities = Json::array();
   for (const Ranked& r : v.rows) {

@@ -220,6 +220,7 @@ TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
   Result r = dx(args, dir);
   ASSERT_EQ(r.status, 0) << r.err;
   auto worked = workedBands(json::parse(r.out));
+  EXPECT_EQ(json::parse(r.out)["inputs"]["log"], json::parse(R"({"file":")" + log + R"(","qsos":4,"placed":4})"));
   const std::vector<std::string> ja = {"20m", "10m"};  // the last by its DXCC number, Japan
   EXPECT_EQ(worked["JA"], ja);
   EXPECT_EQ(worked["G"], std::vector<std::string>{"40m"});
