@@ -14,7 +14,7 @@ int16 ratingCharacter(int16 SR) {
 PointSymbol chartSymbol(const Work& w, const Params& p) {
   const double x = p.presentation() == Presentation::SignalChart ? double(w.SS) + 127 : double(w.SN);
   PointSymbol s;
-  s.SR = p.PVAR == 0 ? CINT(x / 6) : CINT(x / 10);
+  s.SR = p.PVAR == kPvarSUnits ? CINT(x / 6) : CINT(x / 10);
   s.DX = ratingCharacter(s.SR);
   if (std::fabs(double(w.SS1) - w.SS2) < 10) s.DX = int16(s.DX + kMultipathMark);
   return s;

@@ -15,28 +15,30 @@ struct Mode {
   int row;  // 0: accepted when typed, not shown
   const char* text;
   std::optional<Presentation> presentation;  // none: a special mode, switched on or off
-  int pvar;                                  // -1: unchanged
+  int pvar;                                  // kKeep: unchanged
 };
 
 constexpr auto kSN = Presentation::SignalNoiseChart, kSS = Presentation::SignalChart, kBO = Presentation::BandOpenings,
                kCC = Presentation::SingleCalculation;
 
-// PVAR: 0 S-units, 100 dB/10, 1 and 2 S-units with the listing on the screen or the printer.
+constexpr int kKeep = -1, kS = kPvarSUnits, kDB = kPvarDecibels, kListS = kPvarListOnScreen,
+              kListP = kPvarListOnPrinter;
+
 constexpr Mode kModes[] = {
-    {"SN", 9, "SN   Signal-noise S-Units vs time & frequency.", kSN, 0},
-    {"DN", 10, "DN   Signal-noise in dB  vs  time & frequency.", kSN, 100},
-    {"SS", 12, "SS   Signal strength S-Units vs time & frequency.", kSS, 0},
-    {"DS", 13, "DS   Signal strength in dB  vs  time & frequency.", kSS, 100},
-    {"BO", 15, "BO   Band openings to preselected remote sites.", kBO, -1},
-    {"CC", 16, "CC   Single calculation for analysis purposes.", kCC, 0},
-    {"XA", 18, "   Select antipodean signal enhancement mode.", std::nullopt, -1},
-    {"XC", 19, "   Select chordal hop enhancement.", std::nullopt, -1},
+    {"SN", 9, "SN   Signal-noise S-Units vs time & frequency.", kSN, kS},
+    {"DN", 10, "DN   Signal-noise in dB  vs  time & frequency.", kSN, kDB},
+    {"SS", 12, "SS   Signal strength S-Units vs time & frequency.", kSS, kS},
+    {"DS", 13, "DS   Signal strength in dB  vs  time & frequency.", kSS, kDB},
+    {"BO", 15, "BO   Band openings to preselected remote sites.", kBO, kKeep},
+    {"CC", 16, "CC   Single calculation for analysis purposes.", kCC, kS},
+    {"XA", 18, "   Select antipodean signal enhancement mode.", std::nullopt, kKeep},
+    {"XC", 19, "   Select chordal hop enhancement.", std::nullopt, kKeep},
     // Variable listing of the path set-up together with a presentation.
-    {"CT", 0, "", kCC, 1},
-    {"CP", 0, "", kCC, 2},
-    {"ST", 0, "", kSN, 1},
-    {"SP", 0, "", kSN, 2},
-    {"BT", 0, "", kBO, 1},
+    {"CT", 0, "", kCC, kListS},
+    {"CP", 0, "", kCC, kListP},
+    {"ST", 0, "", kSN, kListS},
+    {"SP", 0, "", kSN, kListP},
+    {"BT", 0, "", kBO, kListS},
 };
 
 constexpr int kPointerRows[] = {9, 10, 12, 13, 15, 16, 18, 19};
@@ -82,7 +84,7 @@ bool applyModeCode(Params& p, const std::string& code) {
       p.setChordalHop(!p.chordalHop());
     } else {
       p.setPresentation(*m.presentation);
-      if (m.pvar >= 0) p.PVAR = int16(m.pvar);
+      if (m.pvar != kKeep) p.PVAR = int16(m.pvar);
     }
     return true;
   }

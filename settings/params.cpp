@@ -86,9 +86,13 @@ void Params::setPresentation(Presentation m) { PMODE = std::string(1, char(m)); 
 
 bool Params::decibels() const { return PVAR > 50; }
 
-void Params::setDecibels(bool on) { PVAR = on ? 100 : 0; }
+void Params::setDecibels(bool on) { PVAR = on ? kPvarDecibels : kPvarSUnits; }
 
-Listing Params::listing() const { return PVAR == 1 ? Listing::Screen : PVAR == 2 ? Listing::Printer : Listing::None; }
+Listing Params::listing() const {
+  if (PVAR == kPvarListOnScreen) return Listing::Screen;
+  if (PVAR == kPvarListOnPrinter) return Listing::Printer;
+  return Listing::None;
+}
 
 bool Params::antipodean() const { return pairIs(SPMODES, 0, "XA"); }
 bool Params::chordalHop() const { return pairIs(SPMODES, 1, "XC"); }

@@ -21,7 +21,12 @@ enum class Presentation : char {
   SingleCalculation = 'C',
 };
 
-// Where the diagnostic listing of the path set-up goes (PVAR 1 and 2).
+// The stored codes of PVAR: the units of the values shown, and the trace
+// variants, in S-units, that list the path set-up. A settings file may hold
+// any number: above 50 counts as dB.
+inline constexpr std::int16_t kPvarSUnits = 0, kPvarListOnScreen = 1, kPvarListOnPrinter = 2, kPvarDecibels = 100;
+
+// Where the diagnostic listing of the path set-up goes.
 enum class Listing { None, Screen, Printer };
 
 // The antenna gains in use; GAINMODE holds "INT", "ISO" or the user's gain.
@@ -88,7 +93,7 @@ struct Params {
 
   // Presentation
   std::string PMODE;                    // the presentation's letter: presentation()
-  int16 PVAR = 0;                       // 0 S-units, 100 dB, 1 listing on screen, 2 listing on printer
+  int16 PVAR = kPvarSUnits;             // the units and the listing: decibels(), listing()
   std::string SPMODES;                  // "XA"/"**", "XC"/"**", "XL"/"**", site noise code: antipodean() ...
   std::string EMCODE;                   // band-openings emission, or its display form "  (CW)"
   std::array<std::string, 16> REMLIST;  // band-openings remote prefixes, [1..15]
@@ -108,7 +113,7 @@ struct Params {
   Presentation presentation() const;
   void setPresentation(Presentation m);
   bool decibels() const;      // PVAR above 50: values in dB/10 rather than S-units
-  void setDecibels(bool on);  // PVAR 100 or 0, which drops a listing
+  void setDecibels(bool on);  // kPvarDecibels or kPvarSUnits, which drops a listing
   Listing listing() const;
   bool antipodean() const;        // SPMODES characters 1-2 are "XA"
   bool chordalHop() const;        // characters 3-4 are "XC"
