@@ -238,7 +238,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   for (const std::string* f : {&o.png, &o.svg})
     if (!f->empty() && (*f == "-" || f->back() == '/')) refuse(f == &o.png ? "png" : "svg", *f, "a file name");
 
-  if (dB) p.PVAR = 100;
+  if (dB) p.setDecibels(true);
   r.dB = dB;
   r.grid = makeGrid(region, step);
   r.p = p;
@@ -380,7 +380,7 @@ int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& ou
       {"multipath", pcColour(p.CLR[Role::Multipath]), p.CLR[Role::Multipath], ' '},
       {"optimum (0.8 MUF)", pcColour(p.CLR[Role::Optimum]), p.CLR[Role::Optimum], ' '},
   };
-  if (p.PVAR == 100) {
+  if (p.PVAR == kPvarDecibels) {
     c.picture.legend[0].label = "10-20 dB";
     c.picture.legend[1].label = "30-40 dB";
     c.picture.legend[2].label = "50+ dB";
