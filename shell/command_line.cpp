@@ -123,20 +123,26 @@ void setCoordinates(const std::string& option, const std::string& text, float& l
   lon = float(lo);
 }
 
-void requireLocations(FilePlaces& places) {
-  QthResult r;
-  qthCount(places.qth(), &r);
-  if (r) return;
-  if (places.qthFromFolderOnly())
-    throw FileError{"the location file ORBA.QTH is missing from the current folder or empty"};
-  throw FileError{"the location file ORBA.QTH is missing or empty; looked in " + places.qthLookedInText()};
-}
-
 // A read of the location file that failed, with the system's reason when the
 // failing call gave one.
 std::string unreadableLocations(const QthResult& r) {
   const std::string reason = r.systemText();
   return "the location file ORBA.QTH cannot be read" + (reason.empty() ? "" : ": " + reason);
+}
+
+void requireLocations(FilePlaces& places) {
+  QthResult r;
+  qthCount(places.qth(), &r);
+  if (r) {
+    // Its size is not enough: a folder named as the file has one, and every
+    // prefix would then be an incorrect one.
+    QthRecord first;
+    if (const QthResult read = qthRead(places.qth(), 1, first); !read) throw FileError{unreadableLocations(read)};
+    return;
+  }
+  if (places.qthFromFolderOnly())
+    throw FileError{"the location file ORBA.QTH is missing from the current folder or empty"};
+  throw FileError{"the location file ORBA.QTH is missing or empty; looked in " + places.qthLookedInText()};
 }
 
 // The record's place (its point except for Q, its name and tag), as the

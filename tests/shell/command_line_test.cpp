@@ -462,6 +462,13 @@ TEST(CommandLine, HelpVersionAndMissingLocationFile) {
   EXPECT_EQ(bands.out, "");
   EXPECT_NE(bands.err.find("ORBA.QTH"), std::string::npos);
   EXPECT_EQ(run(with({"calc"}), dir).status, 0);  // the other two need no location file
+
+  // A folder named as the location file is no location file: not 15 incorrect prefixes.
+  std::filesystem::create_directory(dir / "ORBA.QTH");
+  Result folder = run(with({"bands"}), dir);
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.out, "");
+  EXPECT_EQ(folder.err, "orba36: the location file ORBA.QTH cannot be read: Is a directory\n");
 }
 
 TEST(CommandLine, DamagedRecordPrintedNotANumberForEveryValue) {
