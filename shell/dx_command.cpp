@@ -474,6 +474,9 @@ CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions
   CLI::App* dx = app.add_subcommand("dx", "Every entity of ORBA.QTH on every amateur band, best first");
   if (!withOptions) return dx;
   commonOptions(dx, o);
+  // Every entity is a remote site in turn, each band at its own frequency.
+  for (const char* none : {"--remote", "--remote-prefix", "--remote-call", "--freq"})
+    dx->remove_option(dx->get_option(none));
   dx->add_option("--emission", o.emission, std::string("Emission ") + kEmissionCodes + " (default SS)")
       ->type_name("CODE");
   dx->add_option("--bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: 80m to 6m)")->type_name("LIST");
@@ -495,7 +498,6 @@ CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions
 
 void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, std::ostream& out, std::ostream& err,
            bool terminal) {
-  if (!o.freq.empty()) refuse("freq", o.freq, "no frequency: dx rates each band at the emission's usual frequency");
   const std::string code = o.emission.empty() ? "SS" : upper(o.emission);
   const Emission em = emissionByCode(code);
   if (!em.known) refuse("emission", o.emission, kEmissionCodes);

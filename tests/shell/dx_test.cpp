@@ -182,8 +182,9 @@ TEST(DxCommand, BadOptionsAreOneLineWithStatusTwo) {
       {{"--emission", "PSK"},
        "orba36: --emission: \"PSK\" is not accepted; expected CW, RT, TO, SS, AM, FM, FT8, FT4 or WSPR\n"},
       {{"--freq", "14"},
-       "orba36: --freq: \"14\" is not accepted; expected no frequency: dx rates each band at the emission's usual "
-       "frequency\n"},
+       "orba36: --freq is an option of calc, chart, bands and map, not of dx (see orba36 dx --help)\n"},
+      {{"--remote-prefix", "G"},
+       "orba36: --remote-prefix is an option of calc, chart, bands and map, not of dx (see orba36 dx --help)\n"},
   };
   for (const auto& c : cases) {
     const Result r = dx(c.args, dir);
