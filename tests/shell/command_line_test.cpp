@@ -339,7 +339,7 @@ TEST(CommandLine, OptionErrorsExitTwoWithOneLineNamingTheOptionAndItsRange) {
 const std::pair<std::vector<std::string>, const char*> kMistakes[] = {
     {{"--bogus"}, "there is no option --bogus (see orba36 --help)"},
     {{"--freq", "14"},
-     "--freq is an option of calc, chart, bands, map and dx; give it after the subcommand (orba36 calc "
+     "--freq is an option of calc, chart, bands and map; give it after the subcommand (orba36 calc "
      "--freq ...)"},
     {{"calc", "--bogus"}, "calc has no option --bogus (see orba36 calc --help)"},
     {{"calc", "--emission", "SB"},
