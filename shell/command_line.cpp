@@ -572,8 +572,8 @@ SiteCalls siteCalls(const Options& o, FilePlaces& places) {
     CallTable table;
     CallPlace call;
     std::string error;
-    if (loadCallTable(besideFile(places.qth(), kCallTableFileName), table, error) &&
-        resolveCall(table, text, call, error))
+    // The table the site was placed by (beside the location file, else the installed one).
+    if (loadCallTable(places.companion(kCallTableFileName), table, error) && resolveCall(table, text, call, error))
       into = call;
   };
   resolve(o.localCall, calls.local);

@@ -32,6 +32,14 @@ cmp -s "$USERQTH" "$ROOT/share/orba/ORBA.QTH" || fail "the first use did not cop
 grep -q "BAND OPENINGS" bands || fail "bands printed no band openings"
 [ -z "$(ls -A "$WORK/empty" | grep -v '^out$\|^err$\|^bands$')" ] || fail "files left in the current folder"
 
+# A call sign is placed by the installed call-sign table, and the JSON names
+# the call and its zones from the same table (they were null).
+"$ROOT/bin/orba36" calc --local-call W1AW --date 2024-06-15 --time 12:00 --json >calc.json 2>err ||
+  fail "calc --local-call: $(cat err)"
+grep -q '"call": "W1AW"' calc.json || fail "the JSON lacks the local call: $(grep -A8 '"local"' calc.json)"
+grep -q '"cq_zone": 5' calc.json || fail "the JSON lacks the call's CQ zone"
+rm -f calc.json
+
 # An edited list is the user's: a later run reads it and never copies again.
 head -c 72 "$ROOT/share/orba/ORBA.QTH" >"$USERQTH"
 "$ROOT/bin/orba36" bands >/dev/null 2>err
