@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "settings/amateur_bands.h"
+#include "settings/site.h"
 #include "shell/runners.h"
 
 namespace orba {
@@ -175,12 +176,26 @@ class PointWorker {
     return rateSite(p_, e_, float(g.lat), float(g.lon), em);
   }
 
+  // Every band of a point on the one path: the set-up and the hour's steps
+  // read no frequency, so they are formed once (in the stages of rateRemote,
+  // as dx does) and each band's steps start from a copy of what they left.
   void bestBand(const GeoPoint& g, MapPoint& m) {
+    e_.w = Work{};
+    p_.LLAT = r_.p.LLAT;
+    p_.LLON = r_.p.LLON;
+    p_.RBW = em_.RBW;
+    startRating(p_, e_, 0);
+    placeSite(p_, Side::Remote, pointLocation(float(g.lat), float(g.lon)));
+    e_.pathSetup();
+    rateHour(e_);
+    hour_ = e_.w;
     int bestRank = -1, k = 1;
     for (const AmateurBand& b : amateurBands()) {
       const float f = usualFrequency(b, r_.emission);
       if (f > 0) {
-        SiteRating s = rate(g, f, em_);
+        e_.w = hour_;
+        e_.w.FT = f;
+        SiteRating s = rateFrequency(e_, em_);
         const int rank = statusStep(s, em_);
         if (rank > 0 && (rank > bestRank || (rank == bestRank && s.SN > m.SN))) {
           bestRank = rank;
@@ -199,6 +214,7 @@ class PointWorker {
   std::vector<MapPoint>& out_;
   Params p_;
   Engine e_;
+  Work hour_;  // a point's working values after the hour's steps (best band)
   Emission em_, user_;
 };
 
