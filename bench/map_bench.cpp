@@ -14,10 +14,10 @@
 namespace orba {
 namespace {
 
-void WorldMapOneDegree(benchmark::State& state) {
+void runWorldMap(benchmark::State& state, MapValue value) {
   MapRequest r;
   r.p = testing::sampleParams();
-  r.value = MapValue::Snr;
+  r.value = value;
   r.emission = "SS";
   r.grid = makeGrid(Region{}, 1);
   r.threads = state.range(0) ? int(state.range(0)) : availableThreads();
@@ -29,7 +29,12 @@ void WorldMapOneDegree(benchmark::State& state) {
   state.counters["threads"] = r.threads;
   state.counters["points/s"] = benchmark::Counter(double(r.grid.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
+void WorldMapOneDegree(benchmark::State& state) { runWorldMap(state, MapValue::Snr); }
 BENCHMARK(WorldMapOneDegree)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The best band: every band of SSB at each point, on the path set up once.
+void WorldMapBestBand(benchmark::State& state) { runWorldMap(state, MapValue::BestBand); }
+BENCHMARK(WorldMapBestBand)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The chart's 24 hours computed and drawn as a PNG of the default size.
 void ChartPicturePng(benchmark::State& state) {
