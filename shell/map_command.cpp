@@ -310,7 +310,9 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   } else if (o.png.empty() && o.svg.empty()) {
     const Size t = terminalSize();
     const ColourMode mode =
-        colourModeFor(o.noColour, std::getenv("NO_COLOR"), std::getenv("COLORTERM"), std::getenv("TERM"));
+        // Into a pipe or a file the map is plain text, as dx is: no colour sequences in it.
+        colourModeFor(o.noColour || !isatty(STDOUT_FILENO), std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
+                      std::getenv("TERM"));
     const int rows = t.height > 0 ? std::max(8, t.height - int(m.heading.size()) - 4) : 1000;
     out << terminalMap(m, t.width, rows, mode);
   } else {

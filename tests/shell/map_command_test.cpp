@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -225,6 +226,18 @@ TEST(MapCommand, ChartPictureCellsAreTheChartsCells) {
     }
   }
   EXPECT_GT(cells, 50);
+}
+
+TEST(MapCommand, TheTerminalMapIntoAPipeIsPlainText) {
+  if (isatty(STDOUT_FILENO)) GTEST_SKIP() << "standard output is a terminal";
+  auto dir = testing::freshFolder();
+  setenv("COLORTERM", "truecolor", 1);
+  Result r = run(with({"map", "--grid", "10"}), dir);
+  unsetenv("COLORTERM");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(r.out.find("COVERAGE MAP"), std::string::npos);
+  EXPECT_NE(r.out.find('@'), std::string::npos);  // the local site, in plain text
 }
 
 TEST(MapCommand, ChartJsonWithAPictureIsPrintedNotDropped) {
