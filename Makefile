@@ -7,6 +7,8 @@
 # make test SANITIZE=1   the tests on an AddressSanitizer and UBSan build (build-sanitize/)
 # make fuzz [FUZZ_SECONDS=N] [FUZZ_JOBS=J]  build the libFuzzer targets with clang (build-fuzz/),
 #             run each N seconds in J processes
+# make format-check  every C++ file of the tree against .clang-format
+# make tidy          clang-tidy (.clang-tidy) on the project's own sources, from build/compile_commands.json
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
@@ -24,9 +26,9 @@ ifeq ($(WERROR),1)
 endif
 
 # Debian packages the build and the tests need.
-PACKAGES = debhelper dpkg-dev fakeroot lintian g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev tmux libcairo2-dev libnetcdf-dev gmt-dcw libxml2-utils libcurl4-openssl-dev groff-base mandoc man-db
+PACKAGES = debhelper dpkg-dev fakeroot lintian g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev tmux libcairo2-dev libnetcdf-dev gmt-dcw libxml2-utils libcurl4-openssl-dev groff-base mandoc man-db clang-format clang-tidy
 
-.PHONY: all deps configure run test bench install deb clean fuzz fuzz-build
+.PHONY: all deps configure run test bench install deb clean fuzz fuzz-build format-check tidy
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -48,6 +50,17 @@ run: all
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+format-check: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror && echo "clang-format: the tree is formatted"
+
+# Sources under the build folders (generated files) are left out; the
+# project's headers are checked where its sources include them. The build's
+# -Wconversion means more to clang, which counts sign conversions too: those
+# stay unchecked, as in the build.
+tidy: all
+	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) -extra-arg=-Wno-unknown-warning-option -extra-arg=-Wno-sign-conversion \
+	  '^$(CURDIR)/(?!build)' && echo "clang-tidy: no findings"
 
 bench: all
 	@if [ -x $(BUILD)/orba_bench ]; then $(BUILD)/orba_bench; else echo "no benchmarks built"; fi

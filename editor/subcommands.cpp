@@ -43,14 +43,14 @@ std::string upper(std::string s) {
 
 // A prefix to look for: what the editor's search takes.
 std::string searchPrefix(const std::string& text) {
-  const std::string p = upper(text);
+  std::string p = upper(text);
   if (!validPrefix(p)) throw InputError{"\"" + text + "\" is not a prefix (1 to 4 letters and digits)"};
   return p;
 }
 
 // A prefix of a new record: letters and the digits 1 to 9, not Q first.
 std::string newPrefix(const std::string& text) {
-  const std::string p = upper(text);
+  std::string p = upper(text);
   if (!validPrefix(p) || p.find('0') != std::string::npos || p[0] == 'Q')
     throw InputError{"\"" + text +
                      "\" is not a prefix for a new record (1 to 4 letters and digits 1 to 9, not Q first)"};
@@ -150,7 +150,7 @@ QthRecord stored(const std::string& prefix, float lat, float lon, const std::str
 Json recordJson(const QthRecord& r, int number) {
   auto real = [](float v) {
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    auto* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
     return std::strtod(std::string(buf, end).c_str(), nullptr);
   };
   return Json{{"record", number},

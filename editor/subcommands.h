@@ -22,8 +22,6 @@
 
 #include "places/file_places.h"
 
-#include "places/file_places.h"
-
 namespace orba {
 
 // The status runQthCommand returns when no subcommand or option was given:

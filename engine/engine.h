@@ -209,7 +209,7 @@ class Engine {
   const Params& p;
 
   void hopCount(float K, bool limitHopLength);
-  void pathPoint(int k, double X, bool longPath);
+  void pathPoint(int k, double fraction, bool longPath);
   void pathPoints(bool longPath);  // control points, listing hook, track points
   void fLayerHops(bool longPath);  // F hops, remote bearing and path points of a set-up
   F2Point f2Point(int k, float elevation, double R) const;
@@ -274,7 +274,7 @@ class Engine {
 };
 
 // Helpers named as the formulas use them.
-float FNACS(double x);                                  // clamped arccosine, 0..PI
+float FNACS(double arg);                                // clamped arccosine, 0..PI
 float FNSSN(double F);                                  // sunspot number from the 10.7 cm flux, rounded half to even
 double SGN(double x);                                   // -1, 0 or +1
 double geomagneticLatitude(double phi, double lambda);  // radians

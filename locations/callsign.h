@@ -74,7 +74,7 @@ struct CallPlace {
 // "CALL/DIGIT" moves to that call area (W1AW/6 is in W6), and the suffixes P,
 // M, QRP, QRPP, A, LH, J, R, B and BCN are ignored. Maritime and aeronautical
 // mobile calls (/MM, /AM) have no place. False with a reason in our words.
-bool resolveCall(const CallTable& table, const std::string& call, CallPlace& place, std::string& error);
+bool resolveCall(const CallTable& table, const std::string& text, CallPlace& place, std::string& error);
 
 // The location record of a resolved call: its call area's record when the
 // file holds a usable one, else its entity's. The search result tells a file

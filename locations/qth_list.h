@@ -25,7 +25,7 @@ bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::str
 // permission bit is refused. A symbolic link stays one: the file it points
 // at is replaced. Returns false with a
 // reason.
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& error);
+bool replaceFile(const std::string& named, const std::string& bytes, std::string& error);
 
 // Writes records, then the Q record (when the list has none) and the end
 // marker, to a new file at path, through a temporary file renamed over it

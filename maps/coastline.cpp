@@ -40,7 +40,7 @@ Coastline readCoastline(std::string_view text) {
         lat += a, lon += b;
       first = false;
       ok = ok && std::labs(lat) <= 9000 && std::labs(lon) <= 54000;
-      ring.push_back({lat / 100.0, lon / 100.0});
+      ring.push_back({double(lat) / 100, double(lon) / 100});
       at = next;
     }
     if (ok && ring.size() >= 3) c.rings.push_back(std::move(ring));
@@ -89,7 +89,7 @@ LandMask::LandMask(const Coastline& coast, double stepDegrees)
       auto& xs = crossings[std::size_t(j)];
       std::sort(xs.begin(), xs.end());
       for (std::size_t m = 0; m + 1 < xs.size(); m += 2) {
-        for (long i = long(std::ceil(xs[m] - 0.5)); i + 0.5 < xs[m + 1]; ++i) {
+        for (long i = long(std::ceil(xs[m] - 0.5)); double(i) + 0.5 < xs[m + 1]; ++i) {
           const long col = ((i % columns_) + columns_) % columns_;
           cells_[std::size_t(j) * std::size_t(columns_) + std::size_t(col)] = 1;
         }

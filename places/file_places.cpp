@@ -88,7 +88,7 @@ FilePlaces FilePlaces::inFolder(const std::string& folder) {
 }
 
 FilePlaces::FilePlaces(PlaceInputs inputs) : in_(std::move(inputs)) {
-  const std::string here = join(in_.folder, kSettings);
+  std::string here = join(in_.folder, kSettings);
   const std::string user = userFolder(in_.configHome, in_.home, ".config");
   if (!in_.settingsOption.empty())
     settings_ = in_.settingsOption;
@@ -124,7 +124,7 @@ void FilePlaces::resolveQth() {
 std::string FilePlaces::qthToWrite() const {
   if (!in_.qthOption.empty()) return in_.qthOption;
   if (!in_.qthEnv.empty()) return in_.qthEnv;
-  const std::string here = join(in_.folder, kQth);
+  std::string here = join(in_.folder, kQth);
   const std::string user = userFolder(in_.dataHome, in_.home, ".local/share");
   if (user.empty() || isFile(here)) return here;
   return user + "/" + kQth;
@@ -137,7 +137,7 @@ const std::string& FilePlaces::qth() {
 
 std::string FilePlaces::companion(const std::string& name) {
   resolveQth();
-  const std::string beside = besideFile(qth_, name);
+  std::string beside = besideFile(qth_, name);
   if (qth_ != userQth_ || isFile(beside) || installedList().empty()) return beside;
   const std::string installed = besideFile(installedList(), name);
   return isFile(installed) ? installed : beside;

@@ -55,6 +55,7 @@ namespace orba {
 // clang-format on
 
 struct CairoLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is the name of a function
 #define ORBA_CAIRO_POINTER(name) decltype(&::name) name;
   ORBA_CAIRO_FUNCTIONS(ORBA_CAIRO_POINTER)
 #undef ORBA_CAIRO_POINTER

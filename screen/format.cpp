@@ -13,7 +13,7 @@ thread_local long nonFinite = 0;
 
 // Strips trailing zeros of a fraction, the point if nothing follows it, and
 // the zero before the point of a value below 1.
-std::string tidy(std::string s) {
+std::string tidy(const std::string& s) {
   auto e = s.find('E');
   std::string exp = e == std::string::npos ? "" : s.substr(e);
   std::string mant = s.substr(0, e);

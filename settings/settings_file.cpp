@@ -170,9 +170,9 @@ std::string settingsText(const Params& present) {
     for (const auto& item : line) {
       if (!first) out += ",";
       first = false;
-      if (auto f = std::get_if<float*>(&item))
+      if (const auto* f = std::get_if<float*>(&item))
         out += numberText(**f);
-      else if (auto i = std::get_if<int16*>(&item))
+      else if (const auto* i = std::get_if<int16*>(&item))
         out += std::to_string(**i);
       else
         out += quoted(*std::get<std::string*>(item));
@@ -191,12 +191,12 @@ int readSettingsItems(const std::string& text, Params& p) {
       if (next >= items.size()) return usable;
       const Token& t = items[next++];
       double v = 0;
-      if (auto f = std::get_if<float*>(&item)) {
+      if (const auto* f = std::get_if<float*>(&item)) {
         if (readNumber(t, v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
           **f = float(v);
           ++usable;
         }
-      } else if (auto i = std::get_if<int16*>(&item)) {
+      } else if (const auto* i = std::get_if<int16*>(&item)) {
         if (readNumber(t, v) && within(std::nearbyint(v), -32768, 32767)) {
           **i = CINT(v);
           ++usable;
@@ -313,6 +313,7 @@ SettingsResult writeSettingsFile(const Params& p, const std::string& path) {
   int err = 0;
   // The new text is renamed over the old file, which would replace a file the
   // user has write-protected: such a file refuses the save as a write would.
+  // NOLINTNEXTLINE(bugprone-branch-clone): a refused access and a failed open end alike
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
     err = errno;
   } else if (std::FILE* f = std::fopen(temp.c_str(), "wb"); !f) {

@@ -156,7 +156,7 @@ Location locationByPrefix(const std::string& option, const std::string& text, Fi
   QthSearch found = qthLocate(places.qth(), prefix);
   if (!found.result) throw FileError{unreadableLocations(found.result)};
   if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
-  const Location where = recordLocation(found.record, prefix);
+  Location where = recordLocation(found.record, prefix);
   if (where.hasPoint && !placeOnEarth(found.record))
     throw FileError{"the record of " + prefix + " in ORBA.QTH is damaged (its point is not on the Earth)"};
   return where;

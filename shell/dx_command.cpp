@@ -421,9 +421,9 @@ void writeJson(const View& v, std::ostream& out) {
     Json perBand = Json::array();
     for (std::size_t b = 0; b < s.bands.size(); ++b) {
       // A band the emission is not used on (SSB on 30 m) has no frequency.
-      Json jb{{"band", s.bands[b].band->name}, {"freq_mhz", s.bands[b].FT ? real(s.bands[b].FT) : Json()}};
+      Json jb{{"band", s.bands[b].band->name}, {"freq_mhz", s.bands[b].FT != 0 ? real(s.bands[b].FT) : Json()}};
       if (v.worked.given) jb["worked"] = v.worked.has(e.prefix, b);
-      if (!s.bands[b].FT) {
+      if (s.bands[b].FT == 0) {
         jb["rated"] = false;
       } else if (!v.hoursMode) {
         addPoint(jb, s.at(r.entity, 0, b), v.em);

@@ -43,6 +43,6 @@ inline int listingColumn(int i) { return 11 * i % 77 + 6; }
 // parameters ask for a listing on the screen (then the prompt) or on the
 // printer (left without a final line end).
 // On the screen prompt S stops the program at once and E ends it.
-void diagnosticListing(Orba36& program, const Engine& e);
+void diagnosticListing(Orba36& o, const Engine& e);
 
 }  // namespace orba

@@ -27,7 +27,7 @@ struct MapOptions {
   bool csv = false, noGreyline = false, noColour = false;
   std::string solarHeading;  // with --solar: a heading line saying where the indices came from
 };
-void addMapOptions(CLI::App* map, MapOptions& o);
+void addMapOptions(CLI::App* c, MapOptions& o);
 
 // emission: the --emission text (empty for the default SSB); json, dB: the
 // common flags. Throws CommandError.

@@ -41,7 +41,7 @@ const LegendStep kStepGreen{"", {20, 170, 40}, 2, '%'};
 Legend steps(const std::string& title, std::initializer_list<std::pair<LegendStep, const char*>> list) {
   Legend l;
   l.title = title;
-  for (auto& [s, label] : list) {
+  for (const auto& [s, label] : list) {
     LegendStep step = s;
     step.label = label;
     l.steps.push_back(step);

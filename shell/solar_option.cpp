@@ -86,7 +86,7 @@ void writeWithSolar(std::ostream& out, const std::string& produced, bool json, c
     whole = body;
   } else if (body.is_object()) {
     whole = Json{{"solar", s}};
-    for (auto& [k, v] : body.items()) whole[k] = v;
+    for (const auto& [k, v] : body.items()) whole[k] = v;
   } else {
     whole = Json{{"solar", s}, {"entries", body}};
   }

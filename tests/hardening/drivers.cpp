@@ -128,7 +128,7 @@ std::vector<int> randomKeys(std::uint32_t seed, std::size_t count, std::string_v
     else if (r < 93)
       k = kKeyEscape;
     else if (r < 96)
-      k = "-.*,"[pick(4)];
+      k = static_cast<unsigned char>("-.*,"[pick(4)]);
     else
       k = pick(128);
     keys.push_back(k);

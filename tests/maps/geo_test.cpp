@@ -116,10 +116,10 @@ TEST(Coastline, BuiltInOutlinesMakeALandMask) {
     GeoPoint g;
     bool land;
   } cases[] = {
-      {kLondon, true},     {{48.85, -2.35}, true}, {kNewYork, true},     {{-25, -135}, true},  // Australia
-      {{-80, 0}, true},    {{0, -20}, true},       {{40, 40}, false},    {{0, 160}, false},    // Atlantic, Pacific
+      {kLondon, true},     {{48.85, -2.35}, true}, {kNewYork, true},   {{-25, -135}, true},  // Australia
+      {{-80, 0}, true},    {{0, -20}, true},       {{40, 40}, false},  {{0, 160}, false},    // Atlantic, Pacific
       {{-30, -80}, false}, {{65, -100}, true},     {{67, -175}, true}, {{-40, -175}, true},  // Russia's east, NZ
-      {{20, -65}, false},                                                                      // Indian Ocean
+      {{20, -65}, false},                                                                    // Indian Ocean
   };
   for (const Case& k : cases) EXPECT_EQ(mask.land(k.g), k.land) << k.g.lat << "," << k.g.lon;
 }

@@ -56,7 +56,7 @@ TEST(ChartSymbol, MultipathWithinTenDecibels) {
 // The two rules agree on PVAR 0 and 100 and part for the trace variants 1
 // and 2: the chart rates them in 10 dB units, the pass in 6 dB.
 TEST(RatingRules, DifferOnlyForTheTraceVariants) {
-  for (int16 PVAR : {0, 1, 2, 100}) {
+  for (int16 PVAR : {int16(0), int16(1), int16(2), int16(100)}) {
     Params p;
     p.PMODE = "N";
     p.PVAR = PVAR;

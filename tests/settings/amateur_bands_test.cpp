@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace orba {
@@ -43,7 +44,7 @@ TEST(AmateurBands, EveryUsualFrequencyLiesInsideItsBandAndTheBandsAscend) {
       EXPECT_GE(f, b.low) << b.name << " " << e;
       EXPECT_LE(f, b.high) << b.name << " " << e;
       // A typed frequency keeps three decimals; the table needs no more.
-      EXPECT_FLOAT_EQ(f * 1000, float(int(f * 1000 + 0.5f))) << b.name << " " << e;
+      EXPECT_FLOAT_EQ(f * 1000, std::round(f * 1000)) << b.name << " " << e;
     }
     EXPECT_GT(b.CW, 0) << b.name;  // every band carries CW
   }

@@ -214,7 +214,7 @@ TEST(SetupMenu, StandardColours) {
 TEST(SetupMenu, PSavesTheChosenPresentationAndRefusesBandOpenings) {
   Console c("pbodsS");
   EXPECT_TRUE(c.run());
-  EXPECT_TRUE(c.backend.pauses.size() >= 1 && c.backend.pauses[0] == 3) << "the band-open warning";
+  EXPECT_TRUE(!c.backend.pauses.empty() && c.backend.pauses[0] == 3) << "the band-open warning";
   EXPECT_EQ(c.fileParams().PMODE, "S");
   EXPECT_EQ(c.fileParams().PVAR, 100);
 }

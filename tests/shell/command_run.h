@@ -16,7 +16,7 @@ struct Result {
   std::string out, err;
 };
 
-inline Result run(std::vector<std::string> args, const std::filesystem::path& folder) {
+inline Result run(const std::vector<std::string>& args, const std::filesystem::path& folder) {
   std::ostringstream out, err;
   Result r;
   r.status = commandLine(args, out, err, folder.string());

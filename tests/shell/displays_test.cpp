@@ -29,7 +29,7 @@ struct Shot {
   std::string text;
   std::vector<Cell> cells;
   const Cell& at(int row, int col) const { return cells[std::size_t((row - 1) * kCols + col - 1)]; }
-  std::string rowText(int row) const { return text.substr(std::size_t((row - 1) * (kCols + 1)), kCols); }
+  std::string rowText(int row) const { return text.substr(std::size_t(row - 1) * (kCols + 1), kCols); }
 };
 
 class ShotBackend : public ScriptBackend {

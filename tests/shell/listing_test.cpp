@@ -227,7 +227,7 @@ TEST(ListingPrinter, PrintedAndShownValuesShareTheirPositions) {
 }
 
 TEST(ListingHook, InstalledOnlyForTheTraceVariants) {
-  for (int16 PVAR : {0, 100}) {
+  for (int16 PVAR : {int16(0), int16(100)}) {
     Fixture f(PVAR);
     f.program.prepareEngine(f.engine);
     EXPECT_FALSE(f.engine.listingHook) << PVAR;

@@ -66,7 +66,7 @@ double onScreen(const std::string& keys, const std::function<void(Screen&, Param
   return get(p);
 }
 
-Enter solar(const char* key, const std::string& before, const std::string& after, Get get) {
+Enter solar(const char* key, const std::string& before, const std::string& after, const Get& get) {
   return [=](const std::string& typed) {
     return onScreen(
         before + typed + after,
@@ -78,14 +78,14 @@ Enter solar(const char* key, const std::string& before, const std::string& after
   };
 }
 
-Enter power(const std::string& before, const std::string& after, Get get) {
+Enter power(const std::string& before, const std::string& after, const Get& get) {
   return [=](const std::string& typed) {
     return onScreen(
         before + typed + after, [](Screen& s, Params& p, MainState&) { powerScreen(s, p); }, get);
   };
 }
 
-Enter date(const char* key, const std::string& before, const std::string& after, Get get) {
+Enter date(const char* key, const std::string& before, const std::string& after, const Get& get) {
   return [=](const std::string& typed) {
     return onScreen(
         before + typed + after,
@@ -98,7 +98,7 @@ Enter date(const char* key, const std::string& before, const std::string& after,
   };
 }
 
-Enter coordinates(const std::string& before, const std::string& after, Get get) {
+Enter coordinates(const std::string& before, const std::string& after, const Get& get) {
   return [=](const std::string& typed) {
     return onScreen(
         before + typed + after, [](Screen& s, Params& p, MainState&) { coordinateScreen(s, p, false, false); }, get);
@@ -106,7 +106,7 @@ Enter coordinates(const std::string& before, const std::string& after, Get get) 
 }
 
 // The set-up menu's operating options, as they stand when the save prompt comes.
-Enter options(const std::string& before, const std::string& after, Get get) {
+Enter options(const std::string& before, const std::string& after, const Get& get) {
   return [=](const std::string& typed) {
     ScriptBackend backend("o\r\r\rr\r\r" + before + typed + after + "\r");
     Screen s(backend);

@@ -21,7 +21,7 @@ struct Result {
   std::string out, err;
 };
 
-Result run(std::vector<std::string> args, const std::filesystem::path& folder) {
+Result run(const std::vector<std::string>& args, const std::filesystem::path& folder) {
   std::ostringstream out, err;
   Result r;
   r.status = commandLine(args, out, err, folder.string());

@@ -73,7 +73,7 @@ fs::path freshFolder(bool withLocations) {
 }
 
 std::string damagedLocationFile() {
-  const std::string qth = (uniqueFolder("damaged") / "ORBA.QTH").string();
+  std::string qth = (uniqueFolder("damaged") / "ORBA.QTH").string();
   std::ofstream(qth).close();
   EXPECT_TRUE(qthWrite(qth, 1, QthRecord{"W1  ", std::nanf(""), 71.1f, "New England"}));
   EXPECT_TRUE(qthWrite(qth, 2, QthRecord{"G   ", 51.5f, 0.1f, "England"}));
