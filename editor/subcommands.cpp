@@ -333,6 +333,12 @@ int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     if (deleteCmd->parsed()) {
       const std::string p = searchPrefix(prefix);
+      // Without the Q record orba36 cannot take typed coordinates, and add
+      // cannot bring it back.
+      if (p == kCoordinatesPrefix)
+        throw InputError{
+            "Q is the record orba36 places typed coordinates by and is not deleted; orbaqth set Q "
+            "--name NAME renames it"};
       std::vector<QthRecord> all = readAll(path, missing);
       all[std::size_t(existing(all, p, path))] = deletedRecord();
       writeAll(path, all);
