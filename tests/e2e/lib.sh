@@ -22,6 +22,7 @@ start() {
   local cols=$1 rows=$2; shift 2
   SOCK="$SOCKETS/$(( $(wc -w <<<"$SOCKS") + 1 ))"
   SOCKS="$SOCKS $SOCK"
+  rm -f "$WORK/status" "$WORK/stty"  # a new program: the last one's end is no answer
   tmux -S "$SOCK" -f /dev/null new-session -d -s t -x "$cols" -y "$rows" \
     "trap '' INT; cd '$WORK' && $*; echo \$? > '$WORK/status'; stty -a > '$WORK/stty'; sleep 60"
 }
