@@ -271,6 +271,8 @@ TEST(MapCommand, BadOptionsAreRefusedOnOneLine) {
       {"--emission", "PSK"},
       {"--band", "20m", "--freq", "14"},
       {"--json", "--csv", "--grid", "10"},  // one of the two, not the JSON alone without a word
+      {"--remote", "10,10"},                // every point is the remote site: not taken and ignored
+      {"--remote-prefix", "JA"},
   };
   for (const auto& args : bad) {
     std::vector<std::string> a = {"map", "--date", "2024-03-20", "--time", "14:00"};
