@@ -184,7 +184,7 @@ TEST(DxCommand, BadOptionsAreOneLineWithStatusTwo) {
       {{"--freq", "14"},
        "orba36: --freq is an option of calc, chart, bands and map, not of dx (see orba36 dx --help)\n"},
       {{"--remote-prefix", "G"},
-       "orba36: --remote-prefix is an option of calc, chart, bands and map, not of dx (see orba36 dx --help)\n"},
+       "orba36: --remote-prefix is an option of calc, chart and bands, not of dx (see orba36 dx --help)\n"},
   };
   for (const auto& c : cases) {
     const Result r = dx(c.args, dir);
