@@ -274,7 +274,40 @@ struct View {
   const std::vector<Ranked>& rows;
   std::string emission;
   bool hoursMode = false;
+  int columns = 0;  // the terminal's width; 0: no limit
 };
+
+// A long line broken after its commas to fit the width (0: as it is).
+std::string fitted(const std::string& line, int columns) {
+  std::string out, rest = line;
+  const auto width = std::size_t(columns);
+  while (columns > 0 && rest.size() > width) {
+    const auto comma = rest.rfind(", ", width - 1);
+    if (comma == std::string::npos || comma == 0) break;
+    out += rest.substr(0, comma + 1) + "\n";
+    rest = rest.substr(comma + 2);
+  }
+  return out + rest;
+}
+
+// The colours of a cell of the given status text and SN.
+CellColour shadeColour(const View& v, const std::string& text, float SN, bool closed = false) {
+  DxPoint shade;
+  shade.rated = true;
+  shade.r.SN = SN;
+  shade.r.status.text = text;
+  shade.r.status.closed = closed;
+  return statusColour(shade, v.em, v.p);
+}
+
+// A status in three characters: G, F, P, C or the probability ("7%").
+std::string compactStatus(const BandStatus& s) {
+  if (s.closed) return " C ";
+  if (s.text.find('%') == std::string::npos) return " " + s.text.substr(0, 1) + " ";
+  std::string t = s.text.substr(s.text.find_first_not_of(' '));
+  if (t.size() > 3) t.pop_back();  // 100% as 100
+  return rightAlign(t, 3);
+}
 
 std::string heading(const View& v) {
   std::ostringstream h;
@@ -296,25 +329,44 @@ std::string heading(const View& v) {
 
 void writeTerminal(const View& v, std::ostream& out, bool colour) {
   const auto& s = v.scan;
-  out << heading(v) << "\n";
+  out << fitted(heading(v), v.columns > 0 ? v.columns - 1 : 0) << "\n";
   const std::string reset = colour ? "\x1b[0m" : "";
   if (!v.hoursMode) {
-    out << "Pfx   Entity                 km  Deg";
-    for (const DxBand& b : s.bands) out << " " << rightAlign(b.band->name, 6);
+    // Cells of six characters with the status words when they fit; else
+    // cells of three (G, F, P, C, the probability) with a legend, and the
+    // entity's name cut to fit.
+    const int lead = 5 + 1 + 7 + 5, full = lead + 18 + 7 * int(s.bands.size());
+    const bool compact = v.columns > 0 && full > v.columns;
+    const std::size_t cell = compact ? 3 : 6;
+    const auto nameWidth =
+        std::size_t(compact ? std::clamp(v.columns - 1 - lead - 4 * int(s.bands.size()), 6, 22) : 18);
+    if (compact) {
+      auto key = [&](const std::string& letter, CellColour c, const char* word) {
+        out << (colour ? ansi(c) + letter + reset : letter) << " " << word;
+      };
+      key(" G ", shadeColour(v, "Good", float(v.em.q)), "Good ");
+      key(" F ", shadeColour(v, "Fair", float(v.em.q - v.em.p)), "Fair ");
+      key(" P ", shadeColour(v, "Poor", float(v.em.q - 2 * v.em.p)), "Poor ");
+      key(" 7%", shadeColour(v, " 7%", float(v.em.q)), "above MUF ");
+      key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
+      out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
+    }
+    out << pad("Pfx   Entity", 6 + nameWidth) << "     km  Deg";
+    for (const DxBand& b : s.bands) out << " " << rightAlign(b.band->name, cell);
     out << "\n";
     for (const Ranked& r : v.rows) {
       const DxEntity& e = s.entities[r.entity];
-      out << pad(e.prefix, 5) << " " << pad(e.name, 18) << rightAlign(std::to_string(int(r.DIST)), 7)
+      out << pad(e.prefix, 5) << " " << pad(e.name, nameWidth) << rightAlign(std::to_string(int(r.DIST)), 7)
           << rightAlign(std::to_string(r.LAZ), 5);
       for (std::size_t b = 0; b < s.bands.size(); ++b) {
         const DxPoint& pt = s.at(r.entity, 0, b);
         out << " ";
         if (!pt.rated) {
-          out << "     -";
+          out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
         } else if (v.worked.given && v.worked.has(e.prefix, b)) {
-          out << "   wkd";
+          out << rightAlign("wkd", cell);
         } else {
-          const std::string text = rightAlign(pt.r.status.text, 6);
+          const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(pt.r.status.text, 6);
           if (colour)
             out << ansi(statusColour(pt, v.em, v.p)) << text << reset;
           else
@@ -357,11 +409,8 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
       if (colour) {
         for (char c : strip) {
           if (c == 'G' || c == 'F') {
-            DxPoint shade;
-            shade.rated = true;
-            shade.r.SN = float(c == 'G' ? v.em.q : v.em.q - v.em.p);
-            shade.r.status.text = c == 'G' ? "Good" : "Fair";
-            out << ansi(statusColour(shade, v.em, v.p)) << c << reset;
+            out << ansi(shadeColour(v, c == 'G' ? "Good" : "Fair", float(c == 'G' ? v.em.q : v.em.q - v.em.p))) << c
+                << reset;
           } else {
             out << c;
           }
@@ -604,7 +653,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   // The emission as the main menu names it ("SSB", "RTTY"), the new ones as typed.
   std::string name = emissionDisplayForm(code);
   name = name.size() > 3 && name.rfind("  (", 0) == 0 ? name.substr(3, name.size() - 4) : name;
-  View v{scan, em, p, worked, rows, name, hoursMode};
+  View v{scan, em, p, worked, rows, name, hoursMode, terminalSize().columns};
   if (o.json)
     writeJson(v, out);
   else if (d.csv)

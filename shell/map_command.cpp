@@ -2,7 +2,6 @@
 // a progress bar, and the outputs.
 #include "shell/map_command.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -22,6 +21,7 @@
 #include "settings/amateur_bands.h"
 #include "settings/param_rules.h"
 #include "shell/map_runner.h"
+#include "shell/presentation.h"
 #include "shell/printed_text.h"
 #include "shell/runners.h"
 
@@ -140,16 +140,6 @@ std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const
     h.push_back(t);
   }
   return h;
-}
-
-// The terminal's size when standard output is one; else 80 columns.
-Size terminalSize() {
-  winsize ws{};
-  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
-    return {ws.ws_col, ws.ws_row};
-  int columns = 80;
-  if (const char* c = std::getenv("COLUMNS")) columns = std::max(20, std::atoi(c));
-  return {columns, 0};
 }
 
 // Points done and points a second on stderr, on one line redrawn, for a map
@@ -310,13 +300,14 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
       out << realText(float(g.lat)) << "," << realText(float(g.lon)) << "," << realText(points[i].value) << "\n";
     }
   } else if (o.png.empty() && o.svg.empty()) {
-    const Size t = terminalSize();
+    TerminalSize t = terminalSize();
+    if (t.columns == 0) t.columns = 80;
     const ColourMode mode =
         // Into a pipe or a file the map is plain text, as dx is: no colour sequences in it.
         colourModeFor(o.noColour || !isatty(STDOUT_FILENO), std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
                       std::getenv("TERM"));
-    const int rows = t.height > 0 ? std::max(8, t.height - int(m.heading.size()) - 4) : 1000;
-    out << terminalMap(m, t.width, rows, mode);
+    const int rows = t.rows > 0 ? std::max(8, t.rows - int(m.heading.size()) - 4) : 1000;
+    out << terminalMap(m, t.columns, rows, mode);
   } else {
     for (const std::string* f : {&o.png, &o.svg})
       if (!f->empty()) out << "Wrote " << *f << " (" << size.width << "x" << size.height << ")\n";

@@ -3,6 +3,7 @@
 // log marks the bands worked.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -161,6 +162,51 @@ TEST(DxCommand, RanksBestFirstAndChoosesByOption) {
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 11);
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
             "prefix,name,distance_km,beam_deg,hour_utc,band,freq_mhz,status,snr_db,signal_dbm,muf_mhz,multipath");
+}
+
+// The text view fits the terminal's width (COLUMNS stands for it here): at 80
+// columns the ten bands in cells of three with a legend, every line shorter
+// than the width; with room, or with no width known, the status words.
+TEST(DxCommand, TheTextViewFitsTheWidth) {
+  const auto dir = testing::freshFolder();
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  };
+  const char* before = std::getenv("COLUMNS");
+  const std::string saved = before ? before : "";
+  ::setenv("COLUMNS", "80", 1);
+  const Result narrow = dx({"--prefix", "W6,PY,G,JA,VK,ZS"}, dir);
+  ::setenv("COLUMNS", "132", 1);
+  const Result wide = dx({"--prefix", "W6,PY,G,JA,VK,ZS"}, dir);
+  ::unsetenv("COLUMNS");
+  const Result unknown = dx({"--prefix", "W6,PY,G,JA,VK,ZS"}, dir);
+  const Result json80 = dx({"--json", "--prefix", "W6,PY,G,JA,VK,ZS"}, dir);
+  if (before) ::setenv("COLUMNS", saved.c_str(), 1);
+  ASSERT_EQ(narrow.status, 0) << narrow.err;
+
+  const auto n = lines(narrow.out);
+  ASSERT_EQ(n.size(), 10u);  // heading in two lines, legend, column heads, six entities
+  for (const std::string& l : n) EXPECT_LT(l.size(), 80u) << l;
+  EXPECT_EQ(n[2], " G  Good  F  Fair  P  Poor  7% above MUF  C  Closed  - not used");
+  EXPECT_EQ(n[3], "Pfx   Entity                    km  Deg 80m 60m 40m 30m 20m 17m 15m 12m 10m  6m");
+  for (std::size_t k = 4; k < n.size(); ++k) EXPECT_EQ(n[k].size(), 79u) << n[k];
+
+  for (const Result* r : {&wide, &unknown}) {
+    const auto w = lines(r->out);
+    ASSERT_EQ(w.size(), 8u);
+    EXPECT_EQ(w[1].substr(0, 43), "Pfx   Entity                 km  Deg    80m");
+    EXPECT_NE(w[2].find("Closed"), std::string::npos);
+  }
+  EXPECT_EQ(wide.out, unknown.out);
+  // The same entities in the same order in every view, the JSON's too.
+  const json j = json::parse(json80.out);
+  for (std::size_t k = 0; k < 6; ++k) {
+    const std::string pfx = j["entities"][k]["prefix"];
+    EXPECT_EQ(n[k + 4].substr(0, pfx.size() + 1), pfx + " ") << k;
+  }
 }
 
 TEST(DxCommand, BadOptionsAreOneLineWithStatusTwo) {
