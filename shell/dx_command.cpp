@@ -194,11 +194,20 @@ Worked readWorked(const std::string& path, const std::string& tablePath, const s
 struct Ranked {
   std::size_t entity = 0;
   int bestGrade = -1;
+  int16 bestPP = 0;  // the probability, which ranks points open above the MUF before their SN
   float bestSN = 0;
   std::size_t bestHour = 0, bestBand = 0;
   float DIST = 0;
   int16 LAZ = 0;
 };
+
+// Best first: by the rating (Good, Fair, Poor, above the MUF, Closed), above
+// the MUF by the probability shown, then by SNR.
+bool before(int grade, int16 PP, float SN, int otherGrade, int16 otherPP, float otherSN) {
+  if (grade != otherGrade) return grade > otherGrade;
+  if (PP != otherPP) return PP > otherPP;
+  return SN > otherSN;
+}
 
 Ranked rank(const DxScan& s, std::size_t i, const Emission& em) {
   Ranked r;
@@ -214,8 +223,10 @@ Ranked rank(const DxScan& s, std::size_t i, const Emission& em) {
         first = false;
       }
       const int g = grade(pt, em);
-      if (g > r.bestGrade || (g == r.bestGrade && pt.r.SN > r.bestSN)) {
+      const int16 PP = g == 1 ? pt.r.PP : int16(0);
+      if (before(g, PP, pt.r.SN, r.bestGrade, r.bestPP, r.bestSN)) {
         r.bestGrade = g;
+        r.bestPP = PP;
         r.bestSN = pt.r.SN;
         r.bestHour = h;
         r.bestBand = b;
@@ -646,8 +657,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     rows.push_back(r);
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Ranked& a, const Ranked& b) {
-    if (a.bestGrade != b.bestGrade) return a.bestGrade > b.bestGrade;
-    return a.bestSN > b.bestSN;
+    return before(a.bestGrade, a.bestPP, a.bestSN, b.bestGrade, b.bestPP, b.bestSN);
   });
 
   // The emission as the main menu names it ("SSB", "RTTY"), the new ones as typed.

@@ -133,6 +133,18 @@ TEST(DxCommand, RanksBestFirstAndChoosesByOption) {
   };
   for (std::size_t k = 1; k < j["entities"].size(); ++k)
     EXPECT_LE(rank(j["entities"][k]), rank(j["entities"][k - 1])) << k;
+  // Entities open only above the MUF: the higher probability first (3% came
+  // before 50% when they went by SNR).
+  const json night = json::parse(dx({"--json", "--emission", "CW", "--hours", "22-2"}, dir).out);
+  int aboveMuf = 0;
+  for (std::size_t k = 1; k < night["entities"].size(); ++k) {
+    const json &a = night["entities"][k - 1], &b = night["entities"][k];
+    if (rank(a) != 1 || rank(b) != 1) continue;
+    ++aboveMuf;
+    EXPECT_GE(std::stoi(a["best"]["status"].get<std::string>()), std::stoi(b["best"]["status"].get<std::string>()))
+        << a["prefix"] << " " << b["prefix"];
+  }
+  EXPECT_GT(aboveMuf, 3);
 
   const json good = json::parse(dx({"--json", "--min", "good"}, dir).out);
   for (const auto& e : good["entities"]) EXPECT_EQ(e["best"]["status"], "Good");
