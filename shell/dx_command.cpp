@@ -89,20 +89,43 @@ struct Worked {
   bool has(const std::string& prefix, std::size_t band) const { return bands.count({prefix, band}) > 0; }
 };
 
-std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands) {
+// The band names of the log format, those this program does not rate included.
+bool adifBandName(const std::string& name) {
+  static const std::set<std::string> kNames = {"2190M", "630M", "560M",  "160M", "80M",  "60M",  "40M", "30M", "20M",
+                                               "17M",   "15M",  "12M",   "10M",  "8M",   "6M",   "5M",  "4M",  "2M",
+                                               "1.25M", "70CM", "33CM",  "23CM", "13CM", "9CM",  "6CM", "3CM", "1.25CM",
+                                               "6MM",   "4MM",  "2.5MM", "2MM",  "1MM",  "SUBMM"};
+  return kNames.count(upper(name)) > 0;
+}
+
+// The scan's index of a QSO's band (bands.size() for none of them), from BAND,
+// else FREQ. A BAND or FREQ that does not read is told on one line naming the
+// record and the field; the QSO still counts for its entity.
+std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands, const std::string& path, std::ostream& err) {
   auto field = [&](const char* n) {
     auto it = r.fields.find(n);
     return it == r.fields.end() ? std::string() : it->second;
   };
+  auto warn = [&](const char* name, const std::string& value, const char* what) {
+    err << "orba36: warning: " << path << ": record " << r.number << ", field " << name << ": \"" << value
+        << "\" is not " << what << "\n";
+  };
   const AmateurBand* found = nullptr;
-  if (const std::string b = field("BAND"); !b.empty()) found = findBand(b);
+  const std::string b = field("BAND");
+  if (!b.empty()) {
+    found = findBand(b);
+    if (!found && !adifBandName(b)) warn("BAND", b, "a band");
+  }
   if (!found) {
     char* end = nullptr;
     const std::string f = field("FREQ");
     const double mhz = std::strtod(f.c_str(), &end);
-    if (!f.empty() && end != f.c_str())
-      for (const AmateurBand& b : amateurBands())
-        if (mhz >= b.low && mhz <= b.high) found = &b;
+    if (!f.empty() && (end == f.c_str() || *end != '\0' || !(mhz > 0))) {
+      warn("FREQ", f, "a frequency in MHz");
+    } else if (!f.empty()) {
+      for (const AmateurBand& a : amateurBands())
+        if (mhz >= a.low && mhz <= a.high) found = &a;
+    }
   }
   for (std::size_t k = 0; k < bands.size(); ++k)
     if (bands[k].band == found) return k;
@@ -138,7 +161,7 @@ Worked readWorked(const std::string& path, const std::string& tablePath, const s
 
   for (const AdifRecord& r : log.records) {
     ++w.qsos;
-    const std::size_t band = bandOf(r, bands);
+    const std::size_t band = bandOf(r, bands, path, err);
     std::vector<std::string> prefixes;
     auto field = [&](const char* n) {
       auto it = r.fields.find(n);

@@ -274,12 +274,15 @@ TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
                         "<CALL:5>G3ABC <FREQ:6>7.0740 <EOR>\n"
                         "<CALL:x>VK2X <BAND:3>40m <EOR>\n"
                         "<CALL:4>ZL1A <COUNTRY:9>Australia <BAND:3>15m <EOR>\n"
-                        "<CALL:8>K1ABC/MM <DXCC:3>339 <BAND:3>10m <EOR>\n";
+                        "<CALL:8>K1ABC/MM <DXCC:3>339 <BAND:3>10m <EOR>\n"
+                        "<CALL:5>G3XYZ <BAND:4>20mm <EOR>\n"
+                        "<CALL:6>JA1XYZ <FREQ:4>abcd <EOR>\n"
+                        "<CALL:5>G4XYZ <BAND:4>160m <FREQ:5>1.840 <EOR>\n";
   const std::vector<std::string> args = {"--json", "--prefix", "JA,G,VK,ZL", "--needed", log};
   Result r = dx(args, dir);
   ASSERT_EQ(r.status, 0) << r.err;
   auto worked = workedBands(json::parse(r.out));
-  EXPECT_EQ(json::parse(r.out)["inputs"]["log"], json::parse(R"({"file":")" + log + R"(","qsos":4,"placed":4})"));
+  EXPECT_EQ(json::parse(r.out)["inputs"]["log"], json::parse(R"({"file":")" + log + R"(","qsos":7,"placed":7})"));
   const std::vector<std::string> ja = {"20m", "10m"};  // the last by its DXCC number, Japan
   EXPECT_EQ(worked["JA"], ja);
   EXPECT_EQ(worked["G"], std::vector<std::string>{"40m"});
@@ -287,7 +290,10 @@ TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
   EXPECT_EQ(worked.count("ZL"), 0u);
   EXPECT_EQ(r.err, "orba36: warning: " + log + ": record 3, field CALL: its length \"x\" is not a number\n" +
                        "orba36: warning: no call-sign table ORBA.PFX beside the location file; calls are placed by the "
-                       "DXCC and COUNTRY fields and the location file's prefixes\n");
+                       "DXCC and COUNTRY fields and the location file's prefixes\n" +
+                       // A band or frequency that does not read: the QSO counts, on no band.
+                       "orba36: warning: " + log + ": record 6, field BAND: \"20mm\" is not a band\n" +
+                       "orba36: warning: " + log + ": record 7, field FREQ: \"abcd\" is not a frequency in MHz\n");
 
   std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
   r = dx(args, dir);
