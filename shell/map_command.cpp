@@ -50,12 +50,7 @@ std::vector<std::string> split(const std::string& s, char by) {
   return parts;
 }
 
-// A single-precision value in its shortest decimal form.
-Json real(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
-}
+using cli::real;
 
 std::string realText(float v) {
   char buf[32];
@@ -264,25 +259,25 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
 
   if (json) {
     Json j;
+    // The inputs as calc, chart and bands give them, less the remote site
+    // (every point is one), with the grid, region and projection; the
+    // bandwidth is the emission's where the emission rates the points, and
+    // best-band has no one frequency.
+    const bool rated = r.value == MapValue::Status || r.value == MapValue::BestBand;
+    Json inputs = cli::inputsJson(p, o.calls, r.emission, rated ? emissionByCode(r.emission).RBW : int(p.RBW));
+    inputs.erase("remote");
+    if (r.value == MapValue::BestBand) inputs["freq_mhz"] = nullptr;
+    inputs["grid"] = step;
+    inputs["region"] = Json::array({region.south, region.north, region.west, region.east});
+    inputs["projection"] = projection;
+    j["format"] = cli::kJsonFormat;
+    j["inputs"] = inputs;
     j["value"] = mapValueName(r.value);
     j["unit"] = r.value == MapValue::Snr           ? "dB"
                 : r.value == MapValue::Signal      ? "dBm"
                 : r.value == MapValue::Probability ? "%"
                 : r.value == MapValue::Status      ? "level"
                                                    : "MHz";
-    j["parameters"] = Json{{"frequency", real(p.FR)},
-                           {"emission", r.emission},
-                           {"date", p.DATETEXT.substr(p.DATETEXT.find_first_not_of(' '))},
-                           {"time", p.TIMETEXT},
-                           {"flux", p.FLUX},
-                           {"ssn", p.SSN},
-                           {"a_index", p.AINDEX},
-                           {"power", real(p.POWER)},
-                           {"bandwidth", p.RBW},
-                           {"local", Json{{"name", trimRight(p.LNAME)}, {"lat", real(p.LLAT)}, {"lon", real(p.LLON)}}},
-                           {"grid", step},
-                           {"region", Json::array({region.south, region.north, region.west, region.east})},
-                           {"projection", projection}};
     Json steps = Json::array();
     for (const LegendStep& s : legend.steps) steps.push_back(s.label);
     j["steps"] = steps;

@@ -80,9 +80,8 @@ void writeWithSolar(std::ostream& out, const std::string& produced, bool json, c
 
   Json body = Json::parse(produced);
   Json whole;
-  const char* inputs = body.is_object() && body.contains("inputs") ? "inputs" : "parameters";
-  if (body.is_object() && body.contains(inputs) && body[inputs].is_object()) {
-    body[inputs]["solar"] = s;
+  if (body.is_object() && body.contains("inputs") && body["inputs"].is_object()) {
+    body["inputs"]["solar"] = s;
     whole = body;
   } else if (body.is_object()) {
     whole = Json{{"solar", s}};

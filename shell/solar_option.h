@@ -27,8 +27,7 @@ struct SolarUse {
 SolarUse useSolar(const Options& o, Params& p, std::ostream& err);
 
 // The output as produced, with the solar heading: a first line of text, or in
-// JSON a "solar" key in its "inputs" (or the map's "parameters"; in front
-// when it has neither).
+// JSON a "solar" key in its "inputs" (in front when it has none).
 void writeWithSolar(std::ostream& out, const std::string& produced, bool json, const SolarUse& solar);
 
 }  // namespace orba::cli

@@ -96,6 +96,35 @@ TEST(MapCommand, EachPointIsThePredictionOfCalcAndBands) {
   EXPECT_EQ(compared, 6);
 }
 
+// The map's JSON begins as calc's: the format and the same inputs, less the
+// remote site (every point is one), with the grid, region and projection;
+// best-band names no one frequency, and rates at the emission's bandwidth.
+TEST(MapCommand, TheJsonInputsAreCalcsWithTheGrid) {
+  auto dir = testing::freshFolder();
+  const Result c = run(with({"calc", "--json", "--remote", "10,10"}), dir);
+  const Result m = run(with({"map", "--json", "--grid", "10", "--projection", "azimuthal"}), dir);
+  ASSERT_EQ(m.status, 0) << m.err;
+  const json map = json::parse(m.out);
+  json calc = json::parse(c.out);
+  EXPECT_EQ(map["format"], calc["format"]);
+  EXPECT_EQ(map.begin().key(), "format");
+  calc["inputs"].erase("remote");
+  calc["inputs"]["emission"] = "SS";
+  calc["inputs"]["grid"] = 10.0;
+  calc["inputs"]["region"] = json::parse("[-90.0, 90.0, 180.0, -180.0]");
+  calc["inputs"]["projection"] = "azimuthal";
+  EXPECT_EQ(map["inputs"], calc["inputs"]);
+  EXPECT_EQ(map["inputs"]["date"], "2024-03-20");
+
+  const json best = json::parse(
+      run(with({"map", "--json", "--grid", "10", "--value", "best-band", "--emission", "FT8", "--bandwidth", "500"}),
+          dir)
+          .out);
+  EXPECT_TRUE(best["inputs"]["freq_mhz"].is_null());
+  EXPECT_EQ(best["inputs"]["bandwidth_hz"], 2500);
+  EXPECT_EQ(best["inputs"]["emission"], "FT8");
+}
+
 TEST(MapCommand, TheThreadCountChangesNoByte) {
   auto dir = testing::freshFolder();
   for (const char* value : {"snr", "status", "best-band"}) {

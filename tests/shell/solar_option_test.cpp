@@ -73,16 +73,16 @@ TEST(SolarOption, IndicesOfTheBulletinActAsTheOptionsWouldWithAHeading) {
   }
 }
 
-// The map has its own heading and "parameters": the line goes into both.
-TEST(SolarOption, TheMapNamesTheIndicesInItsHeadingAndParameters) {
+// The map has its own heading: the line goes into it, and into the "inputs".
+TEST(SolarOption, TheMapNamesTheIndicesInItsHeadingAndInputs) {
   const auto dir = testing::freshFolder();
   const auto base = with({"map", "--grid", "10"}, kWhen);
   const Result given = run(with(base, {"--json", "--flux", "186", "--a-index", "7"}), dir);
   const Result solar = run(with(base, {"--json", "--solar", fixture("wwv_today.txt")}), dir);
   ASSERT_EQ(solar.status, 0) << solar.err;
   json j = json::parse(solar.out);
-  EXPECT_EQ(j["parameters"]["solar"]["flux"], 186);
-  j["parameters"].erase("solar");
+  EXPECT_EQ(j["inputs"]["solar"]["flux"], 186);
+  j["inputs"].erase("solar");
   EXPECT_EQ(j, json::parse(given.out));
   const Result text = run(with(base, {"--no-color", "--solar", fixture("wwv_today.txt")}), dir);
   EXPECT_NE(text.out.find("\nSolar indices: flux 186, A index 7"), std::string::npos) << text.out;
