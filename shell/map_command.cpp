@@ -119,7 +119,7 @@ std::string trimRight(std::string s) {
 // The heading: what the map shows, then the printed heading's lines of the
 // date, indices, bandwidth, local site, frequency, time and emission.
 std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const std::string& projection, double step,
-                                    const std::string& emission, bool rated) {
+                                    const std::string& emission, bool rated, bool bands) {
   std::vector<std::string> h;
   std::ostringstream title;
   title << "COVERAGE MAP  " << legend.title << ", " << projection << ", every " << realText(float(step)) << " degrees";
@@ -130,8 +130,15 @@ std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const
   // The rating is that of the emission's bandwidth.
   if (rated) q.RBW = emissionByCode(emission).RBW;
   for (const std::string& line : split(printedText(printedHeading(q, HeaderPath{})), '\n')) {
-    const std::string t = trimRight(line);
+    std::string t = trimRight(line);
     if (t.empty() || t[0] == '*' || t.find("BAND OPENINGS") != std::string::npos) continue;
+    // The best band rates each band at its own frequency: no one frequency is used.
+    const auto freq = t.find("Frequency"), time = t.find("Time");
+    if (bands && freq != std::string::npos && time != std::string::npos && time > freq) {
+      std::string b = "Bands  80m to 6m (usual frequencies)";
+      b.append(b.size() < time - freq ? time - freq - b.size() : 1, ' ');
+      t.replace(freq, time - freq, b);
+    }
     h.push_back(t);
   }
   return h;
@@ -244,7 +251,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   for (const MapPoint& pt : points) m.steps.push_back(pt.step);
   m.legend = legend;
   m.heading = mapHeading(p, legend, azimuthal ? "azimuthal equidistant" : "plate carree", step, r.emission,
-                         r.value == MapValue::Status || r.value == MapValue::BestBand);
+                         r.value == MapValue::Status || r.value == MapValue::BestBand, r.value == MapValue::BestBand);
   if (!o.solarHeading.empty()) m.heading.push_back(o.solarHeading);
   m.coast = &builtInCoastline();
   if (!o.noGreyline) m.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);

@@ -267,6 +267,11 @@ TEST(MapCommand, TheTerminalMapIntoAPipeIsPlainText) {
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
   EXPECT_NE(r.out.find("COVERAGE MAP"), std::string::npos);
   EXPECT_NE(r.out.find('@'), std::string::npos);  // the local site, in plain text
+  EXPECT_NE(r.out.find("\n    Frequency  14.1  MHz.                   Time 14:00"), std::string::npos) << r.out;
+  // The best band rates each band at its own frequency: the heading names no one frequency.
+  r = run(with({"map", "--grid", "10", "--value", "best-band"}), dir);
+  EXPECT_EQ(r.out.find("Frequency"), std::string::npos);
+  EXPECT_NE(r.out.find("\n    Bands  80m to 6m (usual frequencies)    Time 14:00"), std::string::npos) << r.out;
 }
 
 TEST(MapCommand, ChartJsonWithAPictureIsPrintedNotDropped) {
