@@ -105,6 +105,11 @@ std::string ageText(double seconds) {
   return std::to_string(hours / 24) + " days";
 }
 
+std::string issuedAgoText(double seconds) {
+  if (seconds <= -60) return ageText(-seconds) + " after this computer's clock";
+  return ageText(seconds) + " ago";
+}
+
 // A number counts only when something follows it, so a file cut inside one
 // reads as missing that line. ":Issued: 2024 May 10 2105 UTC", "Solar flux 186 and estimated planetary
 // A-index 7." and "The estimated planetary K-index at 1200 UTC on 15 June was

@@ -49,4 +49,9 @@ std::string utcText(std::time_t t);
 // "40 min", "5 h", "3 days".
 std::string ageText(double seconds);
 
+// The age of an issue time, seconds after it: "2 h ago", or when the time is
+// a minute or more after the computer's clock "40 min after this computer's
+// clock" (a clock behind, or an issue time misread), never a negative age.
+std::string issuedAgoText(double seconds);
+
 }  // namespace orba

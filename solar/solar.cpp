@@ -119,6 +119,9 @@ SolarLoad loadSolar(const std::string& sources, const SolarSettings& s) {
     if (i.issued && double(s.now - *i.issued) > s.staleSeconds)
       load.warnings.push_back(name + ": the indices were issued " + ageText(double(s.now - *i.issued)) + " ago (" +
                               utcText(*i.issued) + ")");
+    if (i.issued && double(s.now - *i.issued) <= -s.aheadSeconds)
+      load.warnings.push_back(name + ": the indices were issued " + utcText(*i.issued) + ", " +
+                              issuedAgoText(double(s.now - *i.issued)) + "; is the clock right?");
     if (!i.issued) load.warnings.push_back(name + ": the " + i.product + " gives no issue time");
     if (i.flux) load.flux = i.flux;
     if (i.aIndex) load.aIndex = i.aIndex;
@@ -143,7 +146,8 @@ std::string solarHeading(const SolarLoad& load, std::time_t now) {
     from += from.empty() ? "" : "; ";
     from += src.indices.product + " " + src.name;
     if (src.indices.issued)
-      from += ", issued " + utcText(*src.indices.issued) + " (" + ageText(double(now - *src.indices.issued)) + " ago)";
+      from +=
+          ", issued " + utcText(*src.indices.issued) + " (" + issuedAgoText(double(now - *src.indices.issued)) + ")";
     if (src.cached) from += ", from the cache";
   }
   return "Solar indices: " + (values.empty() ? std::string("none used") : values) + " from " + from;

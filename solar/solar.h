@@ -17,6 +17,7 @@ struct SolarSettings {
   std::string cacheFolder;         // where fetched bodies are kept; empty: no cache
   double cacheSeconds = 3 * 3600;  // a cached body younger than this is used without a fetch
   double staleSeconds = 6 * 3600;  // indices issued longer ago than this are warned of
+  double aheadSeconds = 15 * 60;   // and those issued this much after the clock
   FetchSettings fetch;
 };
 

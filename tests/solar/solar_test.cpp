@@ -94,6 +94,33 @@ TEST(SolarSources, LaterSourcesFillAndOverrideAndOldIndicesAreWarnedOf) {
                                         "K-index JSON " + fixture("kp_objects.json") +
                                         ", issued 2026-12-24 06:00 UTC (9 h ago)");
 
+  // Issued after the computer's clock: said so, never a negative age; a
+  // warning when it is more than a few minutes (the clock behind, or the time misread).
+  const struct {
+    const char* now;
+    const char* heading;
+    std::size_t warnings;
+  } ahead[] = {
+      {"2026-12-24 12:05", "0 min ago", 0},
+      {"2026-12-24 12:04", "1 min after this computer's clock", 0},
+      {"2026-12-24 11:30", "35 min after this computer's clock", 1},
+      {"2026-12-24 10:05", "2 h after this computer's clock", 1},
+  };
+  for (const auto& c : ahead) {
+    s.now = at(c.now);
+    l = loadSolar(fixture("wwv_today.txt"), s);
+    ASSERT_TRUE(l.ok) << l.error;
+    EXPECT_EQ(solarHeading(l, s.now), "Solar indices: flux 186, A index 7, K index 3 from bulletin " +
+                                          fixture("wwv_today.txt") + ", issued 2026-12-24 12:05 UTC (" + c.heading +
+                                          ")");
+    ASSERT_EQ(l.warnings.size(), c.warnings) << c.now;
+    if (c.warnings) {
+      EXPECT_EQ(l.warnings[0], fixture("wwv_today.txt") + ": the indices were issued 2026-12-24 12:05 UTC, " +
+                                   c.heading + "; is the clock right?");
+    }
+  }
+  s.now = at("2026-12-24 15:00");
+
   EXPECT_EQ(loadSolar(fixture("none.txt"), s).error, fixture("none.txt") + ": cannot be read");
   EXPECT_EQ(loadSolar("ftp://example.invalid/wwv.txt", s).error,
             "ftp://example.invalid/wwv.txt: only http and https URLs are fetched");
