@@ -85,6 +85,12 @@ double valueIn(const std::string& option, const std::string& text, const ParamRu
   return v;
 }
 
+int threadsOption(const std::string& text) {
+  static constexpr ParamRule kThreadsRule{"threads", 0, 1024, Number::Whole, ""};
+  if (text.empty()) return 0;
+  return int(valueIn("threads", text, kThreadsRule, "a whole number of threads from 0 (every core) to 1024"));
+}
+
 // ---------------------------------------------------------------------------
 // Parameters: the settings file of the folder, then the options
 

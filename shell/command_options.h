@@ -46,6 +46,10 @@ std::string span(const ParamRule& r);
 // within the rule's range; refuses anything else.
 double valueIn(const std::string& option, const std::string& text, const ParamRule& r, const std::string& accepted);
 
+// --threads of dx and the map: a whole number from 0 to 1024, 0 (and no
+// value) for every core.
+int threadsOption(const std::string& text);
+
 // The settings file at settingsPath, or the built-in defaults.
 void loadDefaults(Params& p, const std::string& settingsPath, std::ostream& err);
 // The options over those values; throws UsageError or FileError.

@@ -32,7 +32,6 @@ using Json = nlohmann::ordered_json;
 // The ranges of dx's own options.
 constexpr ParamRule kDxHourRule{"dx hour", 0, 23, Number::Whole, ""};
 constexpr ParamRule kDxNextRule{"dx next", 1, 24, Number::Whole, ""};
-constexpr ParamRule kDxThreadsRule{"dx threads", 0, 1024, Number::Whole, ""};
 
 std::vector<std::string> splitList(const std::string& text) {
   std::vector<std::string> out;
@@ -572,7 +571,7 @@ CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions
   auto* needed =
       dx->add_option("--needed", d.needed, "ADIF log: mark the bands each entity was worked on")->type_name("LOG.adi");
   dx->add_flag("--only-needed", d.onlyNeeded, "Only entities open on a band not yet worked")->needs(needed);
-  dx->add_option("--threads", d.threads, "Threads (default: every core)")->type_name("N");
+  dx->add_option("--threads", d.threads, "Threads to compute on (default or 0: every core)")->type_name("N");
   auto* csv = dx->add_flag("--csv", d.csv, "Comma-separated output, one row per entity, hour and band");
   dx->get_option("--json")->excludes(csv);
   dx->add_flag("--no-color", d.noColor, "Plain text on a terminal too");
@@ -611,10 +610,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     else
       refuse("min", d.min, "good, fair or poor");
   }
-  int threads = 0;
-  if (!d.threads.empty())
-    threads =
-        int(valueIn("threads", d.threads, kDxThreadsRule, "a whole number of threads from 0 (every core) to 1024"));
+  const int threads = threadsOption(d.threads);
 
   const bool hoursMode = !d.hours.empty() || !d.next.empty();
   scan.hours = windowHours(d, p);

@@ -20,6 +20,7 @@
 #include "render/terminal_map.h"
 #include "settings/amateur_bands.h"
 #include "settings/param_rules.h"
+#include "shell/command_options.h"
 #include "shell/map_runner.h"
 #include "shell/presentation.h"
 #include "shell/printed_text.h"
@@ -190,7 +191,7 @@ void addMapOptions(CLI::App* c, MapOptions& o) {
   c->add_option("--svg", o.svg, "Write the map as an SVG picture")->type_name("FILE");
   c->add_option("--size", o.size, "Picture size in pixels (default 1600x960, azimuthal 1100x1250)")->type_name("WxH");
   c->add_flag("--csv", o.csv, "One line a point: latitude, longitude, value")->excludes("--json");
-  c->add_option("--threads", o.threads, "Threads to compute on (default every core)")->type_name("N");
+  c->add_option("--threads", o.threads, "Threads to compute on (default or 0: every core)")->type_name("N");
   c->add_flag("--no-greyline", o.noGreyline, "Leave out the day/night terminator");
   c->add_option("--mark", o.mark, "Draw the points of a file of LAT,LON,NAME lines")->type_name("FILE");
   c->add_flag("--no-color", o.noColour, "Plain text on the terminal");
@@ -218,13 +219,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   }
   const std::string projection = o.projection.empty() ? "plate" : o.projection;
   if (projection != "plate" && projection != "azimuthal") refuse("projection", o.projection, "plate or azimuthal");
-  r.threads = 0;
-  if (!o.threads.empty()) {
-    double t;
-    if (!readNumber(o.threads, t) || t != std::floor(t) || t < 1 || t > 1024)
-      refuse("threads", o.threads, "a whole number of threads from 1 to 1024");
-    r.threads = int(t);
-  }
+  r.threads = cli::threadsOption(o.threads);
   const bool azimuthal = projection == "azimuthal";
   const Size size = pictureSize(o.size, azimuthal ? Size{1100, 1250} : Size{1600, 960});
   std::vector<Mark> marks;

@@ -142,6 +142,8 @@ TEST(MapCommand, TheThreadCountChangesNoByte) {
   EXPECT_EQ(csv.out.substr(0, 14), "lat,lon,value\n");
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 1 + 19 * 36);
   EXPECT_EQ(csv.out, run(with({"map", "--csv", "--grid", "10", "--threads", "1"}), dir).out);
+  // 0 is every core, as for dx.
+  EXPECT_EQ(csv.out, run(with({"map", "--csv", "--grid", "10", "--threads", "0"}), dir).out);
 }
 
 // Pixel of a PNG as 0xRRGGBB, and the picture's size.
@@ -298,8 +300,8 @@ TEST(MapCommand, BadOptionsAreRefusedOnOneLine) {
       {"--band", "11m"},
       {"--band", "30m"},
       {"--projection", "mercator"},
-      {"--threads", "0"},
       {"--threads", "1.5"},
+      {"--threads", "1025"},
       {"--size", "10x10"},
       {"--size", "800"},
       {"--emission", "PSK"},
