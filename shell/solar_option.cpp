@@ -10,16 +10,16 @@ namespace orba::cli {
 
 SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   SolarUse use;
-  std::string spec = o.solar;
-  if (spec.empty())
-    if (const char* env = std::getenv("ORBA_SOLAR")) spec = env;
-  if (spec.empty()) return use;
+  std::string sources = o.solar;
+  if (sources.empty())
+    if (const char* env = std::getenv("ORBA_SOLAR")) sources = env;
+  if (sources.empty()) return use;
 
   SolarSettings s;
   s.now = std::time(nullptr);
   s.cacheFolder = solarCacheFolder();
   s.fetch.userAgent = std::string("orba36/") + ORBA_VERSION + " (HF propagation prediction)";
-  SolarLoad load = loadSolar(spec, s);
+  SolarLoad load = loadSolar(sources, s);
   if (!load.ok) throw FileError{load.error};
   for (const std::string& w : load.warnings) err << "orba36: warning: " << w << "\n";
 
