@@ -26,6 +26,21 @@ PresentationTitle presentationTitle(const Params& p) {
 void Orba36::presentationHeader(const HeaderPath& path, bool printHeading) {
   const auto& C = p.CLR;
   const bool bands = p.presentation() == Presentation::BandOpenings;
+  // A site's row: its label, its name highlighted, its latitude and longitude.
+  const auto siteRow = [&](const char* label, const std::string& name, float lat, float lon) {
+    s.tab(5);
+    s.print(label);
+    s.color(C[Role::Highlight]);
+    s.print(name);
+    s.color(C[Role::Label]);
+    s.tab(45);
+    s.print("Latitude ");
+    s.number(lat);
+    s.tab(61);
+    s.print("Longitude ");
+    s.number(lon);
+    s.newline();
+  };
   s.cls();
   s.color(C[Role::BarText], C[Role::Bar]);
   PresentationTitle title = presentationTitle(p);
@@ -50,18 +65,7 @@ void Orba36::presentationHeader(const HeaderPath& path, bool printHeading) {
   s.number(p.RBW);
   s.newline();
 
-  s.tab(5);
-  s.print("Local Site  ");
-  s.color(C[Role::Highlight]);
-  s.print(p.LNAME);
-  s.color(C[Role::Label]);
-  s.tab(45);
-  s.print("Latitude ");
-  s.number(p.LLAT);
-  s.tab(61);
-  s.print("Longitude ");
-  s.number(p.LLON);
-  s.newline();
+  siteRow("Local Site  ", p.LNAME, p.LLAT, p.LLON);
 
   if (bands) {
     s.tab(5);
@@ -77,18 +81,7 @@ void Orba36::presentationHeader(const HeaderPath& path, bool printHeading) {
     s.color(C[Role::Label]);
     s.newline();
   } else {
-    s.tab(5);
-    s.print("Remote Site ");
-    s.color(C[Role::Highlight]);
-    s.print(p.RNAME);
-    s.color(C[Role::Label]);
-    s.tab(45);
-    s.print("Latitude ");
-    s.number(p.RLAT);
-    s.tab(61);
-    s.print("Longitude ");
-    s.number(p.RLON);
-    s.newline();
+    siteRow("Remote Site ", p.RNAME, p.RLAT, p.RLON);
     s.tab(5);
     s.print("Local Beam Heading");
     s.number(path.LAZ);
