@@ -335,13 +335,14 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   const double indent = 20 + textWidth(cr, m.legend.title + ":", size);
   const double my = legendRow(cr, m.legend.steps, indent, ly, width - 10, size) + size * 1.6;
   std::vector<LegendMark> marks;
-  if (m.coast) marks.push_back({"coast and borders", [](cairo_t* c, double x, double yy, double s) {
-                                  cairo_move_to(c, x, yy - s * 0.45);
-                                  cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
-                                  cairo_set_source_rgb(c, 0.1, 0.1, 0.1);
-                                  cairo_set_line_width(c, 1.2);
-                                  cairo_stroke(c);
-                                }});
+  if (m.coast)
+    marks.push_back({"coast and borders", [](cairo_t* c, double x, double yy, double s) {
+                       cairo_move_to(c, x, yy - s * 0.45);
+                       cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
+                       cairo_set_source_rgb(c, 0.1, 0.1, 0.1);
+                       cairo_set_line_width(c, 1.2);
+                       cairo_stroke(c);
+                     }});
   if (m.sun) {
     marks.push_back({"day/night terminator (greyline)", [](cairo_t* c, double x, double yy, double s) {
                        cairo_move_to(c, x, yy - s * 0.45);
@@ -688,10 +689,11 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
          cairo_stroke(cc);
        }},
   };
-  if (c.nowHour >= 0) marks.push_back({"the prediction's hour", [](cairo_t* cc, double x, double yy, double s) {
-                                         cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
-                                         casedLine(cc, kNow, 2, false);
-                                       }});
+  if (c.nowHour >= 0)
+    marks.push_back({"the prediction's hour", [](cairo_t* cc, double x, double yy, double s) {
+                       cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
+                       casedLine(cc, kNow, 2, false);
+                     }});
   markRow(cr, marks, indent, my, width - 10, size);
 }
 

@@ -2,8 +2,8 @@
 // terminator, sub-solar point, sites, legend, heading) and the 24-hour chart,
 // either as a heat map (hours across, frequency up, each cell in the colour
 // of its step, MUF and LUF lines, the optimum marked, multipath hatched, the
-// current hour framed) or as the screen chart's cells and colours. A picture is written to a temporary file beside the target and
-// renamed over it, so a failed write leaves no half-written file.
+// current hour framed) or as the screen chart's cells and colours. A picture is written to a temporary file beside the
+// target and renamed over it, so a failed write leaves no half-written file.
 #pragma once
 
 #include <string>
@@ -51,11 +51,11 @@ struct ChartCharacter {
 struct ChartPicture {
   ChartStyle style = ChartStyle::Heat;
   std::vector<std::string> heading;
-  std::vector<ChartPictureRow> rows;  // 24, from hour 0
-  std::vector<LegendStep> legend;     // the text chart's cell colours explained
+  std::vector<ChartPictureRow> rows;       // 24, from hour 0
+  std::vector<LegendStep> legend;          // the text chart's cell colours explained
   std::vector<ChartCharacter> characters;  // and its characters
-  Legend heat;                        // the heat map's steps
-  int nowHour = -1;                   // the prediction's hour, framed on the heat map
+  Legend heat;                             // the heat map's steps
+  int nowHour = -1;                        // the prediction's hour, framed on the heat map
 };
 
 // Where the cell of an hour and a whole MHz lies on a chart picture, pixels.

@@ -80,8 +80,8 @@ const Ink kEdge{{128, 128, 128}, 8};
 std::string fgOnly(const Ink& fg, ColourMode mode) {
   switch (mode) {
     case ColourMode::TrueColour:
-      return "\x1b[38;2;" + std::to_string(fg.rgb.r) + ";" + std::to_string(fg.rgb.g) + ";" +
-             std::to_string(fg.rgb.b) + "m";
+      return "\x1b[38;2;" + std::to_string(fg.rgb.r) + ";" + std::to_string(fg.rgb.g) + ";" + std::to_string(fg.rgb.b) +
+             "m";
     case ColourMode::Palette256: return "\x1b[38;5;" + std::to_string(cube(fg.rgb)) + "m";
     case ColourMode::Pc16: return "\x1b[" + std::to_string(fg.pc < 8 ? 30 + kAnsi[fg.pc] : 90 + kAnsi[fg.pc - 8]) + "m";
     case ColourMode::None: break;
@@ -122,8 +122,7 @@ std::vector<std::string> legendLines(const MapLayers& m, int columns, ColourMode
       add("", "blank " + s.label);
       continue;
     }
-    const std::string swatch =
-        mode == ColourMode::None ? std::string(2, s.symbol) : sgr(ink, ink, mode) + "  " + reset;
+    const std::string swatch = mode == ColourMode::None ? std::string(2, s.symbol) : sgr(ink, ink, mode) + "  " + reset;
     add(swatch, s.label);
   }
   auto overlay = [&](Ink ink, char plain, const std::string& label) {
@@ -243,8 +242,7 @@ std::string terminalMap(const MapLayers& m, int columns, int rows, ColourMode mo
       auto q = m.projection->forward({g.south, lon});
       if (!q || (lon > 179.9 && g.wholeWorld())) continue;
       const std::string t = longitudeLabel(lon);
-      labels.push_back(
-          {margin + std::clamp(int(q->x * width) - int(t.size()) / 2, -margin, width - int(t.size())), t});
+      labels.push_back({margin + std::clamp(int(q->x * width) - int(t.size()) / 2, -margin, width - int(t.size())), t});
     }
     std::sort(labels.begin(), labels.end());
     int free = 0;

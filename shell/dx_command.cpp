@@ -308,7 +308,7 @@ struct View {
   const std::vector<Ranked>& rows;
   std::string emission;
   bool hoursMode = false;
-  int columns = 0;  // the terminal's width; 0: no limit
+  int columns = 0;            // the terminal's width; 0: no limit
   bool localIsPoint = false;  // --local gave the site by its coordinates alone
 };
 

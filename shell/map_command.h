@@ -27,8 +27,8 @@ struct MapOptions {
   std::string grid, region, value, band, projection, png, svg, size, threads, mark;
   bool csv = false, noGreyline = false, noColour = false;
   bool localIsPoint = false;  // --local gave the site by its coordinates: the map names them
-  std::string solarHeading;  // with --solar: a heading line saying where the indices came from
-  cli::SiteCalls calls;      // the local site's call sign, for the JSON inputs
+  std::string solarHeading;   // with --solar: a heading line saying where the indices came from
+  cli::SiteCalls calls;       // the local site's call sign, for the JSON inputs
 };
 void addMapOptions(CLI::App* c, MapOptions& o);
 

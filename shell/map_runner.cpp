@@ -244,37 +244,37 @@ Legend mapLegend(MapValue v, bool dB) {
     case MapValue::Snr:
       if (dB)
         return steps("SNR, dB", {{kStepBlack, "<0"},
-                                {kStepDarkRed, "0-10"},
-                                {kStepRed, "10-20"},
-                                {kStepOrange, "20-30"},
-                                {kStepYellow, "30-40"},
-                                {kStepLightGreen, "40-50"},
-                                {kStepGreen, "50+"}});
+                                 {kStepDarkRed, "0-10"},
+                                 {kStepRed, "10-20"},
+                                 {kStepOrange, "20-30"},
+                                 {kStepYellow, "30-40"},
+                                 {kStepLightGreen, "40-50"},
+                                 {kStepGreen, "50+"}});
       return steps("SNR, S-units of 6 dB", {{kStepBlack, "<S0"},
-                                   {kStepDarkRed, "S0-1"},
-                                   {kStepRed, "S2-3"},
-                                   {kStepOrange, "S4-5"},
-                                   {kStepYellow, "S6-7"},
-                                   {kStepLightGreen, "S8-9"},
-                                   {kStepGreen, "S9+"}});
+                                            {kStepDarkRed, "S0-1"},
+                                            {kStepRed, "S2-3"},
+                                            {kStepOrange, "S4-5"},
+                                            {kStepYellow, "S6-7"},
+                                            {kStepLightGreen, "S8-9"},
+                                            {kStepGreen, "S9+"}});
     case MapValue::Signal:
       return steps("Signal, S-units (S9 -73 dBm)", {{kStepBlack, "<S1"},
-                              {kStepDarkRed, "S1-3"},
-                              {kStepRed, "S3-5"},
-                              {kStepOrange, "S5-7"},
-                              {kStepYellow, "S7-9"},
-                              {kStepLightGreen, "S9-S9+20"},
-                              {kStepGreen, "S9+20"}});
+                                                    {kStepDarkRed, "S1-3"},
+                                                    {kStepRed, "S3-5"},
+                                                    {kStepOrange, "S5-7"},
+                                                    {kStepYellow, "S7-9"},
+                                                    {kStepLightGreen, "S9-S9+20"},
+                                                    {kStepGreen, "S9+20"}});
     case MapValue::Status:
       return steps("Band openings rating",
                    {{kStepBlack, "Closed"}, {kStepRed, "Poor"}, {kStepYellow, "Fair"}, {kStepGreen, "Good"}});
     case MapValue::Probability:
       return steps("MUF probability, % (MUF above the frequency)", {{kStepBlack, "<10"},
-                                             {kStepRed, "10-29"},
-                                             {kStepOrange, "30-49"},
-                                             {kStepYellow, "50-69"},
-                                             {kStepLightGreen, "70-89"},
-                                             {kStepGreen, "90+"}});
+                                                                    {kStepRed, "10-29"},
+                                                                    {kStepOrange, "30-49"},
+                                                                    {kStepYellow, "50-69"},
+                                                                    {kStepLightGreen, "70-89"},
+                                                                    {kStepGreen, "90+"}});
     case MapValue::Muf: return bandSteps("MUF, MHz (highest band below it)", false);
     case MapValue::Luf: return bandSteps("LUF, MHz (lowest band above it)", true);
     case MapValue::BestBand: {
