@@ -66,6 +66,7 @@ _orba36() {
       COMPREPLY=($(compgen -W "$codes" -- "${cur^^}")); return ;;
     --value) COMPREPLY=($(compgen -W "snr signal status probability muf luf best-band" -- "${cur,,}")); return ;;
     --projection) COMPREPLY=($(compgen -W "plate azimuthal" -- "${cur,,}")); return ;;
+    --style) COMPREPLY=($(compgen -W "heat text" -- "${cur,,}")); return ;;
     --band) COMPREPLY=($(compgen -W "80m 60m 40m 30m 20m 17m 15m 12m 10m 6m" -- "${cur,,}")); return ;;
     --min) COMPREPLY=($(compgen -W "good fair poor" -- "${cur,,}")); return ;;
     --grid | --region | --size | --threads | --bands | --prefix | --call | --hours | --next) return ;;

@@ -76,6 +76,7 @@ class Projection {
 class PlateCarree : public Projection {
  public:
   explicit PlateCarree(const Region& r) : r_(r) {}
+  const Region& region() const { return r_; }
   double aspect() const override;
   std::optional<PlanePoint> forward(const GeoPoint& g) const override;
   std::optional<GeoPoint> inverse(const PlanePoint& q) const override;

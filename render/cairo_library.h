@@ -12,6 +12,7 @@ namespace orba {
 // clang-format off
 #define ORBA_CAIRO_FUNCTIONS(X) \
   X(cairo_arc) \
+  X(cairo_clip) \
   X(cairo_create) \
   X(cairo_destroy) \
   X(cairo_fill) \
@@ -31,7 +32,9 @@ namespace orba {
   X(cairo_save) \
   X(cairo_scale) \
   X(cairo_select_font_face) \
+  X(cairo_set_dash) \
   X(cairo_set_font_size) \
+  X(cairo_set_line_cap) \
   X(cairo_set_line_join) \
   X(cairo_set_line_width) \
   X(cairo_set_source_rgb) \
@@ -69,6 +72,9 @@ const CairoLibrary* cairoLibrary();
 #ifndef ORBA_CAIRO_NO_CALLS
 #define ORBA_CAIRO_CALL(name) (::orba::cairoLibrary()->name)
 #define cairo_arc ORBA_CAIRO_CALL(cairo_arc)
+#define cairo_clip ORBA_CAIRO_CALL(cairo_clip)
+#define cairo_set_dash ORBA_CAIRO_CALL(cairo_set_dash)
+#define cairo_set_line_cap ORBA_CAIRO_CALL(cairo_set_line_cap)
 #define cairo_create ORBA_CAIRO_CALL(cairo_create)
 #define cairo_destroy ORBA_CAIRO_CALL(cairo_destroy)
 #define cairo_fill ORBA_CAIRO_CALL(cairo_fill)

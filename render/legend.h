@@ -21,6 +21,18 @@ struct Rgb {
 // The 16 colours of the program's screens (PC order: 0 black, 1 blue, ... 15 white).
 Rgb pcColour(int index);
 
+// fg where it reads on bg, else black or white, whichever stands out more
+// (the screens' light cyan on their cyan is hard to read on paper).
+Rgb readableOn(Rgb fg, Rgb bg);
+
+// A latitude or longitude as a picture's edge labels it: "40N", "100W", "0".
+std::string latitudeLabel(double lat);
+std::string longitudeLabel(double lon);
+
+// The spacing of a plate carree map's graticule and edge labels, degrees:
+// 30 for the world, finer for a smaller region.
+double graticuleStep(double south, double north, double width);
+
 struct LegendStep {
   std::string label;  // "S4-S5", "Good", "20m"
   Rgb colour;

@@ -106,6 +106,62 @@ double legendRow(cairo_t* cr, const std::vector<LegendStep>& steps, double x, do
   return y;
 }
 
+// The sun overhead: an orange ring with rays round a light centre, unlike
+// any step's swatch or a site's disc.
+void sunSymbol(cairo_t* cr, double x, double y, double r) {
+  cairo_new_path(cr);
+  for (int k = 0; k < 8; ++k) {
+    const double a = k * M_PI / 4;
+    cairo_move_to(cr, x + std::cos(a) * r * 1.25, y + std::sin(a) * r * 1.25);
+    cairo_line_to(cr, x + std::cos(a) * r * 2.0, y + std::sin(a) * r * 2.0);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 3.2);
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgb(cr, 1, 0.55, 0);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 1, 1, 0.85);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgb(cr, 1, 0.55, 0);
+  cairo_set_line_width(cr, 1.8);
+  cairo_stroke(cr);
+}
+
+// A legend entry drawn as its mark (a line, a symbol, a hatch) in a swatch's
+// place: draw paints it from x at the baseline y, size high.
+struct LegendMark {
+  std::string label;
+  std::function<void(cairo_t*, double, double, double)> draw;
+  double swatch = 1.6;  // the mark's width, in text heights
+};
+
+// A legend row of marks and labels from x, y (baseline), wrapping at right.
+double markRow(cairo_t* cr, const std::vector<LegendMark>& marks, double x, double y, double right, double size) {
+  const double left = x;
+  for (const LegendMark& k : marks) {
+    const double w = size * k.swatch + 6 + textWidth(cr, k.label, size) + size;
+    if (x + w > right && x > left) {
+      x = left;
+      y += size * 1.6;
+    }
+    cairo_save(cr);
+    k.draw(cr, x, y, size);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    text(cr, x + size * k.swatch + 6, y, k.label, size);
+    x += w;
+  }
+  return y;
+}
+
 struct Frame {
   double x, y, w, h;
   double px(const PlanePoint& q) const { return x + q.x * w; }
@@ -133,12 +189,15 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   double y = size * 1.5;
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (std::size_t k = 0; k < m.heading.size(); ++k, y += size * 1.35) text(cr, 10, y, m.heading[k], size, k == 0);
-  const double top = y, bottom = height - size * 4.2;
-  const double availW = width - 20, availH = bottom - top;
+  const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
+  // A plate carree map is labelled on its edges: latitudes left, longitudes below.
+  const double labelW = plate ? size * 3.4 : 0, labelH = plate ? size * 1.4 : 0;
+  const double top = y, bottom = height - size * 6.0 - labelH;
+  const double availW = width - 20 - labelW, availH = bottom - top;
   const double aspect = m.projection->aspect();
   double fw = availW, fh = availW / aspect;
   if (fh > availH) fh = availH, fw = fh * aspect;
-  const Frame f{(width - fw) / 2, top, fw, fh};
+  const Frame f{labelW + (width - labelW - fw) / 2, top, fw, fh};
 
   // The values as a raster, one pixel of the raster per pixel of the frame.
   const int rw = std::max(1, int(std::lround(fw))), rh = std::max(1, int(std::lround(fh)));
@@ -177,17 +236,19 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
 
   const Projection& p = *m.projection;
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  // Graticule every 30 degrees.
+  // Graticule every 30 degrees, finer on a smaller region.
+  const double grat = plate ? graticuleStep(plate->region().south, plate->region().north, plate->region().width()) : 30;
+  const double fine = std::min(1.0, grat / 4);
   cairo_set_source_rgba(cr, 0.35, 0.35, 0.35, 0.6);
   cairo_set_line_width(cr, 0.6);
-  for (int lon = -180; lon < 180; lon += 30) {
+  for (double lon = -180; lon < 180; lon += grat) {
     std::vector<GeoPoint> l;
-    for (double lat = -90; lat <= 90; lat += 1) l.push_back({lat, double(lon)});
+    for (double lat = -90; lat <= 90; lat += fine) l.push_back({lat, lon});
     geoLine(cr, p, f, l, false);
   }
-  for (int lat = -60; lat <= 60; lat += 30) {
+  for (double lat = -90 + grat; lat < 90; lat += grat) {
     std::vector<GeoPoint> l;
-    for (double lon = -180; lon <= 180; lon += 1) l.push_back({double(lat), lon});
+    for (double lon = -180; lon <= 180; lon += fine) l.push_back({lat, lon});
     geoLine(cr, p, f, l, false);
   }
   cairo_stroke(cr);
@@ -209,15 +270,7 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
     cairo_set_line_width(cr, std::max(1.5, fw / 500));
     geoLine(cr, p, f, terminatorLine(*m.sun, 0.25), true);
     cairo_stroke(cr);
-    if (auto q = p.forward(*m.sun)) {  // the sub-solar point
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, f.px(*q), f.py(*q), size * 0.5, 0, 2 * M_PI);
-      cairo_set_source_rgb(cr, 1, 0.85, 0);
-      cairo_fill_preserve(cr);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
-    }
+    if (auto q = p.forward(*m.sun)) sunSymbol(cr, f.px(*q), f.py(*q), size * 0.55);
   }
   // The frame: the rim of the disc, or the rectangle.
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -228,6 +281,30 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   else
     cairo_rectangle(cr, f.x, f.y, fw, fh);
   cairo_stroke(cr);
+  if (plate) {
+    // The edge labels, at the graticule's lines.
+    const Region& g = plate->region();
+    const double ls = size * 0.85;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (double lat = std::ceil(g.south / grat) * grat; lat <= g.north + 1e-9; lat += grat) {
+      auto q = p.forward({lat, g.west});
+      if (!q) continue;
+      const std::string t = latitudeLabel(lat);
+      const double ty = std::clamp(f.py(*q) + ls * 0.35, f.y + ls * 0.8, f.y + fh);
+      text(cr, f.x - 4 - textWidth(cr, t, ls), ty, t, ls);
+    }
+    double lastX = -1e9;
+    for (double lon = -180; lon <= 180 + 1e-9; lon += grat) {
+      auto q = p.forward({g.south, lon});
+      if (!q || (lon > 179.9 && g.wholeWorld())) continue;
+      const std::string t = longitudeLabel(lon);
+      const double tw = textWidth(cr, t, ls);
+      const double tx = std::clamp(f.px(*q) - tw / 2, f.x - tw / 2, f.x + fw - tw / 2);
+      if (std::fabs(tx - lastX) < tw + 4) continue;
+      text(cr, tx, f.y + fh + ls * 1.3, t, ls);
+      lastX = tx;
+    }
+  }
   // Sites and marks with their names.
   auto site = [&](const Mark& k, Rgb colour, double radius) {
     auto q = p.forward(k.at);
@@ -251,11 +328,48 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   for (const Mark& k : m.marks) site(k, {0, 230, 230}, size * 0.3);
   site(m.centre, {255, 0, 255}, size * 0.45);
 
-  // Legend.
+  // Legend: the steps, then what is drawn over them.
   cairo_set_source_rgb(cr, 0, 0, 0);
-  const double ly = height - size * 2.6;
+  const double ly = height - size * 4.4;
   text(cr, 10, ly, m.legend.title + ":", size, true);
-  legendRow(cr, m.legend.steps, 20 + textWidth(cr, m.legend.title + ":", size), ly, width - 10, size);
+  const double indent = 20 + textWidth(cr, m.legend.title + ":", size);
+  const double my = legendRow(cr, m.legend.steps, indent, ly, width - 10, size) + size * 1.6;
+  std::vector<LegendMark> marks;
+  if (m.coast)
+    marks.push_back({"coast and borders", [](cairo_t* c, double x, double yy, double s) {
+                       cairo_move_to(c, x, yy - s * 0.45);
+                       cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
+                       cairo_set_source_rgb(c, 0.1, 0.1, 0.1);
+                       cairo_set_line_width(c, 1.2);
+                       cairo_stroke(c);
+                     }});
+  if (m.sun) {
+    marks.push_back({"day/night terminator (greyline)", [](cairo_t* c, double x, double yy, double s) {
+                       cairo_move_to(c, x, yy - s * 0.45);
+                       cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
+                       cairo_set_source_rgb(c, 0.15, 0.35, 1);
+                       cairo_set_line_width(c, 2);
+                       cairo_stroke(c);
+                     }});
+    if (p.forward(*m.sun))
+      marks.push_back({"sun overhead (sub-solar point)", [](cairo_t* c, double x, double yy, double s) {
+                         sunSymbol(c, x + s * 0.8, yy - s * 0.45, s * 0.3);
+                       }});
+  }
+  auto disc = [](Rgb colour) {
+    return [colour](cairo_t* c, double x, double yy, double s) {
+      cairo_new_sub_path(c);
+      cairo_arc(c, x + s * 0.8, yy - s * 0.45, s * 0.4, 0, 2 * M_PI);
+      setColour(c, colour);
+      cairo_fill_preserve(c);
+      cairo_set_source_rgb(c, 0, 0, 0);
+      cairo_set_line_width(c, 1.2);
+      cairo_stroke(c);
+    };
+  };
+  marks.push_back({m.centre.name.empty() ? "local site" : "local site (" + m.centre.name + ")", disc({255, 0, 255})});
+  if (!m.marks.empty()) marks.push_back({"marks", disc({0, 230, 230})});
+  markRow(cr, marks, indent, my, width - 10, size);
 }
 
 struct ChartGeometry {
@@ -268,7 +382,7 @@ ChartGeometry chartGeometry(const ChartPicture& c, int width, int height) {
   g.left = g.size * 4.5;
   g.top = g.size * 1.5 + double(c.heading.size()) * g.size * 1.35 + g.size * 0.5;
   g.gw = width - g.left - g.size * 5;
-  g.gh = height - g.top - g.size * 6;
+  g.gh = height - g.top - g.size * (c.characters.empty() ? 6 : 9.2);
   g.cw = g.gw / 50;
   g.ch = g.gh / 24;
   return g;
@@ -301,7 +415,7 @@ void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
       cairo_rectangle(cr, x, ry, cw, ch);
       cairo_fill(cr);
       if (cell.ch != ' ') {
-        setColour(cr, pcColour(cell.fg));
+        setColour(cr, readableOn(pcColour(cell.fg), pcColour(cell.bg)));
         const std::string s(1, cell.ch);
         const double fs = std::min(cw * 1.2, ch * 0.85);
         text(cr, x + (cw - textWidth(cr, s, fs)) / 2, ry + ch * 0.78, s, fs, true);
@@ -361,7 +475,226 @@ void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
   std::vector<LegendStep> legend = c.legend;
   legend.push_back({"MUF", {217, 0, 0}, 4, ' '});
   legend.push_back({"LUF", {0, 115, 0}, 2, ' '});
-  legendRow(cr, legend, left, height - size * 1.5, width - 10, size);
+  const double ly = legendRow(cr, legend, left, top + gh + size * 4.4, width - 10, size);
+  // The characters, each as the chart prints it.
+  std::vector<LegendMark> chars;
+  for (const ChartCharacter& k : c.characters)
+    chars.push_back({k.meaning,
+                     [t = k.ch](cairo_t* cc, double x, double yy, double s) {
+                       setColour(cc, pcColour(7));
+                       cairo_rectangle(cc, x, yy - s, s * 2.6, s * 1.1);
+                       cairo_fill(cc);
+                       cairo_set_source_rgb(cc, 0, 0, 0);
+                       text(cc, x + (s * 2.6 - textWidth(cc, t, s)) / 2, yy - s * 0.1, t, s, true);
+                     },
+                     2.6});
+  markRow(cr, chars, left, ly + size * 1.6, width - 10, size);
+}
+
+// The heat map's frame: hours across, whole MHz up from 1 to the top.
+struct HeatGeometry {
+  double size, left, top, gw, gh, cw, ch;
+  int mhzTop;
+  double x(double hour) const { return left + hour * cw; }
+  // The centre of the cell of a whole MHz lies at that MHz.
+  double y(double mhz) const { return top + (mhzTop + 0.5 - mhz) * ch; }
+};
+
+HeatGeometry heatGeometry(const ChartPicture& c, int width, int height) {
+  HeatGeometry g;
+  g.size = std::clamp(width / 80.0, 9.0, 15.0);
+  g.left = g.size * 4.5;
+  g.top = g.size * 1.5 + double(c.heading.size()) * g.size * 1.35 + g.size * 1.2;
+  g.gw = width - g.left - g.size * 2;
+  g.gh = height - g.top - g.size * 8.4;
+  g.mhzTop = chartTop(c);
+  g.cw = g.gw / 24;
+  g.ch = g.gh / g.mhzTop;
+  return g;
+}
+
+const Rgb kNotComputed{225, 225, 225};
+
+// Diagonal lines over a box, dark on a light colour and light on a dark one.
+void hatch(cairo_t* cr, double x, double y, double w, double h, Rgb under) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  const bool light = under.r * 3 + under.g * 6 + under.b > 1100;
+  cairo_set_source_rgba(cr, light ? 0 : 1, light ? 0 : 1, light ? 0 : 1, 0.75);
+  cairo_set_line_width(cr, std::max(1.0, w / 14));
+  const double gap = std::max(4.0, std::min(w, h) / 3);
+  for (double d = -h; d < w; d += gap) {
+    cairo_move_to(cr, x + d, y + h);
+    cairo_line_to(cr, x + d + h, y);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// A line in colour over a dark casing: it reads on every step's colour.
+void casedLine(cairo_t* cr, Rgb colour, double width, bool dashed) {
+  const double dash[] = {width * 3, width * 2};
+  if (dashed) cairo_set_dash(cr, dash, 2, 0);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, width + 2.5);
+  cairo_stroke_preserve(cr);
+  setColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+const Rgb kMufLine{255, 255, 255}, kLufLine{0, 220, 255}, kOptimum{255, 0, 255}, kNow{40, 90, 255};
+
+void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  const HeatGeometry g = heatGeometry(c, width, height);
+  const double size = g.size;
+  double y = size * 1.5;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (std::size_t k = 0; k < c.heading.size(); ++k, y += size * 1.35) text(cr, 10, y, c.heading[k], size, k == 0);
+  const int hours = int(c.rows.size());
+  auto colourOf = [&](int step) {
+    return step >= 0 && step < int(c.heat.steps.size()) ? c.heat.steps[std::size_t(step)].colour : kNotComputed;
+  };
+  // The cells; above the last cell of an hour nothing was computed.
+  setColour(cr, kNotComputed);
+  cairo_rectangle(cr, g.left, g.top, g.gw, g.gh);
+  cairo_fill(cr);
+  for (int h = 0; h < hours; ++h)
+    for (const ChartPictureCell& cell : c.rows[std::size_t(h)].cells) {
+      if (cell.mhz < 1 || cell.mhz > g.mhzTop) continue;
+      setColour(cr, colourOf(cell.step));
+      // A hair wider than the cell: no seam between cells of one colour.
+      cairo_rectangle(cr, g.x(h), g.y(cell.mhz) - g.ch / 2, g.cw + 0.5, g.ch + 0.5);
+      cairo_fill(cr);
+    }
+  for (int h = 0; h < hours; ++h)
+    for (const ChartPictureCell& cell : c.rows[std::size_t(h)].cells)
+      if (cell.multipath && cell.mhz >= 1 && cell.mhz <= g.mhzTop)
+        hatch(cr, g.x(h), g.y(cell.mhz) - g.ch / 2, g.cw, g.ch, colourOf(cell.step));
+  // Grid: every 5 MHz and every 6 hours, faint.
+  cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.35);
+  cairo_set_line_width(cr, 0.6);
+  for (int mhz = 5; mhz < g.mhzTop; mhz += 5) {
+    cairo_move_to(cr, g.left, g.y(mhz + 0.5));
+    cairo_line_to(cr, g.left + g.gw, g.y(mhz + 0.5));
+  }
+  for (int h = 6; h < 24; h += 6) {
+    cairo_move_to(cr, g.x(h), g.top);
+    cairo_line_to(cr, g.x(h), g.top + g.gh);
+  }
+  cairo_stroke(cr);
+  // The optimum cell of each hour, framed.
+  for (int h = 0; h < hours; ++h)
+    for (const ChartPictureCell& cell : c.rows[std::size_t(h)].cells)
+      if (cell.optimum && cell.mhz >= 1 && cell.mhz <= g.mhzTop) {
+        const double inset = std::max(1.5, g.cw / 12);
+        cairo_rectangle(cr, g.x(h) + inset, g.y(cell.mhz) - g.ch / 2 + inset, g.cw - 2 * inset, g.ch - 2 * inset);
+        casedLine(cr, kOptimum, std::max(1.5, g.cw / 14), false);
+      }
+  // The MUF through the hours' centres; the LUF at the foot of its cell,
+  // broken where an hour has none.
+  cairo_new_path(cr);
+  for (int h = 0; h < hours; ++h) {
+    const double yy = std::max(g.top, g.y(c.rows[std::size_t(h)].muf));
+    if (h == 0)
+      cairo_move_to(cr, g.x(h + 0.5), yy);
+    else
+      cairo_line_to(cr, g.x(h + 0.5), yy);
+  }
+  casedLine(cr, kMufLine, std::max(2.0, g.cw / 12), false);
+  cairo_new_path(cr);
+  bool drawing = false;
+  for (int h = 0; h < hours; ++h) {
+    const int luf = c.rows[std::size_t(h)].luf;
+    if (luf <= 0) {
+      drawing = false;
+      continue;
+    }
+    const double yy = g.y(luf - 0.5);
+    if (!drawing) {
+      // An hour alone is drawn across its own column.
+      cairo_move_to(cr, g.x(h + 0.15), yy);
+      drawing = true;
+    }
+    cairo_line_to(cr, g.x(h + 0.5), yy);
+    if (h + 1 >= hours || c.rows[std::size_t(h + 1)].luf <= 0) cairo_line_to(cr, g.x(h + 0.85), yy);
+  }
+  casedLine(cr, kLufLine, std::max(2.0, g.cw / 12), true);
+  // The prediction's hour, framed over the whole column, its time above.
+  if (c.nowHour >= 0 && c.nowHour < hours) {
+    cairo_rectangle(cr, g.x(c.nowHour), g.top, g.cw, g.gh);
+    casedLine(cr, kNow, 2.5, false);
+    const std::string t = c.rows[std::size_t(c.nowHour)].label;
+    setColour(cr, kNow);
+    text(cr, g.x(c.nowHour + 0.5) - textWidth(cr, t, size * 0.9) / 2, g.top - size * 0.35, t, size * 0.9, true);
+  }
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, g.left, g.top, g.gw, g.gh);
+  cairo_stroke(cr);
+  // Scales: MHz up the left, the hours along the foot.
+  const int every = g.ch * 5 < size * 1.2 ? 10 : 5;
+  for (int mhz = 0; mhz <= g.mhzTop; mhz += every) {
+    const int m = std::max(1, mhz);
+    const std::string t = std::to_string(m);
+    text(cr, g.left - 6 - textWidth(cr, t, size), g.y(m) + size * 0.35, t, size);
+  }
+  text(cr, 4, g.top - size * 0.35, "MHz", size * 0.9, true);
+  const int hourEvery = g.cw < size * 1.6 ? 2 : 1;
+  for (int h = 0; h < hours; h += hourEvery) {
+    const std::string t = std::to_string(h);
+    text(cr, g.x(h + 0.5) - textWidth(cr, t, size) / 2, g.top + g.gh + size * 1.3, t, size);
+  }
+  const std::string axis = "HOUR (GMT)";
+  text(cr, g.left + g.gw / 2 - textWidth(cr, axis, size) / 2, g.top + g.gh + size * 2.7, axis, size, true);
+  // Legend: the steps, then the lines and marks.
+  const double ly = g.top + g.gh + size * 4.6;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  text(cr, 10, ly, c.heat.title + ":", size, true);
+  const double indent = 20 + textWidth(cr, c.heat.title + ":", size);
+  const double my = legendRow(cr, c.heat.steps, indent, ly, width - 10, size) + size * 1.6;
+  auto line = [](Rgb colour, bool dashed) {
+    return [colour, dashed](cairo_t* cc, double x, double yy, double s) {
+      cairo_move_to(cc, x, yy - s * 0.45);
+      cairo_line_to(cc, x + s * 1.6, yy - s * 0.45);
+      casedLine(cc, colour, 2, dashed);
+    };
+  };
+  std::vector<LegendMark> marks = {
+      {"MUF", line(kMufLine, false)},
+      {"LUF", line(kLufLine, true)},
+      {"optimum (0.8 MUF)",
+       [](cairo_t* cc, double x, double yy, double s) {
+         cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
+         casedLine(cc, kOptimum, 1.5, false);
+       }},
+      {"multipath",
+       [](cairo_t* cc, double x, double yy, double s) {
+         setColour(cc, {170, 170, 170});
+         cairo_rectangle(cc, x, yy - s, s * 1.6, s * 1.1);
+         cairo_fill(cc);
+         hatch(cc, x, yy - s, s * 1.6, s * 1.1, {170, 170, 170});
+       }},
+      {"above 1.2 MUF (not computed)",
+       [](cairo_t* cc, double x, double yy, double s) {
+         setColour(cc, kNotComputed);
+         cairo_rectangle(cc, x, yy - s, s * 1.6, s * 1.1);
+         cairo_fill_preserve(cc);
+         cairo_set_source_rgb(cc, 0.3, 0.3, 0.3);
+         cairo_set_line_width(cc, 0.8);
+         cairo_stroke(cc);
+       }},
+  };
+  if (c.nowHour >= 0)
+    marks.push_back({"the prediction's hour", [](cairo_t* cc, double x, double yy, double s) {
+                       cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
+                       casedLine(cc, kNow, 2, false);
+                     }});
+  markRow(cr, marks, indent, my, width - 10, size);
 }
 
 }  // namespace
@@ -378,13 +711,29 @@ std::string writeMapPicture(const MapLayers& m, const std::string& path, Picture
 }
 
 ChartCellBox chartCellBox(const ChartPicture& c, int width, int height, int hour, int mhz) {
+  if (c.style == ChartStyle::Heat) {
+    const HeatGeometry g = heatGeometry(c, width, height);
+    return {g.x(hour), g.y(mhz) - g.ch / 2, g.cw, g.ch};
+  }
   const ChartGeometry g = chartGeometry(c, width, height);
   return {g.left + (mhz - 1) * g.cw, g.top + hour * g.ch, g.cw, g.ch};
 }
 
+int chartTop(const ChartPicture& c) {
+  int top = 1;
+  for (const ChartPictureRow& r : c.rows)
+    for (const ChartPictureCell& cell : r.cells) top = std::max(top, std::min(50, cell.mhz));
+  return top;
+}
+
 std::string writeChartPicture(const ChartPicture& c, const std::string& path, PictureFormat format, int width,
                               int height) {
-  return writeSurface(path, format, width, height, [&](cairo_t* cr) { drawChart(cr, c, width, height); });
+  return writeSurface(path, format, width, height, [&](cairo_t* cr) {
+    if (c.style == ChartStyle::Heat)
+      drawHeatChart(cr, c, width, height);
+    else
+      drawChart(cr, c, width, height);
+  });
 }
 
 }  // namespace orba

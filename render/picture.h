@@ -1,8 +1,9 @@
-// PNG and SVG pictures with cairo: the map (values, graticule every 30
-// degrees, coastlines, terminator, sites, legend, heading) and the 24-hour
-// chart (the screen chart's cells and colours, the MUF curve, each hour's
-// LUF). A picture is written to a temporary file beside the target and
-// renamed over it, so a failed write leaves no half-written file.
+// PNG and SVG pictures with cairo: the map (values, graticule, coastlines,
+// terminator, sub-solar point, sites, legend, heading) and the 24-hour chart,
+// either as a heat map (hours across, frequency up, each cell in the colour
+// of its step, MUF and LUF lines, the optimum marked, multipath hatched, the
+// current hour framed) or as the screen chart's cells and colours. A picture is written to a temporary file beside the
+// target and renamed over it, so a failed write leaves no half-written file.
 #pragma once
 
 #include <string>
@@ -26,6 +27,8 @@ struct ChartPictureCell {
   int mhz = 0;
   char ch = ' ';
   int fg = 0, bg = 7;
+  int step = 0;  // the heat map's legend step
+  bool multipath = false, optimum = false;
 };
 
 struct ChartPictureRow {
@@ -37,10 +40,22 @@ struct ChartPictureRow {
   std::string emark;  // "E", "e" or ""
 };
 
+enum class ChartStyle { Heat, Text };
+
+// A character of the text chart and what it says.
+struct ChartCharacter {
+  std::string ch;  // ".", "0-9", "E e"
+  std::string meaning;
+};
+
 struct ChartPicture {
+  ChartStyle style = ChartStyle::Heat;
   std::vector<std::string> heading;
-  std::vector<ChartPictureRow> rows;  // 24, from hour 0
-  std::vector<LegendStep> legend;     // the cell colours explained
+  std::vector<ChartPictureRow> rows;       // 24, from hour 0
+  std::vector<LegendStep> legend;          // the text chart's cell colours explained
+  std::vector<ChartCharacter> characters;  // and its characters
+  Legend heat;                             // the heat map's steps
+  int nowHour = -1;                        // the prediction's hour, framed on the heat map
 };
 
 // Where the cell of an hour and a whole MHz lies on a chart picture, pixels.
@@ -48,6 +63,9 @@ struct ChartCellBox {
   double x, y, w, h;
 };
 ChartCellBox chartCellBox(const ChartPicture& c, int width, int height, int hour, int mhz);
+
+// The highest frequency a heat map shows: the highest cell of any hour.
+int chartTop(const ChartPicture& c);
 
 std::string writeChartPicture(const ChartPicture& c, const std::string& path, PictureFormat format, int width,
                               int height);

@@ -17,8 +17,10 @@ enum class ColourMode { None, Pc16, Palette256, TrueColour };
 // TERM names a 256-colour terminal, else the 16 colours. Null for unset.
 ColourMode colourModeFor(bool noColour, const char* NO_COLOR, const char* COLORTERM, const char* TERM);
 
-// The heading, the map at most columns wide and rows high (character rows
-// for the map itself), and the legend, as text with the colour sequences.
+// The heading, the map, its edge labels and the legend, as text with the
+// colour sequences, at most columns wide and, with a line left for the
+// shell's prompt, rows high. An azimuthal map stands centred with its edge
+// drawn; a plate carree map has latitudes at the left and longitudes below.
 std::string terminalMap(const MapLayers& m, int columns, int rows, ColourMode mode);
 
 }  // namespace orba

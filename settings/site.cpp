@@ -1,6 +1,9 @@
 // Placing a site.
 #include "settings/site.h"
 
+#include <cmath>
+#include <sstream>
+
 namespace orba {
 
 Location pointLocation(float lat, float lon) {
@@ -9,6 +12,15 @@ Location pointLocation(float lat, float lon) {
   l.lat = lat;
   l.lon = lon;
   return l;
+}
+
+std::string pointName(float lat, float lon) {
+  auto degrees = [](float d, const char* plus, const char* minus) {
+    std::ostringstream t;
+    t << std::fabs(d) << (d < 0 ? minus : plus);
+    return t.str();
+  };
+  return degrees(lat, " N", " S") + " " + degrees(lon, " W", " E");
 }
 
 void placeSite(Params& p, Side side, const Location& where) {

@@ -23,6 +23,10 @@ struct Location {
 // A bare point, which leaves the site's name and tag as they are.
 Location pointLocation(float lat, float lon);
 
+// A point as a heading names a site given by its coordinates alone:
+// "40 N 100 W", "33.9 S 151.2 E" (west positive, as everywhere here).
+std::string pointName(float lat, float lon);
+
 // Puts the location onto one side: its name and tag, and its point followed
 // by the site-separation rule (the remote site steps off a shared latitude or
 // longitude, a pole steps in to the typed limit).

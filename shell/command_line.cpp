@@ -692,6 +692,7 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App
     MapOptions m = mo;
     if (solar.active) m.solarHeading = solar.heading;
     if (o.json) m.calls = siteCalls(o, places);
+    m.localIsPoint = !o.local.empty();
     if (!solar.active || (!o.json && !mo.csv)) return runMapCommand(p, m, o.emission, o.json, o.dB, out, err);
     const int status = runMapCommand(p, m, o.emission, o.json, o.dB, produced, err);
     if (mo.csv) out << "# ";

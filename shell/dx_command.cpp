@@ -18,6 +18,7 @@
 #include "locations/qth_file.h"
 #include "rating/band_rating.h"
 #include "settings/amateur_bands.h"
+#include "settings/site.h"
 #include "shell/dx_scan.h"
 #include "shell/json_output.h"
 #include "shell/presentation.h"
@@ -307,7 +308,8 @@ struct View {
   const std::vector<Ranked>& rows;
   std::string emission;
   bool hoursMode = false;
-  int columns = 0;  // the terminal's width; 0: no limit
+  int columns = 0;            // the terminal's width; 0: no limit
+  bool localIsPoint = false;  // --local gave the site by its coordinates alone
 };
 
 // A long line broken after its commas to fit the width (0: as it is).
@@ -344,13 +346,10 @@ std::string compactStatus(const BandStatus& s) {
 
 std::string heading(const View& v) {
   std::ostringstream h;
-  auto degrees = [](float d, const char* plus, const char* minus) {
-    std::ostringstream t;
-    t << std::fabs(d) << (d < 0 ? minus : plus);
-    return t.str();
-  };
-  h << "DX from " << trimRight(v.p.LNAME) << v.p.LTAG << ", " << degrees(v.p.LLAT, " N", " S") << " "
-    << degrees(v.p.LLON, " W", " E") << "," << v.p.DATETEXT << " ";
+  // A site given by its coordinates alone is named by them, once.
+  h << "DX from ";
+  if (!v.localIsPoint) h << trimRight(v.p.LNAME) << v.p.LTAG << ", ";
+  h << pointName(v.p.LLAT, v.p.LLON) << "," << v.p.DATETEXT << " ";
   if (v.hoursMode)
     h << hourText(v.scan.hours.front()) << "-" << hourText(v.scan.hours.back()) << " GMT";
   else
@@ -682,7 +681,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   // The emission as the main menu names it ("SSB", "RTTY"), the new ones as typed.
   std::string name = emissionDisplayForm(code);
   name = name.size() > 3 && name.rfind("  (", 0) == 0 ? name.substr(3, name.size() - 4) : name;
-  View v{scan, em, p, worked, rows, name, hoursMode, terminalSize().columns};
+  View v{scan, em, p, worked, rows, name, hoursMode, terminalSize().columns, !o.local.empty()};
   if (o.json)
     writeJson(v, out);
   else if (d.csv)

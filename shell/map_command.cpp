@@ -245,12 +245,15 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   m.grid = &r.grid;
   for (const MapPoint& pt : points) m.steps.push_back(pt.step);
   m.legend = legend;
-  m.heading = mapHeading(p, legend, azimuthal ? "azimuthal equidistant" : "plate carree", step, r.emission,
+  // A site given by its coordinates alone is named by them.
+  Params named = p;
+  if (o.localIsPoint) named.LNAME = pointName(p.LLAT, p.LLON), named.LTAG.clear();
+  m.heading = mapHeading(named, legend, azimuthal ? "azimuthal equidistant" : "plate carree", step, r.emission,
                          r.value == MapValue::Status || r.value == MapValue::BestBand, r.value == MapValue::BestBand);
   if (!o.solarHeading.empty()) m.heading.push_back(o.solarHeading);
   m.coast = &builtInCoastline();
   if (!o.noGreyline) m.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);
-  m.centre = {local, trimRight(p.LNAME)};
+  m.centre = {local, trimRight(named.LNAME)};
   m.marks = marks;
 
   for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
@@ -303,7 +306,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
         // Into a pipe or a file the map is plain text, as dx is: no colour sequences in it.
         colourModeFor(o.noColour || !isatty(STDOUT_FILENO), std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
                       std::getenv("TERM"));
-    const int rows = t.rows > 0 ? std::max(8, t.rows - int(m.heading.size()) - 4) : 1000;
+    const int rows = t.rows > 0 ? t.rows : 1000;
     out << terminalMap(m, t.columns, rows, mode);
   } else {
     for (const std::string* f : {&o.png, &o.svg})
@@ -316,6 +319,8 @@ void addChartPictureOptions(CLI::App* c, ChartPictureOptions& o) {
   c->add_option("--png", o.png, "Write the chart as a PNG picture")->type_name("FILE");
   c->add_option("--svg", o.svg, "Write the chart as an SVG picture")->type_name("FILE");
   c->add_option("--size", o.size, "Picture size in pixels (default 1200x800)")->type_name("WxH");
+  c->add_option("--style", o.style, "heat (a heat map, the default) or text (the screen chart's look)")
+      ->type_name("STYLE");
 }
 
 namespace {
@@ -337,6 +342,12 @@ class ChartCollector : public ChartSink {
       // The screen's colours: grey ground, cyan for multipath, magenta for
       // the optimum; the foreground by the cell's level.
       ChartPictureCell cell{c.mhz, c.ch, chartShadeColour(p_, c.shade), p_.CLR[Role::Page]};
+      // The heat map's step: that of the map's signal or SNR legend; a
+      // blank cell is one of nothing.
+      const bool signal = p_.presentation() == Presentation::SignalChart;
+      cell.step = c.shade == ' ' ? 0 : signal ? signalStep(c.SS) : snrStep(c.SN, p_.PVAR != kPvarSUnits);
+      cell.multipath = c.multipath;
+      cell.optimum = c.optimum;
       if (c.multipath) cell.bg = p_.CLR[Role::Multipath];
       if (c.optimum && c.shade != ' ') cell.bg = p_.CLR[Role::Optimum];
       if (c.ch == '|') cell.fg = p_.CLR[Role::Optimum];
@@ -358,6 +369,7 @@ class ChartCollector : public ChartSink {
 
 int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& out) {
   const Size size = pictureSize(o.size, {1200, 800});
+  if (!o.style.empty() && o.style != "heat" && o.style != "text") refuse("style", o.style, "heat or text");
   for (const std::string* f : {&o.png, &o.svg})
     if (!f->empty() && (*f == "-" || f->back() == '/')) refuse(f == &o.png ? "png" : "svg", *f, "a file name");
   Engine e(p);
@@ -377,6 +389,22 @@ int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& ou
     c.picture.legend[1].label = "30-40 dB";
     c.picture.legend[2].label = "50+ dB";
   }
+  c.picture.style = o.style == "text" ? ChartStyle::Text : ChartStyle::Heat;
+  const bool sixDb = p.PVAR == kPvarSUnits;
+  c.picture.heat = signal ? mapLegend(MapValue::Signal, false) : mapLegend(MapValue::Snr, !sixDb);
+  c.picture.nowHour = p.HR;
+  const std::string unit = signal ? (sixDb ? "signal in S-units (S1 -121 dBm)" : "signal in tens of dB over -127 dBm")
+                                  : (sixDb ? "SNR in S-units of 6 dB" : "SNR in tens of dB");
+  c.picture.characters = {
+      {" ", "nothing (or the E layer blocks)"},
+      {".", "just below 0"},
+      {"0-9", unit},
+      {"+", "10 and more"},
+      {"*", "above the MUF"},
+      {"-", "above 1.1 MUF"},
+      {"|", "optimum (0.8 MUF), no signal"},
+      {"E e", "E layer: most / some cells"},
+  };
   for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
     if (file.empty()) continue;
     const std::string failed = writeChartPicture(c.picture, file, format, size.width, size.height);

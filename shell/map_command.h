@@ -26,8 +26,9 @@ struct CommandError {
 struct MapOptions {
   std::string grid, region, value, band, projection, png, svg, size, threads, mark;
   bool csv = false, noGreyline = false, noColour = false;
-  std::string solarHeading;  // with --solar: a heading line saying where the indices came from
-  cli::SiteCalls calls;      // the local site's call sign, for the JSON inputs
+  bool localIsPoint = false;  // --local gave the site by its coordinates: the map names them
+  std::string solarHeading;   // with --solar: a heading line saying where the indices came from
+  cli::SiteCalls calls;       // the local site's call sign, for the JSON inputs
 };
 void addMapOptions(CLI::App* c, MapOptions& o);
 
@@ -38,6 +39,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emission, b
 
 struct ChartPictureOptions {
   std::string png, svg, size;
+  std::string style;         // "heat" (or empty) or "text"
   std::string solarHeading;  // with --solar: a heading line saying where the indices came from
   bool wanted() const { return !png.empty() || !svg.empty(); }
 };

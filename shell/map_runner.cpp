@@ -87,26 +87,6 @@ int bandStepOf(float mhz) {
   return step;
 }
 
-int snrStep(float SN, bool dB) {
-  if (dB) {
-    const int tens = int(std::floor(SN / 10));
-    return std::clamp(tens + 1, 0, 6);  // <0, 0-10, ... 40-50, 50 and up
-  }
-  const int SR = CINT(double(SN) / 6);  // as the chart's S-units
-  if (SR < 0) return 0;
-  if (SR > 9) return 6;
-  return 1 + SR / 2;
-}
-
-int signalStep(float SS) {
-  // S1 is -121 dBm, 6 dB an S-unit, S9 -73 dBm.
-  const double edges[] = {-121, -109, -97, -85, -73, -53};
-  int s = 0;
-  for (double e : edges)
-    if (SS >= e) ++s;
-  return s;
-}
-
 int statusStep(const SiteRating& r, const Emission& em) { return r.status.closed ? 0 : ratingLevel(r.SN, em); }
 
 int probabilityStep(int PP) {
@@ -220,6 +200,26 @@ class PointWorker {
 
 }  // namespace
 
+int snrStep(float SN, bool dB) {
+  if (dB) {
+    const int tens = int(std::floor(SN / 10));
+    return std::clamp(tens + 1, 0, 6);  // <0, 0-10, ... 40-50, 50 and up
+  }
+  const int SR = CINT(double(SN) / 6);  // as the chart's S-units
+  if (SR < 0) return 0;
+  if (SR > 9) return 6;
+  return 1 + SR / 2;
+}
+
+int signalStep(float SS) {
+  // S1 is -121 dBm, 6 dB an S-unit, S9 -73 dBm.
+  const double edges[] = {-121, -109, -97, -85, -73, -53};
+  int s = 0;
+  for (double e : edges)
+    if (SS >= e) ++s;
+  return s;
+}
+
 bool mapValueByName(const std::string& name, MapValue& v) {
   for (const Named& n : kValues)
     if (name == n.name) return v = n.v, true;
@@ -243,42 +243,42 @@ Legend mapLegend(MapValue v, bool dB) {
   switch (v) {
     case MapValue::Snr:
       if (dB)
-        return steps("SNR dB", {{kStepBlack, "<0"},
-                                {kStepDarkRed, "0-10"},
-                                {kStepRed, "10-20"},
-                                {kStepOrange, "20-30"},
-                                {kStepYellow, "30-40"},
-                                {kStepLightGreen, "40-50"},
-                                {kStepGreen, "50+"}});
-      return steps("SNR S-units", {{kStepBlack, "<S0"},
-                                   {kStepDarkRed, "S0-1"},
-                                   {kStepRed, "S2-3"},
-                                   {kStepOrange, "S4-5"},
-                                   {kStepYellow, "S6-7"},
-                                   {kStepLightGreen, "S8-9"},
-                                   {kStepGreen, "S9+"}});
+        return steps("SNR, dB", {{kStepBlack, "<0"},
+                                 {kStepDarkRed, "0-10"},
+                                 {kStepRed, "10-20"},
+                                 {kStepOrange, "20-30"},
+                                 {kStepYellow, "30-40"},
+                                 {kStepLightGreen, "40-50"},
+                                 {kStepGreen, "50+"}});
+      return steps("SNR, S-units of 6 dB", {{kStepBlack, "<S0"},
+                                            {kStepDarkRed, "S0-1"},
+                                            {kStepRed, "S2-3"},
+                                            {kStepOrange, "S4-5"},
+                                            {kStepYellow, "S6-7"},
+                                            {kStepLightGreen, "S8-9"},
+                                            {kStepGreen, "S9+"}});
     case MapValue::Signal:
-      return steps("Signal", {{kStepBlack, "<S1"},
-                              {kStepDarkRed, "S1-3"},
-                              {kStepRed, "S3-5"},
-                              {kStepOrange, "S5-7"},
-                              {kStepYellow, "S7-9"},
-                              {kStepLightGreen, "S9-S9+20"},
-                              {kStepGreen, "S9+20"}});
+      return steps("Signal, S-units (S9 -73 dBm)", {{kStepBlack, "<S1"},
+                                                    {kStepDarkRed, "S1-3"},
+                                                    {kStepRed, "S3-5"},
+                                                    {kStepOrange, "S5-7"},
+                                                    {kStepYellow, "S7-9"},
+                                                    {kStepLightGreen, "S9-S9+20"},
+                                                    {kStepGreen, "S9+20"}});
     case MapValue::Status:
-      return steps("Band openings",
+      return steps("Band openings rating",
                    {{kStepBlack, "Closed"}, {kStepRed, "Poor"}, {kStepYellow, "Fair"}, {kStepGreen, "Good"}});
     case MapValue::Probability:
-      return steps("Circuit probability %", {{kStepBlack, "<10"},
-                                             {kStepRed, "10-29"},
-                                             {kStepOrange, "30-49"},
-                                             {kStepYellow, "50-69"},
-                                             {kStepLightGreen, "70-89"},
-                                             {kStepGreen, "90+"}});
-    case MapValue::Muf: return bandSteps("MUF (highest band below it)", false);
-    case MapValue::Luf: return bandSteps("LUF (lowest band above it)", true);
+      return steps("MUF probability, % (MUF above the frequency)", {{kStepBlack, "<10"},
+                                                                    {kStepRed, "10-29"},
+                                                                    {kStepOrange, "30-49"},
+                                                                    {kStepYellow, "50-69"},
+                                                                    {kStepLightGreen, "70-89"},
+                                                                    {kStepGreen, "90+"}});
+    case MapValue::Muf: return bandSteps("MUF, MHz (highest band below it)", false);
+    case MapValue::Luf: return bandSteps("LUF, MHz (lowest band above it)", true);
     case MapValue::BestBand: {
-      Legend l = bandSteps("Best band", true);
+      Legend l = bandSteps("Best band (band openings rating)", true);
       l.steps[0].label = "closed";
       return l;
     }

@@ -42,6 +42,12 @@ struct MapRequest {
 
 std::vector<MapPoint> runMap(const MapRequest& r);
 
+// The step of an SNR (dB) in the snr legend, in S-units of 6 dB or, with dB,
+// in steps of 10 dB; the step of a signal (dBm) in the signal legend. The
+// chart's heat map colours its cells by the same steps.
+int snrStep(float SN, bool dB);
+int signalStep(float SS);
+
 // The step table of a value: the same steps colour every output.
 Legend mapLegend(MapValue v, bool dB);
 

@@ -17,10 +17,10 @@ fits() {
 }
 
 start 80 40 "COLORTERM=truecolor $MAP"
-wait_for "SNR S-units:"
+wait_for "SNR, S-units of 6 dB:"
 wait_exit
 [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status)"
-screen_text | grep -qF "COVERAGE MAP  SNR S-units, plate carree" || fail "no heading"
+screen_text | grep -qF "COVERAGE MAP  SNR, S-units of 6 dB, plate carree" || fail "no heading"
 screen_text | grep -qF "Local Site" || fail "no printed heading lines"
 for label in "<S0" "S4-5" "S9+" coast greyline marks; do
   screen_text | grep -qF -- "$label" || fail "legend without $label"
@@ -32,15 +32,32 @@ screen_colours | grep -qF '38;2;210;210;210' || screen_colours | grep -qF '48;2;
 fits
 
 start 80 40 "TERM=xterm-256color COLORTERM= $MAP --projection azimuthal --value status --emission CW"
-wait_for "Band openings:"
+wait_for "Band openings rating:"
 screen_colours | grep -qF '[48;5;' || fail "no 256 colours"
 for label in Closed Poor Fair Good; do screen_text | grep -qF "$label" || fail "legend without $label"; done
 fits
 
 start 80 40 "NO_COLOR=1 $MAP"
-wait_for "SNR S-units:"
+wait_for "SNR, S-units of 6 dB:"
 screen_colours | grep -q $'\e\\[[0-9;]*m' && fail "colour sequences with NO_COLOR"
 screen_text | grep -q '#' || fail "no coast in plain text"
 screen_text | grep -q '@' || fail "no local site in plain text"
 fits
+# On a wide terminal the disc stands in the middle, its edge drawn, as high
+# as the rows allow.
+start 120 40 "COLORTERM=truecolor $MAP --projection azimuthal --grid 10"
+wait_for "edge (antipode)"
+rows=$(screen_text | grep -c $'[\u2580\u2584]')
+[ "$rows" -ge 28 ] || fail "the disc has $rows rows on a 40-row terminal"
+left=999 right=999
+while IFS= read -r line; do
+  trimmed=${line%"${line##*[! ]}"}
+  lead=${trimmed%%[! ]*}
+  [ ${#lead} -lt "$left" ] && left=${#lead}
+  [ $((120 - ${#trimmed})) -lt "$right" ] && right=$((120 - ${#trimmed}))
+done < <(screen_text | LC_ALL=C.UTF-8 grep $'[\u2580\u2584]')
+[ "$left" -ge 20 ] && [ $((left - right)) -le 2 ] && [ $((right - left)) -le 2 ] || fail "the disc is not centred: $left columns left, $right right"
+screen_colours | grep -qF '38;2;128;128;128' || fail "no edge round the disc"
+fits() { :; }
+
 echo "map on the terminal: colours, legend, 80 columns"

@@ -221,6 +221,18 @@ TEST(DxCommand, TheTextViewFitsTheWidth) {
   }
 }
 
+// The heading names the local site; one given by its coordinates alone
+// (the location file's Q record says only "Coordinates") is named by them.
+TEST(DxCommand, TheHeadingNamesASiteGivenByCoordinatesByThem) {
+  const auto dir = testing::freshFolder();
+  const Result r = dx({"--local", "40,100", "--prefix", "G"}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("DX from 40 N 100 W, 15 Jun 2024 14:30 GMT", 0), 0u) << r.out;
+  const Result named = dx({"--local-prefix", "G", "--prefix", "W6"}, dir);
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out.find("DX from 51"), std::string::npos) << named.out.substr(0, 100);
+}
+
 TEST(DxCommand, BadOptionsAreOneLineWithStatusTwo) {
   const auto dir = testing::freshFolder();
   struct Case {

@@ -18,6 +18,7 @@
 #include "maps/geo.h"
 #include "render/picture.h"
 #include "shell/command_line.h"
+#include "shell/map_runner.h"
 #include "support/folders.h"
 
 namespace orba {
@@ -223,14 +224,16 @@ TEST(MapCommand, ChartPictureCellsAreTheChartsCells) {
   auto dir = testing::freshFolder();
   const std::vector<std::string> path = {"--remote", "40,75"};
   const std::string png = (dir / "chart.png").string();
-  Result r = run(with(with({"chart", "--png", png, "--size", "1000x700"}), path), dir);
+  Result r = run(with(with({"chart", "--png", png, "--size", "1000x700", "--style", "text"}), path), dir);
   ASSERT_EQ(r.status, 0) << r.err;
   Result j = run(with(with({"chart", "--json"}), path), dir);
   ASSERT_EQ(j.status, 0);
   Png p = readPng(png);
   ASSERT_EQ(p.width, 1000);
   ChartPicture layout;
-  layout.heading.resize(6);  // the printed chart's heading without its rules
+  layout.style = ChartStyle::Text;
+  layout.heading.resize(6);     // the printed chart's heading without its rules
+  layout.characters.resize(1);  // the characters explained under the legend
   int cells = 0;
   const json chart = json::parse(j.out);
   for (const json& hour : chart["hours"]) {
@@ -257,6 +260,126 @@ TEST(MapCommand, ChartPictureCellsAreTheChartsCells) {
     }
   }
   EXPECT_GT(cells, 50);
+}
+
+// The heat map: each cell in the colour of the map's step for its SNR (or
+// signal), the cells above the hour's last one left grey; the picture's top
+// is the chart's highest cell.
+TEST(MapCommand, HeatMapCellsAreColouredByTheMapsSteps) {
+  auto dir = testing::freshFolder();
+  for (const bool signal : {false, true}) {
+    std::vector<std::string> path = {"--remote", "40,75"};
+    if (signal) path.push_back("--signal");
+    const std::string png = (dir / "heat.png").string();
+    Result r = run(with(with({"chart", "--png", png, "--size", "1200x800"}), path), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Result j = run(with(with({"chart", "--json"}), path), dir);
+    ASSERT_EQ(j.status, 0);
+    const Png p = readPng(png);
+    const json chart = json::parse(j.out);
+    const Legend legend = mapLegend(signal ? MapValue::Signal : MapValue::Snr, false);
+    ChartPicture layout;  // the geometry: the heading's lines and the chart's top
+    layout.heading.resize(6);
+    layout.rows.resize(24);
+    for (const json& hour : chart["hours"])
+      for (const json& c : hour["cells"])
+        layout.rows[0].cells.push_back({c["mhz"].get<int>(), ' ', 0, 7, 0, false, false});
+    int checked = 0, steps = 0;
+    std::vector<bool> seen(legend.steps.size());
+    for (const json& hour : chart["hours"]) {
+      const int h = hour["hour"];
+      int last = 0;
+      for (const json& c : hour["cells"]) {
+        const int mhz = c["mhz"];
+        last = mhz;
+        if (c["multipath"] || c["optimum"] || h == 14) continue;  // hatched, framed, the hour's frame
+        const int step = c["char"] == " " ? 0
+                         : signal         ? signalStep(c["signal_dbm"].get<float>())
+                                          : snrStep(c["snr_db"].get<float>(), false);
+        const ChartCellBox box = chartCellBox(layout, 1200, 800, h, mhz);
+        const Rgb want = legend.steps[std::size_t(step)].colour;
+        const std::uint32_t expected = (std::uint32_t(want.r) << 16) | (std::uint32_t(want.g) << 8) | want.b;
+        // Spots in the cell: the MUF and LUF lines cross some, never all.
+        bool found = false;
+        for (double fx : {0.2, 0.8})
+          for (double fy : {0.2, 0.8})
+            found = found || p.at(int(box.x + box.w * fx), int(box.y + box.h * fy)) == expected;
+        EXPECT_TRUE(found) << h << " h " << mhz << " MHz, step " << step;
+        seen[std::size_t(step)] = true;
+        ++checked;
+      }
+      if (last + 1 < chartTop(layout) && h != 14) {
+        const ChartCellBox box = chartCellBox(layout, 1200, 800, h, chartTop(layout));
+        EXPECT_EQ(p.at(int(box.x + box.w * 0.5), int(box.y + box.h * 0.5)), 0xe1e1e1u) << h << " h, not computed";
+      }
+    }
+    for (bool s : seen) steps += s ? 1 : 0;
+    EXPECT_GT(checked, 100);
+    EXPECT_GE(steps, 3) << "the path shows too few steps to tell a colour from another";
+  }
+  Result bad = run(with({"chart", "--png", (dir / "x.png").string(), "--style", "bars"}), dir);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--style: \"bars\" is not accepted; expected heat or text"), std::string::npos) << bad.err;
+}
+
+// A colour on a ground of little contrast is drawn in black or white: the
+// screens' light cyan digits on the cyan multipath cells.
+TEST(MapCommand, PictureCharactersStayReadableOnTheirGround) {
+  const Rgb lightCyan = pcColour(11), cyan = pcColour(3), grey = pcColour(7), black = pcColour(0);
+  const Rgb onCyan = readableOn(lightCyan, cyan);
+  EXPECT_FALSE(onCyan.r == lightCyan.r && onCyan.g == lightCyan.g && onCyan.b == lightCyan.b);
+  const Rgb onGrey = readableOn(black, grey);
+  EXPECT_TRUE(onGrey.r == 0 && onGrey.g == 0 && onGrey.b == 0);
+  // The palette is the classic one the screens were drawn for.
+  EXPECT_TRUE(grey.r == 170 && grey.g == 170 && grey.b == 170);
+  const Rgb white = pcColour(15), brown = pcColour(6);
+  EXPECT_TRUE(white.r == 255 && white.g == 255 && white.b == 255);
+  EXPECT_TRUE(brown.r == 170 && brown.g == 85 && brown.b == 0);
+}
+
+// Each value's heading and legend name the quantity and its unit.
+TEST(MapCommand, EveryValueNamesItsQuantityAndUnit) {
+  auto dir = testing::freshFolder();
+  const struct {
+    const char* value;
+    std::vector<std::string> more;
+    const char* title;
+  } cases[] = {
+      {"snr", {}, "SNR, S-units of 6 dB"},
+      {"snr", {"--db"}, "SNR, dB"},
+      {"signal", {}, "Signal, S-units (S9 -73 dBm)"},
+      {"status", {}, "Band openings rating"},
+      {"probability", {}, "MUF probability, % (MUF above the frequency)"},
+      {"muf", {}, "MUF, MHz (highest band below it)"},
+      {"luf", {}, "LUF, MHz (lowest band above it)"},
+      {"best-band", {}, "Best band (band openings rating)"},
+  };
+  for (const auto& c : cases) {
+    Result r = run(with(with({"map", "--grid", "10", "--value", c.value}), c.more), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(std::string("COVERAGE MAP  ") + c.title + ",", 0), 0u) << r.out.substr(0, 100);
+    EXPECT_NE(r.out.find(std::string("\n") + c.title + ":"), std::string::npos) << c.value << " legend";
+  }
+}
+
+// The plain terminal map: the legend says what its blank cells are, a
+// region's edges are labelled, a disc has its edge, and a site given by its
+// coordinates alone is named by them.
+TEST(MapCommand, ThePlainMapExplainsItsMarksAndLabelsItsEdges) {
+  if (isatty(STDOUT_FILENO)) GTEST_SKIP() << "standard output is a terminal";
+  auto dir = testing::freshFolder();
+  Result r = run(with({"map", "--grid", "2", "--region", "35,70,15,-40"}), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" blank <S0 .. S0-1"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("__"), std::string::npos);
+  for (const char* label : {"\n70N ", "\n35N ", "\n65N ", "15W", "40E", " 0 "})
+    EXPECT_NE(r.out.find(label), std::string::npos) << label << "\n" << r.out;
+  EXPECT_NE(r.out.find("Local Site  51.5 N 0.1 W "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("@@ 51.5 N 0.1 W"), std::string::npos);
+  Result az = run(with({"map", "--grid", "10", "--projection", "azimuthal"}), dir);
+  ASSERT_EQ(az.status, 0) << az.err;
+  EXPECT_NE(az.out.find("oo edge (antipode)"), std::string::npos);
+  EXPECT_NE(az.out.find("ooooo"), std::string::npos);  // the rim across the top
 }
 
 TEST(MapCommand, TheTerminalMapIntoAPipeIsPlainText) {
