@@ -112,12 +112,16 @@ void Engine::pathPoint(int k, double fraction, bool longPathPoint) {
 }
 
 namespace {
-// Steps 1 to 7 of the set-up, common to both paths up to the central angle.
+// The two beam headings of a path in radians, before they are brought into
+// 0..2 pi: S at the local site, D at the remote site.
 struct Bearings {
   float S, D;
 };
 }  // namespace
 
+// The geometry both paths share: the sites in radians, their geomagnetic
+// latitudes, the short-path bearings by Napier's analogies and the central
+// angle GCA between the sites.
 static Bearings siteGeometry(Work& w, const Params& p) {
   w.RLATR = float(double(p.RLAT) * kRadiansPerDegree);
   w.LLATR = float(double(p.LLAT) * kRadiansPerDegree);
@@ -144,6 +148,7 @@ static Bearings siteGeometry(Work& w, const Params& p) {
   return b;
 }
 
+// The beam headings LAZ and RAZ in whole degrees, 0..360.
 static void finishBearings(Work& w, Bearings b) {
   if (b.D < 0) b.D = float(double(b.D) + kEngineTwoPi);
   if (b.S < 0) b.S = float(double(b.S) + kEngineTwoPi);
@@ -685,16 +690,27 @@ void Engine::combineNoise() {
 // ---------------------------------------------------------------------------
 // Losses of one path
 
-// The slant distance, the hop-count curves and the elevation terms stay the
-// same for every frequency of a path and are remembered per path.
+// The losses of the low-angle (PASS 1) or the high-angle (PASS 2) path, in
+// the order they are formed. The slant distance, the hop-count curves and the
+// elevation terms stay the same for every frequency of a path and are
+// remembered per path.
 void Engine::pathLosses(bool high) {
-  const int16 NN = w.NN;
-  const double MUFp = high ? w.MUF2 : w.MUF1;
-  const double EL = high ? w.AE2 : w.AE1;
-  const double FT = w.FT;
-  const bool chordal = chordalHop(), antipodal = antipodean();
+  overMufLoss(high);
+  const Slant& slant = slantDistance(high);
+  distanceLoss(high, slant);
+  const ElevationTerms& elevation = absorptionLoss(high);
+  reflectionLosses(high, elevation);
+  auroralLoss(high);
+  focusingLoss(high);
+  w.LP = float(double(w.LDIST) + w.LABS + w.LOMUF + w.LREF + w.AUR[high ? 2 : 1] + w.LFOC);
+}
 
-  // C1 over-MUF loss and circuit probability
+// The loss above the path's MUF and the circuit probability. There is no
+// such loss below the MUF; a path in the E mode whose MUF is not the E
+// layer's has none at any frequency, and a probability of 99 %.
+void Engine::overMufLoss(bool high) {
+  const double MUFp = high ? w.MUF2 : w.MUF1;
+  const double FT = w.FT;
   float X = float((FT - MUFp) * (FT - MUFp) / MUFp);
   w.LOMUF = float(130 * double(X) / MUFp);
   w.PP = CINT(50 * EXP(-3.0 * X));
@@ -707,10 +723,14 @@ void Engine::pathLosses(bool high) {
     w.PP = 99;
     w.LOMUF = 0;
   }
+}
 
-  // C2 slant distance
-  // Intermediate values are held as singles like every stored value; r - 1 is
-  // small, so the slant distance shows it in its last digits.
+// Length of the ray over all NN hops, up to the reflection height and down
+// again on each, km. Intermediate values are held as singles like every
+// stored value; r - 1 is small, so the slant distance shows it in its last
+// digits.
+const Engine::Slant& Engine::slantDistance(bool high) {
+  const int16 NN = w.NN;
   float h = w.EMODE == 0 ? w.HM[high ? 2 : 1] : E_HEIGHT;
   const Slant& slant = memo.slant[high].get(memoKey(h, NN, w.DIST), [&] {
     Slant sl;
@@ -722,8 +742,14 @@ void Engine::pathLosses(bool high) {
     return sl;
   });
   w.SLANT = slant.SLANT;
+  return slant;
+}
 
-  // C3 distance loss
+// The distance loss over the slant distance S (thousands of km) at the
+// frequency, with the fitted terms beyond the hop count's reach S0 and beyond
+// 18 500 km.
+void Engine::distanceLoss(bool high, const Slant& slant) {
+  const int16 NN = w.NN;
   const float S = slant.S;
   const HopTerms& hops = memo.hops[high].get(memoKey(NN), [&] {
     HopTerms t;
@@ -737,8 +763,15 @@ void Engine::pathLosses(bool high) {
   float L1 = S > S0 ? float(-(double(S) - S0) * (double(S) - S0) / K) : 0;
   float L2 = S > 18.5f ? float(SQR(S - 18.5) * (S - 18.5) / 1.75) : 0;
   w.LDIST = float(double(L0) + L1 + L2);
+}
 
-  // C4 absorption loss
+// Absorption from the control points' indices, the gyro term of their
+// geomagnetic latitudes and the elevation; returns the elevation terms, which
+// the reflection losses read as well.
+const Engine::ElevationTerms& Engine::absorptionLoss(bool high) {
+  const int16 NN = w.NN;
+  const double EL = high ? w.AE2 : w.AE1;
+  const double FT = w.FT;
   double AIa = w.AI[high ? 3 : 1], AIb = w.AI[high ? 4 : 2], AIm = w.AI[5];
   w.AIM = float(longPath() ? (AIa + AIb + 4 * AIm) / 6 : (AIa + AIb + 2 * AIm) / 4);
   double sumGml = 0;  // gyro term from the geomagnetic latitudes of the path's points
@@ -752,8 +785,15 @@ void Engine::pathLosses(bool high) {
     return ElevationTerms{EXP(2 * sinEL), std::pow(sinEL, 0.677), std::pow(EL * kDegreesPerRadian, -0.57)};
   });
   w.LABS = float(w.LABS / elevation.expTwoSin);
+  return elevation;
+}
 
-  // C5 ground reflections and ionospheric losses
+// Ground reflections between the hops and the ionospheric loss of each hop;
+// chordal hops, which skip the ground between reflections, have less of both.
+void Engine::reflectionLosses(bool high, const ElevationTerms& elevation) {
+  const int16 NN = w.NN;
+  const double FT = w.FT;
+  const bool chordal = chordalHop();
   float G = float(elevation.powSin * 8.476 - 0.43);
   float E1 = float(elevation.powEl * 0.068 * FT + 0.1);
   if (NN >= 3) G = float((NN - 2) * double(E1) + G);
@@ -762,11 +802,15 @@ void Engine::pathLosses(bool high) {
   w.LION = float(w.EMODE == 1 ? NN * (25 / SQR(FT) * w.AIM + 3.2) : NN * 3.2);
   if (NN > 1 && chordal) w.LION = float(w.LION / 2.0);
   w.LREF = float(double(G) + w.LION);
+}
 
-  // C6 auroral loss
-  w.AUR[high ? 2 : 1] = float(2.0 * NN * w.AUR[3] / 100 * 10);
+// The auroral loss of the path from the auroral index summed along its track.
+void Engine::auroralLoss(bool high) { w.AUR[high ? 2 : 1] = float(2.0 * w.NN * w.AUR[3] / 100 * 10); }
 
-  // C7 antipodal focusing
+// The antipodal focusing term (negative: a gain) of paths near half the
+// Earth's circumference, where the rays converge.
+void Engine::focusingLoss(bool high) {
+  const bool antipodal = antipodean();
   double DIST = w.DIST;
   if (!high) {
     w.LFOC = 0;
@@ -785,9 +829,6 @@ void Engine::pathLosses(bool high) {
       w.LFOC = float(pct * double(w.LFOC) / 100);
     }
   }
-
-  // C8 total
-  w.LP = float(double(w.LDIST) + w.LABS + w.LOMUF + w.LREF + w.AUR[high ? 2 : 1] + w.LFOC);
 }
 
 // ---------------------------------------------------------------------------

@@ -271,6 +271,16 @@ class Engine {
   mutable Memos memo;  // mutable: f2Point is a const part of a step
   F2Site f2SiteOf(int k, double R) const;
   ELayers eLayersOf();
+
+  // The losses of one path (pathLosses), in the order they are formed; high
+  // is the high-angle path.
+  void overMufLoss(bool high);                                        // LOMUF and the probability PP
+  const Slant& slantDistance(bool high);                              // SLANT
+  void distanceLoss(bool high, const Slant& slant);                   // LDIST
+  const ElevationTerms& absorptionLoss(bool high);                    // AIM and LABS
+  void reflectionLosses(bool high, const ElevationTerms& elevation);  // LION and LREF
+  void auroralLoss(bool high);                                        // AUR1 or AUR2
+  void focusingLoss(bool high);                                       // LFOC
 };
 
 // Helpers named as the formulas use them.
