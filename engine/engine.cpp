@@ -46,8 +46,8 @@ double sind(double x) { return std::sin(x * kRadiansPerDegree); }
 
 double SGN(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
-// The argument is held as a single, as the program's function parameter is, so
-// the clamp test sees the same value as the formula.
+// Arccosine as pi/2 - arctan. The argument is rounded to a single first, like
+// every stored value, so the clamp test sees the same value as the formula.
 float FNACS(double arg) {
   float x = float(arg);
   if (std::fabs(x) > ARC_CLAMP) x = float(SGN(x) * ARC_CLAMP);
