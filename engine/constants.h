@@ -6,16 +6,22 @@
 
 namespace orba {
 
-// PI as the stored single 3.141593: one unit in the last place above the
-// single nearest to pi. Every angle conversion derives from it, so that the
-// listing and the displays show the same last digits as the formulas use.
-inline constexpr float PI = 3.141593f;
-// PI/2 and 2*PI, exact in single precision (a power-of-two scaling of PI).
-inline constexpr float HALFPI = PI / 2;
-inline constexpr float TWOPI = 2 * PI;
-// Degrees to radians and back, formed once from PI and stored as singles.
-inline constexpr float DEG = float(double(PI) / 180);
-inline constexpr float RAD = float(180 / double(PI));
+// The engine's pi: 3.141593 rounded to seven digits and stored as a single,
+// one unit in the last place above the single nearest to pi. It is rounded on
+// purpose: the formulas were fitted and checked with this value, and every
+// angle the engine forms and lists (the exactness guard holds them bit for
+// bit) follows from it. Code that draws rather than predicts (maps,
+// pictures) has no need of it.
+inline constexpr float kEnginePi = 3.141593f;
+// Half and twice the engine's pi, exact in single precision (a power-of-two
+// scaling).
+inline constexpr float kEngineHalfPi = kEnginePi / 2;
+inline constexpr float kEngineTwoPi = 2 * kEnginePi;
+// Angle conversions from the engine's pi, formed once and stored as singles:
+// multiply degrees by kRadiansPerDegree for radians, radians by
+// kDegreesPerRadian for degrees.
+inline constexpr float kRadiansPerDegree = float(double(kEnginePi) / 180);
+inline constexpr float kDegreesPerRadian = float(180 / double(kEnginePi));
 // Natural logarithm of 10 for the decibel conversions (10*LOG(x)/LN10).
 inline constexpr float LN10 = float(std::numbers::ln10);
 // Mean Earth radius, km: the radius the hop geometry and the loss fits assume.

@@ -35,9 +35,9 @@ double SQR(double x) { return std::sqrt(x); }
 double EXP(double x) { return std::exp(x); }
 double LOG(double x) { return std::log(x); }
 
-// COS, SIN of an angle in degrees, converted with the program's DEG.
-double cosd(double x) { return std::cos(x * DEG); }
-double sind(double x) { return std::sin(x * DEG); }
+// COS, SIN of an angle in degrees, converted with the engine's kRadiansPerDegree.
+double cosd(double x) { return std::cos(x * kRadiansPerDegree); }
+double sind(double x) { return std::sin(x * kRadiansPerDegree); }
 
 }  // namespace
 
@@ -46,12 +46,12 @@ double sind(double x) { return std::sin(x * DEG); }
 
 double SGN(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
-// The argument is held as a single, as the program's function parameter is, so
-// the clamp test sees the same value as the formula.
+// Arccosine as pi/2 - arctan. The argument is rounded to a single first, like
+// every stored value, so the clamp test sees the same value as the formula.
 float FNACS(double arg) {
   float x = float(arg);
   if (std::fabs(x) > ARC_CLAMP) x = float(SGN(x) * ARC_CLAMP);
-  return float(HALFPI - ATN(x / SQR(1 - double(x) * x)));
+  return float(kEngineHalfPi - ATN(x / SQR(1 - double(x) * x)));
 }
 
 float FNSSN(double F) { return float(CINT((SQR(0.53_sp - (63.75_sp - F) * 0.00356_sp) - 0.728_sp) / 0.00178_sp)); }
@@ -60,7 +60,7 @@ float FNSSN(double F) { return float(CINT((SQR(0.53_sp - (63.75_sp - F) * 0.0035
 // 70 degrees West: 0.21 and 2.8 are radians.
 double geomagneticLatitude(double phi, double lambda) {
   float g = float(phi - 0.21_sp * SIN(lambda - 2.8_sp));
-  if (std::fabs(g) >= HALFPI) g = float(SGN(g) * PI - g);
+  if (std::fabs(g) >= kEngineHalfPi) g = float(SGN(g) * kEnginePi - g);
   return g;
 }
 
@@ -82,7 +82,7 @@ void Engine::hopCount(float K, bool limitHopLength) {
     do { ++w.NN; } while (limitHopLength && double(w.DIST) / w.NN > w.HOPMAX);
     w.AEC1 = float(ATN((COS(0.5 / w.NN * w.GCAP) - K) / SIN(0.5 / w.NN * w.GCAP)));
     w.AEC2 = float(ATN((COS(0.5 / (w.NN + 1) * w.GCAP) - K) / SIN(0.5 / (w.NN + 1) * w.GCAP)));
-  } while (double(p.TAKEOFF) * DEG > w.AEC1);
+  } while (double(p.TAKEOFF) * kRadiansPerDegree > w.AEC1);
 }
 
 // Point at X hops of NN hops from the remote site, along the short arc, or
@@ -94,43 +94,47 @@ void Engine::pathPoint(int k, double fraction, bool longPathPoint) {
   if (longPathPoint) s = -s;
   w.QR = float(COS(w.QV) * COS(w.RLATR) * SIN(s));
   w.QS = float(SIN(w.RLATR) * COS(s) + w.QR);
-  float lat = float(HALFPI - FNACS(w.QS));
+  float lat = float(kEngineHalfPi - FNACS(w.QS));
   w.QT = float(COS(s) - SIN(w.RLATR) * SIN(lat));
   float a = FNACS(w.QT / (COS(lat) * COS(w.RLATR)));
-  bool east = longPathPoint ? !(SIN(w.QV) * SIN(s) < 0) : w.QV < PI;
+  bool east = longPathPoint ? !(SIN(w.QV) * SIN(s) < 0) : w.QV < kEnginePi;
   float lon = float(east ? double(w.RLONR) - a : double(w.RLONR) + a);
-  if (std::fabs(lon) > PI) lon = float(lon - SGN(lon) * TWOPI);
+  if (std::fabs(lon) > kEnginePi) lon = float(lon - SGN(lon) * kEngineTwoPi);
   float gml = float(geomagneticLatitude(lat, lon));
   w.PTLON[k] = lon;
   w.PTGML[k] = gml;
   if (k <= 5) {
     w.PTLAT[k] = lat;
-    w.PTLATD[k] = float(double(lat) * RAD);
-    w.PTLOND[k] = float(double(lon) * RAD);
-    w.PTGMLD[k] = float(double(gml) * RAD);
+    w.PTLATD[k] = float(double(lat) * kDegreesPerRadian);
+    w.PTLOND[k] = float(double(lon) * kDegreesPerRadian);
+    w.PTGMLD[k] = float(double(gml) * kDegreesPerRadian);
   }
 }
 
 namespace {
-// Steps 1 to 7 of the set-up, common to both paths up to the central angle.
+// The two beam headings of a path in radians, before they are brought into
+// 0..2 pi: S at the local site, D at the remote site.
 struct Bearings {
   float S, D;
 };
 }  // namespace
 
+// The geometry both paths share: the sites in radians, their geomagnetic
+// latitudes, the short-path bearings by Napier's analogies and the central
+// angle GCA between the sites.
 static Bearings siteGeometry(Work& w, const Params& p) {
-  w.RLATR = float(double(p.RLAT) * DEG);
-  w.LLATR = float(double(p.LLAT) * DEG);
-  w.RLONR = float(double(p.RLON) * DEG);
-  w.LLONR = float(double(p.LLON) * DEG);
-  w.LGML = float(geomagneticLatitude(w.LLATR, w.LLONR) * RAD);
-  w.RGML = float(geomagneticLatitude(w.RLATR, w.RLONR) * RAD);
+  w.RLATR = float(double(p.RLAT) * kRadiansPerDegree);
+  w.LLATR = float(double(p.LLAT) * kRadiansPerDegree);
+  w.RLONR = float(double(p.RLON) * kRadiansPerDegree);
+  w.LLONR = float(double(p.LLON) * kRadiansPerDegree);
+  w.LGML = float(geomagneticLatitude(w.LLATR, w.LLONR) * kDegreesPerRadian);
+  w.RGML = float(geomagneticLatitude(w.RLATR, w.RLONR) * kDegreesPerRadian);
   // Napier's analogies
   w.XD = float((double(w.LLATR) - w.RLATR) / 2);
   w.XM = float((double(w.LLATR) + w.RLATR) / 2);
   w.YD = float((double(w.LLONR) - w.RLONR) / 2);
   if (std::fabs(w.XM) < 0.00001f)
-    w.QA = HALFPI;
+    w.QA = kEngineHalfPi;
   else
     w.QA = float(ATN(COS(w.XD) / (TAN(w.YD) * SIN(w.XM))));
   w.QB = float(ATN(SIN(w.XD) / (TAN(w.YD) * COS(w.XM))));
@@ -138,17 +142,18 @@ static Bearings siteGeometry(Work& w, const Params& p) {
   w.GCA = float(2 * ATN(TAN(w.XD) * SIN(w.QA) / SIN(w.QB)));
   if (w.GCA < 0) {
     w.GCA = std::fabs(w.GCA);
-    b.D = float(double(b.D) - PI);
-    b.S = float(double(b.S) - PI);
+    b.D = float(double(b.D) - kEnginePi);
+    b.S = float(double(b.S) - kEnginePi);
   }
   return b;
 }
 
+// The beam headings LAZ and RAZ in whole degrees, 0..360.
 static void finishBearings(Work& w, Bearings b) {
-  if (b.D < 0) b.D = float(double(b.D) + TWOPI);
-  if (b.S < 0) b.S = float(double(b.S) + TWOPI);
-  w.RAZ = CINT(double(b.D) * RAD);
-  w.LAZ = CINT(double(b.S) * RAD);
+  if (b.D < 0) b.D = float(double(b.D) + kEngineTwoPi);
+  if (b.S < 0) b.S = float(double(b.S) + kEngineTwoPi);
+  w.RAZ = CINT(double(b.D) * kDegreesPerRadian);
+  w.LAZ = CINT(double(b.S) * kDegreesPerRadian);
 }
 
 // Azimuth at the remote site toward the local site, on the short-path arc.
@@ -156,8 +161,8 @@ static void remoteBearing(Work& w) {
   w.QC = float(SIN(w.LLATR) - SIN(w.RLATR) * COS(w.GCA));
   w.QD = float(w.QC / (SIN(w.GCA) * COS(w.RLATR)));
   w.QV = FNACS(w.QD);
-  if (double(w.RLONR) - w.LLONR <= 0) w.QV = float(double(TWOPI) - w.QV);
-  if (std::fabs(double(w.RLONR) - w.LLONR) >= PI) w.QV = float(double(TWOPI) - w.QV);
+  if (double(w.RLONR) - w.LLONR <= 0) w.QV = float(double(kEngineTwoPi) - w.QV);
+  if (std::fabs(double(w.RLONR) - w.LLONR) >= kEnginePi) w.QV = float(double(kEngineTwoPi) - w.QV);
 }
 
 // Control points in this order, since NN is raised for the high-angle points
@@ -201,9 +206,9 @@ void Engine::shortPathSetup() {
 
 void Engine::longPathSetup() {
   Bearings b = siteGeometry(w, p);
-  w.GCAP = float(double(TWOPI) - w.GCA);
-  b.D = float(double(b.D) + PI);
-  b.S = float(double(b.S) + PI);
+  w.GCAP = float(double(kEngineTwoPi) - w.GCA);
+  b.D = float(double(b.D) + kEnginePi);
+  b.S = float(double(b.S) + kEnginePi);
   finishBearings(w, b);
   w.DIST = float(double(w.GCAP) * R_E);
   // No E hops on the long path: AEE1 and AEE2 keep their previous values.
@@ -224,14 +229,14 @@ void Engine::solarStep() {
   float d = float(p.DOY + w.HR / 24.0 + w.MN / 1440.0);
   int y = p.YEAR - (p.YEAR / 4) * 4;  // YEAR is positive: integer division is INT
   float n = float(365.0 * y + d + (y != 0 ? 1 : 0));
-  float theta = float(double(n) * TWOPI / 365.25_sp);
+  float theta = float(double(n) * kEngineTwoPi / 365.25_sp);
   float c1 = float(COS(theta)), s1 = float(SIN(theta));
   float c2 = float(2.0 * c1 * c1 - 1), s2 = float(2.0 * c1 * s1);
-  w.DECL = float((0.3798_sp - 23.0009_sp * c1 - 0.3802_sp * c2 + 3.5354_sp * s1 + 0.0302_sp * s2) * DEG);
+  w.DECL = float((0.3798_sp - 23.0009_sp * c1 - 0.3802_sp * c2 + 3.5354_sp * s1 + 0.0302_sp * s2) * kRadiansPerDegree);
   float Et = float(0.5965_sp * c1 - 2.9502_sp * c2 - 7.3435_sp * s1 - 9.4847_sp * s2);
   float gha = float(((w.HR - 12) + (w.MN + double(Et)) / 60) * 15);
   if (std::fabs(double(gha) - 180) > 180) gha = float(gha - SGN(gha) * 360);
-  w.GHA = float(double(gha) * DEG);
+  w.GHA = float(double(gha) * kRadiansPerDegree);
   for (int k = 1; k <= 5; ++k) {
     w.CHI[k] = FNACS(SIN(w.PTLAT[k]) * SIN(w.DECL) + COS(w.PTLAT[k]) * COS(w.DECL) * COS(double(w.PTLON[k]) - w.GHA));
     absorptionIndex(k);
@@ -244,11 +249,11 @@ void Engine::solarStep() {
 void Engine::absorptionIndex(int k) {
   double lat = w.PTLAT[k];
   float Z = float(std::fabs(double(w.DECL) - lat));
-  if (Z >= HALFPI) {  // polar night: no sun at noon
+  if (Z >= kEngineHalfPi) {  // polar night: no sun at noon
     w.AI[k] = 0;
     return;
   }
-  float Wf = float((0.5236 - std::fabs(1.0472 - std::fabs(lat))) * HALFPI + 1);
+  float Wf = float((0.5236 - std::fabs(1.0472 - std::fabs(lat))) * kEngineHalfPi + 1);
   bool winter = (lat >= 0 && (p.MONTH == 1 || p.MONTH == 12)) || (lat < 0 && (p.MONTH == 6 || p.MONTH == 7));
   if (!winter) Wf = 1;
   float M = float(std::fabs(lat));
@@ -296,11 +301,11 @@ void Engine::auroralIndex() {
   w.AUR[3] = 0;
   float S = float(SQR(double(p.AINDEX)));
   for (int k = 6; k <= 104; ++k) {
-    float TL = float(w.TD - double(w.PTLON[k]) * RAD / 15);
+    float TL = float(w.TD - double(w.PTLON[k]) * kDegreesPerRadian / 15);
     // Equatorward and poleward edges of the auroral zone, radians
-    double cosTL = COS(double(TL) * PI / 12);
-    float Q = float((73 - 1.7 * S - (2 * S / 5 + 2) * cosTL) * DEG);
-    float Rp = float((75 - 0.2 * S - 2 * cosTL) * DEG);
+    double cosTL = COS(double(TL) * kEnginePi / 12);
+    float Q = float((73 - 1.7 * S - (2 * S / 5 + 2) * cosTL) * kRadiansPerDegree);
+    float Rp = float((75 - 0.2 * S - 2 * cosTL) * kRadiansPerDegree);
     float G = std::fabs(w.PTGML[k]);
     float X;
     if (G < Q)
@@ -309,7 +314,7 @@ void Engine::auroralIndex() {
       X = 1;
     else
       X = fourthPowerAsSingle(double(Rp) / G);
-    float H = float(double(w.TD) * PI / 12 - w.PTLON[k] + HALFPI);
+    float H = float(double(w.TD) * kEnginePi / 12 - w.PTLON[k] + kEngineHalfPi);
     double cosH = COS(H);
     X = float((1 - cosH) * (1 - cosH) * X / 4);  // largest at 06 local time, zero at 18
     w.AUR[3] = float(double(w.AUR[3]) + X);
@@ -343,7 +348,8 @@ Engine::F2Site Engine::f2SiteOf(int k, double R) const {
   float delta = float(23.4_sp * cosd(30.0 * M - 187.5_sp));  // solar declination, degrees
   s.sunSin = sind(phi) * sind(delta);
   s.sunCos = cosd(phi) * cosd(delta);
-  s.q = float(1 - (0.88_sp * SIN(2.689_sp * g * DEG - HALFPI) + 0.68_sp) * (1 - EXP(-p.AINDEX / 400.0)));
+  s.q = float(1 - (0.88_sp * SIN(2.689_sp * g * kRadiansPerDegree - kEngineHalfPi) + 0.68_sp) *
+                      (1 - EXP(-p.AINDEX / 400.0)));
   return s;
 }
 
@@ -377,7 +383,7 @@ F2Point Engine::f2Point(int k, float elevation, double R) const {
   float pr = float(COS(elevation) * R_E / (double(hm) + R_E));
   float sec = float(1 / SQR(1 - double(pr) * pr));
   F2Point out;
-  out.zenith = float(FNACS(site.sunSin + site.sunCos * cosd(lambda - (15.0 * w.TD - 180))) * double(RAD));
+  out.zenith = float(FNACS(site.sunSin + site.sunCos * cosd(lambda - (15.0 * w.TD - 180))) * double(kDegreesPerRadian));
   out.foF2 = float(double(fo) * site.q);
   out.hm = hm;
   out.MUF = float(double(out.foF2) * sec);
@@ -416,10 +422,10 @@ void Engine::ePoint(int k, float& chi, float aE, float aF) {
   if (chi > float(2.02458_sp))
     chi = float(1.56917_sp);
   else if (chi > float(1.39626_sp))
-    chi = float(HALFPI - EXP((2.02458_sp - chi) * 7.4485_sp) / 618.794_sp);
+    chi = float(kEngineHalfPi - EXP((2.02458_sp - chi) * 7.4485_sp) / 618.794_sp);
   w.foE = float(3.3_sp * SQR(SQR((1 + 0.008_sp * p.SSN) * COS(chi))));
-  w.foE = float(w.foE *
-                (1 - (0.44_sp * SIN(2.689_sp * w.PTGMLD[k] * DEG - HALFPI) + 0.34_sp) * (1 - EXP(-p.AINDEX / 400.0))));
+  w.foE = float(w.foE * (1 - (0.44_sp * SIN(2.689_sp * w.PTGMLD[k] * kRadiansPerDegree - kEngineHalfPi) + 0.34_sp) *
+                                 (1 - EXP(-p.AINDEX / 400.0))));
   w.EMUF = float(w.foE * angleFactor(aE));
   w.FECO = float(w.foE * angleFactor(aF));
   if (w.AI[5] == ABSORPTION_FLOOR) w.FECO = 0;  // mid-point absorption at its floor
@@ -430,7 +436,7 @@ void Engine::ePoint(int k, float& chi, float aE, float aF) {
 // overwritten by the E step, so only the pair values are kept.
 Engine::ELayers Engine::eLayersOf() {
   ELayers e;
-  float aE = float(double(w.AEE1) * RAD), aF = float(double(w.AEF1) * RAD);
+  float aE = float(double(w.AEE1) * kDegreesPerRadian), aF = float(double(w.AEF1) * kDegreesPerRadian);
   float chi = w.CHI[1];
   ePoint(1, chi, aE, aF);
   float foE1 = w.foE, emuf1 = w.EMUF;
@@ -440,7 +446,7 @@ Engine::ELayers Engine::eLayersOf() {
   e.EMUF1 = emuf1 < w.EMUF ? emuf1 : w.EMUF;
   e.FECO = e.FECO1 > w.FECO ? e.FECO1 : w.FECO;
 
-  aE = float(double(w.AEE2) * RAD);
+  aE = float(double(w.AEE2) * kDegreesPerRadian);
   chi = w.CHI[2];
   ePoint(3, chi, aE, aF);
   float foE3 = w.foE, emuf3 = w.EMUF;
@@ -575,7 +581,7 @@ void Engine::antennaGains() {
     w.AGL = w.AGR = float(p.userGain() / 2);
     return;
   }
-  w.ELD = float(double(w.PASS == 1 ? w.AE1 : w.AE2) * RAD);
+  w.ELD = float(double(w.PASS == 1 ? w.AE1 : w.AE2) * kDegreesPerRadian);
   w.AGL = float(antennaGainAt(0, p.LANT, w.ELD, p.LANTHT));
   w.AGR = float(antennaGainAt(1, p.RANT, w.ELD, p.RANTHT));
 }
@@ -684,16 +690,27 @@ void Engine::combineNoise() {
 // ---------------------------------------------------------------------------
 // Losses of one path
 
-// The slant distance, the hop-count curves and the elevation terms stay the
-// same for every frequency of a path and are remembered per path.
+// The losses of the low-angle (PASS 1) or the high-angle (PASS 2) path, in
+// the order they are formed. The slant distance, the hop-count curves and the
+// elevation terms stay the same for every frequency of a path and are
+// remembered per path.
 void Engine::pathLosses(bool high) {
-  const int16 NN = w.NN;
-  const double MUFp = high ? w.MUF2 : w.MUF1;
-  const double EL = high ? w.AE2 : w.AE1;
-  const double FT = w.FT;
-  const bool chordal = chordalHop(), antipodal = antipodean();
+  overMufLoss(high);
+  const Slant& slant = slantDistance(high);
+  distanceLoss(high, slant);
+  const ElevationTerms& elevation = absorptionLoss(high);
+  reflectionLosses(high, elevation);
+  auroralLoss(high);
+  focusingLoss(high);
+  w.LP = float(double(w.LDIST) + w.LABS + w.LOMUF + w.LREF + w.AUR[high ? 2 : 1] + w.LFOC);
+}
 
-  // C1 over-MUF loss and circuit probability
+// The loss above the path's MUF and the circuit probability. There is no
+// such loss below the MUF; a path in the E mode whose MUF is not the E
+// layer's has none at any frequency, and a probability of 99 %.
+void Engine::overMufLoss(bool high) {
+  const double MUFp = high ? w.MUF2 : w.MUF1;
+  const double FT = w.FT;
   float X = float((FT - MUFp) * (FT - MUFp) / MUFp);
   w.LOMUF = float(130 * double(X) / MUFp);
   w.PP = CINT(50 * EXP(-3.0 * X));
@@ -706,10 +723,14 @@ void Engine::pathLosses(bool high) {
     w.PP = 99;
     w.LOMUF = 0;
   }
+}
 
-  // C2 slant distance
-  // Intermediate values are held as singles like every stored value; r - 1 is
-  // small, so the slant distance shows it in its last digits.
+// Length of the ray over all NN hops, up to the reflection height and down
+// again on each, km. Intermediate values are held as singles like every
+// stored value; r - 1 is small, so the slant distance shows it in its last
+// digits.
+const Engine::Slant& Engine::slantDistance(bool high) {
+  const int16 NN = w.NN;
   float h = w.EMODE == 0 ? w.HM[high ? 2 : 1] : E_HEIGHT;
   const Slant& slant = memo.slant[high].get(memoKey(h, NN, w.DIST), [&] {
     Slant sl;
@@ -721,8 +742,14 @@ void Engine::pathLosses(bool high) {
     return sl;
   });
   w.SLANT = slant.SLANT;
+  return slant;
+}
 
-  // C3 distance loss
+// The distance loss over the slant distance S (thousands of km) at the
+// frequency, with the fitted terms beyond the hop count's reach S0 and beyond
+// 18 500 km.
+void Engine::distanceLoss(bool high, const Slant& slant) {
+  const int16 NN = w.NN;
   const float S = slant.S;
   const HopTerms& hops = memo.hops[high].get(memoKey(NN), [&] {
     HopTerms t;
@@ -736,8 +763,15 @@ void Engine::pathLosses(bool high) {
   float L1 = S > S0 ? float(-(double(S) - S0) * (double(S) - S0) / K) : 0;
   float L2 = S > 18.5f ? float(SQR(S - 18.5) * (S - 18.5) / 1.75) : 0;
   w.LDIST = float(double(L0) + L1 + L2);
+}
 
-  // C4 absorption loss
+// Absorption from the control points' indices, the gyro term of their
+// geomagnetic latitudes and the elevation; returns the elevation terms, which
+// the reflection losses read as well.
+const Engine::ElevationTerms& Engine::absorptionLoss(bool high) {
+  const int16 NN = w.NN;
+  const double EL = high ? w.AE2 : w.AE1;
+  const double FT = w.FT;
   double AIa = w.AI[high ? 3 : 1], AIb = w.AI[high ? 4 : 2], AIm = w.AI[5];
   w.AIM = float(longPath() ? (AIa + AIb + 4 * AIm) / 6 : (AIa + AIb + 2 * AIm) / 4);
   double sumGml = 0;  // gyro term from the geomagnetic latitudes of the path's points
@@ -748,11 +782,18 @@ void Engine::pathLosses(bool high) {
   w.LABS = float((p.AINDEX / 25.0 + 1) * w.LABS);
   const ElevationTerms& elevation = memo.elevation[high].get(memoKey(EL), [&] {
     double sinEL = SIN(EL);
-    return ElevationTerms{EXP(2 * sinEL), std::pow(sinEL, 0.677), std::pow(EL * RAD, -0.57)};
+    return ElevationTerms{EXP(2 * sinEL), std::pow(sinEL, 0.677), std::pow(EL * kDegreesPerRadian, -0.57)};
   });
   w.LABS = float(w.LABS / elevation.expTwoSin);
+  return elevation;
+}
 
-  // C5 ground reflections and ionospheric losses
+// Ground reflections between the hops and the ionospheric loss of each hop;
+// chordal hops, which skip the ground between reflections, have less of both.
+void Engine::reflectionLosses(bool high, const ElevationTerms& elevation) {
+  const int16 NN = w.NN;
+  const double FT = w.FT;
+  const bool chordal = chordalHop();
   float G = float(elevation.powSin * 8.476 - 0.43);
   float E1 = float(elevation.powEl * 0.068 * FT + 0.1);
   if (NN >= 3) G = float((NN - 2) * double(E1) + G);
@@ -761,11 +802,15 @@ void Engine::pathLosses(bool high) {
   w.LION = float(w.EMODE == 1 ? NN * (25 / SQR(FT) * w.AIM + 3.2) : NN * 3.2);
   if (NN > 1 && chordal) w.LION = float(w.LION / 2.0);
   w.LREF = float(double(G) + w.LION);
+}
 
-  // C6 auroral loss
-  w.AUR[high ? 2 : 1] = float(2.0 * NN * w.AUR[3] / 100 * 10);
+// The auroral loss of the path from the auroral index summed along its track.
+void Engine::auroralLoss(bool high) { w.AUR[high ? 2 : 1] = float(2.0 * w.NN * w.AUR[3] / 100 * 10); }
 
-  // C7 antipodal focusing
+// The antipodal focusing term (negative: a gain) of paths near half the
+// Earth's circumference, where the rays converge.
+void Engine::focusingLoss(bool high) {
+  const bool antipodal = antipodean();
   double DIST = w.DIST;
   if (!high) {
     w.LFOC = 0;
@@ -784,9 +829,6 @@ void Engine::pathLosses(bool high) {
       w.LFOC = float(pct * double(w.LFOC) / 100);
     }
   }
-
-  // C8 total
-  w.LP = float(double(w.LDIST) + w.LABS + w.LOMUF + w.LREF + w.AUR[high ? 2 : 1] + w.LFOC);
 }
 
 // ---------------------------------------------------------------------------

@@ -61,7 +61,7 @@ struct Work {
   float AEF2 = 0;                // F-layer elevation for NN + 1 hops (high-angle path)
   float AEC1 = 0, AEC2 = 0;      // hop-count work values (AEF1/AEF2 or AEE1/AEE2 on exit)
   float QC = 0, QD = 0;          // work values of QV
-  float QV = 0;                  // azimuth at the remote site toward the local site, 0..2*PI
+  float QV = 0;                  // azimuth at the remote site toward the local site, 0..2 pi
   float QR = 0, QS = 0, QT = 0;  // work values of the last path point computed
   float PTLAT[6] = {};           // latitude of control point k = 1..5
   float PTLON[105] = {};         // longitude of path point k = 1..104
@@ -271,10 +271,20 @@ class Engine {
   mutable Memos memo;  // mutable: f2Point is a const part of a step
   F2Site f2SiteOf(int k, double R) const;
   ELayers eLayersOf();
+
+  // The losses of one path (pathLosses), in the order they are formed; high
+  // is the high-angle path.
+  void overMufLoss(bool high);                                        // LOMUF and the probability PP
+  const Slant& slantDistance(bool high);                              // SLANT
+  void distanceLoss(bool high, const Slant& slant);                   // LDIST
+  const ElevationTerms& absorptionLoss(bool high);                    // AIM and LABS
+  void reflectionLosses(bool high, const ElevationTerms& elevation);  // LION and LREF
+  void auroralLoss(bool high);                                        // AUR1 or AUR2
+  void focusingLoss(bool high);                                       // LFOC
 };
 
 // Helpers named as the formulas use them.
-float FNACS(double arg);                                // clamped arccosine, 0..PI
+float FNACS(double arg);                                // clamped arccosine, 0..pi
 float FNSSN(double F);                                  // sunspot number from the 10.7 cm flux, rounded half to even
 double SGN(double x);                                   // -1, 0 or +1
 double geomagneticLatitude(double phi, double lambda);  // radians

@@ -12,8 +12,8 @@ namespace orba {
 
 namespace {
 
-double cosd(double x) { return std::cos(x * DEG); }
-double sind(double x) { return std::sin(x * DEG); }
+double cosd(double x) { return std::cos(x * kRadiansPerDegree); }
+double sind(double x) { return std::sin(x * kRadiansPerDegree); }
 
 // The cosines of the two phase limits, formed once: most phases of the day
 // stand at their limit.

@@ -45,7 +45,7 @@ void continuePrompt(Screen& s, const Params& p) {
 
 std::string degText(double x) { return freeNumberText(floorScaled(x * 10) / 10) + "\xF8"; }
 
-std::string radDegText(double x) { return degText(x * double(RAD)); }
+std::string radDegText(double x) { return degText(x * double(kDegreesPerRadian)); }
 
 double r3(double x) { return floorScaled(x * 1000) / 1000; }
 

@@ -65,7 +65,7 @@ TEST(PathGeometry, SitesSymmetricAboutTheEquatorUseQuarterTurn) {
   p.RLON = 60;
   Engine e(p);
   e.shortPathSetup();
-  EXPECT_EQ(e.w.QA, HALFPI);
+  EXPECT_EQ(e.w.QA, kEngineHalfPi);
   EXPECT_NEAR(e.w.DIST, arc(10, 100, -10, 60) * 6371, 1.0);
 }
 
@@ -193,9 +193,9 @@ TEST(Helpers, FnacsClampsAndFnssnRoundsHalfToEven) {
 }
 
 TEST(Helpers, ConstantsAreTheStoredSingles) {
-  EXPECT_EQ(PI, 3.141593f);
-  EXPECT_GT(double(PI), M_PI);
-  EXPECT_EQ(DEG, float(3.141593f / 180.0));
+  EXPECT_EQ(kEnginePi, 3.141593f);
+  EXPECT_GT(double(kEnginePi), M_PI);
+  EXPECT_EQ(kRadiansPerDegree, float(3.141593f / 180.0));
   EXPECT_EQ(ARC_CLAMP, 0.999999f);
 }
 
@@ -218,9 +218,10 @@ TEST(AntennaGain, MatchesReferenceTable) {
 }
 
 TEST(AntennaGain, BranchPointsAndUnknownTypes) {
-  double heightTerm = std::pow(std::cos(2 * DEG), 4) * 20 * std::log10(700.0 / 720);
+  double heightTerm = std::pow(std::cos(2 * kRadiansPerDegree), 4) * 20 * std::log10(700.0 / 720);
   EXPECT_NEAR(antennaGain("TH", 2, 50, 14), heightTerm, 1e-6);  // A is 0 at 2 degrees
-  EXPECT_NEAR(antennaGain("DI", 1, 50, 14) - std::log10(700.0 / 430) * 20 * std::pow(std::cos(DEG), 4), -20, 1e-6);
+  EXPECT_NEAR(antennaGain("DI", 1, 50, 14) - std::log10(700.0 / 430) * 20 * std::pow(std::cos(kRadiansPerDegree), 4),
+              -20, 1e-6);
   EXPECT_NEAR(antennaGain("XX", 10, 50, 14), antennaGain("VE", 10, 999, 3), 1e-9);  // vertical, height unused
 }
 
@@ -249,8 +250,8 @@ TEST(AntennaGain, IntModeUsesThePassElevation) {
   Params p = defaults();  // TH 50 ft local, DI 40 ft remote
   Engine e(p);
   e.w.FT = 14;
-  e.w.AE1 = 10 * DEG;
-  e.w.AE2 = 20 * DEG;
+  e.w.AE1 = 10 * kRadiansPerDegree;
+  e.w.AE2 = 20 * kRadiansPerDegree;
   e.w.PASS = 2;
   e.antennaGains();
   EXPECT_NEAR(e.w.AGL, 13.26, 0.01);
@@ -1076,12 +1077,12 @@ TEST(Layers, SolarStepKeepsTheLargerZenithAngleOfEachPair) {
 TEST(Layers, PolarNightControlPointHasNoAbsorption) {
   Params p = defaults();
   Engine e(p);
-  e.w.DECL = -23 * DEG;
-  e.w.PTLAT[1] = 70 * DEG;
+  e.w.DECL = -23 * kRadiansPerDegree;
+  e.w.PTLAT[1] = 70 * kRadiansPerDegree;
   e.w.CHI[1] = 2.0f;
   e.absorptionIndex(1);
   EXPECT_EQ(e.w.AI[1], 0);
-  e.w.PTLAT[1] = 40 * DEG;  // night side, but the sun rises: floor 0.1
+  e.w.PTLAT[1] = 40 * kRadiansPerDegree;  // night side, but the sun rises: floor 0.1
   e.absorptionIndex(1);
   EXPECT_EQ(e.w.AI[1], 0.1f);
 }
@@ -1097,7 +1098,7 @@ TEST(Layers, EPointZenithAdjustmentCarriesToTheSecondPoint) {
   float foE1 = e.w.foE;
   EXPECT_NEAR(foE1, 3.3 * std::sqrt(std::sqrt((1 + 0.008 * p.SSN) * std::cos(1.56917f))), 1e-5);  // no storm
   e.ePoint(2, chi, 10, 10);
-  EXPECT_NEAR(chi, HALFPI - std::exp((2.02458 - 1.56917) * 7.4485) / 618.794, 1e-6);
+  EXPECT_NEAR(chi, kEngineHalfPi - std::exp((2.02458 - 1.56917) * 7.4485) / 618.794, 1e-6);
   EXPECT_FLOAT_EQ(e.w.EMUF, float(e.w.foE * (5.34 - 0.144 * 10)));
 }
 
@@ -1107,7 +1108,7 @@ TEST(Layers, EPointZenithThresholdsAreSingles) {
   Params p = defaults();
   Engine e(p);
   e.w.AI[5] = 0.5f;
-  auto adjusted = [](double chi) { return float(HALFPI - std::exp((2.02458f - chi) * 7.4485f) / 618.794f); };
+  auto adjusted = [](double chi) { return float(kEngineHalfPi - std::exp((2.02458f - chi) * 7.4485f) / 618.794f); };
   const float above2 = std::nextafter(2.02458f, 3.0f), above1 = std::nextafter(1.39626f, 3.0f);
   const std::pair<float, float> cases[] = {
       {2.02458f, adjusted(2.02458f)}, {above2, 1.56917f}, {1.39626f, 1.39626f}, {above1, adjusted(above1)}};
@@ -1237,8 +1238,9 @@ double polarCap(double phi, double T, double S, double W, double R, double E) {
   double P1 = (1.1 * S - 0.3 * W + 3) * (1 + R / (230 * S - 5 * W + 150));
   double P2 = (3.1 * (1 - S) + 1.7 * W) * (1 - R / (40 * W + 210)) / (95 - a) - S / ((95 - a) * 100) * R;
   double P3 = (0.04 - 0.02 * S + 0.01 * W) * (1 + R / (1185 * S - 100 * W + 315)) * (90 - a) *
-              std::sin(15 * (T - 7.5 + (0.5 * S - 0.5 * W) - (1 - W) / (50 * S + 100) * R) * DEG);
-  double P4 = (0.005 * S + 0.02 * W * (1 + R / 150)) * (90 - a) * std::sin(30 * (T - 8 - 2 * W + R / 150) * DEG);
+              std::sin(15 * (T - 7.5 + (0.5 * S - 0.5 * W) - (1 - W) / (50 * S + 100) * R) * kRadiansPerDegree);
+  double P4 =
+      (0.005 * S + 0.02 * W * (1 + R / 150)) * (90 - a) * std::sin(30 * (T - 8 - 2 * W + R / 150) * kRadiansPerDegree);
   return (P1 + P2 + P3 + P4) * E;
 }
 
