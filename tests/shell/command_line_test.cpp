@@ -446,6 +446,11 @@ TEST(CommandLine, CallSignsArePlacedAtTheRecordsOfTheLocationFileAsItStands) {
   EXPECT_EQ(bad.err,
             "orba36: --remote-call: G3ABC/MM is a maritime or aeronautical mobile station, which has no country; "
             "give its position\n");
+  // A blank inside a call was dropped, so "K1 ABC" was placed as K1ABC in W1.
+  Result blank = run(with({"calc", "--remote-call", "K1 ABC"}), dir);
+  EXPECT_EQ(blank.status, 2);
+  EXPECT_EQ(blank.err, "orba36: --remote-call: \"K1 ABC\" is not a call sign (a blank inside it)\n");
+  EXPECT_EQ(run(with({"calc", "--remote-call", " K6XX "}), dir).status, 0);
 }
 
 TEST(CommandLine, HelpVersionAndMissingLocationFile) {
