@@ -84,7 +84,7 @@ deb: deps
 	@[ "$$(dpkg-parsechangelog -S Version)" = "$(VERSION)" ] || \
 	  { echo "debian/changelog is at $$(dpkg-parsechangelog -S Version), CMakeLists.txt at $(VERSION)"; exit 1; }
 	DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
-	lintian --fail-on error ../orba_$(VERSION)_$$(dpkg --print-architecture).changes
+	lintian --fail-on error,warning,info ../orba_$(VERSION)_$$(dpkg --print-architecture).changes
 
 clean:
 	rm -rf build build-sanitize $(FUZZ_BUILD)

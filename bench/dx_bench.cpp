@@ -1,6 +1,14 @@
 // The dx scan: every entity of the delivered location file on the ten bands
-// over 24 hours (about 110,000 points) on 1, 2 and every thread.
+// over 24 hours (about 110,000 points) on 1, 2 and every thread; and the
+// whole command "orba36 dx --json --next 24" as a user runs it, with the
+// peak memory of its process.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "maps/pool.h"
 #include "shell/dx_scan.h"
@@ -31,6 +39,58 @@ void DxScanDay(benchmark::State& state) {
   state.counters["points/s"] = benchmark::Counter(double(rated), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(DxScanDay)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs the program once in a child process, its output thrown away; false
+// when it fails. *peakKb: the child's peak resident memory.
+bool runProgram(const std::vector<std::string>& args, long* peakKb) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid) return false;
+  *peakKb = use.ru_maxrss;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void DxJsonDay(benchmark::State& state) {
+  const std::string dir = ORBA_BINARY_DIR;
+  const std::vector<std::string> args = {dir + "/orba36",
+                                         "dx",
+                                         "--json",
+                                         "--next",
+                                         "24",
+                                         "--date",
+                                         "2024-06-15",
+                                         "--time",
+                                         "14:30",
+                                         "--qth",
+                                         dir + "/ORBA.QTH",
+                                         "--threads",
+                                         std::to_string(state.range(0))};
+  long peakKb = 0, most = 0;
+  for (auto _ : state) {
+    if (!runProgram(args, &peakKb)) {
+      state.SkipWithError("orba36 dx --json failed");
+      return;
+    }
+    most = std::max(most, peakKb);
+  }
+  state.counters["threads"] = state.range(0) ? double(state.range(0)) : availableThreads();
+  state.counters["peak_MB"] = double(most) / 1024;
+}
+BENCHMARK(DxJsonDay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace orba

@@ -69,6 +69,7 @@ _orba36() {
     --style) COMPREPLY=($(compgen -W "heat text" -- "${cur,,}")); return ;;
     --band) COMPREPLY=($(compgen -W "80m 60m 40m 30m 20m 17m 15m 12m 10m 6m" -- "${cur,,}")); return ;;
     --min) COMPREPLY=($(compgen -W "good fair poor" -- "${cur,,}")); return ;;
+    --by) COMPREPLY=($(compgen -W "entity area state" -- "${cur,,}")); return ;;
     --grid | --region | --size | --threads | --bands | --prefix | --call | --hours | --next) return ;;
     --noise) COMPREPLY=($(compgen -W "UR RE RU QU VE" -- "${cur^^}")); return ;;
     --zone) COMPREPLY=($(compgen -W "0 1 2 3 4 5 6 7 8 9 A C G H L P R VE1 VE2 VE3 VE4 VE5 VE6 VE7 VE8" -- "${cur^^}")); return ;;

@@ -30,9 +30,6 @@ bool oneOf(int key, std::string_view keys) {
   return key > 0 && key < 128 && keys.find(char(key)) != std::string_view::npos;
 }
 
-// A U.S. state is stored as "ST" and its two-letter code.
-bool isStatePrefix(const std::string& prefix) { return prefix.size() == 4 && prefix.compare(0, 2, "ST") == 0; }
-
 // The system's own text for a file error.
 std::string errorText(int code) {
   switch (code) {

@@ -221,9 +221,18 @@ bool loadCallTable(const std::string& path, CallTable& t, std::string& error, bo
 }
 
 bool resolveCall(const CallTable& t, const std::string& text, CallPlace& place, std::string& error) {
+  // Blanks around the call go; a blank inside it ("K1 ABC") is no call sign.
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  const auto begin = std::find_if_not(text.begin(), text.end(), blank);
+  const auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
   std::string call;
-  for (char c : text)
-    if (!std::isspace(static_cast<unsigned char>(c))) call += char(std::toupper(static_cast<unsigned char>(c)));
+  for (auto c = begin; c < end; ++c) {
+    if (blank(*c)) {
+      error = "\"" + text + "\" is not a call sign (a blank inside it)";
+      return false;
+    }
+    call += char(std::toupper(static_cast<unsigned char>(*c)));
+  }
   if (!patternChars(call, true) || call.size() > 20) {
     error = "\"" + text + "\" is not a call sign (letters, digits and '/')";
     return false;

@@ -60,6 +60,8 @@ std::string QthResult::systemText() const { return systemError != 0 ? std::strer
 
 std::string prefixKey(const std::string& storedPrefix) { return storedPrefix.substr(0, storedPrefix.find(' ')); }
 
+bool isStatePrefix(const std::string& prefix) { return prefix.size() == 4 && prefix.compare(0, 2, "ST") == 0; }
+
 std::string nameKey(const std::string& storedName) { return storedName.substr(0, storedName.find("  ")); }
 
 QthResult qthRead(const std::string& path, int n, QthRecord& out) {

@@ -53,6 +53,10 @@ QthRecord decodeRecord(const unsigned char in[kQthRecordSize]);
 std::string prefixKey(const std::string& storedPrefix);
 std::string nameKey(const std::string& storedName);
 
+// A U.S. state record: "ST" and the state's two-letter code ("STCA"), by its
+// comparison form. (ST alone is Sudan.)
+bool isStatePrefix(const std::string& prefix);
+
 // Reads record n (1..count).
 QthResult qthRead(const std::string& path, int n, QthRecord& out);
 

@@ -132,12 +132,14 @@ std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands, const 
   return bands.size();
 }
 
-// Each QSO's entity: its call by the call-sign table at tablePath (beside the location
-// file, else the installed one; with the entity's call areas); else the log's DXCC number; else its
-// COUNTRY field matched against the names of the location file; else the
-// longest prefix of the location file that begins the call.
-Worked readWorked(const std::string& path, const std::string& tablePath, const std::vector<DxEntity>& entities,
-                  const std::vector<DxBand>& bands, std::ostream& err) {
+// Each QSO's place: its call by the call-sign table (its entity and call
+// area); else the log's DXCC number; else its COUNTRY field matched against
+// the names of the location file; else the longest prefix of the location
+// file that begins the call. The QSO marks its band for the row of list that
+// holds that place: its entity, its call area, or the U.S. state of its
+// STATE field when the QSO is in the USA, Alaska or Hawaii.
+Worked readWorked(const std::string& path, const CallTable* table, const DxList& list,
+                  const std::vector<DxEntity>& records, const std::vector<DxBand>& bands, std::ostream& err) {
   Worked w;
   w.given = true;
   w.path = path;
@@ -148,65 +150,75 @@ Worked readWorked(const std::string& path, const std::string& tablePath, const s
   const AdifLog log = readAdif(text.str());
   for (const std::string& problem : log.problems) err << "orba36: warning: " << path << ": " << problem << "\n";
 
-  CallTable table;
-  std::string error;
-  const bool haveTable = loadCallTable(tablePath, table, error);
-  if (!haveTable)
-    err << "orba36: warning: no call-sign table " << kCallTableFileName
-        << " beside the location file; calls are placed by the DXCC and COUNTRY fields and the location file's "
-           "prefixes\n";
-
   std::map<std::string, std::string> names;
-  for (const DxEntity& e : entities) names[upper(e.name)] = e.prefix;
+  for (const DxEntity& e : records) names.emplace(upper(e.name), e.prefix);
+  std::string error;
+  // The records a call, prefix or name places (the entity's, then its area's).
+  struct Found {
+    std::string entity, area;
+  };
+  auto byTable = [&](const std::string& c, Found& f) {
+    CallPlace place;
+    if (!table || c.empty() || !resolveCall(*table, c, place, error)) return false;
+    f = Found{place.entity, place.area};
+    return true;
+  };
+  auto byName = [&](const std::string& n, Found& f) {
+    auto it = names.find(upper(n));
+    if (it == names.end()) return false;
+    f = Found{it->second, it->second};
+    return true;
+  };
+  auto byPrefix = [&](const std::string& c, bool exact, Found& f) {
+    std::string best;
+    for (const DxEntity& e : records)
+      if ((exact ? c == e.prefix : c.rfind(e.prefix, 0) == 0) && e.prefix.size() > best.size()) best = e.prefix;
+    if (best.empty()) return false;
+    f = Found{best, best};
+    return true;
+  };
+  auto byDxcc = [&](int number, Found& f) {
+    DxccEntity dxcc;
+    return dxccEntity(number, dxcc) &&
+           (byTable(dxcc.prefix, f) || byPrefix(dxcc.prefix, true, f) || byName(dxcc.name, f));
+  };
+  // The entities whose QSOs carry a U.S. state: the USA, Alaska and Hawaii.
+  std::set<std::string> stateEntities;
+  for (int number : {291, 6, 110})
+    if (Found f; byDxcc(number, f)) stateEntities.insert(f.entity);
 
   for (const AdifRecord& r : log.records) {
     ++w.qsos;
     const std::size_t band = bandOf(r, bands, path, err);
-    std::vector<std::string> prefixes;
     auto field = [&](const char* n) {
       auto it = r.fields.find(n);
       return it == r.fields.end() ? std::string() : it->second;
     };
     const std::string call = upper(field("CALL"));
-    CallPlace place;
-    auto byTable = [&](const std::string& c) {
-      if (!haveTable || c.empty() || !resolveCall(table, c, place, error)) return false;
-      prefixes.push_back(place.entity);
-      if (!place.area.empty()) prefixes.push_back(place.area);
-      if (auto it = table.areas.find(place.entity); it != table.areas.end())
-        prefixes.insert(prefixes.end(), it->second.begin(), it->second.end());
-      return true;
-    };
-    auto byName = [&](const std::string& n) {
-      auto it = names.find(upper(n));
-      if (it == names.end()) return false;
-      prefixes.push_back(it->second);
-      return true;
-    };
-    auto byPrefix = [&](const std::string& c, bool exact) {
-      std::string best;
-      for (const DxEntity& e : entities)
-        if ((exact ? c == e.prefix : c.rfind(e.prefix, 0) == 0) && e.prefix.size() > best.size()) best = e.prefix;
-      if (best.empty()) return false;
-      prefixes.push_back(best);
-      return true;
-    };
-    DxccEntity dxcc;
     int number = 0;
     const std::string dxccText = field("DXCC");
     auto [end, ec] = std::from_chars(dxccText.data(), dxccText.data() + dxccText.size(), number);
-    const bool hasDxcc =
-        !dxccText.empty() && ec == std::errc() && end == dxccText.data() + dxccText.size() && dxccEntity(number, dxcc);
-    // The call by the table; else the log's DXCC entity (its primary prefix
-    // by the table, else as a prefix or name of the location file); else its
-    // COUNTRY; else the longest prefix of the location file the call begins with.
-    if (!byTable(call) && !(hasDxcc && (byTable(dxcc.prefix) || byPrefix(dxcc.prefix, true) || byName(dxcc.name))) &&
-        !byName(field("COUNTRY")) && !call.empty())
-      byPrefix(call, false);
-    if (prefixes.empty()) continue;
+    const bool hasDxcc = !dxccText.empty() && ec == std::errc() && end == dxccText.data() + dxccText.size();
+    Found f;
+    if (!byTable(call, f) && !(hasDxcc && byDxcc(number, f)) && !byName(field("COUNTRY"), f) &&
+        !(!call.empty() && byPrefix(call, false, f)))
+      continue;
     ++w.placed;
     if (band == bands.size()) continue;  // a band the scan does not hold, or none
-    for (const std::string& pfx : prefixes) w.bands.insert({pfx, band});
+    std::string key;
+    if (list.by == DxBy::Entity) {
+      key = f.entity;
+    } else if (list.by == DxBy::Area) {
+      key = f.area;
+    } else if (stateEntities.count(f.entity)) {
+      std::string state = upper(field("STATE"));
+      state.erase(0, state.find_first_not_of(' '));
+      state.erase(state.find_last_not_of(' ') + 1);
+      if (state.size() == 2) key = "ST" + state;
+    }
+    if (key.empty()) continue;
+    if (const std::size_t row = list.rowOf(key); row != std::string::npos)
+      w.bands.insert({list.rows[row].prefix, band});
   }
   return w;
 }
@@ -215,7 +227,8 @@ Worked readWorked(const std::string& path, const std::string& tablePath, const s
 // Ranking
 
 struct Ranked {
-  std::size_t entity = 0;
+  std::size_t row = 0;     // the row of the list
+  std::size_t entity = 0;  // the record of the scan it is rated at
   int bestGrade = -1;
   int16 bestPP = 0;  // the probability, which ranks points open above the MUF before their SN
   float bestSN = 0;
@@ -302,15 +315,33 @@ std::string hourText(int16 h) {
 
 struct View {
   const DxScan& scan;
+  const DxList& list;
   const Emission& em;
   const Params& p;
   const Worked& worked;
   const std::vector<Ranked>& rows;
-  std::string emission;
+  std::string code, emission;  // the emission's code ("SS") and its name ("SSB")
   bool hoursMode = false;
   int columns = 0;            // the terminal's width; 0: no limit
   bool localIsPoint = false;  // --local gave the site by its coordinates alone
+  int threads = 0;
 };
+
+// What the rows are, in the heading and the column heads.
+const char* rowsWord(DxBy by) { return by == DxBy::State ? "states" : by == DxBy::Area ? "call areas" : "entities"; }
+const char* rowHead(DxBy by) { return by == DxBy::State ? "State" : by == DxBy::Area ? "Call area" : "Entity"; }
+
+// The name of a row in width characters: an entity rated at a call area
+// names the area after its own name ("United States (W6)").
+std::string rowName(const View& v, const Ranked& r, std::size_t width) {
+  const DxRow& row = v.list.rows[r.row];
+  const DxEntity& at = v.scan.entities[r.entity];
+  if (at.prefix == row.prefix) return pad(row.name, width);
+  const std::string tag = " (" + at.prefix + ")";
+  std::string name = row.name.substr(0, width > tag.size() ? width - tag.size() : 0);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return pad(name + tag, width);
+}
 
 // A long line broken after its commas to fit the width (0: as it is).
 std::string fitted(const std::string& line, int columns) {
@@ -355,7 +386,7 @@ std::string heading(const View& v) {
   else
     h << v.p.TIMETEXT << " GMT";
   h << ", " << v.emission << ", flux " << v.p.FLUX << ", A index " << v.p.AINDEX << ", " << v.rows.size() << " of "
-    << v.scan.entities.size() << " entities";
+    << v.list.rows.size() << " " << rowsWord(v.list.by);
   return h.str();
 }
 
@@ -383,19 +414,19 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
       key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
       out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
     }
-    out << pad("Pfx   Entity", 6 + nameWidth) << "     km  Deg";
+    out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
     for (const DxBand& b : s.bands) out << " " << rightAlign(b.band->name, cell);
     out << "\n";
     for (const Ranked& r : v.rows) {
-      const DxEntity& e = s.entities[r.entity];
-      out << pad(e.prefix, 5) << " " << pad(e.name, nameWidth) << rightAlign(std::to_string(int(r.DIST)), 7)
+      const DxRow& row = v.list.rows[r.row];
+      out << pad(row.prefix, 5) << " " << rowName(v, r, nameWidth) << rightAlign(std::to_string(int(r.DIST)), 7)
           << rightAlign(std::to_string(r.LAZ), 5);
       for (std::size_t b = 0; b < s.bands.size(); ++b) {
         const DxPoint& pt = s.at(r.entity, 0, b);
         out << " ";
         if (!pt.rated) {
           out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
-        } else if (v.worked.given && v.worked.has(e.prefix, b)) {
+        } else if (v.worked.given && v.worked.has(row.prefix, b)) {
           out << rightAlign("wkd", cell);
         } else {
           const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(pt.r.status.text, 6);
@@ -412,11 +443,12 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
   // The window: each entity's best hour and band, then for each band open
   // in the window a strip of the day's 24 hours: G Good, F Fair, . not open,
   // blank outside the window, w worked on that band.
-  out << "Pfx   Entity                 km  Deg  best           000000000011111111112222\n";
+  out << pad(std::string("Pfx   ") + rowHead(v.list.by), 24)
+      << "     km  Deg  best           000000000011111111112222\n";
   out << "                                                     012345678901234567890123\n";
   for (const Ranked& r : v.rows) {
-    const DxEntity& e = s.entities[r.entity];
-    out << pad(e.prefix, 5) << " " << pad(e.name, 18) << rightAlign(std::to_string(int(r.DIST)), 7)
+    const DxRow& row = v.list.rows[r.row];
+    out << pad(row.prefix, 5) << " " << rowName(v, r, 18) << rightAlign(std::to_string(int(r.DIST)), 7)
         << rightAlign(std::to_string(r.LAZ), 5) << "  ";
     if (r.bestGrade > 0) {
       const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
@@ -436,7 +468,7 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
       }
       if (!open) continue;
       strip.erase(strip.find_last_not_of(' ') + 1);
-      const bool wkd = v.worked.given && v.worked.has(e.prefix, b);
+      const bool wkd = v.worked.given && v.worked.has(row.prefix, b);
       out << std::string(43, ' ') << pad(s.bands[b].band->name, 4) << (wkd ? " wkd" : "    ") << "  ";
       if (colour) {
         for (char c : strip) {
@@ -455,11 +487,16 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
   }
 }
 
+// The rating word of a point ("good", "above_muf", "closed"), as bands gives it.
+std::string pointRating(const DxPoint& pt, const Emission& em) {
+  const bool aboveMuf = pt.r.status.text.find('%') != std::string::npos;
+  return ratingWord(true, pt.r.status.closed, aboveMuf, ratingLevel(pt.r.SN, em));
+}
+
 // The values of one point, added to j.
 void addPoint(Json& j, const DxPoint& pt, const Emission& em) {
-  const bool aboveMuf = pt.r.status.text.find('%') != std::string::npos;
   j["status"] = pt.r.status.text;
-  j["rating"] = ratingWord(true, pt.r.status.closed, aboveMuf, ratingLevel(pt.r.SN, em));
+  j["rating"] = pointRating(pt, em);
   j["closed"] = pt.r.status.closed;
   j["snr_db"] = real(pt.r.SN);
   j["signal_dbm"] = real(pt.r.SS);
@@ -467,11 +504,59 @@ void addPoint(Json& j, const DxPoint& pt, const Emission& em) {
   j["multipath"] = pt.r.multipath;
 }
 
+// One row of the JSON list.
+Json rowJson(const View& v, const Ranked& r) {
+  const auto& s = v.scan;
+  const DxRow& row = v.list.rows[r.row];
+  const DxEntity& at = s.entities[r.entity];
+  Json j{{"prefix", row.prefix}, {"name", row.name}};
+  if (v.list.by == DxBy::Entity)
+    j["area"] = at.prefix == row.prefix ? Json() : Json{{"prefix", at.prefix}, {"name", at.name}};
+  if (v.list.by == DxBy::Area) j["entity"] = row.entity;
+  j["lat"] = real(at.lat);
+  j["lon"] = real(at.lon);
+  j["distance_km"] = int(r.DIST);
+  j["beam_deg"] = r.LAZ;
+  if (r.bestGrade > 0) {
+    const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
+    Json b{{"band", s.bands[r.bestBand].band->name}, {"status", best.r.status.text}, {"snr_db", real(best.r.SN)}};
+    if (v.hoursMode) b["hour_utc"] = s.hours[r.bestHour];
+    j["best"] = b;
+  } else {
+    j["best"] = nullptr;
+  }
+  Json perBand = Json::array();
+  for (std::size_t b = 0; b < s.bands.size(); ++b) {
+    // A band the emission is not used on (SSB on 30 m) has no frequency.
+    Json jb{{"band", s.bands[b].band->name}, {"freq_mhz", s.bands[b].FT != 0 ? real(s.bands[b].FT) : Json()}};
+    if (v.worked.given) jb["worked"] = v.worked.has(row.prefix, b);
+    if (s.bands[b].FT == 0) {
+      jb["rated"] = false;
+    } else if (!v.hoursMode) {
+      addPoint(jb, s.at(r.entity, 0, b), v.em);
+    } else {
+      Json hours = Json::array(), open = Json::array();
+      for (std::size_t h = 0; h < s.hours.size(); ++h) {
+        Json ph{{"hour_utc", s.hours[h]}};
+        addPoint(ph, s.at(r.entity, h, b), v.em);
+        hours.push_back(ph);
+        if (grade(s.at(r.entity, h, b), v.em) >= 3) open.push_back(s.hours[h]);
+      }
+      jb["open_hours_utc"] = open;
+      jb["hours"] = hours;
+    }
+    perBand.push_back(jb);
+  }
+  j["bands"] = perBand;
+  return j;
+}
+
 void writeJson(const View& v, std::ostream& out) {
   const auto& s = v.scan;
   // The inputs as calc, chart and bands give them, less the one frequency
   // and remote site that dx has not; its bands and hours instead.
-  Json inputs = inputsJson(v.p, SiteCalls{}, v.emission, v.em.RBW);
+  Json inputs = inputsJson(v.p, SiteCalls{}, v.code, v.em.RBW);
+  inputs["emission_name"] = v.emission;
   inputs.erase("freq_mhz");
   inputs.erase("remote");
   if (v.hoursMode) {
@@ -483,76 +568,45 @@ void writeJson(const View& v, std::ostream& out) {
   Json bands = Json::array();
   for (const DxBand& b : s.bands) bands.push_back(Json{{"band", b.band->name}, {"freq_mhz", real(b.FT)}});
   inputs["bands"] = bands;
+  inputs["by"] = v.list.by == DxBy::State ? "state" : v.list.by == DxBy::Area ? "area" : "entity";
   if (v.worked.given)
     inputs["log"] = Json{{"file", v.worked.path}, {"qsos", v.worked.qsos}, {"placed", v.worked.placed}};
-
-  Json entities = Json::array();
-  for (const Ranked& r : v.rows) {
-    const DxEntity& e = s.entities[r.entity];
-    Json j{{"prefix", e.prefix},         {"name", e.name},   {"lat", real(e.lat)}, {"lon", real(e.lon)},
-           {"distance_km", int(r.DIST)}, {"beam_deg", r.LAZ}};
-    if (r.bestGrade > 0) {
-      const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
-      Json b{{"band", s.bands[r.bestBand].band->name}, {"status", best.r.status.text}, {"snr_db", real(best.r.SN)}};
-      if (v.hoursMode) b["hour_utc"] = s.hours[r.bestHour];
-      j["best"] = b;
-    } else {
-      j["best"] = nullptr;
-    }
-    Json perBand = Json::array();
-    for (std::size_t b = 0; b < s.bands.size(); ++b) {
-      // A band the emission is not used on (SSB on 30 m) has no frequency.
-      Json jb{{"band", s.bands[b].band->name}, {"freq_mhz", s.bands[b].FT != 0 ? real(s.bands[b].FT) : Json()}};
-      if (v.worked.given) jb["worked"] = v.worked.has(e.prefix, b);
-      if (s.bands[b].FT == 0) {
-        jb["rated"] = false;
-      } else if (!v.hoursMode) {
-        addPoint(jb, s.at(r.entity, 0, b), v.em);
-      } else {
-        Json hours = Json::array(), open = Json::array();
-        for (std::size_t h = 0; h < s.hours.size(); ++h) {
-          Json ph{{"hour_utc", s.hours[h]}};
-          addPoint(ph, s.at(r.entity, h, b), v.em);
-          hours.push_back(ph);
-          if (grade(s.at(r.entity, h, b), v.em) >= 3) open.push_back(s.hours[h]);
-        }
-        jb["open_hours_utc"] = open;
-        jb["hours"] = hours;
-      }
-      perBand.push_back(jb);
-    }
-    j["bands"] = perBand;
-    entities.push_back(j);
-  }
-  out << Json{{"format", kJsonFormat}, {"inputs", inputs}, {"entities", entities}}.dump(2) << "\n";
+  const std::string key = v.list.by == DxBy::State ? "states" : v.list.by == DxBy::Area ? "call_areas" : "entities";
+  writeJsonList(
+      out, Json{{"format", kJsonFormat}, {"inputs", inputs}}, key, v.rows.size(),
+      [&](std::size_t k) { return rowJson(v, v.rows[k]); }, v.threads);
 }
 
 void writeCsv(const View& v, std::ostream& out) {
   const auto& s = v.scan;
-  out << "prefix,name,distance_km,beam_deg,hour_utc,band,freq_mhz,status,snr_db,signal_dbm,muf_mhz,multipath"
+  const char* extra = v.list.by == DxBy::Entity ? "area," : v.list.by == DxBy::Area ? "entity," : "";
+  out << "prefix,name," << extra
+      << "distance_km,beam_deg,hour_utc,band,freq_mhz,status,rating,snr_db,signal_dbm,muf_mhz,multipath"
       << (v.worked.given ? ",worked" : "") << "\n";
   for (const Ranked& r : v.rows) {
-    const DxEntity& e = s.entities[r.entity];
+    const DxRow& row = v.list.rows[r.row];
+    const DxEntity& at = s.entities[r.entity];
+    std::string lead = csvText(row.prefix) + "," + csvText(row.name) + ",";
+    if (v.list.by == DxBy::Entity) lead += (at.prefix == row.prefix ? "" : csvText(at.prefix)) + ",";
+    if (v.list.by == DxBy::Area) lead += csvText(row.entity) + ",";
     for (std::size_t h = 0; h < s.hours.size(); ++h)
       for (std::size_t b = 0; b < s.bands.size(); ++b) {
         const DxPoint& pt = s.at(r.entity, h, b);
         if (!pt.rated) continue;
-        char nums[96];
-        std::snprintf(nums, sizeof nums, "%.3f,%s,%.1f,%.1f,%.1f,%d", double(s.bands[b].FT),
-                      csvText(pt.r.status.text).c_str(), double(pt.r.SN), double(pt.r.SS), double(pt.r.MUF),
-                      pt.r.multipath ? 1 : 0);
-        out << csvText(e.prefix) << "," << csvText(e.name) << "," << int(r.DIST) << "," << r.LAZ << "," << s.hours[h]
-            << "," << s.bands[b].band->name << "," << nums;
-        if (v.worked.given) out << "," << (v.worked.has(e.prefix, b) ? 1 : 0);
+        char nums[128];
+        std::snprintf(nums, sizeof nums, "%.3f,%s,%s,%.1f,%.1f,%.1f,%d", double(s.bands[b].FT),
+                      csvText(pt.r.status.text).c_str(), csvText(pointRating(pt, v.em)).c_str(), double(pt.r.SN),
+                      double(pt.r.SS), double(pt.r.MUF), pt.r.multipath ? 1 : 0);
+        out << lead << int(r.DIST) << "," << r.LAZ << "," << s.hours[h] << "," << s.bands[b].band->name << "," << nums;
+        if (v.worked.given) out << "," << (v.worked.has(row.prefix, b) ? 1 : 0);
         out << "\n";
       }
   }
 }
 
 }  // namespace
-
 CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions) {
-  CLI::App* dx = app.add_subcommand("dx", "Every entity of ORBA.QTH on every amateur band, best first");
+  CLI::App* dx = app.add_subcommand("dx", "Every DXCC entity of ORBA.QTH on every amateur band, best first");
   if (!withOptions) return dx;
   commonOptions(dx, o);
   // Every entity is a remote site in turn, each band at its own frequency.
@@ -561,6 +615,8 @@ CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions
   dx->add_option("--emission", o.emission, std::string("Emission ") + kEmissionCodes + " (default SS)")
       ->type_name("CODE");
   dx->add_option("--bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: 80m to 6m)")->type_name("LIST");
+  dx->add_option("--by", d.by, "One row per DXCC entity (default), per call area or per U.S. state")
+      ->type_name("entity|area|state");
   dx->add_option("--min", d.min, "Hide entities whose best rating is below good, fair or poor")->type_name("RATING");
   dx->add_option("--prefix", d.prefixes, "Only these prefixes of ORBA.QTH, e.g. VK,ZL")->type_name("LIST");
   dx->add_option("--call", d.calls, "Only the entities of these call signs (placed by ORBA.PFX), e.g. VK2ABC,ZL1XX")
@@ -587,15 +643,28 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   if (d.bands.empty()) {
     for (const AmateurBand& b : amateurBands()) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
   } else {
+    // One column per band, in the band table's order, however the list
+    // names them ("20m,14" is one band).
+    std::set<const AmateurBand*> chosen;
     for (const std::string& name : splitList(d.bands)) {
       const AmateurBand* b = findBand(name);
       if (!b) refuse("bands", d.bands, "bands from 80m to 6m such as 40,20,15 or 40m,20m or 7,14");
-      scan.bands.push_back(DxBand{b, usualFrequency(*b, code)});
+      chosen.insert(b);
     }
+    for (const AmateurBand& b : amateurBands())
+      if (chosen.count(&b)) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
     if (scan.bands.empty()) refuse("bands", d.bands, "bands from 80m to 6m such as 40,20,15");
   }
   if (std::none_of(scan.bands.begin(), scan.bands.end(), [](const DxBand& b) { return b.FT > 0; }))
     refuse("bands", d.bands, "a band that carries " + code);
+
+  DxBy by = DxBy::Entity;
+  if (const std::string b = upper(d.by); b == "AREA")
+    by = DxBy::Area;
+  else if (b == "STATE")
+    by = DxBy::State;
+  else if (!b.empty() && b != "ENTITY")
+    refuse("by", d.by, "entity, area or state");
 
   int minGrade = 0;
   if (!d.min.empty()) {
@@ -616,59 +685,103 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
 
   requireLocations(places);
   const std::string qth = places.qth();
-  if (!dxEntities(qth, scan.entities)) throw FileError{"the location file ORBA.QTH cannot be read"};
+  std::vector<DxEntity> records;
+  if (!dxEntities(qth, records)) throw FileError{"the location file ORBA.QTH cannot be read"};
+
+  // The call-sign table says which records make an entity; without it each
+  // record is one (call areas, and W beside K, included).
+  CallTable table;
+  std::string tableError;
+  bool tableMissing = false;
+  const bool haveTable = loadCallTable(places.companion(kCallTableFileName), table, tableError, &tableMissing);
+  const std::string noTable =
+      tableMissing ? std::string("the call-sign table ") + kCallTableFileName + " is missing" : tableError;
+  if (!haveTable && (by == DxBy::Area || !d.calls.empty()))
+    throw FileError{noTable + (d.calls.empty() ? " (--by area takes the call areas from it)" : "")};
+  DxList list = dxList(records, haveTable ? &table : nullptr, by);
+
+  // The rows asked for, each once, in the order asked.
+  std::vector<std::size_t> chosen;
+  auto choose = [&](std::size_t row) {
+    if (std::find(chosen.begin(), chosen.end(), row) == chosen.end()) chosen.push_back(row);
+  };
   if (!d.prefixes.empty()) {
-    std::vector<DxEntity> chosen;
+    const char* accepted = by == DxBy::State  ? "U.S. state prefixes of the location file ORBA.QTH, e.g. STCA or CA"
+                           : by == DxBy::Area ? "call areas of the location file ORBA.QTH, e.g. W6 or JA1"
+                                              : "entity prefixes of the location file ORBA.QTH (U.S. states with --by "
+                                                "state)";
     for (const std::string& want : splitList(d.prefixes)) {
-      const std::string w = upper(want);
-      auto it =
-          std::find_if(scan.entities.begin(), scan.entities.end(), [&](const DxEntity& e) { return e.prefix == w; });
-      if (it == scan.entities.end()) refuse("prefix", want, "prefixes of the location file ORBA.QTH");
-      chosen.push_back(*it);
+      const std::size_t row = list.rowOf(upper(want));
+      if (row == std::string::npos) refuse("prefix", want, accepted);
+      choose(row);
     }
-    scan.entities = chosen;
   }
   if (!d.calls.empty()) {
-    CallTable table;
+    if (by == DxBy::State) throw UsageError{"--call: a call sign names no U.S. state (give --prefix STCA or CA)"};
     std::string error;
-    bool missing = false;
-    if (!loadCallTable(places.companion(kCallTableFileName), table, error, &missing))
-      throw FileError{missing ? std::string("the call-sign table ") + kCallTableFileName + " is missing" : error};
-    std::vector<DxEntity> chosen;
     for (const std::string& want : splitList(d.calls)) {
       CallPlace call;
       if (!resolveCall(table, want, call, error)) throw UsageError{"--call: " + error};
-      // The call area's record when the list has it, else the entity's.
-      auto held = [&](const std::string& prefix) {
-        return std::find_if(scan.entities.begin(), scan.entities.end(),
-                            [&](const DxEntity& e) { return !prefix.empty() && e.prefix == prefix; });
-      };
-      auto it = held(call.area);
-      if (it == scan.entities.end()) it = held(call.entity);
-      if (it == scan.entities.end())
-        throw FileError{call.call + " belongs to " + call.entity + ", which the location file ORBA.QTH does not hold"};
-      if (std::none_of(chosen.begin(), chosen.end(), [&](const DxEntity& e) { return e.prefix == it->prefix; }))
-        chosen.push_back(*it);
+      const std::string& named = by == DxBy::Area ? call.area : call.entity;
+      const std::size_t row = named.empty() ? std::string::npos : list.rowOf(named);
+      if (row == std::string::npos)
+        throw FileError{call.call + (by == DxBy::Area && call.area.empty()
+                                         ? " is in " + call.entity + ", which has no call areas in the location file"
+                                         : " belongs to " + (named.empty() ? call.entity : named) +
+                                               ", which the location file ORBA.QTH does not hold")};
+      choose(row);
     }
-    scan.entities = chosen;
   }
+  if (!d.prefixes.empty() || !d.calls.empty()) {
+    // Only the chosen rows, and only the records they are rated at.
+    DxList some = list;
+    some.rows.clear();
+    some.places.clear();
+    std::map<std::size_t, std::size_t> moved;
+    for (std::size_t k : chosen) {
+      DxRow row = list.rows[k];
+      for (std::size_t& i : row.places) {
+        auto [it, added] = moved.emplace(i, some.places.size());
+        if (added) some.places.push_back(list.places[i]);
+        i = it->second;
+      }
+      some.rows.push_back(row);
+    }
+    list = std::move(some);
+  }
+  // Said once the options are read, so that a refused option is one line.
+  if (!haveTable && (by == DxBy::Entity || !d.needed.empty())) {
+    std::string how = by == DxBy::Entity ? "each record of the location file is listed as an entity" : "";
+    if (!d.needed.empty())
+      how += (how.empty() ? "" : ", and ") +
+             std::string("logged calls are placed by the DXCC and COUNTRY fields and the location file's prefixes");
+    err << "orba36: warning: " << noTable << "; " << how << "\n";
+  }
+  scan.entities = list.places;
 
   Worked worked;
-  if (!d.needed.empty())
-    worked = readWorked(d.needed, places.companion(kCallTableFileName), scan.entities, scan.bands, err);
+  if (!d.needed.empty()) worked = readWorked(d.needed, haveTable ? &table : nullptr, list, records, scan.bands, err);
 
   runDxScan(p, em, scan, threads);
 
+  // Each row at its best record (an entity with call areas at its best area).
   std::vector<Ranked> rows;
-  for (std::size_t i = 0; i < scan.entities.size(); ++i) {
-    Ranked r = rank(scan, i, em);
+  for (std::size_t k = 0; k < list.rows.size(); ++k) {
+    Ranked r;
+    bool first = true;
+    for (std::size_t i : list.rows[k].places) {
+      const Ranked at = rank(scan, i, em);
+      if (first || before(at.bestGrade, at.bestPP, at.bestSN, r.bestGrade, r.bestPP, r.bestSN)) r = at;
+      first = false;
+    }
+    r.row = k;
     if (r.bestGrade < minGrade) continue;
     if (d.onlyNeeded) {
       bool open = false;
       for (std::size_t b = 0; b < scan.bands.size() && !open; ++b) {
-        if (worked.has(scan.entities[i].prefix, b)) continue;
+        if (worked.has(list.rows[k].prefix, b)) continue;
         for (std::size_t h = 0; h < scan.hours.size() && !open; ++h)
-          open = grade(scan.at(i, h, b), em) >= (hoursMode ? 3 : 1);
+          open = grade(scan.at(r.entity, h, b), em) >= (hoursMode ? 3 : 1);
       }
       if (!open) continue;
     }
@@ -681,7 +794,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   // The emission as the main menu names it ("SSB", "RTTY"), the new ones as typed.
   std::string name = emissionDisplayForm(code);
   name = name.size() > 3 && name.rfind("  (", 0) == 0 ? name.substr(3, name.size() - 4) : name;
-  View v{scan, em, p, worked, rows, name, hoursMode, terminalSize().columns, !o.local.empty()};
+  View v{scan, list, em, p, worked, rows, code, name, hoursMode, terminalSize().columns, !o.local.empty(), threads};
   if (o.json)
     writeJson(v, out);
   else if (d.csv)

@@ -1,6 +1,7 @@
-// orba36 dx: what can I work now, and when. Every entity of the location file
-// on every amateur band, rated as band openings rate a prefix, ranked best
-// first; on the terminal, as JSON or as CSV.
+// orba36 dx: what can I work now, and when. Every DXCC entity of the location
+// file (or every call area, or U.S. state) on every amateur band, rated as
+// band openings rate a prefix, ranked best first; on the terminal, as JSON or
+// as CSV.
 #pragma once
 
 #include <iosfwd>
@@ -14,6 +15,7 @@ namespace orba::cli {
 
 struct DxOptions {
   std::string bands;     // "40,20,15"; empty: every band
+  std::string by;        // entity (empty), area or state: what a row stands for
   std::string min;       // good, fair or poor
   std::string prefixes;  // "VK,ZL"
   std::string calls;     // "VK2ABC,ZL1XX": the entities of these call signs

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "locations/callsign.h"
 #include "rating/band_rating.h"
 #include "settings/amateur_bands.h"
 #include "settings/params.h"
@@ -48,6 +49,38 @@ struct DxScan {
 // coordinate-entry record Q, end markers and damaged records left out.
 // False with the file's error code in *result when it cannot be read.
 bool dxEntities(const std::string& qthPath, std::vector<DxEntity>& out);
+
+// What a row of the dx list stands for: a DXCC entity (the default), a call
+// area of an entity, or a U.S. state (for the states award).
+enum class DxBy { Entity, Area, State };
+
+// A row of the list: its own record, and the records it is rated at (an
+// entity with call areas at each of them, the best shown; else its record).
+struct DxRow {
+  std::string prefix, name;         // the row's record: entity, call area or state
+  std::string entity;               // of a call area, its entity's prefix
+  std::vector<std::size_t> places;  // indices into the rated records
+};
+
+struct DxList {
+  std::vector<DxEntity> places;  // the records to rate, each once
+  std::vector<DxRow> rows;       // in the order of the location file
+  // The row a prefix names: the row's own, a record it is rated at (W6 names
+  // the USA), or, with a table, an entity's prefix (W and N name K); with
+  // --by state also the state's code alone (CA). npos when none.
+  std::size_t rowOf(const std::string& prefix) const;
+  DxBy by = DxBy::Entity;
+  const CallTable* table = nullptr;
+};
+
+// The rows of the records (as dxEntities gives them) for by. An entity is a
+// record the call-sign table points at; its call areas (the table's) are
+// rated in its row, and a record that is only another prefix of an entity
+// (W beside K) is left out. Records the table does not know (a place the
+// user added) are entities of their own. Without a table (table null) every
+// record but the states is an entity. U.S. states are the "ST" records.
+// By area needs the table.
+DxList dxList(const std::vector<DxEntity>& records, const CallTable* table, DxBy by);
 
 // Rates every point of scan (entities, bands and hours set) for the local
 // site, date and settings of p and the emission em; threads 0: every core.

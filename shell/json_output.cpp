@@ -1,10 +1,15 @@
 // The shared parts of orba36's JSON.
 #include "shell/json_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
+#include <vector>
+
+#include "maps/pool.h"
 
 namespace orba::cli {
 
@@ -82,6 +87,43 @@ std::string ratingWord(bool found, bool closed, bool aboveMuf, int level) {
   if (closed) return "closed";
   if (aboveMuf) return "above_muf";
   return level >= 3 ? "good" : level == 2 ? "fair" : "poor";
+}
+
+void writeJsonList(std::ostream& out, const Json& head, const std::string& key, std::size_t count,
+                   const std::function<Json(std::size_t)>& item, int threads) {
+  Json whole = head;
+  whole[key] = Json::array();
+  std::string text = whole.dump(2);
+  if (count == 0) {
+    out << text << "\n";
+    return;
+  }
+  // The head's text ends in "[]\n}": the list goes between the brackets, each
+  // item at an indent of four, as the list's place in the document puts it.
+  text.resize(text.size() - 3);
+  out << text << "\n";
+  if (threads <= 0) threads = availableThreads();
+  const std::size_t block = std::size_t(threads) * 16;
+  std::vector<std::string> texts;
+  for (std::size_t first = 0; first < count; first += block) {
+    texts.assign(std::min(block, count - first), std::string());
+    parallelFor(texts.size(), threads, [&](int) {
+      return [&](std::size_t k) {
+        const std::string one = item(first + k).dump(2);
+        std::string& t = texts[k];
+        t.reserve(one.size() + one.size() / 8 + 8);
+        t = "    ";
+        // A dumped string holds no raw newline, so every newline starts a line.
+        for (char c : one) {
+          t += c;
+          if (c == '\n') t += "    ";
+        }
+        if (first + k + 1 < count) t += ",\n";
+      };
+    });
+    for (const std::string& t : texts) out << t;
+  }
+  out << "\n  ]\n}\n";
 }
 
 }  // namespace orba::cli

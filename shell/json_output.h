@@ -4,6 +4,9 @@
 // The README's tables document every key.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -35,6 +38,14 @@ Json inputsJson(const Params& p, const SiteCalls& calls, const std::string& emis
 
 // The e_layer of a chart hour from its mark: "E" most, "e" some, else null.
 Json eLayerJson(const std::string& emark);
+
+// Writes head with one more key, key, holding a list of count items, and a
+// newline: the bytes head.dump(2) would give with the whole list in place.
+// The items are made by item(k) and formatted on threads threads (0: every
+// core) a block at a time, and written in order as each block is done, so
+// memory holds one block of the list, never the whole document.
+void writeJsonList(std::ostream& out, const Json& head, const std::string& key, std::size_t count,
+                   const std::function<Json(std::size_t)>& item, int threads);
 
 // The rating of a band-openings entry as a word.
 std::string ratingWord(bool found, bool closed, bool aboveMuf, int level);

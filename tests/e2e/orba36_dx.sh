@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # orba36 dx on a real terminal: the status cells in the band-openings colours,
-# the list sorted best first and fitted under its column heads; plain text
+# the list sorted best first and fitted under its column heads, one row per
+# entity (W6 names the USA, rated at its best call area); plain text
 # with NO_COLOR, --no-color and into a pipe.
 # Arguments: path of orba36, path of the delivered ORBA.QTH.
 ORBA36=$1 QTH=$2
 . "$(dirname "$0")/lib.sh"
 cp "$QTH" "$WORK/ORBA.QTH"
+cp "$(dirname "$QTH")/ORBA.PFX" "$WORK/ORBA.PFX"
 DX="'$ORBA36' dx --date 2024-06-15 --time 04:00 --prefix G,JA,VK,W6,ZS,PY"
 
 start 120 20 "$DX"
 wait_for "of 6 entities"
 wait_exit
 [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status)"
+screen_text | grep -qE '^K +United States \(W[0-9]\) ' || fail "no row of the USA at its best call area"
 screen_text | grep -qE '^Pfx +Entity +km +Deg +80m +60m +40m +30m +20m +17m +15m +12m +10m +6m$' ||
   fail "no column heads"
 # Good: bright white on the grey of the band-openings rows (default colour table).

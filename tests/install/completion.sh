@@ -55,6 +55,7 @@ expect "best-band " "$ORBA36" map --value b
 expect "azimuthal plate " "$ORBA36" map --projection ""
 contains 20m "$ORBA36" map --band 2
 expect "fair " "$ORBA36" dx --min f
+expect "area entity state " "$ORBA36" dx --by ""
 expect "" "$ORBA36" map --grid ""
 expect "QU " "$ORBA36" calc --noise Q
 expect "INT ISO " "$ORBA36" calc --gain ""

@@ -33,6 +33,10 @@ for sub in $("$ORBAQTH" --help | awk '/^Subcommands:/ { on = 1; next } on && NF 
   text "$MAN/orbaqth.1" | grep -qE "^ +$sub( |$)" || fail "orbaqth.1 has no entry for the subcommand $sub"
   check_options "$MAN/orbaqth.1" "$ORBAQTH" "$sub"
 done
+# The JSON examples keep their quotes (roff takes a bare " as an argument's end).
+for example in '{"format": 1, "records": [...]}' '{"format": 1, "record": {...}}'; do
+  text "$MAN/orbaqth.1" | tr -s ' \n' '  ' | grep -qF "$example" || fail "orbaqth.1 does not show $example"
+done
 text "$MAN/orba36.1" | grep -qF "orba $("$ORBA36" --version | cut -d' ' -f2)" || fail "orba36.1 carries another version"
 [ $status = 0 ] && echo "man pages: lint clean, every option named"
 exit $status

@@ -94,6 +94,8 @@ TEST(CallSigns, RefusedCallsSayWhy) {
       {"G3ABC/MM", "maritime or aeronautical mobile"},
       {"W1AW/AM", "maritime or aeronautical mobile"},
       {"G3-ABC", "is not a call sign"},
+      {"K1 ABC", "a blank inside it"},  // once read as K1ABC, in W1
+      {"G3ABC /P", "a blank inside it"},
       {"", "is not a call sign"},
       {"G3ABC//P", "empty part"},
       {"DL/G3ABC/EA8", "too many parts"},

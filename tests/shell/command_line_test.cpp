@@ -431,14 +431,24 @@ TEST(CommandLine, CallSignsArePlacedAtTheRecordsOfTheLocationFileAsItStands) {
   Result entity = run(with({"calc", "--remote-call", "K6XX"}), dir);
   EXPECT_NE(entity.out.find("Remote site  United States of America (K),"), std::string::npos) << entity.out;
 
-  // dx takes a list of calls where it takes a list of prefixes; W6 is gone, so K6XX is the USA's.
-  Result dx = run(with({"dx", "--call", "VK2ABC,K6XX,G3ABC/P,W1AW", "--bands", "20", "--json"}), dir);
-  ASSERT_EQ(dx.status, 0) << dx.err;
-  std::vector<std::string> prefixes;
-  const json listed = json::parse(dx.out);
-  for (const json& e : listed["entities"]) prefixes.push_back(e["prefix"]);
-  std::sort(prefixes.begin(), prefixes.end());
-  EXPECT_EQ(prefixes, (std::vector<std::string>{"G", "K", "VK2", "W1"}));
+  // dx takes a list of calls where it takes a list of prefixes: one row per
+  // entity (K6XX and W1AW are both the USA's), or per call area with --by
+  // area (W6 is gone, so K6XX has none).
+  auto listed = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = {"dx", "--bands", "20", "--json"};
+    args.insert(args.end(), more.begin(), more.end());
+    Result dx = run(with(args), dir);
+    EXPECT_EQ(dx.status, 0) << dx.err;
+    std::vector<std::string> prefixes;
+    const json j = json::parse(dx.out);
+    for (const json& e : j[j.contains("entities") ? "entities" : "call_areas"]) prefixes.push_back(e["prefix"]);
+    std::sort(prefixes.begin(), prefixes.end());
+    return prefixes;
+  };
+  EXPECT_EQ(listed({"--call", "VK2ABC,K6XX,G3ABC/P,W1AW"}), (std::vector<std::string>{"G", "K", "VK"}));
+  EXPECT_EQ(listed({"--call", "VK2ABC,W1AW", "--by", "area"}), (std::vector<std::string>{"VK2", "W1"}));
+  EXPECT_EQ(run(with({"dx", "--call", "K6XX", "--by", "area"}), dir).err,
+            "orba36: K6XX belongs to W6, which the location file ORBA.QTH does not hold\n");
   EXPECT_EQ(run(with({"dx", "--call", "QQQ"}), dir).err, "orba36: --call: no entry of the country list matches QQQ\n");
 
   Result bad = run(with({"calc", "--remote-call", "G3ABC/MM"}), dir);
@@ -446,6 +456,11 @@ TEST(CommandLine, CallSignsArePlacedAtTheRecordsOfTheLocationFileAsItStands) {
   EXPECT_EQ(bad.err,
             "orba36: --remote-call: G3ABC/MM is a maritime or aeronautical mobile station, which has no country; "
             "give its position\n");
+  // A blank inside a call was dropped, so "K1 ABC" was placed as K1ABC in W1.
+  Result blank = run(with({"calc", "--remote-call", "K1 ABC"}), dir);
+  EXPECT_EQ(blank.status, 2);
+  EXPECT_EQ(blank.err, "orba36: --remote-call: \"K1 ABC\" is not a call sign (a blank inside it)\n");
+  EXPECT_EQ(run(with({"calc", "--remote-call", " K6XX "}), dir).status, 0);
 }
 
 TEST(CommandLine, HelpVersionAndMissingLocationFile) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "engine/engine.h"
 #include "rating/band_rating.h"
@@ -149,10 +150,19 @@ TEST(DxCommand, RanksBestFirstAndChoosesByOption) {
   const json good = json::parse(dx({"--json", "--min", "good"}, dir).out);
   for (const auto& e : good["entities"]) EXPECT_EQ(e["best"]["status"], "Good");
 
-  const json some = json::parse(dx({"--json", "--prefix", "vk,G", "--bands", "40,20m,14,6"}, dir).out);
+  // One column per band in band order: 20m and 14 named the same band twice,
+  // and the columns came in the order typed.
+  const json some = json::parse(dx({"--json", "--prefix", "vk,G", "--bands", "6,20m,40,14"}, dir).out);
   ASSERT_EQ(some["entities"].size(), 2u);
-  EXPECT_EQ(some["inputs"]["bands"].size(), 4u);  // 20m and 14 are the same band, asked twice
+  EXPECT_EQ(some["inputs"]["bands"], json::parse(R"([{"band":"40m","freq_mhz":7.15},{"band":"20m","freq_mhz":14.25},)"
+                                                 R"({"band":"6m","freq_mhz":50.15}])"));
   EXPECT_EQ(some["entities"][0]["bands"][1]["band"], "20m");
+  const std::string text = dx({"--prefix", "G", "--bands", "40,20m,14,10"}, dir).out;
+  EXPECT_NE(text.find("Deg    40m    20m    10m\n"), std::string::npos) << text;
+  // The emission by the code bands and the map give, its name beside.
+  EXPECT_EQ(some["inputs"]["emission"], "SS");
+  EXPECT_EQ(some["inputs"]["emission_name"], "SSB");
+  EXPECT_EQ(json::parse(dx({"--json", "--prefix", "G", "--emission", "rt"}, dir).out)["inputs"]["emission"], "RT");
 
   // A band the emission is not used on has no frequency: null, never 0 MHz.
   const json ssb = json::parse(dx({"--json", "--prefix", "G", "--bands", "40,30"}, dir).out);
@@ -169,11 +179,37 @@ TEST(DxCommand, RanksBestFirstAndChoosesByOption) {
     EXPECT_TRUE(!b.contains("hours") || b["hours"].size() == 5u) << b["band"];
   }
 
-  // CSV: a header and one row per entity and rated band.
+  // CSV: a header and one row per entity and rated band, with the rating word
+  // (which it lacked) as the JSON gives it.
   const Result csv = dx({"--csv", "--prefix", "JA", "--emission", "ft8"}, dir);
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 11);
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
-            "prefix,name,distance_km,beam_deg,hour_utc,band,freq_mhz,status,snr_db,signal_dbm,muf_mhz,multipath");
+            "prefix,name,area,distance_km,beam_deg,hour_utc,band,freq_mhz,status,rating,snr_db,signal_dbm,muf_mhz,"
+            "multipath");
+  const json ja = json::parse(dx({"--json", "--prefix", "JA", "--emission", "ft8"}, dir).out);
+  std::istringstream rows(csv.out);
+  std::string line;
+  std::getline(rows, line);
+  for (const auto& b : ja["entities"][0]["bands"]) {
+    ASSERT_TRUE(std::getline(rows, line));
+    const std::string rating = b["rating"];
+    EXPECT_NE(line.find("," + b["band"].get<std::string>() + ","), std::string::npos) << line;
+    EXPECT_NE(line.find("," + b["status"].get<std::string>() + "," + rating + ","), std::string::npos) << line;
+  }
+}
+
+// The JSON is written as it is made, a block of rows at a time on the threads:
+// the same bytes as the whole document dumped at once.
+TEST(DxCommand, StreamedJsonIsTheDocumentsOwnDump) {
+  const auto dir = testing::freshFolder();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--json", "--next", "3", "--threads", "3"},
+        std::vector<std::string>{"--json", "--prefix", "G"},
+        std::vector<std::string>{"--json", "--prefix", "VK", "--bands", "80", "--min", "good"}}) {  // no row
+    const Result r = dx(args, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::ordered_json::parse(r.out).dump(2) + "\n", r.out) << args[1];
+  }
 }
 
 // The text view fits the terminal's width (COLUMNS stands for it here): at 80
@@ -245,7 +281,12 @@ TEST(DxCommand, BadOptionsAreOneLineWithStatusTwo) {
        "7,14\n"},
       {{"--min", "great"}, "orba36: --min: \"great\" is not accepted; expected good, fair or poor\n"},
       {{"--prefix", "ZZZZ"},
-       "orba36: --prefix: \"ZZZZ\" is not accepted; expected prefixes of the location file ORBA.QTH\n"},
+       "orba36: --prefix: \"ZZZZ\" is not accepted; expected entity prefixes of the location file ORBA.QTH (U.S. "
+       "states with --by state)\n"},
+      {{"--by", "country"}, "orba36: --by: \"country\" is not accepted; expected entity, area or state\n"},
+      {{"--by", "state", "--prefix", "W6"},
+       "orba36: --prefix: \"W6\" is not accepted; expected U.S. state prefixes of the location file ORBA.QTH, e.g. "
+       "STCA or CA\n"},
       {{"--hours", "3-24"},
        "orba36: --hours: \"24\" is not accepted; expected H1-H2, whole GMT hours from 0 to 23 (22-2 wraps past "
        "midnight)\n"},
@@ -295,14 +336,17 @@ TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
   ASSERT_EQ(r.status, 0) << r.err;
   auto worked = workedBands(json::parse(r.out));
   EXPECT_EQ(json::parse(r.out)["inputs"]["log"], json::parse(R"({"file":")" + log + R"(","qsos":7,"placed":7})"));
-  const std::vector<std::string> ja = {"20m", "10m"};  // the last by its DXCC number, Japan
-  EXPECT_EQ(worked["JA"], ja);
+  // Without the table each record is an entity of its own: JA1ABC is JA1's,
+  // and the QSO by its DXCC number (Japan) is JA's.
+  const std::vector<std::string> ja = {"20m", "10m"};
+  EXPECT_EQ(worked["JA"], std::vector<std::string>{"10m"});
   EXPECT_EQ(worked["G"], std::vector<std::string>{"40m"});
   EXPECT_EQ(worked["VK"], std::vector<std::string>{"15m"});
   EXPECT_EQ(worked.count("ZL"), 0u);
-  EXPECT_EQ(r.err, "orba36: warning: " + log + ": record 3, field CALL: its length \"x\" is not a number\n" +
-                       "orba36: warning: no call-sign table ORBA.PFX beside the location file; calls are placed by the "
-                       "DXCC and COUNTRY fields and the location file's prefixes\n" +
+  EXPECT_EQ(r.err, std::string("orba36: warning: the call-sign table ORBA.PFX is missing; each record of the location "
+                               "file is listed as an entity, and logged calls are placed by the DXCC and COUNTRY "
+                               "fields and the location file's prefixes\n") +
+                       "orba36: warning: " + log + ": record 3, field CALL: its length \"x\" is not a number\n" +
                        // A band or frequency that does not read: the QSO counts, on no band.
                        "orba36: warning: " + log + ": record 6, field BAND: \"20mm\" is not a band\n" +
                        "orba36: warning: " + log + ": record 7, field FREQ: \"abcd\" is not a frequency in MHz\n");
@@ -320,6 +364,115 @@ TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
     bool open = false;
     for (const auto& b : e["bands"]) open = open || (b.contains("closed") && !b["closed"] && !b["worked"]);
     EXPECT_TRUE(open) << e["prefix"];
+  }
+}
+
+// One row per DXCC entity: the 51 state records, the call areas and W beside
+// K were listed as entities of their own. An entity with call areas is rated
+// at its best area, named in the row; --by area and --by state list those.
+TEST(DxCommand, OneRowPerEntityOrAreaOrState) {
+  const auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  auto rows = [&](std::vector<std::string> args, const char* key) {
+    args.insert(args.begin(), "--json");
+    const Result r = dx(args, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const json j = json::parse(r.out);
+    EXPECT_TRUE(j.contains(key)) << key;
+    std::map<std::string, json> byPrefix;
+    for (const json& e : j[key]) byPrefix[e["prefix"]] = e;
+    EXPECT_EQ(byPrefix.size(), j[key].size()) << "a prefix listed twice";
+    return byPrefix;
+  };
+  const auto entities = rows({"--bands", "80,40,20"}, "entities");
+  EXPECT_EQ(entities.size(), 340u);
+  for (const char* gone : {"STCO", "STOH", "W", "W6", "VE3", "JA1", "VK2", "UA3"})
+    EXPECT_EQ(entities.count(gone), 0u) << gone;
+  ASSERT_EQ(entities.count("K"), 1u);
+  ASSERT_EQ(entities.count("G"), 1u);
+  EXPECT_TRUE(entities.at("G")["area"].is_null());
+
+  const auto areas = rows({"--bands", "80,40,20", "--by", "area"}, "call_areas");
+  EXPECT_EQ(areas.size(), 58u);
+  EXPECT_EQ(areas.at("W6")["entity"], "K");
+  EXPECT_EQ(areas.count("K"), 0u);
+  // The USA's row is its best area's, cell by cell.
+  const json& usa = entities.at("K");
+  const std::string at = usa["area"]["prefix"];
+  ASSERT_EQ(areas.count(at), 1u) << at;
+  EXPECT_EQ(usa["bands"], areas.at(at)["bands"]);
+  EXPECT_EQ(usa["distance_km"], areas.at(at)["distance_km"]);
+  auto level = [](const json& e) {
+    if (e["best"].is_null()) return std::pair(0, 0.0);
+    const std::string st = e["best"]["status"];
+    return std::pair(st == "Good" ? 4 : st == "Fair" ? 3 : st == "Poor" ? 2 : 1, e["best"]["snr_db"].get<double>());
+  };
+  for (const auto& [prefix, e] : areas)
+    if (e["entity"] == "K") { EXPECT_LE(level(e), level(usa)) << prefix; }
+
+  const auto states = rows({"--bands", "80,40,20", "--by", "state"}, "states");
+  EXPECT_EQ(states.size(), 51u);
+  for (const auto& [prefix, e] : states) EXPECT_EQ(prefix.substr(0, 2), "ST") << prefix;
+  EXPECT_EQ(rows({"--by", "state", "--prefix", "CA,stny"}, "states").size(), 2u);
+
+  // The text labels what a row is.
+  for (const auto& [by, head, count] :
+       {std::tuple("entity", "Entity", "3 of 3 entities"), std::tuple("area", "Call area", "2 of 2 call areas"),
+        std::tuple("state", "State", "1 of 1 states")}) {
+    const char* prefixes = std::string(by) == "entity" ? "W6,G,VK" : std::string(by) == "area" ? "W6,VK2" : "STCA";
+    const Result r = dx({"--by", by, "--prefix", prefixes, "--bands", "20"}, dir);
+    EXPECT_NE(r.out.find(count), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("\nPfx   ") + head + " "), std::string::npos) << r.out;
+  }
+  EXPECT_NE(dx({"--prefix", "W6", "--bands", "20"}, dir).out.find("\nK     United States (W"), std::string::npos);
+}
+
+// --needed marks by the row: a U.S. QSO marks the USA (W6 said wkd while the
+// California state record beside it said Good), and with --by state the state
+// of its STATE field; --only-needed never offers a row worked on every open band.
+TEST(DxCommand, TheLogMarksByEntityOrAreaOrStateConsistently) {
+  const auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const std::string log = (dir / "log.adi").string();
+  std::ofstream(log) << "<EOH>\n"
+                        "<CALL:4>K6XX <BAND:3>20m <STATE:2>CA <EOR>\n"
+                        "<CALL:5>W1ABC <BAND:3>40m <EOR>\n"
+                        "<CALL:6>KL7ABC <BAND:3>80m <STATE:2>AK <EOR>\n"
+                        "<CALL:6>VK6ABC <BAND:3>20m <STATE:2>WA <EOR>\n";  // Western Australia, not Washington
+  auto worked = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = {"--json", "--needed", log, "--bands", "80,40,20"};
+    args.insert(args.end(), more.begin(), more.end());
+    const Result r = dx(args, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const json j = json::parse(r.out);
+    json list = j.contains("states") ? j["states"] : j.contains("call_areas") ? j["call_areas"] : j["entities"];
+    return workedBands(json{{"entities", list}});
+  };
+  auto entities = worked({});
+  EXPECT_EQ(entities["K"], (std::vector<std::string>{"40m", "20m"}));
+  EXPECT_EQ(entities["VK"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(entities.count("W6"), 0u);
+  auto areas = worked({"--by", "area"});
+  EXPECT_EQ(areas["W6"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(areas["W1"], std::vector<std::string>{"40m"});
+  EXPECT_EQ(areas["VK6"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(areas.count("W2"), 0u);
+  auto states = worked({"--by", "state"});
+  EXPECT_EQ(states, (std::map<std::string, std::vector<std::string>>{{"STCA", {"20m"}}, {"STAK", {"80m"}}}));
+
+  // Only the needed: no row is offered whose open bands are all worked.
+  const std::string everything = (dir / "all.adi").string();
+  {
+    std::ofstream all(everything);
+    all << "<EOH>\n";
+    for (const char* band : {"80m", "40m", "20m"}) all << "<CALL:4>K6XX <BAND:3>" << band << " <STATE:2>CA <EOR>\n";
+  }
+  for (const char* by : {"entity", "state"}) {
+    const Result r = dx({"--json", "--needed", everything, "--only-needed", "--bands", "80,40,20", "--by", by}, dir);
+    const json j = json::parse(r.out);
+    for (const json& e : j[std::string(by) == "state" ? "states" : "entities"])
+      EXPECT_TRUE(e["prefix"] != (std::string(by) == "state" ? "STCA" : "K")) << by;
   }
 }
 
