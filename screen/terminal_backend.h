@@ -22,12 +22,12 @@ class TerminalBackend : public Backend {
   void beep() override;
   void sleep(double seconds) override;
   DateTime now() override;
+  void discardTypedKeys() override;
 
  private:
   TerminalBackend() = default;
   void handleEvents();
   void redrawAll();
-  void discardTypedKeys();
 
   Cell shown_[kRows][kCols]{};
   bool shownValid_ = false;
