@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/keys.h"
+#include "screen/pc_colours.h"
 #include "screen/screen.h"
 
 namespace orba {
@@ -34,6 +35,7 @@ class TerminalBackend : public Backend {
   bool tooSmall_ = false;  // the enlarge message stands in place of the screen
   const Screen* last_ = nullptr;
   KeyDecoder decoder_;
+  ColourDepth depth_ = ColourDepth::Ansi16;  // how the 16 screen colours are sent
 };
 
 }  // namespace orba
