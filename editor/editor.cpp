@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "screen/colours.h"
 #include "screen/field_reader.h"
@@ -193,7 +194,7 @@ void Editor::list(int menuKey) {
     s.newline();
     s.tab(14);
     s.println("The character must be alphanumeric (but not Q).");
-    s.pause(2);
+    s.pauseForMessage(2);
   }
   checkFile(true);
   listHeading(states);
@@ -285,7 +286,7 @@ bool Editor::askPrefix(int menuKey, std::string& wanted) {
     s.newline();
     s.tab(17);
     s.println("Prefix must be alpha-numeric. Please re-enter.");
-    s.pause(2);
+    s.pauseForMessage(2);
   }
 }
 
@@ -360,10 +361,14 @@ void Editor::edit(int menuKey) {
       s.print("New Entry");
     }
     const int row = s.row();
-    const std::string prefix = prefixField(row, menuKey == 'N');
-    const std::string lat = numberField(row, 30, 7, 5, kLatitudeRule);
-    const std::string lon = numberField(row, 40, 8, 6, kLongitudeRule);
-    const std::string name = nameField(row);
+    // A field that ends by itself (the prefix at its fourth key, a
+    // coordinate at its decimal) moves on at once; an Enter typed next
+    // confirms it and is dropped by the field it moved to.
+    bool ended = false;
+    const std::string prefix = prefixField(row, menuKey == 'N', ended);
+    const std::string lat = numberField(row, 30, 7, 5, kLatitudeRule, ended, ended);
+    const std::string lon = numberField(row, 40, 8, 6, kLongitudeRule, ended, ended);
+    const std::string name = nameField(row, ended);
     if (!prefix.empty()) current.prefix = prefix;
     if (!lat.empty()) current.lat = float(std::strtod(lat.c_str(), nullptr));
     if (!lon.empty()) current.lon = float(std::strtod(lon.c_str(), nullptr));
@@ -391,12 +396,11 @@ void Editor::blankField(int row, int col, int width) {
   s.locate(row, col);
   s.print(std::string(std::size_t(width), ' '));
   s.locate(row, col + 1);
-  s.showCursor(true);
 }
 
 // A refused key starts the field again. A new record must have a prefix:
 // Enter on an empty field sounds the bell and the keys are read again.
-std::string Editor::prefixField(int row, bool required) {
+std::string Editor::prefixField(int row, bool required, bool& ended) {
   for (;;) {
     blankField(row, 20, 6);
     FieldKeys keys;
@@ -404,40 +408,40 @@ std::string Editor::prefixField(int row, bool required) {
     keys.upperCase = true;
     keys.emptyEnterRefused = required;
     keys.takes = [](const std::string& text, int k) { return oneOf(k, kPrefixKeys) && !(text.empty() && k == 'Q'); };
-    const std::optional<std::string> text = readField(s, keys);
+    const std::optional<std::string> text = readField(s, keys, &ended);
     s.color(kBlue, kWhite);
-    s.showCursor(false);
     if (text) return *text;
   }
 }
 
 // Digits, a leading "-" and one "."; the entry ends at the first digit after
 // the point, so a value carries at most one decimal.
-std::string Editor::numberKeys(int row, int col, int width, std::size_t maxKeys) {
+std::string Editor::numberKeys(int row, int col, int width, std::size_t maxKeys, bool dropEnter, bool& ended) {
   for (;;) {
     blankField(row, col, width);
     FieldKeys keys;
     keys.maxKeys = maxKeys;
     keys.takes = [](const std::string& t, int k) { return isDigitKey(k) || isLeadingMinus(t, k) || isOnePoint(t, k); };
     keys.endsAfter = endsAtFirstDecimal;
-    const std::optional<std::string> text = readField(s, keys);
+    keys.afterAutomaticEnd = std::exchange(dropEnter, false);  // the field asked again takes an Enter
+    const std::optional<std::string> text = readField(s, keys, &ended);
     s.color(kBlue, kWhite);
-    s.showCursor(false);
     if (text) return *text;
   }
 }
 
 // A typed value outside the rule's range is refused with its message two rows
 // below the entry row. The value is compared as it will be stored.
-std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys, const ParamRule& rule) {
+std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys, const ParamRule& rule, bool dropEnter,
+                                bool& ended) {
   for (;;) {
-    std::string text = numberKeys(row, col, width, maxKeys);
+    std::string text = numberKeys(row, col, width, maxKeys, std::exchange(dropEnter, false), ended);
     if (text.empty() || rule.holds(float(std::strtod(text.c_str(), nullptr)))) return text;
     s.color(kBrightWhite, kMagenta);
     s.locate(row + 2, 18);
     s.print(" ");
     s.print(rule.message);
-    s.pause(3);
+    s.pauseForMessage(3);
     // The message goes as a whole, with the blank in front of it.
     s.color(kBlue, kWhite);
     s.locate(row + 2, 18);
@@ -449,15 +453,15 @@ std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys
 // among them) starts the field again, so the file keeps printable names. A
 // key outside ASCII (a letter such as "ç", an arrow) is refused with the bell
 // and what was typed is kept.
-std::string Editor::nameField(int row) {
+std::string Editor::nameField(int row, bool dropEnter) {
   for (;;) {
     blankField(row, 50, 26);
     FieldKeys keys;
     keys.maxKeys = 24;
     keys.unknown = Refusal::Bell;
+    keys.afterAutomaticEnd = std::exchange(dropEnter, false);
     const std::optional<std::string> text = readField(s, keys);
     s.color(kBlue, kWhite);
-    s.showCursor(false);
     if (text) return *text;
   }
 }

@@ -42,10 +42,14 @@ class Editor {
 
   // Field editors of the entry row.
   void blankField(int row, int col, int width);
-  std::string prefixField(int row, bool required);
-  std::string numberKeys(int row, int col, int width, std::size_t maxKeys);
-  std::string numberField(int row, int col, int width, std::size_t maxKeys, const ParamRule& rule);
-  std::string nameField(int row);
+  // Each field drops an Enter typed as its first key when dropEnter is set
+  // (the field before it ended by itself), and tells through ended whether
+  // its own entry ended by itself.
+  std::string prefixField(int row, bool required, bool& ended);
+  std::string numberKeys(int row, int col, int width, std::size_t maxKeys, bool dropEnter, bool& ended);
+  std::string numberField(int row, int col, int width, std::size_t maxKeys, const ParamRule& rule, bool dropEnter,
+                          bool& ended);
+  std::string nameField(int row, bool dropEnter);
 
   Screen& s;
   std::string path_;

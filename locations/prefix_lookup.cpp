@@ -101,8 +101,16 @@ LookupResult lookUpPrefix(Screen& s, Params& p, Side side, const std::string& qt
       placeSite(p, side, where);
       return where.hasPoint ? LookupResult::Found : LookupResult::Coordinates;
     }
-    // A file that cannot be read would keep the user here for ever.
-    if (!found.result || found.number == 0) return LookupResult::FileError;
+    // A file that cannot be read would keep the user here for ever: say why
+    // and give the menu back.
+    if (!found.result || found.number == 0) {
+      const std::string reason = !found.result.systemText().empty() ? found.result.systemText()
+                                 : found.result                     ? std::string("it holds no record")
+                                                                    : std::string("a record is cut short");
+      s.beep();
+      timedMessage(s, 15, p.CLR[Role::Warning], "ORBA.QTH cannot be read: " + reason + ".", 3);
+      return LookupResult::FileError;
+    }
     timedMessage(s, 15, p.CLR[Role::Warning], "No matching data. Data base will be displayed.", 2);
     showCountryList(s, p, prefix[0], qthPath);
   }

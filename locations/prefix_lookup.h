@@ -26,7 +26,8 @@ enum class LookupResult {
 // and asks again, so the lookup returns only with a prefix that exists (or
 // when the file cannot be read at all). A matching record whose point is not
 // on the Earth (a damaged file) is refused with a message, and the prefix is
-// asked again.
+// asked again. A file that cannot be read is named with the system's reason
+// for 3 seconds before the lookup returns FileError.
 LookupResult lookUpPrefix(Screen& s, Params& p, Side side, const std::string& qthPath = kQthFileName);
 
 // Lists the records whose stored prefix begins with firstChar (upper-cased),

@@ -8,13 +8,11 @@
 #include <optional>
 
 #include "render/overlay.h"
+#include "screen/pc_colours.h"
 
 namespace orba {
 
 namespace {
-
-// PC colour order (blue = 1, red = 4) to ANSI order (red = 1, blue = 4).
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct Ink {
   Rgb rgb;
@@ -51,11 +49,7 @@ std::string sgr(const Ink& fg, const Ink& bg, ColourMode mode) {
     case ColourMode::TrueColour: return "\x1b[38;2;" + t(fg.rgb) + ";48;2;" + t(bg.rgb) + "m";
     case ColourMode::Palette256:
       return "\x1b[38;5;" + std::to_string(cube(fg.rgb)) + ";48;5;" + std::to_string(cube(bg.rgb)) + "m";
-    case ColourMode::Pc16: {
-      const int f = fg.pc < 8 ? 30 + kAnsi[fg.pc] : 90 + kAnsi[fg.pc - 8];
-      const int b = bg.pc < 8 ? 40 + kAnsi[bg.pc] : 100 + kAnsi[bg.pc - 8];
-      return "\x1b[" + std::to_string(f) + ";" + std::to_string(b) + "m";
-    }
+    case ColourMode::Pc16: return "\x1b[" + pcColourCodes(fg.pc, bg.pc, ColourDepth::Ansi16) + "m";
     case ColourMode::None: break;
   }
   return "";

@@ -1,6 +1,8 @@
 // The one key loop of the typed fields.
 #include "screen/field_reader.h"
 
+#include <utility>
+
 #include "screen/keys.h"
 
 namespace orba {
@@ -30,13 +32,39 @@ FieldKeys lineKeys(const Screen& s, std::size_t maxLength) {
   return f;
 }
 
-std::optional<std::string> readField(Screen& s, const FieldKeys& f) {
+namespace {
+
+// Shows the cursor while a field reads its keys and gives the earlier
+// visibility back however the reading ends.
+class CursorShown {
+ public:
+  explicit CursorShown(Screen& s) : s_(s), was_(s.cursorVisible()) { s_.showCursor(true); }
+  ~CursorShown() { s_.showCursor(was_); }
+  CursorShown(const CursorShown&) = delete;
+  CursorShown& operator=(const CursorShown&) = delete;
+
+ private:
+  Screen& s_;
+  bool was_;
+};
+
+}  // namespace
+
+std::optional<std::string> readField(Screen& s, const FieldKeys& f, bool* endedByItself) {
+  const CursorShown cursor(s);
   std::string typed;
   const int row = s.row(), col = s.col();
   bool first = true;
-  while (f.maxKeys == 0 || typed.size() < f.maxKeys) {
+  bool dropEnter = f.afterAutomaticEnd;
+  if (endedByItself) *endedByItself = false;
+  for (;;) {
+    if (f.maxKeys != 0 && typed.size() >= f.maxKeys) {
+      if (endedByItself) *endedByItself = true;
+      break;
+    }
     int k = s.key();
     if (f.upperCase) k = upperKey(k);
+    if (std::exchange(dropEnter, false) && k == kKeyEnter) continue;
     if (first && f.firstKey) f.firstKey(k);
     first = false;
     if (k == kKeyEnter) {
@@ -69,7 +97,10 @@ std::optional<std::string> readField(Screen& s, const FieldKeys& f) {
       f.echo(typed, k);
     else
       s.putChar(std::uint8_t(k));
-    if (f.endsAfter && f.endsAfter(typed, k)) break;
+    if (f.endsAfter && f.endsAfter(typed, k)) {
+      if (endedByItself) *endedByItself = true;
+      break;
+    }
   }
   return typed;
 }

@@ -39,11 +39,17 @@ struct FieldKeys {
   std::function<void(const std::string& typed, int key)> echo;
   // Called with the first key read, before it is judged (Enter included).
   std::function<void(int key)> firstKey;
+  // The field before this one ended by itself (its last key or its decimal
+  // ended it): an Enter as the very first key here is the user confirming
+  // that field, and is dropped rather than taken as an empty entry.
+  bool afterAutomaticEnd = false;
 };
 
-// Reads one entry of the field from the cursor on. Returns the typed text,
-// or nothing when a refused key restarts the field.
-std::optional<std::string> readField(Screen& s, const FieldKeys& f);
+// Reads one entry of the field from the cursor on, with the cursor shown
+// while the field waits for keys. Returns the typed text, or nothing when a
+// refused key restarts the field. endedByItself, when given, tells whether
+// the entry ended without an Enter (maxKeys or endsAfter).
+std::optional<std::string> readField(Screen& s, const FieldKeys& f, bool* endedByItself = nullptr);
 
 // A line of text (the line input): printable keys while the line is shorter
 // than maxLength and the row has room, Backspace edits, a key outside ASCII

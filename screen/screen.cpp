@@ -86,10 +86,7 @@ int Screen::key() {
 
 std::string Screen::lineInput(std::size_t maxLength) {
   print("? ");
-  bool wasVisible = cursorVisible_;
-  cursorVisible_ = true;
   std::string line = readField(*this, lineKeys(*this, maxLength)).value_or(std::string());
-  cursorVisible_ = wasVisible;
   newline();
   return line;
 }
@@ -99,6 +96,11 @@ void Screen::beep() { backend_.beep(); }
 void Screen::pause(double seconds) {
   present();
   backend_.sleep(seconds);
+}
+
+void Screen::pauseForMessage(double seconds) {
+  pause(seconds);
+  backend_.discardTypedKeys();
 }
 
 DateTime Screen::now() { return backend_.now(); }

@@ -41,6 +41,8 @@ class Backend {
   virtual int readKey() = 0;
   virtual void beep() = 0;
   virtual void sleep(double seconds) = 0;
+  // Drops the keys typed so far and not yet read.
+  virtual void discardTypedKeys() = 0;
   virtual DateTime now() = 0;
 };
 
@@ -69,6 +71,10 @@ class Screen {
   std::string lineInput(std::size_t maxLength = 78);  // "? " then an edited line, upper-casing not applied
   void beep();
   void pause(double seconds);  // shows the screen, then waits without reading keys
+  // Holds a refusal message for seconds, then drops the keys typed while it
+  // stood (and any typed ahead before it): the field shown again takes only
+  // what is typed while the user can see it.
+  void pauseForMessage(double seconds);
   DateTime now();
   void present();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -18,25 +19,31 @@ class ScriptBackend : public Backend {
   // Queues the characters of a text as keys ('\r' or '\n' is Enter).
   void type(std::string_view keys);
   void press(int key) { keys_.push_back(key); }
+  // Keys typed while the pause of the given number (0 for the first) runs:
+  // they wait ahead of the scripted keys, and discardTypedKeys drops those
+  // still unread. The scripted keys are typed each when the program asks
+  // for a key, so no discard ever drops them.
+  void typeDuringPause(std::size_t pause, std::string_view keys);
   std::size_t keysLeft() const { return keys_.size(); }
 
   void present(const Screen&) override { ++presents; }
   int readKey() override;
   void beep() override { ++beeps; }
-  void sleep(double seconds) override {
-    elapsed += seconds;
-    pauses.push_back(seconds);
-  }
+  void sleep(double seconds) override;
   DateTime now() override { return clock; }
+  void discardTypedKeys() override;
 
   DateTime clock{1999, 12, 31, 22, 30, 0};
   int beeps = 0;
   int presents = 0;
   double elapsed = 0;
   std::vector<double> pauses;
+  std::size_t keysDiscarded = 0;
 
  private:
   std::deque<int> keys_;
+  std::map<std::size_t, std::vector<int>> duringPause_;
+  std::size_t typedAhead_ = 0;  // keys at the front of keys_ typed during a pause
 };
 
 }  // namespace orba

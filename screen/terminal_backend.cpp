@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "screen/codepage.h"
+#include "screen/pc_colours.h"
 
 namespace orba {
 
@@ -104,16 +105,9 @@ bool bigEnough() {
   return windowSize(r, c) && r >= kRows && c >= kCols;
 }
 
-// PC colour order (blue = 1, red = 4) to ANSI order (red = 1, blue = 4).
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void appendSgr(std::string& out, const Cell& c) {
-  int fg = c.fg & 15;
+void appendSgr(std::string& out, const Cell& c, ColourDepth depth) {
   out += "\x1b[0;";
-  if (c.fg >= 16) out += "5;";
-  out += std::to_string(fg >= 8 ? 90 + kAnsi[fg - 8] : 30 + kAnsi[fg]);
-  out += ";";
-  out += std::to_string(40 + kAnsi[c.bg & 7]);
+  out += pcColourCodes(c.fg, c.bg & 7, depth);
   out += "m";
 }
 
@@ -141,6 +135,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<TerminalBackend> t(new TerminalBackend);
+  t->depth_ = terminalColourDepth();
   static bool atExitInstalled = false;
   if (!atExitInstalled) {
     std::atexit(atExitRestore);
@@ -204,7 +199,7 @@ void TerminalBackend::present(const Screen& s) {
       if (shownValid_ && shown_[r][c] == cell) continue;
       if (curRow != r || curCol != c) { out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H"; }
       if (!sgrValid || !(current.fg == cell.fg && current.bg == cell.bg)) {
-        appendSgr(out, cell);
+        appendSgr(out, cell, depth_);
         current = cell;
         sgrValid = true;
       }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/keys.h"
+#include "screen/pc_colours.h"
 #include "screen/screen.h"
 
 namespace orba {
@@ -22,18 +23,19 @@ class TerminalBackend : public Backend {
   void beep() override;
   void sleep(double seconds) override;
   DateTime now() override;
+  void discardTypedKeys() override;
 
  private:
   TerminalBackend() = default;
   void handleEvents();
   void redrawAll();
-  void discardTypedKeys();
 
   Cell shown_[kRows][kCols]{};
   bool shownValid_ = false;
   bool tooSmall_ = false;  // the enlarge message stands in place of the screen
   const Screen* last_ = nullptr;
   KeyDecoder decoder_;
+  ColourDepth depth_ = ColourDepth::Ansi16;  // how the 16 screen colours are sent
 };
 
 }  // namespace orba

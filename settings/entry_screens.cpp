@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "screen/field_reader.h"
 #include "screen/format.h"
@@ -139,19 +140,23 @@ namespace {
 
 // Reads one coordinate: digits, "-" first, one "." (first allowed), ending at
 // the first digit after the point. Returns false when a key restarts the field.
-bool coordinateKeys(Screen& s, const Params& p, int col, int blanks, int maxKeys, std::string& typed) {
+// endedByItself says whether the accepted entry ended without an Enter.
+bool coordinateKeys(Screen& s, const Params& p, int col, int blanks, int maxKeys, bool afterAutomaticEnd,
+                    std::string& typed, bool& endedByItself) {
   s.color(p.CLR[Role::BarText], p.CLR[Role::Field]);
   s.locate(17, col);
   s.print(std::string(blanks, ' '));
+  s.locate(17, col + 1);
   FieldKeys keys;
   keys.maxKeys = std::size_t(std::max(maxKeys, 0));
+  keys.afterAutomaticEnd = afterAutomaticEnd;
   keys.takes = [](const std::string& t, int k) { return isDigitKey(k) || isLeadingMinus(t, k) || isOnePoint(t, k); };
   keys.echo = [&](const std::string& t, int) {
     s.locate(17, col + 1);
     s.print(t);
   };
   keys.endsAfter = endsAtFirstDecimal;
-  const std::optional<std::string> entry = readField(s, keys);
+  const std::optional<std::string> entry = readField(s, keys, &endedByItself);
   typed = entry.value_or(std::string());
   return entry.has_value();
 }
@@ -178,7 +183,7 @@ void coordinateMessage(Screen& s, const Params& p, const ParamRule& r) {
   s.locate(19, 17);
   s.color(p.CLR[Role::BarText], p.CLR[Role::Refusal]);
   s.print(std::string(" ") + r.message + " ");
-  s.pause(3);
+  s.pauseForMessage(3);
   s.locate(19, 17);
   s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
   s.print(std::string(kCols + 1 - 17, ' '));
@@ -190,9 +195,13 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
   float lat = remote ? p.RLAT : p.LLAT;
   float lon = remote ? p.RLON : p.LLON;
   std::string typed;
+  // A latitude that ended by itself (at its decimal or its fifth key) is
+  // often followed by the Enter the user meant for it: the longitude, when
+  // it is first asked, drops an Enter typed as its very first key.
+  bool latitudeEndedByItself = false, ended = false;
   for (;;) {
     coordinateLayout(s, p, remote, fromSetup);
-    if (!coordinateKeys(s, p, 27, 7, 5, typed)) continue;
+    if (!coordinateKeys(s, p, 27, 7, 5, false, typed, latitudeEndedByItself)) continue;
     float v = typed.empty() ? lat : float(leadingNumber(typed));
     if (!kLatitudeRule.holds(v)) {
       coordinateMessage(s, p, kLatitudeRule);
@@ -202,7 +211,8 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
     break;
   }
   for (;;) {
-    if (!coordinateKeys(s, p, 39, 8, 6, typed)) continue;
+    const bool dropFirstEnter = std::exchange(latitudeEndedByItself, false);
+    if (!coordinateKeys(s, p, 39, 8, 6, dropFirstEnter, typed, ended)) continue;
     float v = typed.empty() ? lon : float(leadingNumber(typed));
     if (!kLongitudeRule.holds(v)) {
       coordinateMessage(s, p, kLongitudeRule);
@@ -228,7 +238,7 @@ void invalidEntry(Screen& s, const Params& p, int row) {
   s.color(p.CLR[Role::Warning], p.CLR[Role::Page]);
   s.print("Invalid entry .... Please re-enter");
   s.beep();
-  s.pause(2);
+  s.pauseForMessage(2);
   s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
 }
 

@@ -38,11 +38,7 @@ void fillRow(Screen& s) {
 
 std::string lineInputOnLine(Screen& s, std::size_t maxLength) {
   s.print("? ");
-  bool wasVisible = s.cursorVisible();
-  s.showCursor(true);
-  std::string line = readField(s, lineKeys(s, maxLength)).value_or(std::string());
-  s.showCursor(wasVisible);
-  return line;
+  return readField(s, lineKeys(s, maxLength)).value_or(std::string());
 }
 
 double decimalField(Screen& s, const Params& p, const DecimalField& f) {
@@ -59,6 +55,7 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f) {
     blankField();
     s.locate(f.row, 48);
     s.print(freeNumberText(f.present));
+    s.locate(f.row, f.echoColumn);  // the cursor where the typed text will stand
 
     FieldKeys keys;
     keys.maxKeys = std::size_t(std::max(f.maxKeys, 0));
@@ -88,7 +85,7 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f) {
     s.locate(20, 15);
     s.color(kBrightWhite, kMagenta);
     s.print(f.rangeMessage);
-    s.pause(3);
+    s.pauseForMessage(3);
     // The message goes as a whole, from its first column on.
     s.locate(20, 15);
     s.color(kBlue, kWhite);
@@ -100,6 +97,7 @@ double promptField(Screen& s, int row, int column, int maxKeys, int width, doubl
   for (;;) {
     s.locate(row, column);
     s.print(std::string(width, ' '));
+    s.locate(row, column + 1);
     FieldKeys keys;
     keys.maxKeys = std::size_t(std::max(maxKeys, 0));
     keys.takes = [](const std::string& typed, int k) { return isDigitKey(k) || isLeadingMinus(typed, k); };

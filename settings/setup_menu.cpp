@@ -115,6 +115,7 @@ bool noiseZone(Screen& s, Params& p) {
 
     auto echo = [&](int k) { s.putChar(std::uint8_t(k)); };
     std::string code;
+    s.showCursor(true);
     int k = upperKey(s.key());
     if (k == 'V') {
       echo(k);
@@ -132,13 +133,14 @@ bool noiseZone(Screen& s, Params& p) {
       code = std::string(1, char(k));
     }
     if (!code.empty() && s.key() != kKeyEnter) code.clear();
+    s.showCursor(false);
     if (code.empty()) {
       s.locate(23, 11);
       s.color(p.CLR[Role::Warning], p.CLR[Role::Page]);
       s.print("    Check the instructions and re-enter!         ");
       s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
       s.beep();
-      s.pause(2);
+      s.pauseForMessage(2);
       continue;
     }
 

@@ -17,6 +17,7 @@
 #include "locations/dxcc.h"
 #include "locations/qth_file.h"
 #include "rating/band_rating.h"
+#include "screen/pc_colours.h"
 #include "settings/amateur_bands.h"
 #include "settings/site.h"
 #include "shell/dx_scan.h"
@@ -283,13 +284,8 @@ CellColour statusColour(const DxPoint& pt, const Emission& em, const Params& p) 
   return {c.statusFg, c.statusBg};
 }
 
-// The PC colours in ANSI order, as the terminal shows the screens.
-std::string ansi(CellColour c) {
-  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int fg = c.fg & 15;
-  return "\x1b[0;" + std::to_string(fg >= 8 ? 90 + kAnsi[fg - 8] : 30 + kAnsi[fg]) + ";" +
-         std::to_string(40 + kAnsi[c.bg & 7]) + "m";
-}
+// The PC colours as the terminal shows the screens.
+std::string ansi(CellColour c) { return "\x1b[0;" + pcColourCodes(c.fg & 15, c.bg & 7, terminalColourDepth()) + "m"; }
 
 std::string pad(std::string s, std::size_t n) {
   if (s.size() > n) s.resize(n);

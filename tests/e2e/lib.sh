@@ -29,6 +29,8 @@ start() {
 screen_text() { tmux -S "$SOCK" capture-pane -p -t t 2>/dev/null; }
 screen_colours() { tmux -S "$SOCK" capture-pane -e -p -t t 2>/dev/null; }
 keys() { tmux -S "$SOCK" send-keys -t t "$@"; }
+# cursor: "column,row,shown" of the terminal's cursor, counted from 0.
+cursor() { tmux -S "$SOCK" display -p -t t '#{cursor_x},#{cursor_y},#{cursor_flag}' 2>/dev/null; }
 
 # wait_for TEXT [SECONDS]: until the screen shows TEXT.
 wait_for() {

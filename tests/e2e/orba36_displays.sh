@@ -8,7 +8,8 @@ ORBA36=$1 QTH=$2
 cp "$QTH" "$WORK/ORBA.QTH"
 MENU="Enter option letter, or <SPACE> to compute, X to exit."
 
-start 80 25 "'$ORBA36'"
+# A 16-colour terminal: the blue of the bars is the terminal's own.
+start 80 25 "TERM=xterm COLORTERM= '$ORBA36'"
 wait_for "Press any key"
 keys a
 wait_for "$MENU"

@@ -10,6 +10,14 @@ cp "$QTH" "$WORK/ORBA.QTH"
 cp "$(dirname "$QTH")/ORBA.PFX" "$WORK/ORBA.PFX"
 DX="'$ORBA36' dx --date 2024-06-15 --time 04:00 --prefix G,JA,VK,W6,ZS,PY"
 
+# A 24-bit terminal gets the exact RGB of the screens' palette.
+start 120 20 "COLORTERM=truecolor $DX"
+wait_for "of 6 entities"
+wait_exit
+screen_colours | grep -qF $'\e[38;2;255;255;255m\e[48;2;170;170;170m  Good' || fail "no 24-bit Good cell"
+
+# A 16-colour terminal keeps the terminal's own colours.
+DX="TERM=xterm COLORTERM= $DX"
 start 120 20 "$DX"
 wait_for "of 6 entities"
 wait_exit

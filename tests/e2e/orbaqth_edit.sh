@@ -22,6 +22,31 @@ keys s
 wait_for "To exit from this program, enter X"
 [ "$(size)" -eq $((before + 36)) ] || fail "the file did not grow by one record: $before -> $(size)"
 
+# N, SYD Enter, -33.9 Enter, -151.2 Enter, a name: each coordinate ended by
+# itself at its decimal and the Enter after it confirms it. The cursor
+# stands where each field's typing goes.
+keys N
+wait_for "New Entry"
+[ "$(cursor)" = "20,14,1" ] || fail "prefix cursor at $(cursor)"
+keys S Y D Enter
+sleep 0.3
+[ "$(cursor)" = "30,14,1" ] || fail "latitude cursor at $(cursor)"
+keys - 3 3 . 9 Enter
+sleep 0.3
+[ "$(cursor)" = "40,14,1" ] || fail "longitude cursor at $(cursor)"
+keys - 1 5 1 . 2 Enter
+sleep 0.3
+[ "$(cursor)" = "50,14,1" ] || fail "name cursor at $(cursor)"
+keys S y d n e y Enter
+wait_for "Enter S to save to file, anything else to return."
+screen_text | grep -qE '^ {7}New Entry +SYD +-33\.9 +-151\.2 +Sydney' || fail "the SYD entry as typed"
+keys s
+wait_for "To exit from this program, enter X"
+last=$(( $(size) / 36 - 1 ))
+record=$(dd if="$WORK/ORBA.QTH" bs=36 skip=$((last - 1)) count=1 2>/dev/null | head -c 4)
+[ "$record" = "SYD " ] || fail "record $last holds '$record'"
+before=$(( $(size) - 36 ))  # the later checks count from the file before ZZ9
+
 # List the countries beginning with Z, page by page, until the new entry shows.
 keys L
 wait_for "Enter the first character of the prefix of interest."
@@ -49,7 +74,9 @@ wait_for "COUNTRY (or State) PREFIX"
 keys z z 9 Enter
 wait_for "Existing"
 screen_text | grep -qE 'Existing +ZZ9 +12\.5 +-45\.5 +Testland' || fail "the existing values are wrong"
-keys Enter - 3 . 2 Enter N e w l a n d Enter
+# -3.2 ends the latitude by itself: the Enter after it confirms it, the
+# next keeps the longitude.
+keys Enter - 3 . 2 Enter Enter N e w l a n d Enter
 wait_for "Enter S to save to file, anything else to return."
 keys S
 wait_for "To exit from this program, enter X"

@@ -294,9 +294,9 @@ TEST(EditorFields, RefusedKeysRestartTheField) {
       {"A0B\r\r\r\r", "B   ", 48.9f, -2.3f, "France"},  // 0 restarts it
       {"ABCD5\r\r\r", "ABCD", 5, -2.3f, "France"},      // the fourth key ends it
       {"\r1-2\r\r\r", "F   ", 2, -2.3f, "France"},      // "-" only first
-      {"\r1.2.3\r", "F   ", 1.2f, 0.3f, "France"},      // the first decimal ends the field
+      {"\r1.2.3\r\r", "F   ", 1.2f, 0.3f, "France"},    // the first decimal ends the field
       {"\r1..\r\r\r", "F   ", 48.9f, -2.3f, "France"},  // one point
-      {"\r\r-.5\r", "F   ", 48.9f, -0.5f, "France"},
+      {"\r\r-.5\r\r", "F   ", 48.9f, -0.5f, "France"},
       {"\r\r0001234\r", "F   ", 48.9f, 123, "4"},        // six keys end the longitude
       {"\r\r\rNo\bNew\r", "F   ", 48.9f, -2.3f, "New"},  // backspace restarts the name
       {"\r\r\r   \r", "F   ", 48.9f, -2.3f, ""},         // typed blanks replace the name
@@ -387,6 +387,30 @@ TEST(EditorNew, ScreenRowsAndTheEndMarkerWrittenAtOnce) {
   EXPECT_EQ(g.run("Nzz9\r10\r20\rTest Land\r"), -1);
   EXPECT_EQ(g.row(15), rowOf({{8, "New Entry"}, {21, "ZZ9"}, {31, "10"}, {41, "20"}, {51, "Test Land"}}));
   EXPECT_EQ(g.row(17), rowOf({{13, "Enter S to save to file, anything else to return."}}));
+}
+
+// N, SYD Enter, -33.9 Enter, -151.2 Enter: each coordinate ends by itself at
+// its decimal, and the Enter typed after it confirms it; the name is still
+// asked (it took "-151.2" and the longitude stayed 0).
+TEST(EditorNew, AnEnterAfterACoordinateEndedByItselfConfirmsIt) {
+  Fixture f;
+  EXPECT_EQ(f.run("NSYD\r-33.9\r-151.2\rSydney\rs"), -1);
+  EXPECT_EQ(f.at(7, 17), kMenuFirstLine);
+  const QthRecord r = f.record(int(fs::file_size(f.path) / kQthRecordSize) - 1);
+  EXPECT_EQ(r.prefix, "SYD ");
+  EXPECT_FLOAT_EQ(r.lat, -33.9f);
+  EXPECT_FLOAT_EQ(r.lon, -151.2f);
+  EXPECT_EQ(nameKey(r.name), "Sydney");
+
+  // The prefix ends by itself at its fourth key: the Enter after it is
+  // dropped by the latitude, and a second Enter keeps the latitude.
+  Fixture g;
+  EXPECT_EQ(g.run("Nzzzz\r\r5.5\rLand\rs"), -1);
+  const QthRecord q = g.record(int(fs::file_size(g.path) / kQthRecordSize) - 1);
+  EXPECT_EQ(q.prefix, "ZZZZ");
+  EXPECT_EQ(q.lat, 0);
+  EXPECT_FLOAT_EQ(q.lon, 5.5f);
+  EXPECT_EQ(nameKey(q.name), "Land");
 }
 
 TEST(EditorNew, WithoutDeletedRecordTheFileGrowsByOneRecordSavedOrNot) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "locations/qth_list.h"
 #include "screen/script_backend.h"
@@ -188,6 +189,30 @@ TEST_F(Lookup, UnreadableFileLeavesTheSideUnchanged) {
   EXPECT_EQ(lookUpPrefix(screen, p, Side::Remote, path + ".missing"), LookupResult::FileError);
   EXPECT_EQ(p.RNAME, "Remote");
   EXPECT_EQ(backend.keysLeft(), 0u);
+}
+
+// The lookup went back to the menu without a word; it names the file and the
+// system's reason, as the other file failures do.
+TEST_F(Lookup, UnreadableFileIsNamedWithTheSystemsReason) {
+  struct Case {
+    std::string path;
+    const char* shown;
+  };
+  fs::create_directories(dir / "folder.QTH");
+  { std::ofstream(dir / "short.QTH") << "G"; }
+  const Case kCases[] = {
+      {(dir / "folder.QTH").string(), "ORBA.QTH cannot be read: Is a directory."},
+      {path + ".missing", "ORBA.QTH cannot be read: No such file or directory."},
+      {(dir / "short.QTH").string(), "ORBA.QTH cannot be read: it holds no record."},
+  };
+  for (const Case& c : kCases) {
+    backend.atPause.clear();
+    backend.type("G\r");
+    EXPECT_EQ(lookUpPrefix(screen, p, Side::Remote, c.path), LookupResult::FileError) << c.path;
+    ASSERT_EQ(backend.atPause.size(), 1u) << c.path;
+    const std::string text = backend.atPause[0].text();
+    EXPECT_NE(text.find(c.shown), std::string::npos) << c.path << "\n" << text;
+  }
 }
 
 // Country list -----------------------------------------------------------

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "screen/keys.h"
 #include "screen/script_backend.h"
 
@@ -93,6 +95,55 @@ TEST(FieldReader, TheFirstKeyIsSeenBeforeItIsJudgedAndTheEchoShowsTheText) {
   EXPECT_EQ(first, '7');
   EXPECT_EQ(shown, "7.5");
   EXPECT_EQ(s.rowText(1).substr(0, 3), "   ") << "the echo replaces the printed key";
+}
+
+// An entry that ends by itself is often followed by the Enter meant for it:
+// the field it moved to drops that Enter when it is the very first key.
+TEST(FieldReader, AnEnterRightAfterAFieldThatEndedByItselfIsDropped) {
+  struct EnterCase {
+    const char* what;
+    const char* typed;
+    std::size_t maxKeys;
+    bool afterAutomaticEnd;
+    std::string entry;
+    bool endedByItself;
+  };
+  const EnterCase kCases[] = {
+      {"the first Enter is dropped, the second ends the field", "\r\r", 6, true, "", false},
+      {"only the first key: an Enter after a digit ends the field", "5\r", 6, true, "5", false},
+      {"only one Enter is dropped", "\r-151.2", 6, true, "-151.2", true},
+      {"without the flag Enter ends the field at once", "\r", 6, false, "", false},
+      {"a full field ended by itself", "123", 3, false, "123", true},
+  };
+  for (const EnterCase& c : kCases) {
+    ScriptBackend b(c.typed);
+    Screen s(b);
+    FieldKeys f = numberKeys(c.maxKeys);
+    f.afterAutomaticEnd = c.afterAutomaticEnd;
+    bool ended = !c.endedByItself;
+    EXPECT_EQ(readField(s, f, &ended), c.entry) << c.what;
+    EXPECT_EQ(ended, c.endedByItself) << c.what;
+    EXPECT_EQ(b.keysLeft(), 0u) << c.what;
+  }
+}
+
+// Keeps the cursor's visibility and column each time the screen is shown.
+struct CursorBackend : ScriptBackend {
+  using ScriptBackend::ScriptBackend;
+  void present(const Screen& s) override {
+    ScriptBackend::present(s);
+    shown.push_back(s.cursorVisible() ? s.col() : 0);
+  }
+  std::vector<int> shown;  // the cursor's column, 0 when hidden
+};
+
+TEST(FieldReader, TheCursorIsShownWhereTypingGoesAndHiddenAgainAfter) {
+  CursorBackend b("12\r");
+  Screen s(b);
+  s.locate(17, 28);
+  EXPECT_EQ(readField(s, numberKeys(5)), std::string("12"));
+  EXPECT_EQ(b.shown, (std::vector<int>{28, 29, 30}));
+  EXPECT_FALSE(s.cursorVisible());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/keys.h"
+#include "screen/pc_colours.h"
 #include "screen/script_backend.h"
 
 namespace orba {
@@ -123,6 +124,38 @@ TEST(Screen, PausesAreVirtualAndDoNotReadKeys) {
   s.pause(0.4);
   EXPECT_DOUBLE_EQ(b.elapsed, 3.4);
   EXPECT_EQ(b.keysLeft(), 1u);
+}
+
+// The screens' colours at each depth: 16-colour terminals keep the ANSI
+// codes; 24 bits send the classic palette's RGB; 256 colours its nearest.
+TEST(PcColours, EachDepthSendsThePaletteItCan) {
+  struct Case {
+    int fg, bg;
+    ColourDepth depth;
+    const char* codes;
+  };
+  const Case kCases[] = {
+      {15, 7, ColourDepth::Ansi16, "97;47"},  // "Good" on the band-openings rows
+      {1, 7, ColourDepth::Ansi16, "34;47"},
+      {31, 7, ColourDepth::Ansi16, "5;97;47"},  // blinking
+      {11, 9, ColourDepth::Ansi16, "96;104"},   // bright backgrounds of the terminal map
+      {15, 7, ColourDepth::TrueColour, "38;2;255;255;255;48;2;170;170;170"},
+      {8, 1, ColourDepth::TrueColour, "38;2;85;85;85;48;2;0;0;170"},
+      {6, 0, ColourDepth::TrueColour, "38;2;170;85;0;48;2;0;0;0"},  // brown, not dark yellow
+      {31, 7, ColourDepth::TrueColour, "5;38;2;255;255;255;48;2;170;170;170"},
+      {15, 7, ColourDepth::Indexed256, "38;5;231;48;5;248"},
+      {1, 3, ColourDepth::Indexed256, "38;5;19;48;5;37"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(pcColourCodes(c.fg, c.bg, c.depth), c.codes) << c.fg << " on " << c.bg;
+}
+
+TEST(PcColours, DepthFromTheEnvironment) {
+  EXPECT_EQ(colourDepthFor("truecolor", "xterm"), ColourDepth::TrueColour);
+  EXPECT_EQ(colourDepthFor("24bit", nullptr), ColourDepth::TrueColour);
+  EXPECT_EQ(colourDepthFor("", "xterm-256color"), ColourDepth::Indexed256);
+  EXPECT_EQ(colourDepthFor(nullptr, "tmux-256color"), ColourDepth::Indexed256);
+  EXPECT_EQ(colourDepthFor(nullptr, "xterm"), ColourDepth::Ansi16);
+  EXPECT_EQ(colourDepthFor(nullptr, nullptr), ColourDepth::Ansi16);
 }
 
 }  // namespace

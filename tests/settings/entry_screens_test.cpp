@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,51 @@ struct MessageBackend : ScriptBackend {
   std::vector<std::string> rows20;
 };
 
+// D, Space, Enter, 13: while the month's message stands the user types
+// Enter 7 Enter. Those keys were typed at a screen showing the message, not
+// the field: they are dropped, and the month drawn again with its marker
+// takes what is typed once it is shown.
+TEST(DateTimeScreen, KeysTypedWhileAMessageStandsAreNotTakenBlind) {
+  struct FieldBackend : ScriptBackend {
+    using ScriptBackend::ScriptBackend;
+    void present(const Screen& s) override {
+      ScriptBackend::present(s);
+      screens.push_back(s.text());
+      markers.push_back(s.at(9, 46).ch);
+    }
+    std::vector<std::string> screens;
+    std::vector<int> markers;
+  };
+  FieldBackend backend(" \r138\r15\r\r\r");
+  backend.typeDuringPause(1, "\r7\r");  // pause 0 follows the year, 1 is the month's message
+  Screen screen(backend);
+  Params p;
+  applyDefaults(p);
+  resetCalendar(p);
+  p.YEAR = 1999;
+  p.MONTH = 12;
+  p.DAY = 31;
+  completeDate(p);
+  MainState m;
+  m.OPTKEY = "D";
+  m.DTSTART = 1;
+  dateTimeScreen(screen, p, m);
+  EXPECT_EQ(p.MONTH, 8);
+  EXPECT_EQ(p.DAY, 15);
+  EXPECT_EQ(backend.keysDiscarded, 3u);
+  ASSERT_GE(backend.pauses.size(), 2u);
+  EXPECT_EQ(backend.pauses[1], 3);
+  // The month field is shown again, marker and present value, the message gone.
+  bool redrawnBeforeTheEight = false;
+  for (std::size_t i = 0; i < backend.screens.size(); ++i) {
+    const std::string row9 = backend.screens[i].substr(8 * 81, 80);
+    const std::string row20 = backend.screens[i].substr(19 * 81, 80);
+    if (backend.markers[i] == '#' && row9.substr(47, 3) == " 12" && row20 == std::string(80, ' '))
+      redrawnBeforeTheEight = true;
+  }
+  EXPECT_TRUE(redrawnBeforeTheEight);
+}
+
 TEST(DateTimeScreen, DayMessageKeepsItsOwnBlankBeforeTheNumber) {
   MessageBackend backend(" 19002\r3028\r\r\r");
   Screen screen(backend);
@@ -330,8 +376,40 @@ TEST(CoordinateScreen, RangeMessagesAreTakenAwayWithoutAFragment) {
   }
 }
 
+// The latitude ends by itself at its decimal; the Enter typed after it
+// confirms the latitude and the longitude is still asked (R, Q, 35.7 Enter).
+// The cursor stands where the typed text goes in each field.
+TEST(CoordinateScreen, AnEnterAfterTheLatitudeEndedByItselfLeavesTheLongitudeToType) {
+  struct CursorBackend : ScriptBackend {
+    using ScriptBackend::ScriptBackend;
+    void present(const Screen& s) override {
+      ScriptBackend::present(s);
+      if (s.cursorVisible()) places.push_back(s.row() * 100 + s.col());
+    }
+    std::vector<int> places;
+  };
+  CursorBackend backend("35.7\r-139.7");
+  Screen screen(backend);
+  Params p;
+  applyDefaults(p);
+  coordinateScreen(screen, p, true, false);
+  EXPECT_FLOAT_EQ(p.RLAT, 35.7f);
+  EXPECT_FLOAT_EQ(p.RLON, -139.7f);
+  EXPECT_EQ(backend.keysLeft(), 0u);
+  ASSERT_GE(backend.places.size(), 2u);
+  EXPECT_EQ(backend.places.front(), 1728) << "the latitude's first key goes to column 28";
+  EXPECT_NE(std::find(backend.places.begin(), backend.places.end(), 1740), backend.places.end())
+      << "the longitude's first key goes to column 40";
+
+  // A longitude asked again after its message takes an Enter at once.
+  Console k("35.7\r181\r\r");
+  coordinateScreen(k.screen, k.p, false, false);
+  EXPECT_FLOAT_EQ(k.p.LLAT, 35.7f);
+  EXPECT_EQ(k.p.LLON, 100);
+}
+
 TEST(CoordinateScreen, EmptyKeepsAndBadKeyRestarts) {
-  Console k("4x-33.5\r");
+  Console k("4x-33.5\r\r");  // the first Enter confirms the latitude, the second keeps the longitude
   coordinateScreen(k.screen, k.p, false, true);
   EXPECT_FLOAT_EQ(k.p.LLAT, -33.5f);
   EXPECT_EQ(k.p.LLON, 100);
