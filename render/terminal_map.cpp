@@ -77,7 +77,7 @@ std::string fgOnly(const Ink& fg, ColourMode mode) {
       return "\x1b[38;2;" + std::to_string(fg.rgb.r) + ";" + std::to_string(fg.rgb.g) + ";" + std::to_string(fg.rgb.b) +
              "m";
     case ColourMode::Palette256: return "\x1b[38;5;" + std::to_string(cube(fg.rgb)) + "m";
-    case ColourMode::Pc16: return "\x1b[" + std::to_string(fg.pc < 8 ? 30 + kAnsi[fg.pc] : 90 + kAnsi[fg.pc - 8]) + "m";
+    case ColourMode::Pc16: return "\x1b[" + pcForegroundCode(fg.pc, ColourDepth::Ansi16) + "m";
     case ColourMode::None: break;
   }
   return "";

@@ -66,4 +66,14 @@ std::string pcColourCodes(int fg, int bg, ColourDepth depth) {
          std::to_string(bg >= 8 ? 100 + kAnsi[bg - 8] : 40 + kAnsi[bg]);
 }
 
+std::string pcForegroundCode(int fg, ColourDepth depth) {
+  fg &= 15;
+  switch (depth) {
+    case ColourDepth::TrueColour: return "38;2;" + rgbText(kPcPalette[std::size_t(fg)]);
+    case ColourDepth::Indexed256: return "38;5;" + std::to_string(nearestIndexed(kPcPalette[std::size_t(fg)]));
+    case ColourDepth::Ansi16: break;
+  }
+  return std::to_string(fg >= 8 ? 90 + kAnsi[fg - 8] : 30 + kAnsi[fg]);
+}
+
 }  // namespace orba

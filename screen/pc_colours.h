@@ -47,5 +47,7 @@ int nearestIndexed(PcRgb c);
 // The SGR parameters (no ESC "[" and no "m") for PC foreground fg (16 and up
 // blink) on PC background bg (0 to 15).
 std::string pcColourCodes(int fg, int bg, ColourDepth depth);
+// The same for a foreground alone (0 to 15), on the terminal's own ground.
+std::string pcForegroundCode(int fg, ColourDepth depth);
 
 }  // namespace orba
