@@ -14,16 +14,6 @@ namespace orba {
 
 namespace {
 
-// Floor of a scaled single. A single stands for the shortest decimal that
-// reads back as it (2.3 is held as 2.2999999523), so a product within its
-// rounding of a whole number counts as that whole number, or the floored
-// display would show 2.2 for a typed 2.3.
-double floorScaled(double y) {
-  double r = std::nearbyint(y);
-  if (std::fabs(y - r) <= 1.2e-7 * std::fabs(y)) return r;
-  return std::floor(y);
-}
-
 const char* const kNoiseNames[] = {"Atmospheric ", "Man-made ", "Galactic "};
 
 void waitForSpace(Screen& s) {
@@ -42,12 +32,6 @@ void continuePrompt(Screen& s, const Params& p) {
 }
 
 }  // namespace
-
-std::string degText(double x) { return freeNumberText(floorScaled(x * 10) / 10) + "\xF8"; }
-
-std::string radDegText(double x) { return degText(x * double(RAD)); }
-
-double r3(double x) { return floorScaled(x * 1000) / 1000; }
 
 SignalBars signalBars(float SS, float FF) {
   double d = double(SS) - FF;

@@ -8,16 +8,10 @@
 #include "engine/engine.h"
 #include "screen/screen.h"
 #include "settings/params.h"
+#include "shell/analysis_numbers.h"
 #include "shell/runners.h"
 
 namespace orba {
-
-// deg: x floored to one decimal, as a number's text, then the degree sign.
-std::string degText(double x);
-// rad-deg: the same for an angle held in radians.
-std::string radDegText(double x);
-// r3: x floored to three decimals.
-double r3(double x);
 
 // Bar lengths of page 2, in columns of a 70-column bar: the larger of signal
 // and noise fills the bar, the other is shorter by their difference in dB.

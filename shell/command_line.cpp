@@ -25,7 +25,7 @@
 #include "screen/format.h"
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
-#include "shell/analysis_display.h"
+#include "shell/analysis_numbers.h"
 #include "shell/command_options.h"
 #include "shell/dx_command.h"
 #include "shell/json_output.h"

@@ -8,7 +8,7 @@
 #include "engine/working_values.h"
 #include "screen/format.h"
 #include "screen/keys.h"
-#include "shell/program.h"
+#include "settings/state.h"
 
 namespace orba {
 
@@ -38,14 +38,14 @@ namespace {
 
 // Ends the program from the listing's prompt; the screen is left clear as the
 // main menu's own exit leaves it.
-[[noreturn]] void endFromListing(Orba36& o, int status) {
+[[noreturn]] void endFromListing(const ListingDevices& o, int status) {
   o.s.color(o.p.CLR[kWhite], o.p.CLR[kBlack]);
   o.s.cls();
   o.s.present();
   throw ProgramEnd{status};
 }
 
-void prompt(Orba36& o) {
+void prompt(const ListingDevices& o) {
   Screen& s = o.s;
   const auto& C = o.p.CLR;
   for (;;) {
@@ -65,7 +65,7 @@ void prompt(Orba36& o) {
 
 }  // namespace
 
-void diagnosticListing(Orba36& o, const Engine& e) {
+void diagnosticListing(const ListingDevices& o, const Engine& e) {
   const Params& p = e.params();
   if (p.listing() == Listing::None) return;
   const bool printer = p.listing() == Listing::Printer;
@@ -105,13 +105,6 @@ void diagnosticListing(Orba36& o, const Engine& e) {
     if (i % 7 == 6 && i < kListingItems - 1) s.newline();
   }
   if (!printer) prompt(o);
-}
-
-void Orba36::prepareEngine(Engine& target) {
-  if (p.listing() != Listing::None)
-    target.listingHook = [this](Engine& run) { diagnosticListing(*this, run); };
-  else
-    target.listingHook = nullptr;
 }
 
 }  // namespace orba

@@ -3,16 +3,32 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/working_values.h"
+#include "screen/printer.h"
+#include "screen/screen.h"
+#include "settings/params.h"
 
 namespace orba {
 
-class Orba36;
-
 inline constexpr int kListingItems = kListingPlaces;
+
+// What the listing uses of the program that shows it: its screen and
+// parameters, its printer (made on first use) with the error handler each
+// printer code goes through, the values the last listing showed by item
+// position (screen and printer listings share them), and the lines left on
+// the terminal when the prompt stops the program.
+struct ListingDevices {
+  Screen& s;
+  const Params& p;
+  std::function<Printer&()> printer;
+  std::function<int(int)> printed;
+  std::array<float, kListingItems>& listed;
+  std::string& farewell;
+};
 
 struct ListingItem {
   ListingItem() = default;
@@ -43,6 +59,6 @@ inline int listingColumn(int i) { return 11 * i % 77 + 6; }
 // parameters ask for a listing on the screen (then the prompt) or on the
 // printer (left without a final line end).
 // On the screen prompt S stops the program at once and E ends it.
-void diagnosticListing(Orba36& o, const Engine& e);
+void diagnosticListing(const ListingDevices& o, const Engine& e);
 
 }  // namespace orba

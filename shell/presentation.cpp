@@ -8,9 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/printed_text.h"
-#include "shell/program.h"
-
 namespace orba {
 
 PresentationTitle presentationTitle(const Params& p) {
@@ -23,7 +20,7 @@ PresentationTitle presentationTitle(const Params& p) {
             : PresentationTitle{14, "SIGNAL TO NOISE (S-Units)", false};
 }
 
-void Orba36::presentationHeader(const HeaderPath& path, bool printHeading) {
+void drawPresentationHeader(Screen& s, const Params& p, const HeaderPath& path) {
   const auto& C = p.CLR;
   const bool bands = p.presentation() == Presentation::BandOpenings;
   // A site's row: its label, its name highlighted, its latitude and longitude.
@@ -92,12 +89,7 @@ void Orba36::presentationHeader(const HeaderPath& path, bool printHeading) {
     s.print("degrees");
     s.newline();
   }
-
-  if (p.HARDCOPY != HardCopy::On || !printHeading) return;
-  for (const PrintLine& l : printedHeading(p, path)) lprint(l);
 }
-
-int Orba36::lprint(const PrintLine& line) { return printed(printer().printLine(line)); }
 
 EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath, float SN,
                               const Emission& em) {

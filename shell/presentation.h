@@ -5,6 +5,7 @@
 
 #include "rating/band_rating.h"
 #include "screen/colours.h"
+#include "screen/screen.h"
 #include "settings/params.h"
 
 namespace orba {
@@ -29,6 +30,10 @@ struct PresentationTitle {
   bool yellow = false;
 };
 PresentationTitle presentationTitle(const Params& p);
+
+// The header of the chart and band-openings screens on the screen: the title
+// bar, the date and solar line, the sites and the path or the band-openings line.
+void drawPresentationHeader(Screen& s, const Params& p, const HeaderPath& path);
 
 // The colours band openings give an entry: the rating colour of an open path
 // by its SN (Good, Fair, Poor), kept by its prefix and by its status cell; the

@@ -7,6 +7,8 @@
 #include "settings/header.h"
 #include "settings/settings_file.h"
 #include "settings/settings_prompts.h"
+#include "shell/listing.h"
+#include "shell/printed_text.h"
 
 namespace orba {
 
@@ -22,6 +24,26 @@ Printer& Orba36::printer() {
 int Orba36::printed(int code) {
   if (code != 0) onError(code);
   return code;
+}
+
+int Orba36::lprint(const PrintLine& line) { return printed(printer().printLine(line)); }
+
+ListingDevices Orba36::listingDevices() {
+  return {s,      p,       [this]() -> Printer& { return printer(); }, [this](int code) { return printed(code); },
+          listed, farewell};
+}
+
+void Orba36::prepareEngine(Engine& target) {
+  if (p.listing() != Listing::None)
+    target.listingHook = [this](Engine& run) { diagnosticListing(listingDevices(), run); };
+  else
+    target.listingHook = nullptr;
+}
+
+void Orba36::presentationHeader(const HeaderPath& path, bool printHeading) {
+  drawPresentationHeader(s, p, path);
+  if (p.HARDCOPY != HardCopy::On || !printHeading) return;
+  for (const PrintLine& l : printedHeading(p, path)) lprint(l);
 }
 
 void Orba36::onError(int code) {

@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "settings/params.h"
 #include "settings/state.h"
+#include "shell/listing.h"
 #include "shell/presentation.h"
 
 namespace orba {
@@ -53,6 +54,8 @@ class Orba36 {
   // Installs the diagnostic listing on an engine when the parameters ask for
   // one (on the screen or the printer); every display calls it on the engine it makes.
   void prepareEngine(Engine& target);
+  // The screen, printer and memory the diagnostic listing uses.
+  ListingDevices listingDevices();
 
   // The main menu screen as it stands (also drawn by each pass of the menu
   // loop); draws only, and changes no parameter or state.
@@ -72,7 +75,7 @@ class Orba36 {
   std::string failure;
   // The values the last diagnostic listing showed, by item position; screen
   // and printer listings share them.
-  std::array<float, 70> listed{};
+  std::array<float, kListingItems> listed{};
 
  private:
   bool startUp();

@@ -26,7 +26,7 @@ struct Fixture {
   // Runs one listing; false when it was still waiting for a key.
   bool list() {
     try {
-      diagnosticListing(program, engine);
+      diagnosticListing(program.listingDevices(), engine);
       return true;
     } catch (const InputEnded&) { return false; }
   }
