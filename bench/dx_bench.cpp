@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "maps/pool.h"
-#include "shell/dx_scan.h"
+#include "runners/dx_scan.h"
 #include "support/sample_params.h"
 
 namespace orba {
