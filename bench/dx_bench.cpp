@@ -11,7 +11,7 @@
 #include <string>
 
 #include "maps/pool.h"
-#include "shell/dx_scan.h"
+#include "runners/dx_scan.h"
 #include "support/sample_params.h"
 
 namespace orba {

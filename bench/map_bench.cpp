@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "cli/map_command.h"
 #include "maps/pool.h"
 #include "render/picture.h"
-#include "shell/map_command.h"
-#include "shell/map_runner.h"
+#include "runners/map_runner.h"
 #include "support/sample_params.h"
 
 namespace orba {

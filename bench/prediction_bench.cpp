@@ -3,7 +3,7 @@
 // two-path step, on the built-in defaults (Colorado to London, June afternoon).
 #include <benchmark/benchmark.h>
 
-#include "shell/runners.h"
+#include "runners/runners.h"
 #include "support/sample_params.h"
 
 namespace orba {

@@ -2,7 +2,7 @@
 // them. The steps take no arguments; each reads the prediction parameters and
 // the values earlier steps left, and writes its own results, which keep their
 // content until a step overwrites them. No I/O: the diagnostic listing is a
-// hook that the shell installs.
+// hook that the interactive program installs (tui/).
 //
 // Legend: angles in radians unless a name ends in D; distances in km;
 // frequencies in MHz; levels in dB (dBm for powers, dB above 1 uV/m for the

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "screen/format.h"
-#include "shell/command_line.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/hardening/drivers.h"
 

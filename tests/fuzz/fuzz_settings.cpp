@@ -9,9 +9,9 @@
 #include "engine/noise_table.h"
 #include "screen/format.h"
 #include "settings/settings_file.h"
-#include "shell/program.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/hardening/drivers.h"
+#include "tui/program.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/state.h"
-#include "shell/program.h"
+#include "tui/program.h"
 
 namespace orba::hardening {
 

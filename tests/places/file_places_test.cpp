@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/command_line.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
 #include "settings/settings_prompts.h"
 #include "settings/state.h"
-#include "shell/command_line.h"
 #include "support/folders.h"
 
 namespace orba {

@@ -1,0 +1,43 @@
+// orba36: the interactive prediction program, or one prediction from the command line.
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "cli/command_line.h"
+#include "places/file_places.h"
+#include "screen/terminal_backend.h"
+#include "tui/program.h"
+
+int main(int argc, char** argv) {
+  orba::PlaceInputs inputs = orba::PlaceInputs::fromEnvironment();
+  std::string error;
+  const auto args = orba::takeFileOptions({argv + 1, argv + argc}, inputs, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "orba36: %s (see orba36 --help)\n", error.c_str());
+    return 2;
+  }
+  orba::FilePlaces places(std::move(inputs));
+  if (!args.empty()) return orba::commandLine(args, places);
+
+  auto terminal = orba::TerminalBackend::open(error);
+  if (!terminal) {
+    std::fprintf(stderr, "orba36: %s\n", error.c_str());
+    return 1;
+  }
+  int status = 0;
+  std::string farewell, failure;
+  {
+    orba::Screen screen(*terminal);
+    orba::Orba36 program(screen, std::move(places));
+    try {
+      status = program.run();
+    } catch (const orba::InputEnded&) { status = 0; }
+    farewell = program.farewell;
+    failure = program.failure;
+  }
+  terminal.reset();
+  std::fputs(farewell.c_str(), stdout);
+  std::fflush(stdout);
+  std::fputs(failure.c_str(), stderr);
+  return status;
+}

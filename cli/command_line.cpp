@@ -1,0 +1,806 @@
+// orba36 --help, --version and the prediction subcommands calc, chart and bands.
+#include "cli/command_line.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "cli/command_options.h"
+#include "cli/dx_command.h"
+#include "cli/json_output.h"
+#include "cli/map_command.h"
+#include "cli/solar_option.h"
+#include "cliwords/usage_words.h"
+#include "engine/noise_table.h"
+#include "engine/working_values.h"
+#include "locations/callsign.h"
+#include "locations/qth_file.h"
+#include "report/analysis_numbers.h"
+#include "report/printed_text.h"
+#include "runners/runners.h"
+#include "screen/format.h"
+#include "settings/param_rules.h"
+#include "settings/settings_file.h"
+
+namespace orba {
+
+namespace cli {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The whole text must read as one decimal number.
+bool readNumber(const std::string& text, double& v) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  if (*first == '+') ++first;
+  auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+}
+
+bool readWhole(const std::string& text, int& v) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+[[noreturn]] void refuse(const std::string& option, const std::string& value, const std::string& accepted) {
+  throw UsageError{"--" + option + ": \"" + value + "\" is not accepted; expected " + accepted};
+}
+
+// "from 64 to 362": the rule's range as the messages give it.
+std::string fromTo(const ParamRule& r) { return "from " + limitText(r.low) + " to " + limitText(r.high); }
+// "64 to 362": the rule's range as the help gives it.
+std::string span(const ParamRule& r) { return limitText(r.low) + " to " + limitText(r.high); }
+
+// The value of an option, read as a whole number or a decimal as the rule
+// says, within the rule's range.
+double valueIn(const std::string& option, const std::string& text, const ParamRule& r, const std::string& accepted) {
+  if (r.number == Number::Whole) {
+    int v;
+    if (!readWhole(text, v) || !r.holds(v)) refuse(option, text, accepted);
+    return v;
+  }
+  double v;
+  if (!readNumber(text, v) || !r.holds(v)) refuse(option, text, accepted);
+  return v;
+}
+
+int threadsOption(const std::string& text) {
+  static constexpr ParamRule kThreadsRule{"threads", 0, 1024, Number::Whole, ""};
+  if (text.empty()) return 0;
+  return int(valueIn("threads", text, kThreadsRule, "a whole number of threads from 0 (every core) to 1024"));
+}
+
+// ---------------------------------------------------------------------------
+// Parameters: the settings file of the folder, then the options
+
+// The settings file loaded as the interactive program loads it; a file that
+// cannot be read is reported and the built-in defaults are used instead. A
+// file that cannot even be looked at (a folder on its path unreadable) counts
+// as none.
+void loadDefaults(Params& p, const std::string& path, std::ostream& err) {
+  std::error_code ec;
+  if (!readSettingsFile(p, path) && std::filesystem::exists(path, ec))
+    err << "orba36: " << settingsFileName() << " cannot be read; using the built-in defaults\n";
+  p.ZONE = p.ZONESAVED;
+  p.HARDCOPY = HardCopy::Off;
+  // The listing variants have no listing here; their units are S-units.
+  if (!p.decibels()) p.setDecibels(false);
+  resetCalendar(p);
+}
+
+void clockTime(Params& p) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);  // in UTC, as the interactive clock
+  clockValues(p, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
+}
+
+void setCoordinates(const std::string& option, const std::string& text, float& lat, float& lon) {
+  const std::string accepted = "LAT,LON in degrees, north and west positive, latitude " + fromTo(kLatitudeRule) +
+                               ", longitude " + fromTo(kLongitudeRule);
+  auto comma = text.find(',');
+  if (comma == std::string::npos) refuse(option, text, accepted);
+  double la, lo;
+  if (!readNumber(text.substr(0, comma), la) || !readNumber(text.substr(comma + 1), lo)) refuse(option, text, accepted);
+  // The latitude is judged as it is stored.
+  if (!kLatitudeRule.holds(float(la)) || !kLongitudeRule.holds(lo)) refuse(option, text, accepted);
+  lat = float(la);
+  lon = float(lo);
+}
+
+// A read of the location file that failed, with the system's reason when the
+// failing call gave one.
+std::string unreadableLocations(const QthResult& r) {
+  const std::string reason = r.systemText();
+  return "the location file ORBA.QTH cannot be read" + (reason.empty() ? "" : ": " + reason);
+}
+
+void requireLocations(FilePlaces& places) {
+  QthResult r;
+  qthCount(places.qth(), &r);
+  if (r) {
+    // Its size is not enough: a folder named as the file has one, and every
+    // prefix would then be an incorrect one.
+    QthRecord first;
+    if (const QthResult read = qthRead(places.qth(), 1, first); !read) throw FileError{unreadableLocations(read)};
+    return;
+  }
+  if (places.qthFromFolderOnly())
+    throw FileError{"the location file ORBA.QTH is missing from the current folder or empty"};
+  throw FileError{"the location file ORBA.QTH is missing or empty; looked in " + places.qthLookedInText()};
+}
+
+// The record's place (its point except for Q, its name and tag), as the
+// prefix lookup of the menu takes it.
+Location locationByPrefix(const std::string& option, const std::string& text, FilePlaces& places) {
+  const std::string prefix = upper(text);
+  bool plain = !prefix.empty() && prefix.size() <= 4;
+  for (char c : prefix) plain = plain && std::isalnum(static_cast<unsigned char>(c));
+  if (!plain) refuse(option, text, "a prefix of 1 to 4 letters and digits");
+  requireLocations(places);
+  QthSearch found = qthLocate(places.qth(), prefix);
+  if (!found.result) throw FileError{unreadableLocations(found.result)};
+  if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
+  Location where = recordLocation(found.record, prefix);
+  if (where.hasPoint && !placeOnEarth(found.record))
+    throw FileError{"the record of " + prefix + " in ORBA.QTH is damaged (its point is not on the Earth)"};
+  return where;
+}
+
+// The place of a call sign: the record of its call area or entity, found by
+// the call-sign table beside the location file.
+Location locationByCall(const std::string& option, const std::string& text, FilePlaces& places) {
+  const std::string qth = places.qth();
+  const std::string tablePath = places.companion(kCallTableFileName);
+  CallTable table;
+  std::string error;
+  bool missing = false;
+  if (!loadCallTable(tablePath, table, error, &missing))
+    throw FileError{missing ? std::string("the call-sign table ") + kCallTableFileName + " is missing from " +
+                                  (places.qthFromFolderOnly() ? std::string("the current folder") : tablePath)
+                            : error};
+  CallPlace call;
+  if (!resolveCall(table, text, call, error)) throw UsageError{"--" + option + ": " + error};
+  requireLocations(places);
+  QthSearch found = locateCall(call, qth);
+  if (!found.result) throw FileError{unreadableLocations(found.result)};
+  if (!found.matched)
+    throw FileError{call.call + " belongs to " + call.entity + ", which the location file ORBA.QTH does not hold"};
+  if (!placeOnEarth(found.record))
+    throw FileError{"the record of " + prefixKey(found.record.prefix) +
+                    " in ORBA.QTH is damaged (its point is not on the Earth)"};
+  Location where = recordLocation(found.record, prefixKey(found.record.prefix));
+  where.hasPoint = true;
+  return where;
+}
+
+// Coordinates typed for a site stand for the Q record, as prefix Q in the
+// menu: the point typed, the Q record's name and tag when the file has one.
+Location locationByCoordinates(const std::string& option, const std::string& text, const std::string& qth) {
+  float lat = 0, lon = 0;
+  setCoordinates(option, text, lat, lon);
+  Location where = pointLocation(lat, lon);
+  QthSearch q = qthSearch(qth, kCoordinatesPrefix);
+  if (q.result && q.matched) {
+    const Location named = recordLocation(q.record, kCoordinatesPrefix);
+    where.hasName = true;
+    where.name = named.name;
+    where.tag = named.tag;
+  }
+  return where;
+}
+
+void setAntenna(const std::string& option, const std::string& text, std::string& code, std::string& description,
+                float& height) {
+  const std::string accepted = "VE, DI:FEET or TH:FEET with FEET " + fromTo(kAntennaHeightRule);
+  const std::string t = upper(text);
+  const auto colon = t.find(':');
+  const std::string c = t.substr(0, colon);
+  if (antennaText(c).empty()) refuse(option, text, accepted);
+  // A dipole or a beam needs its height; the vertical takes none.
+  if ((c == "VE") != (colon == std::string::npos)) refuse(option, text, accepted);
+  if (colon != std::string::npos) {
+    try {
+      height = float(valueIn(option, t.substr(colon + 1), kAntennaHeightRule, accepted));
+    } catch (const UsageError&) { refuse(option, text, accepted); }  // the whole value quoted
+  }
+  code = c;
+  description = antennaText(c);
+}
+
+// The zone codes as the help and the messages list them: "0 to 9, A, C, ...,
+// R or VE1 to VE8", with "to" or "-" between the ends of a run.
+std::string zoneList(const std::string& to) {
+  std::string digits, letters;
+  for (char c : kZoneCharacters) {
+    if (std::isdigit(static_cast<unsigned char>(c)))
+      digits += c;
+    else
+      letters += std::string(", ") + c;
+  }
+  std::sort(digits.begin(), digits.end());
+  return std::string(1, digits.front()) + to + digits.back() + letters + " or VE" + kZoneVeFirst + to + "VE" +
+         kZoneVeLast;
+}
+
+void applyOptions(const Options& o, Params& p, FilePlaces& places) {
+  clockTime(p);
+  if (!o.date.empty()) {
+    const std::string accepted = "YYYY-MM-DD with a year " + fromTo(kYearRule) + " and a day of that month";
+    int y, m, d;
+    if (o.date.size() != 10 || o.date[4] != '-' || o.date[7] != '-' || !readWhole(o.date.substr(0, 4), y) ||
+        !readWhole(o.date.substr(5, 2), m) || !readWhole(o.date.substr(8, 2), d))
+      refuse("date", o.date, accepted);
+    if (!kYearRule.holds(y) || !kMonthRule.holds(m)) refuse("date", o.date, accepted);
+    if (d < kDayRule.low || d > daysInMonth(y, m)) refuse("date", o.date, accepted);
+    p.YEAR = int16(y);
+    p.MONTH = int16(m);
+    p.DAY = int16(d);
+  }
+  if (!o.time.empty()) {
+    const std::string accepted =
+        "HH:MM (GMT) with the hour " + fromTo(kHourRule) + " and the minute " + fromTo(kMinuteRule);
+    auto colon = o.time.find(':');
+    int h, m;
+    if (colon == std::string::npos || !readWhole(o.time.substr(0, colon), h) ||
+        !readWhole(o.time.substr(colon + 1), m) || !kHourRule.holds(h) || !kMinuteRule.holds(m))
+      refuse("time", o.time, accepted);
+    p.HR = int16(h);
+    p.MN = int16(m);
+  }
+  completeDate(p);
+
+  if (!o.flux.empty()) {
+    p.FLUX = CINT(valueIn("flux", o.flux, kFluxRule, "a 10.7 cm solar flux " + fromTo(kFluxRule)));
+    p.SSN = ssnFromFlux(p.FLUX);
+  }
+  if (!o.ssn.empty()) {
+    p.SSN = CINT(valueIn("ssn", o.ssn, kSsnRule, "a sunspot number " + fromTo(kSsnRule)));
+    p.FLUX = fluxFromSsn(p.SSN);
+  }
+  if (!o.aIndex.empty())
+    p.AINDEX = CINT(valueIn("a-index", o.aIndex, kAIndexRule, "an A index " + fromTo(kAIndexRule)));
+  if (!o.kIndex.empty()) {
+    p.KINDEX = int16(valueIn("k-index", o.kIndex, kKIndexRule, "a K index " + fromTo(kKIndexRule)));
+    p.AINDEX = aIndexFromK(p.KINDEX);
+  }
+  if (!o.freq.empty())
+    p.FR = truncateFrequency(valueIn("freq", o.freq, kFrequencyRule, "a frequency " + fromTo(kFrequencyRule) + " MHz"));
+  if (!o.power.empty())
+    p.POWER = float(valueIn("power", o.power, kPowerRule, "a power " + fromTo(kPowerRule) + " watts"));
+  if (!o.bandwidth.empty())
+    p.RBW = CINT(valueIn("bandwidth", o.bandwidth, kBandwidthRule, "a bandwidth " + fromTo(kBandwidthRule) + " Hz"));
+  if (!o.noise.empty() && !applyNoiseClass(p, upper(o.noise))) refuse("noise", o.noise, "UR, RE, RU, QU or VE");
+
+  if (!o.localAntenna.empty()) setAntenna("local-antenna", o.localAntenna, p.LANT, p.LANTTEXT, p.LANTHT);
+  if (!o.remoteAntenna.empty()) setAntenna("remote-antenna", o.remoteAntenna, p.RANT, p.RANTTEXT, p.RANTHT);
+  if (!o.gain.empty()) {
+    const std::string g = upper(o.gain);
+    double v;
+    if (g != kGainInternal && g != kGainIsotropic && (!readNumber(g, v) || !gainInRange(v)))
+      refuse("gain", o.gain,
+             "INT, ISO or a total gain in dB other than 0, above " + limitText(kGainAbove) + " and below " +
+                 limitText(kGainBelow));
+    p.GAINMODE = g;
+  }
+  if (!o.takeoff.empty())
+    p.TAKEOFF = float(valueIn("takeoff", o.takeoff, kTakeoffRule, "a whole number of degrees " + fromTo(kTakeoffRule)));
+  if (!o.antipodal.empty())
+    p.ANTIPODAL =
+        int16(valueIn("antipodal", o.antipodal, kAntipodalRule, "a whole per cent " + fromTo(kAntipodalRule)));
+
+  if (o.antipodean) p.setAntipodean(true);
+  if (o.chordal) p.setChordalHop(true);
+  if (o.longPath) p.setLongPath(true);
+
+  // Each site given is placed as the menu places it, the local site first.
+  std::optional<Location> local, remote;
+  if (!o.localPrefix.empty()) local = locationByPrefix("local-prefix", o.localPrefix, places);
+  if (!o.localCall.empty()) local = locationByCall("local-call", o.localCall, places);
+  if (!o.local.empty()) local = locationByCoordinates("local", o.local, places.qth());
+  if (!o.remotePrefix.empty()) remote = locationByPrefix("remote-prefix", o.remotePrefix, places);
+  if (!o.remoteCall.empty()) remote = locationByCall("remote-call", o.remoteCall, places);
+  if (!o.remote.empty()) remote = locationByCoordinates("remote", o.remote, places.qth());
+  if (local) placeSite(p, Side::Local, *local);
+  if (remote) placeSite(p, Side::Remote, *remote);
+
+  // A new local site leaves the station's own noise zone behind, as in the menu.
+  if (local) p.ZONE = "R";
+  if (!o.zone.empty()) {
+    const std::string z = upper(o.zone);
+    if (!isZoneCode(z)) refuse("zone", o.zone, "a noise zone code " + zoneList(" to "));
+    if (z == "L")
+      for (int k = 1; k <= 24; ++k)
+        if (p.LOCNOISE[k] < 0) refuse("zone", o.zone, "a zone with noise data; ORBA36.INI holds no local noise values");
+    p.ZONE = z;
+  }
+  loadNoiseValues(p);
+
+  if (o.dB) p.setDecibels(true);
+}
+
+// ---------------------------------------------------------------------------
+// Output
+
+// Every working value the table writes, under its listing name.
+Json workingValuesJson(const Engine& e) {
+  Json j;
+  for (const WorkingValue& v : workingValues()) {
+    if (!v.json) continue;
+    if (v.kind == WorkingValue::Kind::Whole)
+      j[std::string(v.name)] = int(v.value(e));
+    else
+      j[std::string(v.name)] = real(float(v.value(e)));
+  }
+  return j;
+}
+
+std::string fixed(double v, int decimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string place(float lat, float lon) {
+  return numberText(std::fabs(lat)) + (lat < 0 ? " S " : " N ") + numberText(std::fabs(lon)) + (lon < 0 ? " E" : " W");
+}
+
+// The S-meter reading of a signal, as the analysis page shows it: S-units
+// of 6 dB up to S9 (-73 dBm), then dB over S9; null below S0.
+Json sUnits(float SS) {
+  if (SS > -73) return 9;
+  const int n = CINT((SS + 127.0) / 6);
+  return n < 0 ? Json() : Json(n);
+}
+Json overS9(float SS) { return SS > -73 ? Json(int(CINT(SS + 73.0))) : Json(); }
+
+// An elevation (radians) in degrees as the analysis pages round it: floored
+// to a tenth (radDegText), here written with its one decimal always.
+double elevationDegrees(float AE) { return std::strtod(radDegText(AE).c_str(), nullptr); }
+
+class CalcOutput : public CalcSink {
+ public:
+  CalcOutput(const Params& p, bool json, Json inputs) : p_(p), json_(json) {
+    out_["format"] = kJsonFormat;
+    out_["inputs"] = std::move(inputs);
+    out_["summary"] = Json::object();
+  }
+
+  void prepared(Engine& e, const std::string& skipText) override {
+    skip_ = skipText;
+    aboveMuf_ = e.w.FT > e.w.CMUF;
+  }
+
+  bool pass(int PASS, Engine& e) override {
+    PassSymbol s = settlePass(e, PASS);
+    const std::string symbol(1, char(s.DX));
+    const Work& w = e.w;
+    const float AE = PASS == 1 ? w.AE1 : w.AE2;
+    if (json_) {
+      Json j = workingValuesJson(e);
+      j["skip"] = skip_;
+      j["symbol"] = symbol;
+      out_[PASS == 1 ? "pass1" : "pass2"] = j;
+      Json& summary = out_["summary"];
+      if (PASS == 1) {
+        summary["distance_km"] = int(std::floor(w.DIST));
+        summary["long_path"] = e.longPath();
+        summary["local_beam_deg"] = w.LAZ;
+        summary["remote_beam_deg"] = w.RAZ;
+        summary["muf_mhz"] = std::round(double(w.MUF) * 100) / 100;
+        summary["mode"] = w.EMODE == 1 ? "E" : "F";
+        summary["skip_km"] = aboveMuf_ ? Json() : Json(w.SKIPKM);
+        summary["passes"] = Json::array();
+      }
+      summary["passes"].push_back(Json{{"pass", PASS},
+                                       {"angle", PASS == 1 ? "low" : "high"},
+                                       {"hops", w.NN},
+                                       {"chordal_hop", e.chordalHop()},
+                                       {"elevation_deg", elevationDegrees(AE)},
+                                       {"path_loss_db", tenths(w.LP)},
+                                       {"field_strength_dbuv_m", tenths(w.FS)},
+                                       {"signal_dbm", tenths(w.SS)},
+                                       {"s_units", sUnits(w.SS)},
+                                       {"over_s9_db", overS9(w.SS)},
+                                       {"noise_dbm", tenths(w.FF)},
+                                       {"snr_db", tenths(w.SN)},
+                                       {"probability_pct", PASS == 1 ? w.PP1 : w.PP2},
+                                       {"symbol", symbol}});
+      return true;
+    }
+    if (PASS == 1) {
+      text_ << "Single calculation at" << freeNumberText(p_.FR) << " MHz," << p_.DATETEXT << " " << p_.TIMETEXT
+            << " GMT\n";
+      text_ << "Local site   " << p_.LNAME << p_.LTAG << ", " << place(p_.LLAT, p_.LLON) << ", beam heading " << w.LAZ
+            << " degrees\n";
+      text_ << "Remote site  " << p_.RNAME << p_.RTAG << ", " << place(p_.RLAT, p_.RLON) << ", beam heading " << w.RAZ
+            << " degrees\n";
+      text_ << "Distance " << int(std::floor(w.DIST)) << " km" << (e.longPath() ? " (long path)" : "") << ", MUF "
+            << fixed(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode), skip" << skip_ << "\n";
+    }
+    text_ << "Pass " << PASS << (PASS == 1 ? ", low angle, " : ", high angle, ") << w.NN
+          << (w.NN == 1 ? " hop" : " hops") << (e.chordalHop() ? " (chordal hop)" : "") << ": elevation "
+          << fixed(elevationDegrees(AE), 1) << " degrees, path loss " << fixed(w.LP, 1) << " dB, field strength "
+          << fixed(w.FS, 1) << " dBuV/m, signal " << fixed(w.SS, 1) << " dBm, noise " << fixed(w.FF, 1) << " dBm, SNR "
+          << fixed(w.SN, 1) << " dB, circuit probability " << (PASS == 1 ? w.PP1 : w.PP2) << "%, symbol \"" << symbol
+          << "\"\n";
+    return true;
+  }
+
+  void write(std::ostream& out) const {
+    if (json_)
+      out << out_.dump(2) << "\n";
+    else
+      out << text_.str();
+  }
+
+ private:
+  // A value as the readable summary prints it, to a tenth.
+  static Json tenths(float v) { return std::isfinite(v) ? Json(std::strtod(fixed(v, 1).c_str(), nullptr)) : Json(); }
+
+  const Params& p_;
+  bool json_;
+  std::string skip_;
+  bool aboveMuf_ = false;
+  Json out_ = Json::object();
+  std::ostringstream text_;
+};
+
+class ChartOutput : public ChartSink {
+ public:
+  ChartOutput(const Params& p, bool json, Json inputs) : p_(p), json_(json), inputs_(std::move(inputs)) {}
+
+  void pathReady(Engine& e) override {
+    path_ = headerPath(e.w);
+    lines_ = printedHeading(p_, path_);
+    for (auto& l : printedChartHeading()) lines_.push_back(l);
+  }
+
+  bool row(const ChartRow& r, Engine&) override {
+    if (json_) {
+      Json cells = Json::array();
+      for (const ChartCell& c : r.cells)
+        cells.push_back(Json{{"mhz", c.mhz},
+                             {"char", std::string(1, c.ch)},
+                             {"multipath", c.multipath},
+                             {"optimum", c.optimum},
+                             {"snr_db", real(c.SN)},
+                             {"signal_dbm", real(c.SS)}});
+      hours_.push_back(Json{{"hour", r.hour},
+                            {"cells", cells},
+                            {"luf", r.lufText == " " ? Json() : Json(r.LUF)},  // none, or not below the MUF
+                            {"luf_text", r.lufText},
+                            {"emark", r.emark},
+                            {"e_layer", eLayerJson(r.emark)},
+                            {"muf", real(r.MUF)}});
+    } else {
+      lines_.push_back(printedChartRow(r));
+    }
+    return true;
+  }
+
+  void write(std::ostream& out) {
+    if (json_) {
+      Json j{{"format", kJsonFormat},
+             {"inputs", inputs_},
+             {"units", Json{{"value", p_.presentation() == Presentation::SignalChart ? "signal" : "snr"},
+                            {"steps", p_.decibels() ? "db" : "s-units"}}},
+             {"hours", hours_},
+             {"DIST", real(float(path_.DIST))},
+             {"LAZ", path_.LAZ},
+             {"RAZ", path_.RAZ}};
+      out << j.dump(2) << "\n";
+      return;
+    }
+    for (auto& l : printedChartFooter()) lines_.push_back(l);
+    out << printedText(lines_);
+  }
+
+ private:
+  const Params& p_;
+  bool json_;
+  Json inputs_;
+  HeaderPath path_;
+  std::vector<PrintLine> lines_;
+  Json hours_ = Json::array();
+};
+
+class BandOutput : public BandSink {
+ public:
+  BandOutput(bool json, Json inputs) : json_(json) {
+    out_["format"] = kJsonFormat;
+    out_["inputs"] = std::move(inputs);
+    out_["entries"] = Json::array();
+  }
+
+  void started(const Params& p) override { lines_ = printedHeading(p, HeaderPath{}); }
+
+  void entry(const BandEntry& b, Engine&) override {
+    lines_.push_back(printedBandEntry(b));
+    const bool path = b.found;
+    Json j{{"r", b.r},
+           {"prefix", path ? prefixKey(b.prefix) : b.wanted},
+           {"name", path ? Json(trimRight(b.name)) : Json()},
+           {"status", path ? b.status : "Incorrect prefix"},
+           {"rating", ratingWord(b.found, b.closed, b.aboveMuf, b.level)},
+           {"probability_pct", path ? Json(b.PP) : Json()},
+           {"snr_db", path ? real(b.SN) : Json()},
+           {"signal_dbm", path ? real(b.SS) : Json()},
+           {"muf_mhz", path ? real(b.MUF) : Json()},
+           {"beam_deg", path ? Json(b.LAZ) : Json()},
+           {"multipath", path ? Json(b.multipath) : Json()}};
+    out_["entries"].push_back(j);
+  }
+
+  void finished(const Params&) override {
+    for (auto& l : printedBandFooter()) lines_.push_back(l);
+  }
+
+  void write(std::ostream& out) const {
+    if (json_)
+      out << out_.dump(2) << "\n";
+    else
+      out << printedText(lines_);
+  }
+
+ private:
+  bool json_;
+  std::vector<PrintLine> lines_;
+  Json out_ = Json::object();
+};
+
+// The calls the sites were placed by, for the inputs.
+SiteCalls siteCalls(const Options& o, FilePlaces& places) {
+  SiteCalls calls;
+  auto resolve = [&](const std::string& text, std::optional<CallPlace>& into) {
+    if (text.empty()) return;
+    CallTable table;
+    CallPlace call;
+    std::string error;
+    // The table the site was placed by (beside the location file, else the installed one).
+    if (loadCallTable(places.companion(kCallTableFileName), table, error) && resolveCall(table, text, call, error))
+      into = call;
+  };
+  resolve(o.localCall, calls.local);
+  resolve(o.remoteCall, calls.remote);
+  return calls;
+}
+
+// ---------------------------------------------------------------------------
+// Options
+
+void commonOptions(CLI::App* c, Options& o) {
+  auto* local =
+      c->add_option("--local", o.local, "Local site LAT,LON (degrees, north and west positive)")->type_name("LAT,LON");
+  auto* remote = c->add_option("--remote", o.remote, "Remote site LAT,LON (degrees, north and west positive)")
+                     ->type_name("LAT,LON");
+  auto* localPrefix = c->add_option("--local-prefix", o.localPrefix, "Local site by prefix of ORBA.QTH")
+                          ->excludes(local)
+                          ->type_name("PREFIX");
+  auto* remotePrefix = c->add_option("--remote-prefix", o.remotePrefix, "Remote site by prefix of ORBA.QTH")
+                           ->excludes(remote)
+                           ->type_name("PREFIX");
+  c->add_option("--local-call", o.localCall, "Local site by call sign (the country list in ORBA.PFX)")
+      ->excludes(local)
+      ->excludes(localPrefix)
+      ->type_name("CALL");
+  c->add_option("--remote-call", o.remoteCall, "Remote site by call sign (the country list in ORBA.PFX)")
+      ->excludes(remote)
+      ->excludes(remotePrefix)
+      ->type_name("CALL");
+  c->add_option("--date", o.date, "Date YYYY-MM-DD (default: the clock)")->type_name("YYYY-MM-DD");
+  c->add_option("--time", o.time, "Time HH:MM GMT (default: the clock with its adjustment)")->type_name("HH:MM");
+  auto* flux = c->add_option("--flux", o.flux, "10.7 cm solar flux, " + span(kFluxRule))->type_name("N");
+  c->add_option("--ssn", o.ssn, "Sunspot number, " + span(kSsnRule))->excludes(flux)->type_name("N");
+  auto* a = c->add_option("--a-index", o.aIndex, "Geomagnetic A index, " + span(kAIndexRule))->type_name("N");
+  c->add_option("--k-index", o.kIndex, "Geomagnetic K index, " + span(kKIndexRule))->excludes(a)->type_name("N");
+  c->add_option("--freq", o.freq, "Frequency, " + span(kFrequencyRule) + " MHz")->type_name("MHZ");
+  c->add_option("--power", o.power, "Remote transmitter power, " + span(kPowerRule) + " W")->type_name("W");
+  c->add_option("--bandwidth", o.bandwidth, "Receiver bandwidth, " + span(kBandwidthRule) + " Hz")->type_name("HZ");
+  c->add_option("--noise", o.noise, "Site noise UR, RE, RU, QU or VE")->type_name("CODE");
+  c->add_option("--zone", o.zone, "Noise zone " + zoneList("-"))->type_name("CODE");
+  const std::string antenna =
+      "VE, DI:FEET or TH:FEET (" + span(kAntennaHeightRule) + " ft; a dipole or beam needs its height)";
+  c->add_option("--local-antenna", o.localAntenna, antenna)->type_name("ANTENNA");
+  c->add_option("--remote-antenna", o.remoteAntenna, antenna)->type_name("ANTENNA");
+  c->add_option(
+       "--gain", o.gain,
+       "INT, ISO or total gain in dB (" + limitText(kGainAbove) + " < dB < " + limitText(kGainBelow) + ", not 0)")
+      ->type_name("GAIN");
+  c->add_option("--takeoff", o.takeoff, "Minimum takeoff angle, " + span(kTakeoffRule) + " degrees")->type_name("DEG");
+  c->add_option("--antipodal", o.antipodal, "Maximum antipodal focusing gain, " + span(kAntipodalRule) + " %")
+      ->type_name("PCT");
+  auto* lp = c->add_flag("--long-path", o.longPath, "Long path");
+  c->add_flag("--chordal", o.chordal, "Chordal hop")->excludes(lp);
+  c->add_flag("--antipodean", o.antipodean, "Antipodean enhancement");
+  c->add_option("--solar", o.solar,
+                "Today's flux, A and K index from the alert bulletin or the JSON products (files or http(s) URLs, "
+                "comma-separated; also ORBA_SOLAR)")
+      ->type_name("FILE|URL");
+  c->add_flag("--json", o.json, "Machine-readable output");
+}
+
+int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App* map, const Options& o,
+        const DxOptions& dxo, const MapOptions& mo, const ChartPictureOptions& cp, std::ostream& out, std::ostream& err,
+        FilePlaces& places) {
+  Params p;
+  loadDefaults(p, places.settings(), err);
+  const SolarUse solar = useSolar(o, p, err);
+  applyOptions(o, p, places);
+  std::ostringstream produced;
+
+  if (calc->parsed()) {
+    p.setPresentation(Presentation::SingleCalculation);
+    Engine e(p);
+    CalcOutput output(p, o.json, o.json ? inputsJson(p, siteCalls(o, places)) : Json());
+    runSingle(p, e, output);
+    output.write(produced);
+  } else if (chart->parsed()) {
+    p.setPresentation(o.signal ? Presentation::SignalChart : Presentation::SignalNoiseChart);
+    if (cp.wanted()) {
+      ChartPictureOptions pictures = cp;
+      if (solar.active) pictures.solarHeading = solar.heading;
+      // With --json the pictures are written and the JSON printed, as the map
+      // does; a "Wrote" line would spoil the JSON.
+      std::ostringstream wrote;
+      writeChartPictures(p, pictures, o.json ? wrote : out);
+      if (!o.json) return 0;
+    }
+    Engine e(p);
+    ChartOutput output(p, o.json, o.json ? inputsJson(p, siteCalls(o, places)) : Json());
+    runChart(p, e, output);
+    output.write(produced);
+  } else if (bands->parsed()) {
+    requireLocations(places);
+    p.setPresentation(Presentation::BandOpenings);
+    p.EMCODE = emissionDisplayForm(o.emission.empty() ? "SS" : upper(o.emission));
+    if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, "CW, RT, TO, SS, AM or FM");
+    Engine e(p);
+    const std::string emission = o.emission.empty() ? "SS" : upper(o.emission);
+    BandOutput output(
+        o.json, o.json ? inputsJson(p, siteCalls(o, places), emission, emissionSettings(p.EMCODE, p.RBW).RBW) : Json());
+    runBandOpenings(p, e, places.qth(), output);
+    output.write(produced);
+  } else if (dx->parsed()) {
+    runDx(o, dxo, p, places, produced, err, &out == &std::cout && ::isatty(STDOUT_FILENO));
+    // A CSV keeps its first row for the column names: the heading is a comment.
+    if (dxo.csv && solar.active) out << "# ";
+  } else if (map->parsed()) {
+    // The map and its pictures draw the solar line in their heading; JSON
+    // and CSV get it as the other outputs do.
+    MapOptions m = mo;
+    if (solar.active) m.solarHeading = solar.heading;
+    if (o.json) m.calls = siteCalls(o, places);
+    m.localIsPoint = !o.local.empty();
+    if (!solar.active || (!o.json && !mo.csv)) return runMapCommand(p, m, o.emission, o.json, o.dB, out, err);
+    const int status = runMapCommand(p, m, o.emission, o.json, o.dB, produced, err);
+    if (mo.csv) out << "# ";
+    writeWithSolar(out, produced.str(), o.json, solar);
+    return status;
+  }
+  writeWithSolar(out, produced.str(), o.json, solar);
+  return 0;
+}
+
+}  // namespace cli
+
+using namespace cli;
+
+int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::string& folder) {
+  FilePlaces places = FilePlaces::inFolder(folder);
+  return commandLine(args, out, err, places);
+}
+
+namespace {
+
+// allOptions false: a subcommand gets its options only when the arguments name
+// it, for building them all was half of a whole chart; a mistake is then told
+// from a run with all of them, whose words know every subcommand's options.
+int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places,
+                    bool allOptions) {
+  CLI::App app{"HF propagation prediction. Without arguments orba36 runs interactively.", "orba36"};
+  app.set_version_flag("--version", std::string("orba36 ") + ORBA_VERSION);
+  app.require_subcommand(1);
+  // Taken out of the arguments before they come here (they work with every
+  // subcommand and without one); listed for --help.
+  std::string fileOption;
+  app.add_option("--qth", fileOption,
+                 "Location file (default: ORBA.QTH of the current folder, else of ~/.local/share/orba)")
+      ->type_name("FILE");
+  app.add_option("--settings", fileOption,
+                 "Settings file (default: ORBA36.INI of the current folder, else of ~/.config/orba)")
+      ->type_name("FILE");
+  Options o;
+  auto* calc = app.add_subcommand("calc", "Single calculation at the frequency and time");
+  auto* chart = app.add_subcommand("chart", "24-hour time-frequency chart");
+  auto* bands = app.add_subcommand("bands", "Band openings to the 15 remote prefixes of the settings");
+  auto* map = app.add_subcommand("map", "Coverage map from the local site to a grid of points");
+  const auto wanted = [&](const CLI::App* c) {
+    return allOptions || std::find(args.begin(), args.end(), c->get_name()) != args.end();
+  };
+  for (auto* c : {calc, chart, bands, map})
+    if (wanted(c)) commonOptions(c, o);
+  MapOptions mo;
+  if (wanted(map)) {
+    addMapOptions(map, mo);
+    map->add_flag("--db", o.dB, "SNR in 10 dB steps instead of S-units");
+    map->add_option("--emission", o.emission, std::string("Emission ") + kEmissionCodes + " (default SS)")
+        ->type_name("CODE");
+  }
+  ChartPictureOptions cp;
+  if (wanted(chart)) {
+    addChartPictureOptions(chart, cp);
+    chart->add_flag("--db", o.dB, "Chart in 10 dB steps instead of S-units");
+    chart->add_flag("--signal", o.signal, "Signal-strength chart instead of signal-to-noise");
+  }
+  if (wanted(calc)) calc->add_flag("--db", o.dB, "Symbol in 10 dB steps instead of S-units");
+  if (wanted(bands))
+    bands->add_option("--emission", o.emission, "Emission CW, RT, TO, SS, AM or FM (default SS)")->type_name("CODE");
+  DxOptions dxo;
+  auto* dx = addDxCommand(app, o, dxo, allOptions || std::find(args.begin(), args.end(), "dx") != args.end());
+
+  std::vector<std::string> argv{"orba36"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> ptrs;
+  for (auto& a : argv) ptrs.push_back(a.data());
+  if (const std::string mistake = argumentMistake(app, args); !mistake.empty()) {
+    if (!allOptions) return commandLineWith(args, out, err, places, true);
+    err << "orba36: " << mistake << "\n";
+    return 2;
+  }
+  try {
+    app.parse(int(ptrs.size()), ptrs.data());
+  } catch (const CLI::CallForHelp& e) { return app.exit(e, out, err); } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e, out, err);
+  } catch (const CLI::CallForVersion& e) { return app.exit(e, out, err); } catch (const CLI::ParseError& e) {
+    if (!allOptions) return commandLineWith(args, out, err, places, true);
+    err << "orba36: " << parseErrorText(app, e) << "\n";
+    return 2;
+  }
+
+  try {
+    return run(calc, chart, bands, dx, map, o, dxo, mo, cp, out, err, places);
+  } catch (const UsageError& e) {
+    err << "orba36: " << e.message << "\n";
+    return 2;
+  } catch (const FileError& e) {
+    err << "orba36: " << e.message << "\n";
+    return 1;
+  } catch (const CommandError& e) {
+    err << "orba36: " << e.message << "\n";
+    return e.status;
+  }
+}
+
+}  // namespace
+
+int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+  return commandLineWith(args, out, err, places, false);
+}
+
+int commandLine(const std::vector<std::string>& args, FilePlaces& places) {
+  return commandLine(args, std::cout, std::cerr, places);
+}
+
+}  // namespace orba

@@ -1,0 +1,805 @@
+// orba36 dx: options, the log of worked entities, ranking and the three outputs.
+#include "cli/dx_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "cli/json_output.h"
+#include "locations/adif_log.h"
+#include "locations/callsign.h"
+#include "locations/dxcc.h"
+#include "locations/qth_file.h"
+#include "rating/band_rating.h"
+#include "report/presentation.h"
+#include "runners/dx_scan.h"
+#include "runners/runners.h"
+#include "screen/pc_colours.h"
+#include "settings/amateur_bands.h"
+#include "settings/site.h"
+
+namespace orba::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The ranges of dx's own options.
+constexpr ParamRule kDxHourRule{"dx hour", 0, 23, Number::Whole, ""};
+constexpr ParamRule kDxNextRule{"dx next", 1, 24, Number::Whole, ""};
+
+std::vector<std::string> splitList(const std::string& text) {
+  std::vector<std::string> out;
+  std::string item;
+  std::istringstream in(text);
+  while (std::getline(in, item, ',')) {
+    const auto b = item.find_first_not_of(" \t"), e = item.find_last_not_of(" \t");
+    if (b != std::string::npos) out.push_back(item.substr(b, e - b + 1));
+  }
+  return out;
+}
+
+// How good a point is, for the ranking: not rated -1, Closed 0, above the
+// MUF (the probability shown) 1, Poor 2, Fair 3, Good 4.
+int grade(const DxPoint& pt, const Emission& em) {
+  if (!pt.rated) return -1;
+  if (pt.r.status.closed) return 0;
+  if (pt.r.status.text.find('%') != std::string::npos) return 1;
+  return ratingLevel(pt.r.SN, em) + 1;
+}
+
+// The hours of the window, in order: "22-2" wraps past midnight.
+std::vector<int16> windowHours(const DxOptions& d, const Params& p) {
+  if (!d.hours.empty()) {
+    const std::string accepted = "H1-H2, whole GMT hours from 0 to 23 (22-2 wraps past midnight)";
+    const auto dash = d.hours.find('-');
+    if (dash == std::string::npos) refuse("hours", d.hours, accepted);
+    const int a = int(valueIn("hours", d.hours.substr(0, dash), kDxHourRule, accepted));
+    const int b = int(valueIn("hours", d.hours.substr(dash + 1), kDxHourRule, accepted));
+    std::vector<int16> h;
+    for (int k = a;; k = (k + 1) % 24) {
+      h.push_back(int16(k));
+      if (k == b) break;
+    }
+    return h;
+  }
+  if (!d.next.empty()) {
+    const int n = int(valueIn("next", d.next, kDxNextRule, "a whole number of hours from 1 to 24"));
+    std::vector<int16> h;
+    for (int k = 0; k < n; ++k) h.push_back(int16((p.HR + k) % 24));
+    return h;
+  }
+  return {p.HR};
+}
+
+// ---------------------------------------------------------------------------
+// The log: which entity was worked on which band
+
+struct Worked {
+  bool given = false;
+  std::set<std::pair<std::string, std::size_t>> bands;  // (entity prefix, band index in the scan)
+  std::string path;
+  int qsos = 0, placed = 0;  // records read, and those placed at an entity
+  bool has(const std::string& prefix, std::size_t band) const { return bands.count({prefix, band}) > 0; }
+};
+
+// The band names of the log format, those this program does not rate included.
+bool adifBandName(const std::string& name) {
+  static const std::set<std::string> kNames = {"2190M", "630M", "560M",  "160M", "80M",  "60M",  "40M", "30M", "20M",
+                                               "17M",   "15M",  "12M",   "10M",  "8M",   "6M",   "5M",  "4M",  "2M",
+                                               "1.25M", "70CM", "33CM",  "23CM", "13CM", "9CM",  "6CM", "3CM", "1.25CM",
+                                               "6MM",   "4MM",  "2.5MM", "2MM",  "1MM",  "SUBMM"};
+  return kNames.count(upper(name)) > 0;
+}
+
+// The scan's index of a QSO's band (bands.size() for none of them), from BAND,
+// else FREQ. A BAND or FREQ that does not read is told on one line naming the
+// record and the field; the QSO still counts for its entity.
+std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands, const std::string& path, std::ostream& err) {
+  auto field = [&](const char* n) {
+    auto it = r.fields.find(n);
+    return it == r.fields.end() ? std::string() : it->second;
+  };
+  auto warn = [&](const char* name, const std::string& value, const char* what) {
+    err << "orba36: warning: " << path << ": record " << r.number << ", field " << name << ": \"" << value
+        << "\" is not " << what << "\n";
+  };
+  const AmateurBand* found = nullptr;
+  const std::string b = field("BAND");
+  if (!b.empty()) {
+    found = findBand(b);
+    if (!found && !adifBandName(b)) warn("BAND", b, "a band");
+  }
+  if (!found) {
+    char* end = nullptr;
+    const std::string f = field("FREQ");
+    const double mhz = std::strtod(f.c_str(), &end);
+    if (!f.empty() && (end == f.c_str() || *end != '\0' || !(mhz > 0))) {
+      warn("FREQ", f, "a frequency in MHz");
+    } else if (!f.empty()) {
+      for (const AmateurBand& a : amateurBands())
+        if (mhz >= a.low && mhz <= a.high) found = &a;
+    }
+  }
+  for (std::size_t k = 0; k < bands.size(); ++k)
+    if (bands[k].band == found) return k;
+  return bands.size();
+}
+
+// Each QSO's place: its call by the call-sign table (its entity and call
+// area); else the log's DXCC number; else its COUNTRY field matched against
+// the names of the location file; else the longest prefix of the location
+// file that begins the call. The QSO marks its band for the row of list that
+// holds that place: its entity, its call area, or the U.S. state of its
+// STATE field when the QSO is in the USA, Alaska or Hawaii.
+Worked readWorked(const std::string& path, const CallTable* table, const DxList& list,
+                  const std::vector<DxEntity>& records, const std::vector<DxBand>& bands, std::ostream& err) {
+  Worked w;
+  w.given = true;
+  w.path = path;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FileError{"--needed: the log " + path + " cannot be read"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  const AdifLog log = readAdif(text.str());
+  for (const std::string& problem : log.problems) err << "orba36: warning: " << path << ": " << problem << "\n";
+
+  std::map<std::string, std::string> names;
+  for (const DxEntity& e : records) names.emplace(upper(e.name), e.prefix);
+  std::string error;
+  // The records a call, prefix or name places (the entity's, then its area's).
+  struct Found {
+    std::string entity, area;
+  };
+  auto byTable = [&](const std::string& c, Found& f) {
+    CallPlace place;
+    if (!table || c.empty() || !resolveCall(*table, c, place, error)) return false;
+    f = Found{place.entity, place.area};
+    return true;
+  };
+  auto byName = [&](const std::string& n, Found& f) {
+    auto it = names.find(upper(n));
+    if (it == names.end()) return false;
+    f = Found{it->second, it->second};
+    return true;
+  };
+  auto byPrefix = [&](const std::string& c, bool exact, Found& f) {
+    std::string best;
+    for (const DxEntity& e : records)
+      if ((exact ? c == e.prefix : c.rfind(e.prefix, 0) == 0) && e.prefix.size() > best.size()) best = e.prefix;
+    if (best.empty()) return false;
+    f = Found{best, best};
+    return true;
+  };
+  auto byDxcc = [&](int number, Found& f) {
+    DxccEntity dxcc;
+    return dxccEntity(number, dxcc) &&
+           (byTable(dxcc.prefix, f) || byPrefix(dxcc.prefix, true, f) || byName(dxcc.name, f));
+  };
+  // The entities whose QSOs carry a U.S. state: the USA, Alaska and Hawaii.
+  std::set<std::string> stateEntities;
+  for (int number : {291, 6, 110})
+    if (Found f; byDxcc(number, f)) stateEntities.insert(f.entity);
+
+  for (const AdifRecord& r : log.records) {
+    ++w.qsos;
+    const std::size_t band = bandOf(r, bands, path, err);
+    auto field = [&](const char* n) {
+      auto it = r.fields.find(n);
+      return it == r.fields.end() ? std::string() : it->second;
+    };
+    const std::string call = upper(field("CALL"));
+    int number = 0;
+    const std::string dxccText = field("DXCC");
+    auto [end, ec] = std::from_chars(dxccText.data(), dxccText.data() + dxccText.size(), number);
+    const bool hasDxcc = !dxccText.empty() && ec == std::errc() && end == dxccText.data() + dxccText.size();
+    Found f;
+    if (!byTable(call, f) && !(hasDxcc && byDxcc(number, f)) && !byName(field("COUNTRY"), f) &&
+        !(!call.empty() && byPrefix(call, false, f)))
+      continue;
+    ++w.placed;
+    if (band == bands.size()) continue;  // a band the scan does not hold, or none
+    std::string key;
+    if (list.by == DxBy::Entity) {
+      key = f.entity;
+    } else if (list.by == DxBy::Area) {
+      key = f.area;
+    } else if (stateEntities.count(f.entity)) {
+      std::string state = upper(field("STATE"));
+      state.erase(0, state.find_first_not_of(' '));
+      state.erase(state.find_last_not_of(' ') + 1);
+      if (state.size() == 2) key = "ST" + state;
+    }
+    if (key.empty()) continue;
+    if (const std::size_t row = list.rowOf(key); row != std::string::npos)
+      w.bands.insert({list.rows[row].prefix, band});
+  }
+  return w;
+}
+
+// ---------------------------------------------------------------------------
+// Ranking
+
+struct Ranked {
+  std::size_t row = 0;     // the row of the list
+  std::size_t entity = 0;  // the record of the scan it is rated at
+  int bestGrade = -1;
+  int16 bestPP = 0;  // the probability, which ranks points open above the MUF before their SN
+  float bestSN = 0;
+  std::size_t bestHour = 0, bestBand = 0;
+  float DIST = 0;
+  int16 LAZ = 0;
+};
+
+// Best first: by the rating (Good, Fair, Poor, above the MUF, Closed), above
+// the MUF by the probability shown, then by SNR.
+bool before(int grade, int16 PP, float SN, int otherGrade, int16 otherPP, float otherSN) {
+  if (grade != otherGrade) return grade > otherGrade;
+  if (PP != otherPP) return PP > otherPP;
+  return SN > otherSN;
+}
+
+Ranked rank(const DxScan& s, std::size_t i, const Emission& em) {
+  Ranked r;
+  r.entity = i;
+  bool first = true;
+  for (std::size_t h = 0; h < s.hours.size(); ++h)
+    for (std::size_t b = 0; b < s.bands.size(); ++b) {
+      const DxPoint& pt = s.at(i, h, b);
+      if (!pt.rated) continue;
+      if (first) {
+        r.DIST = pt.r.DIST;
+        r.LAZ = pt.r.LAZ;
+        first = false;
+      }
+      const int g = grade(pt, em);
+      const int16 PP = g == 1 ? pt.r.PP : int16(0);
+      if (before(g, PP, pt.r.SN, r.bestGrade, r.bestPP, r.bestSN)) {
+        r.bestGrade = g;
+        r.bestPP = PP;
+        r.bestSN = pt.r.SN;
+        r.bestHour = h;
+        r.bestBand = b;
+      }
+    }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Output
+
+// The band-openings colours of a point's status cell.
+struct CellColour {
+  int fg, bg;
+};
+CellColour statusColour(const DxPoint& pt, const Emission& em, const Params& p) {
+  const EntryColours c = bandEntryColours(p.CLR, pt.r.status, pt.r.multipath, pt.r.SN, em);
+  return {c.statusFg, c.statusBg};
+}
+
+// The PC colours as the terminal shows the screens.
+std::string ansi(CellColour c) { return "\x1b[0;" + pcColourCodes(c.fg & 15, c.bg & 7, terminalColourDepth()) + "m"; }
+
+std::string pad(std::string s, std::size_t n) {
+  if (s.size() > n) s.resize(n);
+  return s + std::string(n - s.size(), ' ');
+}
+
+std::string rightAlign(const std::string& s, std::size_t n) {
+  return s.size() >= n ? s : std::string(n - s.size(), ' ') + s;
+}
+
+std::string csvText(const std::string& s) {
+  if (s.find_first_of(",\"") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+std::string hourText(int16 h) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", int(h));
+  return buf;
+}
+
+struct View {
+  const DxScan& scan;
+  const DxList& list;
+  const Emission& em;
+  const Params& p;
+  const Worked& worked;
+  const std::vector<Ranked>& rows;
+  std::string code, emission;  // the emission's code ("SS") and its name ("SSB")
+  bool hoursMode = false;
+  int columns = 0;            // the terminal's width; 0: no limit
+  bool localIsPoint = false;  // --local gave the site by its coordinates alone
+  int threads = 0;
+};
+
+// What the rows are, in the heading and the column heads.
+const char* rowsWord(DxBy by) { return by == DxBy::State ? "states" : by == DxBy::Area ? "call areas" : "entities"; }
+const char* rowHead(DxBy by) { return by == DxBy::State ? "State" : by == DxBy::Area ? "Call area" : "Entity"; }
+
+// The name of a row in width characters: an entity rated at a call area
+// names the area after its own name ("United States (W6)").
+std::string rowName(const View& v, const Ranked& r, std::size_t width) {
+  const DxRow& row = v.list.rows[r.row];
+  const DxEntity& at = v.scan.entities[r.entity];
+  if (at.prefix == row.prefix) return pad(row.name, width);
+  const std::string tag = " (" + at.prefix + ")";
+  std::string name = row.name.substr(0, width > tag.size() ? width - tag.size() : 0);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return pad(name + tag, width);
+}
+
+// A long line broken after its commas to fit the width (0: as it is).
+std::string fitted(const std::string& line, int columns) {
+  std::string out, rest = line;
+  const auto width = std::size_t(columns);
+  while (columns > 0 && rest.size() > width) {
+    const auto comma = rest.rfind(", ", width - 1);
+    if (comma == std::string::npos || comma == 0) break;
+    out += rest.substr(0, comma + 1) + "\n";
+    rest = rest.substr(comma + 2);
+  }
+  return out + rest;
+}
+
+// The colours of a cell of the given status text and SN.
+CellColour shadeColour(const View& v, const std::string& text, float SN, bool closed = false) {
+  DxPoint shade;
+  shade.rated = true;
+  shade.r.SN = SN;
+  shade.r.status.text = text;
+  shade.r.status.closed = closed;
+  return statusColour(shade, v.em, v.p);
+}
+
+// A status in three characters: G, F, P, C or the probability ("7%").
+std::string compactStatus(const BandStatus& s) {
+  if (s.closed) return " C ";
+  if (s.text.find('%') == std::string::npos) return " " + s.text.substr(0, 1) + " ";
+  std::string t = s.text.substr(s.text.find_first_not_of(' '));
+  if (t.size() > 3) t.pop_back();  // 100% as 100
+  return rightAlign(t, 3);
+}
+
+std::string heading(const View& v) {
+  std::ostringstream h;
+  // A site given by its coordinates alone is named by them, once.
+  h << "DX from ";
+  if (!v.localIsPoint) h << trimRight(v.p.LNAME) << v.p.LTAG << ", ";
+  h << pointName(v.p.LLAT, v.p.LLON) << "," << v.p.DATETEXT << " ";
+  if (v.hoursMode)
+    h << hourText(v.scan.hours.front()) << "-" << hourText(v.scan.hours.back()) << " GMT";
+  else
+    h << v.p.TIMETEXT << " GMT";
+  h << ", " << v.emission << ", flux " << v.p.FLUX << ", A index " << v.p.AINDEX << ", " << v.rows.size() << " of "
+    << v.list.rows.size() << " " << rowsWord(v.list.by);
+  return h.str();
+}
+
+void writeTerminal(const View& v, std::ostream& out, bool colour) {
+  const auto& s = v.scan;
+  out << fitted(heading(v), v.columns > 0 ? v.columns - 1 : 0) << "\n";
+  const std::string reset = colour ? "\x1b[0m" : "";
+  if (!v.hoursMode) {
+    // Cells of six characters with the status words when they fit; else
+    // cells of three (G, F, P, C, the probability) with a legend, and the
+    // entity's name cut to fit.
+    const int lead = 5 + 1 + 7 + 5, full = lead + 18 + 7 * int(s.bands.size());
+    const bool compact = v.columns > 0 && full > v.columns;
+    const std::size_t cell = compact ? 3 : 6;
+    const auto nameWidth =
+        std::size_t(compact ? std::clamp(v.columns - 1 - lead - 4 * int(s.bands.size()), 6, 22) : 18);
+    if (compact) {
+      auto key = [&](const std::string& letter, CellColour c, const char* word) {
+        out << (colour ? ansi(c) + letter + reset : letter) << " " << word;
+      };
+      key(" G ", shadeColour(v, "Good", float(v.em.q)), "Good ");
+      key(" F ", shadeColour(v, "Fair", float(v.em.q - v.em.p)), "Fair ");
+      key(" P ", shadeColour(v, "Poor", float(v.em.q - 2 * v.em.p)), "Poor ");
+      key(" 7%", shadeColour(v, " 7%", float(v.em.q)), "above MUF ");
+      key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
+      out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
+    }
+    out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
+    for (const DxBand& b : s.bands) out << " " << rightAlign(b.band->name, cell);
+    out << "\n";
+    for (const Ranked& r : v.rows) {
+      const DxRow& row = v.list.rows[r.row];
+      out << pad(row.prefix, 5) << " " << rowName(v, r, nameWidth) << rightAlign(std::to_string(int(r.DIST)), 7)
+          << rightAlign(std::to_string(r.LAZ), 5);
+      for (std::size_t b = 0; b < s.bands.size(); ++b) {
+        const DxPoint& pt = s.at(r.entity, 0, b);
+        out << " ";
+        if (!pt.rated) {
+          out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
+        } else if (v.worked.given && v.worked.has(row.prefix, b)) {
+          out << rightAlign("wkd", cell);
+        } else {
+          const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(pt.r.status.text, 6);
+          if (colour)
+            out << ansi(statusColour(pt, v.em, v.p)) << text << reset;
+          else
+            out << text;
+        }
+      }
+      out << "\n";
+    }
+    return;
+  }
+  // The window: each entity's best hour and band, then for each band open
+  // in the window a strip of the day's 24 hours: G Good, F Fair, . not open,
+  // blank outside the window, w worked on that band.
+  out << pad(std::string("Pfx   ") + rowHead(v.list.by), 24)
+      << "     km  Deg  best           000000000011111111112222\n";
+  out << "                                                     012345678901234567890123\n";
+  for (const Ranked& r : v.rows) {
+    const DxRow& row = v.list.rows[r.row];
+    out << pad(row.prefix, 5) << " " << rowName(v, r, 18) << rightAlign(std::to_string(int(r.DIST)), 7)
+        << rightAlign(std::to_string(r.LAZ), 5) << "  ";
+    if (r.bestGrade > 0) {
+      const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
+      out << hourText(s.hours[r.bestHour]) << "z " << pad(s.bands[r.bestBand].band->name, 4) << " "
+          << best.r.status.text;
+    } else {
+      out << "closed";
+    }
+    out << "\n";
+    for (std::size_t b = 0; b < s.bands.size(); ++b) {
+      std::string strip(24, ' ');
+      bool open = false;
+      for (std::size_t h = 0; h < s.hours.size(); ++h) {
+        const int g = grade(s.at(r.entity, h, b), v.em);
+        strip[std::size_t(s.hours[h])] = g == 4 ? 'G' : g == 3 ? 'F' : '.';
+        open = open || g >= 3;
+      }
+      if (!open) continue;
+      strip.erase(strip.find_last_not_of(' ') + 1);
+      const bool wkd = v.worked.given && v.worked.has(row.prefix, b);
+      out << std::string(43, ' ') << pad(s.bands[b].band->name, 4) << (wkd ? " wkd" : "    ") << "  ";
+      if (colour) {
+        for (char c : strip) {
+          if (c == 'G' || c == 'F') {
+            out << ansi(shadeColour(v, c == 'G' ? "Good" : "Fair", float(c == 'G' ? v.em.q : v.em.q - v.em.p))) << c
+                << reset;
+          } else {
+            out << c;
+          }
+        }
+      } else {
+        out << strip;
+      }
+      out << "\n";
+    }
+  }
+}
+
+// The rating word of a point ("good", "above_muf", "closed"), as bands gives it.
+std::string pointRating(const DxPoint& pt, const Emission& em) {
+  const bool aboveMuf = pt.r.status.text.find('%') != std::string::npos;
+  return ratingWord(true, pt.r.status.closed, aboveMuf, ratingLevel(pt.r.SN, em));
+}
+
+// The values of one point, added to j.
+void addPoint(Json& j, const DxPoint& pt, const Emission& em) {
+  j["status"] = pt.r.status.text;
+  j["rating"] = pointRating(pt, em);
+  j["closed"] = pt.r.status.closed;
+  j["snr_db"] = real(pt.r.SN);
+  j["signal_dbm"] = real(pt.r.SS);
+  j["muf_mhz"] = real(pt.r.MUF);
+  j["multipath"] = pt.r.multipath;
+}
+
+// One row of the JSON list.
+Json rowJson(const View& v, const Ranked& r) {
+  const auto& s = v.scan;
+  const DxRow& row = v.list.rows[r.row];
+  const DxEntity& at = s.entities[r.entity];
+  Json j{{"prefix", row.prefix}, {"name", row.name}};
+  if (v.list.by == DxBy::Entity)
+    j["area"] = at.prefix == row.prefix ? Json() : Json{{"prefix", at.prefix}, {"name", at.name}};
+  if (v.list.by == DxBy::Area) j["entity"] = row.entity;
+  j["lat"] = real(at.lat);
+  j["lon"] = real(at.lon);
+  j["distance_km"] = int(r.DIST);
+  j["beam_deg"] = r.LAZ;
+  if (r.bestGrade > 0) {
+    const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
+    Json b{{"band", s.bands[r.bestBand].band->name}, {"status", best.r.status.text}, {"snr_db", real(best.r.SN)}};
+    if (v.hoursMode) b["hour_utc"] = s.hours[r.bestHour];
+    j["best"] = b;
+  } else {
+    j["best"] = nullptr;
+  }
+  Json perBand = Json::array();
+  for (std::size_t b = 0; b < s.bands.size(); ++b) {
+    // A band the emission is not used on (SSB on 30 m) has no frequency.
+    Json jb{{"band", s.bands[b].band->name}, {"freq_mhz", s.bands[b].FT != 0 ? real(s.bands[b].FT) : Json()}};
+    if (v.worked.given) jb["worked"] = v.worked.has(row.prefix, b);
+    if (s.bands[b].FT == 0) {
+      jb["rated"] = false;
+    } else if (!v.hoursMode) {
+      addPoint(jb, s.at(r.entity, 0, b), v.em);
+    } else {
+      Json hours = Json::array(), open = Json::array();
+      for (std::size_t h = 0; h < s.hours.size(); ++h) {
+        Json ph{{"hour_utc", s.hours[h]}};
+        addPoint(ph, s.at(r.entity, h, b), v.em);
+        hours.push_back(ph);
+        if (grade(s.at(r.entity, h, b), v.em) >= 3) open.push_back(s.hours[h]);
+      }
+      jb["open_hours_utc"] = open;
+      jb["hours"] = hours;
+    }
+    perBand.push_back(jb);
+  }
+  j["bands"] = perBand;
+  return j;
+}
+
+void writeJson(const View& v, std::ostream& out) {
+  const auto& s = v.scan;
+  // The inputs as calc, chart and bands give them, less the one frequency
+  // and remote site that dx has not; its bands and hours instead.
+  Json inputs = inputsJson(v.p, SiteCalls{}, v.code, v.em.RBW);
+  inputs["emission_name"] = v.emission;
+  inputs.erase("freq_mhz");
+  inputs.erase("remote");
+  if (v.hoursMode) {
+    inputs.erase("time_utc");
+    Json hours = Json::array();
+    for (int16 h : s.hours) hours.push_back(h);
+    inputs["hours_utc"] = hours;
+  }
+  Json bands = Json::array();
+  for (const DxBand& b : s.bands) bands.push_back(Json{{"band", b.band->name}, {"freq_mhz", real(b.FT)}});
+  inputs["bands"] = bands;
+  inputs["by"] = v.list.by == DxBy::State ? "state" : v.list.by == DxBy::Area ? "area" : "entity";
+  if (v.worked.given)
+    inputs["log"] = Json{{"file", v.worked.path}, {"qsos", v.worked.qsos}, {"placed", v.worked.placed}};
+  const std::string key = v.list.by == DxBy::State ? "states" : v.list.by == DxBy::Area ? "call_areas" : "entities";
+  writeJsonList(
+      out, Json{{"format", kJsonFormat}, {"inputs", inputs}}, key, v.rows.size(),
+      [&](std::size_t k) { return rowJson(v, v.rows[k]); }, v.threads);
+}
+
+void writeCsv(const View& v, std::ostream& out) {
+  const auto& s = v.scan;
+  const char* extra = v.list.by == DxBy::Entity ? "area," : v.list.by == DxBy::Area ? "entity," : "";
+  out << "prefix,name," << extra
+      << "distance_km,beam_deg,hour_utc,band,freq_mhz,status,rating,snr_db,signal_dbm,muf_mhz,multipath"
+      << (v.worked.given ? ",worked" : "") << "\n";
+  for (const Ranked& r : v.rows) {
+    const DxRow& row = v.list.rows[r.row];
+    const DxEntity& at = s.entities[r.entity];
+    std::string lead = csvText(row.prefix) + "," + csvText(row.name) + ",";
+    if (v.list.by == DxBy::Entity) lead += (at.prefix == row.prefix ? "" : csvText(at.prefix)) + ",";
+    if (v.list.by == DxBy::Area) lead += csvText(row.entity) + ",";
+    for (std::size_t h = 0; h < s.hours.size(); ++h)
+      for (std::size_t b = 0; b < s.bands.size(); ++b) {
+        const DxPoint& pt = s.at(r.entity, h, b);
+        if (!pt.rated) continue;
+        char nums[128];
+        std::snprintf(nums, sizeof nums, "%.3f,%s,%s,%.1f,%.1f,%.1f,%d", double(s.bands[b].FT),
+                      csvText(pt.r.status.text).c_str(), csvText(pointRating(pt, v.em)).c_str(), double(pt.r.SN),
+                      double(pt.r.SS), double(pt.r.MUF), pt.r.multipath ? 1 : 0);
+        out << lead << int(r.DIST) << "," << r.LAZ << "," << s.hours[h] << "," << s.bands[b].band->name << "," << nums;
+        if (v.worked.given) out << "," << (v.worked.has(row.prefix, b) ? 1 : 0);
+        out << "\n";
+      }
+  }
+}
+
+}  // namespace
+CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions) {
+  CLI::App* dx = app.add_subcommand("dx", "Every DXCC entity of ORBA.QTH on every amateur band, best first");
+  if (!withOptions) return dx;
+  commonOptions(dx, o);
+  // Every entity is a remote site in turn, each band at its own frequency.
+  for (const char* none : {"--remote", "--remote-prefix", "--remote-call", "--freq"})
+    dx->remove_option(dx->get_option(none));
+  dx->add_option("--emission", o.emission, std::string("Emission ") + kEmissionCodes + " (default SS)")
+      ->type_name("CODE");
+  dx->add_option("--bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: 80m to 6m)")->type_name("LIST");
+  dx->add_option("--by", d.by, "One row per DXCC entity (default), per call area or per U.S. state")
+      ->type_name("entity|area|state");
+  dx->add_option("--min", d.min, "Hide entities whose best rating is below good, fair or poor")->type_name("RATING");
+  dx->add_option("--prefix", d.prefixes, "Only these prefixes of ORBA.QTH, e.g. VK,ZL")->type_name("LIST");
+  dx->add_option("--call", d.calls, "Only the entities of these call signs (placed by ORBA.PFX), e.g. VK2ABC,ZL1XX")
+      ->type_name("LIST");
+  auto* hours = dx->add_option("--hours", d.hours, "Best hour and band over GMT hours H1-H2")->type_name("H1-H2");
+  dx->add_option("--next", d.next, "Best hour and band over the next N hours")->excludes(hours)->type_name("N");
+  auto* needed =
+      dx->add_option("--needed", d.needed, "ADIF log: mark the bands each entity was worked on")->type_name("LOG.adi");
+  dx->add_flag("--only-needed", d.onlyNeeded, "Only entities open on a band not yet worked")->needs(needed);
+  dx->add_option("--threads", d.threads, "Threads to compute on (default or 0: every core)")->type_name("N");
+  auto* csv = dx->add_flag("--csv", d.csv, "Comma-separated output, one row per entity, hour and band");
+  dx->get_option("--json")->excludes(csv);
+  dx->add_flag("--no-color", d.noColor, "Plain text on a terminal too");
+  return dx;
+}
+
+void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, std::ostream& out, std::ostream& err,
+           bool terminal) {
+  const std::string code = o.emission.empty() ? "SS" : upper(o.emission);
+  const Emission em = emissionByCode(code);
+  if (!em.known) refuse("emission", o.emission, kEmissionCodes);
+
+  DxScan scan;
+  if (d.bands.empty()) {
+    for (const AmateurBand& b : amateurBands()) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
+  } else {
+    // One column per band, in the band table's order, however the list
+    // names them ("20m,14" is one band).
+    std::set<const AmateurBand*> chosen;
+    for (const std::string& name : splitList(d.bands)) {
+      const AmateurBand* b = findBand(name);
+      if (!b) refuse("bands", d.bands, "bands from 80m to 6m such as 40,20,15 or 40m,20m or 7,14");
+      chosen.insert(b);
+    }
+    for (const AmateurBand& b : amateurBands())
+      if (chosen.count(&b)) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
+    if (scan.bands.empty()) refuse("bands", d.bands, "bands from 80m to 6m such as 40,20,15");
+  }
+  if (std::none_of(scan.bands.begin(), scan.bands.end(), [](const DxBand& b) { return b.FT > 0; }))
+    refuse("bands", d.bands, "a band that carries " + code);
+
+  DxBy by = DxBy::Entity;
+  if (const std::string b = upper(d.by); b == "AREA")
+    by = DxBy::Area;
+  else if (b == "STATE")
+    by = DxBy::State;
+  else if (!b.empty() && b != "ENTITY")
+    refuse("by", d.by, "entity, area or state");
+
+  int minGrade = 0;
+  if (!d.min.empty()) {
+    const std::string m = upper(d.min);
+    if (m == "GOOD")
+      minGrade = 4;
+    else if (m == "FAIR")
+      minGrade = 3;
+    else if (m == "POOR")
+      minGrade = 2;
+    else
+      refuse("min", d.min, "good, fair or poor");
+  }
+  const int threads = threadsOption(d.threads);
+
+  const bool hoursMode = !d.hours.empty() || !d.next.empty();
+  scan.hours = windowHours(d, p);
+
+  requireLocations(places);
+  const std::string qth = places.qth();
+  std::vector<DxEntity> records;
+  if (!dxEntities(qth, records)) throw FileError{"the location file ORBA.QTH cannot be read"};
+
+  // The call-sign table says which records make an entity; without it each
+  // record is one (call areas, and W beside K, included).
+  CallTable table;
+  std::string tableError;
+  bool tableMissing = false;
+  const bool haveTable = loadCallTable(places.companion(kCallTableFileName), table, tableError, &tableMissing);
+  const std::string noTable =
+      tableMissing ? std::string("the call-sign table ") + kCallTableFileName + " is missing" : tableError;
+  if (!haveTable && (by == DxBy::Area || !d.calls.empty()))
+    throw FileError{noTable + (d.calls.empty() ? " (--by area takes the call areas from it)" : "")};
+  DxList list = dxList(records, haveTable ? &table : nullptr, by);
+
+  // The rows asked for, each once, in the order asked.
+  std::vector<std::size_t> chosen;
+  auto choose = [&](std::size_t row) {
+    if (std::find(chosen.begin(), chosen.end(), row) == chosen.end()) chosen.push_back(row);
+  };
+  if (!d.prefixes.empty()) {
+    const char* accepted = by == DxBy::State  ? "U.S. state prefixes of the location file ORBA.QTH, e.g. STCA or CA"
+                           : by == DxBy::Area ? "call areas of the location file ORBA.QTH, e.g. W6 or JA1"
+                                              : "entity prefixes of the location file ORBA.QTH (U.S. states with --by "
+                                                "state)";
+    for (const std::string& want : splitList(d.prefixes)) {
+      const std::size_t row = list.rowOf(upper(want));
+      if (row == std::string::npos) refuse("prefix", want, accepted);
+      choose(row);
+    }
+  }
+  if (!d.calls.empty()) {
+    if (by == DxBy::State) throw UsageError{"--call: a call sign names no U.S. state (give --prefix STCA or CA)"};
+    std::string error;
+    for (const std::string& want : splitList(d.calls)) {
+      CallPlace call;
+      if (!resolveCall(table, want, call, error)) throw UsageError{"--call: " + error};
+      const std::string& named = by == DxBy::Area ? call.area : call.entity;
+      const std::size_t row = named.empty() ? std::string::npos : list.rowOf(named);
+      if (row == std::string::npos)
+        throw FileError{call.call + (by == DxBy::Area && call.area.empty()
+                                         ? " is in " + call.entity + ", which has no call areas in the location file"
+                                         : " belongs to " + (named.empty() ? call.entity : named) +
+                                               ", which the location file ORBA.QTH does not hold")};
+      choose(row);
+    }
+  }
+  if (!d.prefixes.empty() || !d.calls.empty()) {
+    // Only the chosen rows, and only the records they are rated at.
+    DxList some = list;
+    some.rows.clear();
+    some.places.clear();
+    std::map<std::size_t, std::size_t> moved;
+    for (std::size_t k : chosen) {
+      DxRow row = list.rows[k];
+      for (std::size_t& i : row.places) {
+        auto [it, added] = moved.emplace(i, some.places.size());
+        if (added) some.places.push_back(list.places[i]);
+        i = it->second;
+      }
+      some.rows.push_back(row);
+    }
+    list = std::move(some);
+  }
+  // Said once the options are read, so that a refused option is one line.
+  if (!haveTable && (by == DxBy::Entity || !d.needed.empty())) {
+    std::string how = by == DxBy::Entity ? "each record of the location file is listed as an entity" : "";
+    if (!d.needed.empty())
+      how += (how.empty() ? "" : ", and ") +
+             std::string("logged calls are placed by the DXCC and COUNTRY fields and the location file's prefixes");
+    err << "orba36: warning: " << noTable << "; " << how << "\n";
+  }
+  scan.entities = list.places;
+
+  Worked worked;
+  if (!d.needed.empty()) worked = readWorked(d.needed, haveTable ? &table : nullptr, list, records, scan.bands, err);
+
+  runDxScan(p, em, scan, threads);
+
+  // Each row at its best record (an entity with call areas at its best area).
+  std::vector<Ranked> rows;
+  for (std::size_t k = 0; k < list.rows.size(); ++k) {
+    Ranked r;
+    bool first = true;
+    for (std::size_t i : list.rows[k].places) {
+      const Ranked at = rank(scan, i, em);
+      if (first || before(at.bestGrade, at.bestPP, at.bestSN, r.bestGrade, r.bestPP, r.bestSN)) r = at;
+      first = false;
+    }
+    r.row = k;
+    if (r.bestGrade < minGrade) continue;
+    if (d.onlyNeeded) {
+      bool open = false;
+      for (std::size_t b = 0; b < scan.bands.size() && !open; ++b) {
+        if (worked.has(list.rows[k].prefix, b)) continue;
+        for (std::size_t h = 0; h < scan.hours.size() && !open; ++h)
+          open = grade(scan.at(r.entity, h, b), em) >= (hoursMode ? 3 : 1);
+      }
+      if (!open) continue;
+    }
+    rows.push_back(r);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Ranked& a, const Ranked& b) {
+    return before(a.bestGrade, a.bestPP, a.bestSN, b.bestGrade, b.bestPP, b.bestSN);
+  });
+
+  // The emission as the main menu names it ("SSB", "RTTY"), the new ones as typed.
+  std::string name = emissionDisplayForm(code);
+  name = name.size() > 3 && name.rfind("  (", 0) == 0 ? name.substr(3, name.size() - 4) : name;
+  View v{scan, list, em, p, worked, rows, code, name, hoursMode, terminalSize().columns, !o.local.empty(), threads};
+  if (o.json)
+    writeJson(v, out);
+  else if (d.csv)
+    writeCsv(v, out);
+  else {
+    const char* noColor = std::getenv("NO_COLOR");
+    const bool colour = terminal && !d.noColor && !(noColor && *noColor);
+    writeTerminal(v, out, colour);
+  }
+}
+
+}  // namespace orba::cli

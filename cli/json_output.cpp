@@ -1,0 +1,129 @@
+// The shared parts of orba36's JSON.
+#include "cli/json_output.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+#include "maps/pool.h"
+
+namespace orba::cli {
+
+Json real(float v) {
+  if (!std::isfinite(v)) return nullptr;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
+namespace {
+
+// The prefix inside a tag " (G)", or null when the site has none.
+Json tagPrefix(const std::string& tag) {
+  const auto open = tag.find('('), close = tag.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close <= open) return nullptr;
+  return tag.substr(open + 1, close - open - 1);
+}
+
+Json site(float lat, float lon, const std::string& name, const std::string& tag, const std::optional<CallPlace>& call) {
+  Json j{{"lat", real(lat)}, {"lon", real(lon)}, {"name", name}, {"prefix", tagPrefix(tag)}};
+  j["call"] = call ? Json(call->call) : Json();
+  j["cq_zone"] = call ? Json(call->cq) : Json();
+  j["itu_zone"] = call ? Json(call->itu) : Json();
+  return j;
+}
+
+Json antenna(const std::string& code, float height) {
+  return Json{{"type", code}, {"height_ft", code == "VE" ? Json() : real(height)}};
+}
+
+std::string twoDigits(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+}  // namespace
+
+Json inputsJson(const Params& p, const SiteCalls& calls, const std::string& emission, int emissionBandwidth) {
+  Json j;
+  j["date"] = std::to_string(p.YEAR) + "-" + twoDigits(p.MONTH) + "-" + twoDigits(p.DAY);
+  j["time_utc"] = twoDigits(p.HR) + ":" + twoDigits(p.MN);
+  j["local"] = site(p.LLAT, p.LLON, p.LNAME, p.LTAG, calls.local);
+  j["remote"] = site(p.RLAT, p.RLON, p.RNAME, p.RTAG, calls.remote);
+  j["flux"] = p.FLUX;
+  j["ssn"] = p.SSN;
+  j["a_index"] = p.AINDEX;
+  j["freq_mhz"] = real(p.FR);
+  j["power_w"] = real(p.POWER);
+  j["bandwidth_hz"] = emission.empty() ? int(p.RBW) : emissionBandwidth;
+  j["noise"] = p.siteNoise();
+  j["zone"] = p.ZONE;
+  j["local_antenna"] = antenna(p.LANT, p.LANTHT);
+  j["remote_antenna"] = antenna(p.RANT, p.RANTHT);
+  if (p.gainMode() == GainMode::UserTotal)
+    j["gain"] = real(float(p.userGain()));
+  else
+    j["gain"] = p.GAINMODE;
+  j["takeoff_deg"] = real(p.TAKEOFF);
+  j["antipodal_pct"] = p.ANTIPODAL;
+  j["path_modes"] = Json{{"long_path", p.longPath()}, {"chordal_hop", p.chordalHop()}, {"antipodean", p.antipodean()}};
+  if (!emission.empty()) j["emission"] = emission;
+  return j;
+}
+
+Json eLayerJson(const std::string& emark) {
+  if (emark == "E") return "most";
+  if (emark == "e") return "some";
+  return nullptr;
+}
+
+std::string ratingWord(bool found, bool closed, bool aboveMuf, int level) {
+  if (!found) return "incorrect_prefix";
+  if (closed) return "closed";
+  if (aboveMuf) return "above_muf";
+  return level >= 3 ? "good" : level == 2 ? "fair" : "poor";
+}
+
+void writeJsonList(std::ostream& out, const Json& head, const std::string& key, std::size_t count,
+                   const std::function<Json(std::size_t)>& item, int threads) {
+  Json whole = head;
+  whole[key] = Json::array();
+  std::string text = whole.dump(2);
+  if (count == 0) {
+    out << text << "\n";
+    return;
+  }
+  // The head's text ends in "[]\n}": the list goes between the brackets, each
+  // item at an indent of four, as the list's place in the document puts it.
+  text.resize(text.size() - 3);
+  out << text << "\n";
+  if (threads <= 0) threads = availableThreads();
+  const std::size_t block = std::size_t(threads) * 16;
+  std::vector<std::string> texts;
+  for (std::size_t first = 0; first < count; first += block) {
+    texts.assign(std::min(block, count - first), std::string());
+    parallelFor(texts.size(), threads, [&](int) {
+      return [&](std::size_t k) {
+        const std::string one = item(first + k).dump(2);
+        std::string& t = texts[k];
+        t.reserve(one.size() + one.size() / 8 + 8);
+        t = "    ";
+        // A dumped string holds no raw newline, so every newline starts a line.
+        for (char c : one) {
+          t += c;
+          if (c == '\n') t += "    ";
+        }
+        if (first + k + 1 < count) t += ",\n";
+      };
+    });
+    for (const std::string& t : texts) out << t;
+  }
+  out << "\n  ]\n}\n";
+}
+
+}  // namespace orba::cli

@@ -1,0 +1,417 @@
+// The map and picture commands: their options, the grid run on the pool with
+// a progress bar, and the outputs.
+#include "cli/map_command.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "cli/command_options.h"
+#include "maps/terminator.h"
+#include "render/picture.h"
+#include "render/terminal_map.h"
+#include "report/presentation.h"
+#include "report/printed_text.h"
+#include "runners/map_runner.h"
+#include "runners/runners.h"
+#include "settings/amateur_bands.h"
+#include "settings/param_rules.h"
+
+namespace orba {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+[[noreturn]] void refuse(const std::string& option, const std::string& value, const std::string& accepted) {
+  throw CommandError{2, "--" + option + ": \"" + value + "\" is not accepted; expected " + accepted};
+}
+
+bool readNumber(const std::string& text, double& v) {
+  if (text.empty()) return false;
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+}
+
+std::vector<std::string> split(const std::string& s, char by) {
+  std::vector<std::string> parts;
+  std::string::size_type start = 0, at;
+  while ((at = s.find(by, start)) != std::string::npos) parts.push_back(s.substr(start, at - start)), start = at + 1;
+  parts.push_back(s.substr(start));
+  return parts;
+}
+
+using cli::real;
+
+std::string realText(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+struct Size {
+  int width = 0, height = 0;
+};
+
+Size pictureSize(const std::string& text, Size fallback) {
+  if (text.empty()) return fallback;
+  const std::string accepted = "WIDTHxHEIGHT in pixels, each from 200 to 8000";
+  auto x = text.find_first_of("xX");
+  double w, h;
+  if (x == std::string::npos || !readNumber(text.substr(0, x), w) || !readNumber(text.substr(x + 1), h) ||
+      w != std::floor(w) || h != std::floor(h) || w < 200 || w > 8000 || h < 200 || h > 8000)
+    refuse("size", text, accepted);
+  return {int(w), int(h)};
+}
+
+std::vector<Mark> readMarks(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) throw CommandError{1, "--mark: " + path + " cannot be read"};
+  std::vector<Mark> marks;
+  std::string line;
+  for (int n = 1; std::getline(f, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    auto parts = split(line, ',');
+    double lat, lon;
+    if (parts.size() < 2 || !readNumber(parts[0], lat) || !readNumber(parts[1], lon) ||
+        !kEarthLatitudeRule.holds(lat) || !kEarthLongitudeRule.holds(lon))
+      throw CommandError{2, "--mark: " + path + " line " + std::to_string(n) +
+                                " is not LAT,LON,NAME (degrees, north and west positive)"};
+    std::string name;
+    for (std::size_t k = 2; k < parts.size(); ++k) name += (k > 2 ? "," : "") + parts[k];
+    marks.push_back({{lat, lon}, name});
+  }
+  return marks;
+}
+
+Region readRegion(const std::string& text) {
+  Region r;
+  if (text.empty()) return r;
+  const std::string accepted =
+      "SOUTH,NORTH,WEST,EAST in degrees (west positive), south not above north within -90 to 90, "
+      "west and east from -180 to 180 and not equal";
+  auto parts = split(text, ',');
+  double v[4];
+  if (parts.size() != 4) refuse("region", text, accepted);
+  for (int k = 0; k < 4; ++k)
+    if (!readNumber(parts[std::size_t(k)], v[k])) refuse("region", text, accepted);
+  const ParamRule &lat = kEarthLatitudeRule, &lon = kEarthLongitudeRule;
+  if (!lat.holds(v[0]) || !lat.holds(v[1]) || v[0] > v[1] || !lon.holds(v[2]) || !lon.holds(v[3]) || v[2] == v[3])
+    refuse("region", text, accepted);
+  return {v[0], v[1], v[2], v[3]};
+}
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The heading: what the map shows, then the printed heading's lines of the
+// date, indices, bandwidth, local site, frequency, time and emission.
+std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const std::string& projection, double step,
+                                    const std::string& emission, bool rated, bool bands) {
+  std::vector<std::string> h;
+  std::ostringstream title;
+  title << "COVERAGE MAP  " << legend.title << ", " << projection << ", every " << realText(float(step)) << " degrees";
+  h.push_back(title.str());
+  Params q = p;
+  q.setPresentation(Presentation::BandOpenings);
+  q.EMCODE = "  (" + emission + ")";
+  // The rating is that of the emission's bandwidth.
+  if (rated) q.RBW = emissionByCode(emission).RBW;
+  for (const std::string& line : split(printedText(printedHeading(q, HeaderPath{})), '\n')) {
+    std::string t = trimRight(line);
+    if (t.empty() || t[0] == '*' || t.find("BAND OPENINGS") != std::string::npos) continue;
+    // The best band rates each band at its own frequency: no one frequency is used.
+    const auto freq = t.find("Frequency"), time = t.find("Time");
+    if (bands && freq != std::string::npos && time != std::string::npos && time > freq) {
+      std::string b = "Bands  80m to 6m (usual frequencies)";
+      b.append(b.size() < time - freq ? time - freq - b.size() : 1, ' ');
+      t.replace(freq, time - freq, b);
+    }
+    h.push_back(t);
+  }
+  return h;
+}
+
+// Points done and points a second on stderr, on one line redrawn, for a map
+// that runs longer than a second, when stderr is a terminal.
+class ProgressBar {
+ public:
+  ProgressBar(std::ostream& err, std::size_t total)
+      : err_(err), total_(total), start_(std::chrono::steady_clock::now()) {
+    shown_ = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
+  }
+  ~ProgressBar() {
+    if (drawn_) err_ << "\r\x1b[K" << std::flush;
+  }
+  void report(std::size_t done) {
+    if (!shown_) return;
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    if (s < 1 || done >= total_) return;
+    const std::size_t width = 30, filled = std::size_t(double(done) / double(total_) * double(width));
+    err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done << "/" << total_
+         << " points, " << std::llround(double(done) / s) << " points/s" << std::flush;
+    drawn_ = true;
+  }
+
+ private:
+  std::ostream& err_;
+  std::size_t total_;
+  std::chrono::steady_clock::time_point start_;
+  bool shown_ = false, drawn_ = false;
+};
+
+}  // namespace
+
+void addMapOptions(CLI::App* c, MapOptions& o) {
+  // Every point of the grid is the remote site in turn.
+  for (const char* none : {"--remote", "--remote-prefix", "--remote-call"}) c->remove_option(c->get_option(none));
+  c->add_option("--grid", o.grid, "Grid step, 0.25 to 10 degrees (default 2)")->type_name("DEG");
+  c->add_option("--region", o.region, "SOUTH,NORTH,WEST,EAST in degrees, west positive (default the world)")
+      ->type_name("S,N,W,E");
+  c->add_option("--value", o.value, "snr, signal, status, probability, muf, luf or best-band (default snr)")
+      ->type_name("VALUE");
+  c->add_option("--band", o.band, "Amateur band (20m, 40m, ...) at the emission's usual frequency")
+      ->type_name("BAND")
+      ->excludes("--freq");
+  c->add_option("--projection", o.projection, "plate or azimuthal (default plate)")->type_name("NAME");
+  c->add_option("--png", o.png, "Write the map as a PNG picture")->type_name("FILE");
+  c->add_option("--svg", o.svg, "Write the map as an SVG picture")->type_name("FILE");
+  c->add_option("--size", o.size, "Picture size in pixels (default 1600x960, azimuthal 1100x1250)")->type_name("WxH");
+  c->add_flag("--csv", o.csv, "One line a point: latitude, longitude, value")->excludes("--json");
+  c->add_option("--threads", o.threads, "Threads to compute on (default or 0: every core)")->type_name("N");
+  c->add_flag("--no-greyline", o.noGreyline, "Leave out the day/night terminator");
+  c->add_option("--mark", o.mark, "Draw the points of a file of LAT,LON,NAME lines")->type_name("FILE");
+  c->add_flag("--no-color", o.noColour, "Plain text on the terminal");
+}
+
+int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionText, bool json, bool dB,
+                  std::ostream& out, std::ostream& err) {
+  MapRequest r;
+  double step = 2;
+  if (!o.grid.empty() && (!readNumber(o.grid, step) || step < 0.25 || step > 10))
+    refuse("grid", o.grid, "a grid step from 0.25 to 10 degrees");
+  const Region region = readRegion(o.region);
+  r.value = MapValue::Snr;
+  if (!o.value.empty() && !mapValueByName(o.value, r.value))
+    refuse("value", o.value, "snr, signal, status, probability, muf, luf or best-band");
+  r.emission = emissionText.empty() ? "SS" : emissionText;
+  if (!emissionByCode(r.emission).known) refuse("emission", emissionText, kEmissionCodes);
+  for (char& ch : r.emission) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  if (!o.band.empty()) {
+    const AmateurBand* b = findBand(o.band);
+    if (!b) refuse("band", o.band, "an amateur band from 80m to 6m (80m, 60m, 40m, 30m, 20m, 17m, 15m, 12m, 10m, 6m)");
+    const float f = usualFrequency(*b, r.emission);
+    if (f <= 0) refuse("band", o.band, "a band that carries " + r.emission + " (see the band plan)");
+    p.FR = f;
+  }
+  const std::string projection = o.projection.empty() ? "plate" : o.projection;
+  if (projection != "plate" && projection != "azimuthal") refuse("projection", o.projection, "plate or azimuthal");
+  r.threads = cli::threadsOption(o.threads);
+  const bool azimuthal = projection == "azimuthal";
+  const Size size = pictureSize(o.size, azimuthal ? Size{1100, 1250} : Size{1600, 960});
+  std::vector<Mark> marks;
+  if (!o.mark.empty()) marks = readMarks(o.mark);
+  for (const std::string* f : {&o.png, &o.svg})
+    if (!f->empty() && (*f == "-" || f->back() == '/')) refuse(f == &o.png ? "png" : "svg", *f, "a file name");
+
+  if (dB) p.setDecibels(true);
+  r.dB = dB;
+  r.grid = makeGrid(region, step);
+  r.p = p;
+  ProgressBar bar(err, r.grid.size());
+  PoolProgress progress{[&](std::size_t done) { bar.report(done); }, std::chrono::milliseconds(200)};
+  r.progress = &progress;
+  const std::vector<MapPoint> points = runMap(r);
+
+  const Legend legend = mapLegend(r.value, dB);
+  const GeoPoint local{p.LLAT, p.LLON};
+  const PlateCarree plate(region);
+  const AzimuthalEquidistant az(local);
+  MapLayers m;
+  m.projection = azimuthal ? static_cast<const Projection*>(&az) : &plate;
+  m.grid = &r.grid;
+  for (const MapPoint& pt : points) m.steps.push_back(pt.step);
+  m.legend = legend;
+  // A site given by its coordinates alone is named by them.
+  Params named = p;
+  if (o.localIsPoint) named.LNAME = pointName(p.LLAT, p.LLON), named.LTAG.clear();
+  m.heading = mapHeading(named, legend, azimuthal ? "azimuthal equidistant" : "plate carree", step, r.emission,
+                         r.value == MapValue::Status || r.value == MapValue::BestBand, r.value == MapValue::BestBand);
+  if (!o.solarHeading.empty()) m.heading.push_back(o.solarHeading);
+  m.coast = &builtInCoastline();
+  if (!o.noGreyline) m.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);
+  m.centre = {local, trimRight(named.LNAME)};
+  m.marks = marks;
+
+  for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
+    if (file.empty()) continue;
+    const std::string failed = writeMapPicture(m, file, format, size.width, size.height);
+    if (!failed.empty()) throw CommandError{1, failed};
+  }
+
+  if (json) {
+    Json j;
+    // The inputs as calc, chart and bands give them, less the remote site
+    // (every point is one), with the grid, region and projection; the
+    // bandwidth is the emission's where the emission rates the points, and
+    // best-band has no one frequency.
+    const bool rated = r.value == MapValue::Status || r.value == MapValue::BestBand;
+    Json inputs = cli::inputsJson(p, o.calls, r.emission, rated ? emissionByCode(r.emission).RBW : int(p.RBW));
+    inputs.erase("remote");
+    if (r.value == MapValue::BestBand) inputs["freq_mhz"] = nullptr;
+    inputs["grid"] = step;
+    inputs["region"] = Json::array({region.south, region.north, region.west, region.east});
+    inputs["projection"] = projection;
+    j["format"] = cli::kJsonFormat;
+    j["inputs"] = inputs;
+    j["value"] = mapValueName(r.value);
+    j["unit"] = r.value == MapValue::Snr           ? "dB"
+                : r.value == MapValue::Signal      ? "dBm"
+                : r.value == MapValue::Probability ? "%"
+                : r.value == MapValue::Status      ? "level"
+                                                   : "MHz";
+    Json steps = Json::array();
+    for (const LegendStep& s : legend.steps) steps.push_back(s.label);
+    j["steps"] = steps;
+    j["latitudes"] = r.grid.latitudes;
+    j["longitudes"] = r.grid.longitudes;
+    Json pts = Json::array();
+    for (const MapPoint& pt : points)
+      pts.push_back(Json{{"value", real(pt.value)}, {"rating", pt.text}, {"snr", real(pt.SN)}, {"step", pt.step}});
+    j["points"] = pts;
+    out << j.dump() << "\n";
+  } else if (o.csv) {
+    out << "lat,lon,value\n";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const GeoPoint g = r.grid.point(i);
+      out << realText(float(g.lat)) << "," << realText(float(g.lon)) << "," << realText(points[i].value) << "\n";
+    }
+  } else if (o.png.empty() && o.svg.empty()) {
+    TerminalSize t = terminalSize();
+    if (t.columns == 0) t.columns = 80;
+    const ColourMode mode =
+        // Into a pipe or a file the map is plain text, as dx is: no colour sequences in it.
+        colourModeFor(o.noColour || !isatty(STDOUT_FILENO), std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
+                      std::getenv("TERM"));
+    const int rows = t.rows > 0 ? t.rows : 1000;
+    out << terminalMap(m, t.columns, rows, mode);
+  } else {
+    for (const std::string* f : {&o.png, &o.svg})
+      if (!f->empty()) out << "Wrote " << *f << " (" << size.width << "x" << size.height << ")\n";
+  }
+  return 0;
+}
+
+void addChartPictureOptions(CLI::App* c, ChartPictureOptions& o) {
+  c->add_option("--png", o.png, "Write the chart as a PNG picture")->type_name("FILE");
+  c->add_option("--svg", o.svg, "Write the chart as an SVG picture")->type_name("FILE");
+  c->add_option("--size", o.size, "Picture size in pixels (default 1200x800)")->type_name("WxH");
+  c->add_option("--style", o.style, "heat (a heat map, the default) or text (the screen chart's look)")
+      ->type_name("STYLE");
+}
+
+namespace {
+class ChartCollector : public ChartSink {
+ public:
+  explicit ChartCollector(const Params& p) : p_(p) {}
+  void pathReady(Engine& e) override {
+    path = headerPath(e.w);
+    for (const std::string& line : split(printedText(printedHeading(p_, path)), '\n')) {
+      const std::string t = trimRight(line);
+      if (!t.empty() && t[0] != '*') picture.heading.push_back(t);
+    }
+  }
+  bool row(const ChartRow& r, Engine&) override {
+    ChartPictureRow row;
+    row.hour = r.hour;
+    row.label = r.hour == p_.HR ? p_.TIMETEXT : std::to_string(r.hour);
+    for (const ChartCell& c : r.cells) {
+      // The screen's colours: grey ground, cyan for multipath, magenta for
+      // the optimum; the foreground by the cell's level.
+      ChartPictureCell cell{c.mhz, c.ch, chartShadeColour(p_, c.shade), p_.CLR[Role::Page]};
+      // The heat map's step: that of the map's signal or SNR legend; a
+      // blank cell is one of nothing.
+      const bool signal = p_.presentation() == Presentation::SignalChart;
+      cell.step = c.shade == ' ' ? 0 : signal ? signalStep(c.SS) : snrStep(c.SN, p_.PVAR != kPvarSUnits);
+      cell.multipath = c.multipath;
+      cell.optimum = c.optimum;
+      if (c.multipath) cell.bg = p_.CLR[Role::Multipath];
+      if (c.optimum && c.shade != ' ') cell.bg = p_.CLR[Role::Optimum];
+      if (c.ch == '|') cell.fg = p_.CLR[Role::Optimum];
+      row.cells.push_back(cell);
+    }
+    row.muf = r.MUF;
+    row.luf = r.LUF != 0 && r.LUF < r.MUF ? r.LUF : 0;
+    row.emark = r.emark;
+    picture.rows.push_back(row);
+    return true;
+  }
+  ChartPicture picture;
+  HeaderPath path;
+
+ private:
+  const Params& p_;
+};
+}  // namespace
+
+int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& out) {
+  const Size size = pictureSize(o.size, {1200, 800});
+  if (!o.style.empty() && o.style != "heat" && o.style != "text") refuse("style", o.style, "heat or text");
+  for (const std::string* f : {&o.png, &o.svg})
+    if (!f->empty() && (*f == "-" || f->back() == '/')) refuse(f == &o.png ? "png" : "svg", *f, "a file name");
+  Engine e(p);
+  ChartCollector c(p);
+  runChart(p, e, c);
+  if (!o.solarHeading.empty()) c.picture.heading.push_back(o.solarHeading);
+  const bool signal = p.presentation() == Presentation::SignalChart;
+  c.picture.legend = {
+      {signal ? "1-2 S" : "S1-2", pcColour(p.CLR[Role::RatingLow]), p.CLR[Role::RatingLow], ' '},
+      {signal ? "3-4 S" : "S3-4", pcColour(p.CLR[Role::RatingMid]), p.CLR[Role::RatingMid], ' '},
+      {signal ? "5+ S" : "S5+", pcColour(p.CLR[Role::RatingHigh]), p.CLR[Role::RatingHigh], ' '},
+      {"multipath", pcColour(p.CLR[Role::Multipath]), p.CLR[Role::Multipath], ' '},
+      {"optimum (0.8 MUF)", pcColour(p.CLR[Role::Optimum]), p.CLR[Role::Optimum], ' '},
+  };
+  if (p.PVAR == kPvarDecibels) {
+    c.picture.legend[0].label = "10-20 dB";
+    c.picture.legend[1].label = "30-40 dB";
+    c.picture.legend[2].label = "50+ dB";
+  }
+  c.picture.style = o.style == "text" ? ChartStyle::Text : ChartStyle::Heat;
+  const bool sixDb = p.PVAR == kPvarSUnits;
+  c.picture.heat = signal ? mapLegend(MapValue::Signal, false) : mapLegend(MapValue::Snr, !sixDb);
+  c.picture.nowHour = p.HR;
+  const std::string unit = signal ? (sixDb ? "signal in S-units (S1 -121 dBm)" : "signal in tens of dB over -127 dBm")
+                                  : (sixDb ? "SNR in S-units of 6 dB" : "SNR in tens of dB");
+  c.picture.characters = {
+      {" ", "nothing (or the E layer blocks)"},
+      {".", "just below 0"},
+      {"0-9", unit},
+      {"+", "10 and more"},
+      {"*", "above the MUF"},
+      {"-", "above 1.1 MUF"},
+      {"|", "optimum (0.8 MUF), no signal"},
+      {"E e", "E layer: most / some cells"},
+  };
+  for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
+    if (file.empty()) continue;
+    const std::string failed = writeChartPicture(c.picture, file, format, size.width, size.height);
+    if (!failed.empty()) throw CommandError{1, failed};
+    out << "Wrote " << file << " (" << size.width << "x" << size.height << ")\n";
+  }
+  return 0;
+}
+
+}  // namespace orba

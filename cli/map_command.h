@@ -1,0 +1,51 @@
+// orba36 map (coverage of a grid of remote points on the terminal, as PNG,
+// SVG, JSON or CSV) and the chart's pictures (orba36 chart --png/--svg). The
+// command line registers the options and hands over the parameters its
+// common options set.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "cli/json_output.h"
+#include "settings/params.h"
+
+namespace CLI {
+class App;
+}
+
+namespace orba {
+
+// A refusal of these commands: the line to print after "orba36: " and the
+// exit status (2 for a bad option, 1 for a file).
+struct CommandError {
+  int status = 2;
+  std::string message;
+};
+
+struct MapOptions {
+  std::string grid, region, value, band, projection, png, svg, size, threads, mark;
+  bool csv = false, noGreyline = false, noColour = false;
+  bool localIsPoint = false;  // --local gave the site by its coordinates: the map names them
+  std::string solarHeading;   // with --solar: a heading line saying where the indices came from
+  cli::SiteCalls calls;       // the local site's call sign, for the JSON inputs
+};
+void addMapOptions(CLI::App* c, MapOptions& o);
+
+// emission: the --emission text (empty for the default SSB); json, dB: the
+// common flags. Throws CommandError.
+int runMapCommand(Params& p, const MapOptions& o, const std::string& emission, bool json, bool dB, std::ostream& out,
+                  std::ostream& err);
+
+struct ChartPictureOptions {
+  std::string png, svg, size;
+  std::string style;         // "heat" (or empty) or "text"
+  std::string solarHeading;  // with --solar: a heading line saying where the indices came from
+  bool wanted() const { return !png.empty() || !svg.empty(); }
+};
+void addChartPictureOptions(CLI::App* chart, ChartPictureOptions& o);
+
+// The chart of p (PMODE set, the path as the options left it) as pictures.
+int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& out);
+
+}  // namespace orba

@@ -1,0 +1,97 @@
+// Today's indices for the command line.
+#include "cli/solar_option.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+namespace orba::cli {
+
+SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
+  SolarUse use;
+  std::string sources = o.solar;
+  if (sources.empty())
+    if (const char* env = std::getenv("ORBA_SOLAR")) sources = env;
+  if (sources.empty()) return use;
+
+  SolarSettings s;
+  s.now = std::time(nullptr);
+  s.cacheFolder = solarCacheFolder();
+  s.fetch.userAgent = std::string("orba36/") + ORBA_VERSION + " (HF propagation prediction)";
+  SolarLoad load = loadSolar(sources, s);
+  if (!load.ok) throw FileError{load.error};
+  for (const std::string& w : load.warnings) err << "orba36: warning: " << w << "\n";
+
+  std::string given;
+  if ((!o.flux.empty() || !o.ssn.empty()) && load.flux) {
+    load.flux.reset();
+    given += !o.flux.empty() ? "--flux" : "--ssn";
+  }
+  if ((!o.aIndex.empty() || !o.kIndex.empty()) && (load.aIndex || load.kIndex)) {
+    given += std::string(given.empty() ? "" : " and ") + (!o.aIndex.empty() ? "--a-index" : "--k-index");
+    load.aIndex.reset();
+    load.kIndex.reset();
+    load.kp.reset();
+  }
+  if (load.flux) {
+    p.FLUX = int16(*load.flux);
+    p.SSN = ssnFromFlux(p.FLUX);
+  }
+  if (load.kIndex) {
+    p.KINDEX = int16(*load.kIndex);
+    p.AINDEX = aIndexFromK(p.KINDEX);
+  }
+  if (load.aIndex) p.AINDEX = int16(*load.aIndex);
+
+  use.active = true;
+  use.load = load;
+  use.now = s.now;
+  use.heading = solarHeading(load, s.now);
+  if (!given.empty()) use.heading += "; " + given + " as given";
+  return use;
+}
+
+void writeWithSolar(std::ostream& out, const std::string& produced, bool json, const SolarUse& solar) {
+  if (!solar.active) {
+    out << produced;
+    return;
+  }
+  if (!json) {
+    out << solar.heading << "\n" << produced;
+    return;
+  }
+  using Json = nlohmann::ordered_json;
+  const SolarLoad& l = solar.load;
+  Json s;
+  s["heading"] = solar.heading;
+  s["flux"] = l.flux ? Json(*l.flux) : Json();
+  s["a_index"] = l.aIndex ? Json(*l.aIndex) : Json();
+  s["k_index"] = l.kIndex ? Json(*l.kIndex) : Json();
+  Json sources = Json::array();
+  for (const SolarSource& src : l.sources) {
+    Json j{{"source", src.name}, {"product", src.indices.product}};
+    j["issued"] = src.indices.issued ? Json(utcText(*src.indices.issued)) : Json();
+    j["age_hours"] = src.indices.issued ? Json(std::round(double(solar.now - *src.indices.issued) / 36) / 100) : Json();
+    j["cached"] = src.cached;
+    sources.push_back(j);
+  }
+  s["sources"] = sources;
+
+  Json body = Json::parse(produced);
+  Json whole;
+  if (body.is_object() && body.contains("inputs") && body["inputs"].is_object()) {
+    body["inputs"]["solar"] = s;
+    whole = body;
+  } else if (body.is_object()) {
+    whole = Json{{"solar", s}};
+    for (const auto& [k, v] : body.items()) whole[k] = v;
+  } else {
+    whole = Json{{"solar", s}, {"entries", body}};
+  }
+  // Written as compact as it came (the map's points stay on one line).
+  const bool indented = produced.find("\n ") != std::string::npos;
+  out << whole.dump(indented ? 2 : -1) << "\n";
+}
+
+}  // namespace orba::cli

@@ -1,0 +1,33 @@
+// --solar (and ORBA_SOLAR) for every prediction subcommand: today's indices
+// into the parameters before the options, and the heading line or JSON key
+// that says where they came from. Without it nothing changes.
+#pragma once
+
+#include <ctime>
+#include <iosfwd>
+#include <string>
+
+#include "cli/command_options.h"
+#include "solar/solar.h"
+
+namespace orba::cli {
+
+struct SolarUse {
+  bool active = false;
+  SolarLoad load;  // the values used: those an explicit option overrode are left out
+  std::time_t now = 0;
+  std::string heading;  // the heading line, without its newline
+};
+
+// Reads the sources of --solar, else of ORBA_SOLAR; prints each warning as a
+// line on err; sets FLUX and SSN, AINDEX and KINDEX of p from them (an A index
+// from the K index when the sources give no A). Call before applyOptions, so
+// that --flux, --ssn, --a-index and --k-index win. Throws FileError when the
+// indices cannot be had.
+SolarUse useSolar(const Options& o, Params& p, std::ostream& err);
+
+// The output as produced, with the solar heading: a first line of text, or in
+// JSON a "solar" key in its "inputs" (in front when it has none).
+void writeWithSolar(std::ostream& out, const std::string& produced, bool json, const SolarUse& solar);
+
+}  // namespace orba::cli

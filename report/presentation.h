@@ -1,0 +1,58 @@
+// The presentation header of the chart and band-openings screens, and its printed form.
+#pragma once
+
+#include <string>
+
+#include "rating/band_rating.h"
+#include "screen/colours.h"
+#include "screen/screen.h"
+#include "settings/params.h"
+
+namespace orba {
+
+// Follows every presentation title.
+inline const std::string BANNER = "        - Trevalon -";
+// Separator line of the result screens and print-outs.
+inline const std::string RULE76(76, '-');
+
+// The path values the header shows: beam headings and distance.
+struct HeaderPath {
+  int LAZ = 0;      // beam heading at the local site, degrees
+  int RAZ = 0;      // beam heading at the remote site, degrees
+  double DIST = 0;  // great-circle distance, km
+};
+
+// Row 1 of the header by PMODE and PVAR: its TAB, its text and whether it is
+// drawn in CLR(14) (the signal-strength charts).
+struct PresentationTitle {
+  int tab = 0;
+  std::string text;
+  bool yellow = false;
+};
+PresentationTitle presentationTitle(const Params& p);
+
+// The header of the chart and band-openings screens on the screen: the title
+// bar, the date and solar line, the sites and the path or the band-openings line.
+void drawPresentationHeader(Screen& s, const Params& p, const HeaderPath& path);
+
+// The colours band openings give an entry: the rating colour of an open path
+// by its SN (Good, Fair, Poor), kept by its prefix and by its status cell; the
+// probability above the MUF white on the optimum colour; the multipath colour
+// behind a cell whose two paths' signals are close; a closed path in the
+// label colour on the page.
+struct EntryColours {
+  int rating = 0;
+  int statusFg = 0, statusBg = 0;
+};
+EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath, float SN,
+                              const Emission& em);
+
+// The size of the terminal on standard output, in characters; when standard
+// output is no terminal, columns from COLUMNS when set (at least 20), else 0,
+// and rows 0.
+struct TerminalSize {
+  int columns = 0, rows = 0;
+};
+TerminalSize terminalSize();
+
+}  // namespace orba

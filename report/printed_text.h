@@ -1,0 +1,43 @@
+// The printed forms of the chart and band-openings results, line by line: the
+// hard-copy displays send these lines to the printer, and the command line
+// writes the same text to standard output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "report/presentation.h"
+#include "runners/runners.h"
+#include "screen/printer.h"
+#include "settings/params.h"
+
+namespace orba {
+
+// Beam headings and distance of the path the engine set up last.
+HeaderPath headerPath(const Work& w);
+
+// The printed presentation heading (while hard copy is on), for band openings or a chart.
+std::vector<PrintLine> printedHeading(const Params& p, const HeaderPath& path);
+
+// The chart's own heading: "GMT"/"MHz", the time and frequency scale, the axis.
+std::vector<PrintLine> printedChartHeading();
+
+// One hour: the hour number, each cell's final character but the "|" marker,
+// the LUF text and the MUF.
+PrintLine printedChartRow(const ChartRow& r);
+
+// The axis and the frequency scale, then four empty lines; the form feed that
+// FORMFEED asks for is the caller's.
+std::vector<PrintLine> printedChartFooter();
+
+// One band-openings entry: open, closed or an incorrect prefix.
+PrintLine printedBandEntry(const BandEntry& b);
+
+// After the 15 entries: four empty lines (the form feed is the caller's).
+std::vector<PrintLine> printedBandFooter();
+
+// The lines as the printer receives them, each ended by a line end.
+std::string printedText(const std::vector<PrintLine>& lines);
+
+}  // namespace orba

@@ -1,0 +1,559 @@
+// The command line: JSON output, option errors, the settings file as the
+// source of defaults, and text output that is the hard-copy print-out.
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "../screen/memory_sink.h"
+#include "command_run.h"
+#include "locations/qth_file.h"
+#include "screen/script_backend.h"
+#include "settings/settings_file.h"
+#include "support/folders.h"
+#include "support/sample_params.h"
+#include "tui/program.h"
+
+namespace orba {
+namespace {
+
+using nlohmann::json;
+
+using testing::Result;
+using testing::run;
+
+const std::vector<std::string> kWhen = {"--date", "2024-06-15", "--time", "14:30"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more = kWhen) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// Names every pass object carries: the listing's and the other named values.
+const char* kNames[] = {
+    "FR",    "FT",   "TD",   "HR%",  "MN%",   "AE1",  "AE2",     "AEC1",    "AEC2",    "AEF1",    "AEF2",  "AEE1",
+    "AEE2",  "NN%",  "PASS", "AI1",  "AI5",   "HA",   "foF1",    "foF2",    "MUF1",    "MUF2",    "EMUF1", "EMUF2",
+    "FECO",  "foE",  "MUF",  "EMUF", "EMODE", "CHI1", "CHI2",    "LPWR",    "AGL",     "AGR",     "LP",    "LABS",
+    "LDIST", "LAU",  "LTER", "LREF", "LION",  "FS",   "SS",      "SR%",     "DX%",     "FS1",     "FS2",   "SS1",
+    "SS2",   "SN1",  "SN2",  "XF",   "YD",    "XD",   "XM",      "FA",      "FC",      "GA",      "QA",    "QB",
+    "QC",    "QD",   "QV",   "QR",   "QS",    "QT",   "RBW",     "SN",      "FF",      "FZ",      "CHI4",  "CHI5",
+    "PP%",   "DIST", "LAZ",  "RAZ",  "LGML",  "RGML", "PTLATD1", "PTLATD5", "PTLOND1", "PTGMLD5", "DECL",  "GHA",
+    "XFP1",  "XFP2", "HM1",  "HM2",  "FOF1",  "FOF2", "SKIPKM",  "EBLOCK",  "LOMUF",   "SLANT",   "AIM",   "LFOC",
+    "AUR1",  "AUR2", "AUR3", "PP1%", "PP2%",  "skip", "symbol"};
+
+TEST(CommandLine, CalcJsonHoldsBothPassesUnderTheListingNames) {
+  auto dir = testing::freshFolder();
+  Result r = run(with({"calc", "--json", "--freq", "14.2"}), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  json j = json::parse(r.out);
+  for (const char* pass : {"pass1", "pass2"}) {
+    ASSERT_TRUE(j.contains(pass));
+    for (const char* name : kNames) EXPECT_TRUE(j[pass].contains(name)) << pass << " " << name;
+    EXPECT_EQ(j[pass]["FT"], 14.2);
+    EXPECT_EQ(j[pass]["TD"], 14.5);
+    EXPECT_EQ(j[pass]["symbol"].get<std::string>().size(), 1u);
+  }
+  EXPECT_EQ(j["pass1"]["PASS"], 1);
+  EXPECT_EQ(j["pass2"]["PASS"], 2);
+  EXPECT_EQ(j["pass2"]["NN%"], j["pass1"]["NN%"].get<int>() + 1);
+  EXPECT_EQ(j["pass1"]["SN"], j["pass1"]["SN1"]);
+  EXPECT_EQ(j["pass2"]["SN"], j["pass2"]["SN2"]);
+
+  Result chordal = run(with({"calc", "--json", "--chordal"}), dir);
+  ASSERT_EQ(chordal.status, 0) << chordal.err;
+  json c = json::parse(chordal.out);
+  EXPECT_TRUE(c.contains("pass1"));
+  EXPECT_FALSE(c.contains("pass2"));
+}
+
+// The JSON keys of each output and their types, as the README documents them.
+// A type is one letter each: n number, s string, b boolean, o object,
+// a array, z null; "nz" allows a number or null.
+struct KeyType {
+  const char* pointer;  // JSON pointer below the output's root
+  const char* types;
+};
+
+const KeyType kInputKeys[] = {
+    {"/format", "n"},
+    {"/inputs/date", "s"},
+    {"/inputs/time_utc", "s"},
+    {"/inputs/local/lat", "n"},
+    {"/inputs/local/lon", "n"},
+    {"/inputs/local/name", "s"},
+    {"/inputs/local/prefix", "sz"},
+    {"/inputs/local/call", "sz"},
+    {"/inputs/local/cq_zone", "nz"},
+    {"/inputs/local/itu_zone", "nz"},
+    {"/inputs/remote/lat", "n"},
+    {"/inputs/remote/lon", "n"},
+    {"/inputs/remote/name", "s"},
+    {"/inputs/remote/prefix", "sz"},
+    {"/inputs/remote/call", "sz"},
+    {"/inputs/flux", "n"},
+    {"/inputs/ssn", "n"},
+    {"/inputs/a_index", "n"},
+    {"/inputs/freq_mhz", "n"},
+    {"/inputs/power_w", "n"},
+    {"/inputs/bandwidth_hz", "n"},
+    {"/inputs/noise", "s"},
+    {"/inputs/zone", "s"},
+    {"/inputs/local_antenna/type", "s"},
+    {"/inputs/local_antenna/height_ft", "nz"},
+    {"/inputs/remote_antenna/type", "s"},
+    {"/inputs/remote_antenna/height_ft", "nz"},
+    {"/inputs/gain", "sn"},
+    {"/inputs/takeoff_deg", "n"},
+    {"/inputs/antipodal_pct", "n"},
+    {"/inputs/path_modes/long_path", "b"},
+    {"/inputs/path_modes/chordal_hop", "b"},
+    {"/inputs/path_modes/antipodean", "b"},
+};
+
+const KeyType kCalcKeys[] = {
+    {"/summary/distance_km", "n"},
+    {"/summary/long_path", "b"},
+    {"/summary/local_beam_deg", "n"},
+    {"/summary/remote_beam_deg", "n"},
+    {"/summary/muf_mhz", "n"},
+    {"/summary/mode", "s"},
+    {"/summary/skip_km", "nz"},
+    {"/summary/passes/0/pass", "n"},
+    {"/summary/passes/0/angle", "s"},
+    {"/summary/passes/0/hops", "n"},
+    {"/summary/passes/0/chordal_hop", "b"},
+    {"/summary/passes/0/elevation_deg", "n"},
+    {"/summary/passes/0/path_loss_db", "n"},
+    {"/summary/passes/0/field_strength_dbuv_m", "n"},
+    {"/summary/passes/0/signal_dbm", "n"},
+    {"/summary/passes/0/s_units", "nz"},
+    {"/summary/passes/0/over_s9_db", "nz"},
+    {"/summary/passes/0/noise_dbm", "n"},
+    {"/summary/passes/0/snr_db", "n"},
+    {"/summary/passes/0/probability_pct", "n"},
+    {"/summary/passes/0/symbol", "s"},
+    {"/summary/passes/1/elevation_deg", "n"},
+    {"/pass1/NN%", "n"},
+    {"/pass1/skip", "s"},
+    {"/pass2/symbol", "s"},
+};
+
+const KeyType kChartKeys[] = {
+    {"/units/value", "s"},
+    {"/units/steps", "s"},
+    {"/hours/0/hour", "n"},
+    {"/hours/0/luf", "nz"},
+    {"/hours/0/luf_text", "s"},
+    {"/hours/0/emark", "s"},
+    {"/hours/0/e_layer", "sz"},
+    {"/hours/0/muf", "n"},
+    {"/hours/0/cells/0/mhz", "n"},
+    {"/hours/0/cells/0/char", "s"},
+    {"/hours/0/cells/0/multipath", "b"},
+    {"/hours/0/cells/0/optimum", "b"},
+    {"/hours/0/cells/0/snr_db", "n"},
+    {"/hours/0/cells/0/signal_dbm", "n"},
+    {"/DIST", "n"},
+    {"/LAZ", "n"},
+    {"/RAZ", "n"},
+};
+
+const KeyType kBandKeys[] = {
+    {"/inputs/emission", "s"},
+    {"/entries/0/r", "n"},
+    {"/entries/0/prefix", "s"},
+    {"/entries/0/name", "sz"},
+    {"/entries/0/status", "s"},
+    {"/entries/0/rating", "s"},
+    {"/entries/0/probability_pct", "nz"},
+    {"/entries/0/snr_db", "nz"},
+    {"/entries/0/signal_dbm", "nz"},
+    {"/entries/0/muf_mhz", "nz"},
+    {"/entries/0/beam_deg", "nz"},
+    {"/entries/0/multipath", "bz"},
+};
+
+char typeLetter(const json& v) {
+  if (v.is_number()) return 'n';
+  if (v.is_string()) return 's';
+  if (v.is_boolean()) return 'b';
+  if (v.is_object()) return 'o';
+  if (v.is_array()) return 'a';
+  return 'z';
+}
+
+void expectKeys(const json& j, const KeyType* begin, const KeyType* end, const std::string& what) {
+  for (const KeyType* k = begin; k != end; ++k) {
+    const json::json_pointer at(k->pointer);
+    ASSERT_TRUE(j.contains(at)) << what << " " << k->pointer;
+    EXPECT_NE(std::string(k->types).find(typeLetter(j[at])), std::string::npos)
+        << what << " " << k->pointer << " is " << j[at];
+  }
+}
+
+TEST(CommandLine, JsonKeysAndTheirTypes) {
+  auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const std::vector<std::vector<std::string>> sites = {
+      {}, {"--local-call", "W1AW", "--remote-call", "G3ABC/P", "--local-antenna", "VE"}};
+  for (const auto& site : sites) {
+    json calc = json::parse(run(with(with({"calc", "--json"}, site)), dir).out);
+    expectKeys(calc, std::begin(kInputKeys), std::end(kInputKeys), "calc");
+    expectKeys(calc, std::begin(kCalcKeys), std::end(kCalcKeys), "calc");
+    json chart = json::parse(run(with(with({"chart", "--json"}, site)), dir).out);
+    expectKeys(chart, std::begin(kInputKeys), std::end(kInputKeys), "chart");
+    expectKeys(chart, std::begin(kChartKeys), std::end(kChartKeys), "chart");
+    json bands = json::parse(run(with(with({"bands", "--json", "--emission", "cw"}, site)), dir).out);
+    expectKeys(bands, std::begin(kInputKeys), std::end(kInputKeys), "bands");
+    expectKeys(bands, std::begin(kBandKeys), std::end(kBandKeys), "bands");
+  }
+}
+
+TEST(CommandLine, JsonValuesSayWhatTheTextSays) {
+  auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  json calc = json::parse(run(with({"calc", "--json", "--remote-call", "JA1ABC", "--flux", "150"}), dir).out);
+  EXPECT_EQ(calc["format"], 1);
+  EXPECT_EQ(calc["inputs"]["date"], "2024-06-15");
+  EXPECT_EQ(calc["inputs"]["time_utc"], "14:30");
+  EXPECT_EQ(calc["inputs"]["flux"], 150);
+  EXPECT_EQ(calc["inputs"]["remote"]["prefix"], "JA1");
+  EXPECT_EQ(calc["inputs"]["remote"]["call"], "JA1ABC");
+  EXPECT_EQ(calc["inputs"]["remote"]["cq_zone"], 25);
+  EXPECT_EQ(calc["inputs"]["local"]["call"], nullptr);
+  const json& summary = calc["summary"];
+  EXPECT_EQ(summary["distance_km"], std::floor(calc["pass1"]["DIST"].get<double>()));
+  EXPECT_EQ(summary["local_beam_deg"], calc["pass1"]["LAZ"]);
+  EXPECT_EQ(summary["passes"].size(), 2u);
+  EXPECT_EQ(summary["passes"][1]["hops"], calc["pass2"]["NN%"]);
+  EXPECT_EQ(summary["passes"][0]["symbol"], calc["pass1"]["symbol"]);
+  // The elevation as the analysis pages show it: floored to a tenth.
+  const double ae = calc["pass1"]["AE1"].get<double>() * 180 / M_PI;
+  EXPECT_NEAR(summary["passes"][0]["elevation_deg"].get<double>(), std::floor(ae * 10 + 1e-6) / 10, 1e-9);
+
+  json above = json::parse(run(with({"calc", "--json", "--freq", "50"}), dir).out);
+  EXPECT_EQ(above["summary"]["skip_km"], nullptr);
+  EXPECT_EQ(above["pass1"]["skip"], " f over MUF");
+
+  json chart = json::parse(run(with({"chart", "--json", "--signal", "--db"}), dir).out);
+  EXPECT_EQ(chart["units"], json::parse(R"({"value": "signal", "steps": "db"})"));
+  for (const json& hour : chart["hours"]) {
+    const std::string text = hour["luf_text"];
+    if (hour["luf"].is_null())
+      EXPECT_EQ(text, " ");
+    else
+      EXPECT_EQ(std::stoi(text), hour["luf"].get<int>());
+    const std::string emark = hour["emark"];
+    EXPECT_EQ(hour["e_layer"], emark == "E" ? json("most") : emark == "e" ? json("some") : json());
+  }
+
+  // Band openings: one entry of every kind, incorrect prefixes included.
+  json bands = json::parse(run(with({"bands", "--json", "--emission", "cw", "--freq", "21.3"}), dir).out);
+  ASSERT_EQ(bands["entries"].size(), 15u);
+  for (const json& e : bands["entries"]) {
+    const std::string rating = e["rating"], status = e["status"];
+    EXPECT_FALSE(e.contains("bearing"));
+    if (rating == "incorrect_prefix") {
+      EXPECT_EQ(status, "Incorrect prefix");
+      EXPECT_TRUE(e["snr_db"].is_null());
+    } else if (rating == "above_muf") {
+      EXPECT_EQ(std::stoi(status), e["probability_pct"].get<int>()) << e;
+    } else if (rating == "closed") {
+      EXPECT_EQ(status, "Closed");
+    } else {
+      EXPECT_EQ(status, rating == "good" ? "Good" : rating == "fair" ? "Fair" : "Poor") << e;
+    }
+  }
+  EXPECT_EQ(bands["entries"][7]["prefix"], "G");
+  EXPECT_EQ(bands["inputs"]["emission"], "CW");
+}
+
+struct ErrorCase {
+  std::vector<std::string> args;
+  const char* option;
+  const char* accepted;
+};
+const ErrorCase kErrors[] = {
+    {{"calc", "--flux", "63"}, "--flux", "64 to 362"},
+    {{"calc", "--flux", "abc"}, "--flux", "64 to 362"},
+    {{"calc", "--ssn", "301"}, "--ssn", "0 to 300"},
+    {{"calc", "--a-index", "401"}, "--a-index", "0 to 400"},
+    {{"calc", "--k-index", "10"}, "--k-index", "0 to 9"},
+    {{"calc", "--freq", "1.99"}, "--freq", "2 to 55"},
+    {{"calc", "--power", "0"}, "--power", "1 to 500000"},
+    {{"calc", "--power", "600000"}, "--power", "1 to 500000"},
+    {{"calc", "--bandwidth", "9"}, "--bandwidth", "10 to 20000"},
+    {{"calc", "--local", "90,100"}, "--local", "-89.9 to 89.9"},
+    {{"calc", "--remote", "45,180.5"}, "--remote", "-180 to 180"},
+    {{"calc", "--remote", "45"}, "--remote", "LAT,LON"},
+    {{"calc", "--date", "2023-02-29"}, "--date", "a day of that month"},
+    {{"calc", "--date", "1699-12-31"}, "--date", "1700 to 2999"},
+    {{"calc", "--date", "15.6.2024"}, "--date", "YYYY-MM-DD"},
+    {{"calc", "--time", "24:00"}, "--time", "0 to 23"},
+    {{"calc", "--time", "12:60"}, "--time", "0 to 59"},
+    {{"calc", "--noise", "XX"}, "--noise", "UR, RE, RU, QU or VE"},
+    {{"calc", "--zone", "VE9"}, "--zone", "VE1 to VE8"},
+    {{"calc", "--local-antenna", "VE:50"}, "--local-antenna", "10 to 300"},
+    {{"calc", "--remote-antenna", "TH:301"}, "--remote-antenna", "10 to 300"},
+    {{"calc", "--remote-antenna", "YAGI"}, "--remote-antenna", "VE, DI:FEET or TH:FEET"},
+    {{"calc", "--gain", "0"}, "--gain", "above -10 and below 30"},
+    {{"calc", "--gain", "30"}, "--gain", "above -10 and below 30"},
+    {{"calc", "--gain", "-10"}, "--gain", "above -10 and below 30"},
+    {{"calc", "--takeoff", "46"}, "--takeoff", "0 to 45"},
+    {{"calc", "--takeoff", "2.5"}, "--takeoff", "whole number"},
+    {{"calc", "--antipodal", "101"}, "--antipodal", "0 to 100"},
+    {{"calc", "--remote-prefix", "ZZZZ"}, "--remote-prefix", "prefix of the location file"},
+    {{"calc", "--local-prefix", "W-1"}, "--local-prefix", "1 to 4 letters and digits"},
+    {{"bands", "--emission", "XX"}, "--emission", "CW, RT, TO, SS, AM or FM"},
+    {{"calc", "--flux", "100", "--ssn", "50"}, "--flux", "--ssn"},
+    {{"calc", "--long-path", "--chordal"}, "--long-path", "--chordal"},
+    {{"chart", "--emission", "CW"}, "--emission", ""},
+    {{"calc", "--bogus"}, "--bogus", ""},
+    {{}, "subcommand", ""},
+};
+
+TEST(CommandLine, OptionErrorsExitTwoWithOneLineNamingTheOptionAndItsRange) {
+  auto dir = testing::freshFolder();
+  for (const auto& c : kErrors) {
+    bool timed = std::find(c.args.begin(), c.args.end(), "--date") != c.args.end() ||
+                 std::find(c.args.begin(), c.args.end(), "--time") != c.args.end();
+    Result r = run(timed ? c.args : with(c.args), dir);
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
+    EXPECT_NE(r.err.find(c.option), std::string::npos) << shown << r.err;
+    EXPECT_NE(r.err.find(c.accepted), std::string::npos) << shown << r.err;
+  }
+}
+
+// Mistakes of the command line itself, each told in one line of our words.
+const std::pair<std::vector<std::string>, const char*> kMistakes[] = {
+    {{"--bogus"}, "there is no option --bogus (see orba36 --help)"},
+    {{"--freq", "14"},
+     "--freq is an option of calc, chart, bands and map; give it after the subcommand (orba36 calc "
+     "--freq ...)"},
+    {{"calc", "--bogus"}, "calc has no option --bogus (see orba36 calc --help)"},
+    {{"calc", "--emission", "SB"},
+     "--emission is an option of bands, map and dx, not of calc (see orba36 calc --help)"},
+    {{"chart", "--emission=CW"},
+     "--emission is an option of bands, map and dx, not of chart (see orba36 chart --help)"},
+    {{"bands", "--signal"}, "--signal is an option of chart, not of bands (see orba36 bands --help)"},
+    {{"calc", "--freq", "14", "--freq", "15"}, "--freq is given twice; give it once"},
+    {{"calc", "--json", "--json"}, "--json is given twice; give it once"},
+    {{"calc", "--freq"}, "--freq needs a value (MHZ)"},
+    {{"calc", "--freq", "--json"}, "--freq needs a value (MHZ)"},
+    // An empty value is no value, not the option left out.
+    {{"calc", "--remote-call", ""}, "--remote-call needs a value (CALL)"},
+    {{"calc", "--remote-prefix="}, "--remote-prefix needs a value (PREFIX)"},
+    {{"dx", "--bands", ""}, "--bands needs a value (LIST)"},
+    {{"dx", "--prefix", ""}, "--prefix needs a value (LIST)"},
+    {{"calc", "--solar", ""}, "--solar needs a value (FILE|URL)"},
+    {{"--qth", "", "calc"}, "--qth needs a value (FILE)"},
+    {{"calc", "--flux", "100", "--ssn", "50"}, "--flux and --ssn cannot be given together"},
+    {{"calc", "--local-call", "G3ABC", "--local", "1,2"}, "--local and --local-call cannot be given together"},
+    {{"calc", "extra"}, "unexpected argument \"extra\" (see orba36 --help)"},
+    {{"calc", "--local-antenna", "DI:5"},
+     "--local-antenna: \"DI:5\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300"},
+    {{"calc", "--local-antenna", "DI"},
+     "--local-antenna: \"DI\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300"},
+    {{"calc", "--remote-antenna", "th"},
+     "--remote-antenna: \"th\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300"},
+};
+
+TEST(CommandLine, MistakesOfTheCommandLineAreToldInOurWords) {
+  auto dir = testing::freshFolder();
+  for (const auto& [args, message] : kMistakes) {
+    Result r = run(args, dir);
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_EQ(r.err, std::string("orba36: ") + message + "\n") << shown;
+  }
+  Result foo = run({"foo"}, dir);
+  EXPECT_EQ(foo.status, 2);
+  EXPECT_EQ(foo.err.rfind("orba36: \"foo\" is not a subcommand; the subcommands are calc, chart, bands", 0), 0u)
+      << foo.err;
+  // A negative value is a value, not an option.
+  EXPECT_EQ(run(with({"calc", "--local", "-33.9,-151.2", "--gain", "-5"}), dir).status, 0);
+}
+
+TEST(CommandLine, RangeLimitsAreAccepted) {
+  auto dir = testing::freshFolder();
+  const std::vector<std::vector<std::string>> accepted = {
+      {"--flux", "362"},   {"--ssn", "0"},        {"--k-index", "9"},        {"--a-index", "400"},
+      {"--freq", "55"},    {"--power", "500000"}, {"--bandwidth", "10"},     {"--local", "89.9,-180"},
+      {"--freq", "2"},     {"--ssn", "300"},      {"--zone", "VE5"},         {"--zone", "l"},
+      {"--gain", "29.9"},  {"--gain", "iso"},     {"--local-antenna", "ve"}, {"--remote-antenna", "DI:300"},
+      {"--takeoff", "45"}, {"--antipodal", "0"},  {"--remote-prefix", "ja"}, {"--noise", "qu"},
+  };
+  for (const auto& a : accepted) {
+    Result r = run(with(with({"calc"}, a)), dir);
+    EXPECT_EQ(r.status, 0) << a[0] << " " << a[1] << ": " << r.err;
+  }
+  for (const char* when : {"2000-02-29", "2024-12-31", "1700-01-01"}) {
+    Result r = run({"calc", "--date", when, "--time", "23:59"}, dir);
+    EXPECT_EQ(r.status, 0) << when << ": " << r.err;
+  }
+}
+
+TEST(CommandLine, CallSignsArePlacedAtTheRecordsOfTheLocationFileAsItStands) {
+  auto dir = testing::freshFolder();
+  Result missing = run(with({"calc", "--remote-call", "K6XX"}), dir);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "orba36: the call-sign table ORBA.PFX is missing from the current folder\n");
+
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  auto siteLines = [](const std::string& text) { return text.substr(text.find('\n') + 1, text.find("Distance")); };
+  Result byCall = run(with({"calc", "--local-call", "dl/g3abc", "--remote-call", "K6XX"}), dir);
+  Result byPrefix = run(with({"calc", "--local-prefix", "DL", "--remote-prefix", "W6"}), dir);
+  ASSERT_EQ(byCall.status, 0) << byCall.err;
+  EXPECT_EQ(byCall.out, byPrefix.out);
+
+  const std::string qth = (dir / "ORBA.QTH").string();
+  const int w6 = qthFind(qth, "W6");
+  ASSERT_GT(w6, 0);
+  ASSERT_TRUE(qthWrite(qth, w6, QthRecord{"W6  ", 10, 20, "Edited Place"}));
+  Result edited = run(with({"calc", "--remote-call", "W1AW/6"}), dir);
+  ASSERT_EQ(edited.status, 0) << edited.err;
+  EXPECT_NE(siteLines(edited.out).find("Remote site  Edited Place (W6), 10 N 20 W,"), std::string::npos) << edited.out;
+
+  ASSERT_TRUE(qthDelete(qth, w6));  // no W6 any more: the call goes to its entity
+  Result entity = run(with({"calc", "--remote-call", "K6XX"}), dir);
+  EXPECT_NE(entity.out.find("Remote site  United States of America (K),"), std::string::npos) << entity.out;
+
+  // dx takes a list of calls where it takes a list of prefixes: one row per
+  // entity (K6XX and W1AW are both the USA's), or per call area with --by
+  // area (W6 is gone, so K6XX has none).
+  auto listed = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = {"dx", "--bands", "20", "--json"};
+    args.insert(args.end(), more.begin(), more.end());
+    Result dx = run(with(args), dir);
+    EXPECT_EQ(dx.status, 0) << dx.err;
+    std::vector<std::string> prefixes;
+    const json j = json::parse(dx.out);
+    for (const json& e : j[j.contains("entities") ? "entities" : "call_areas"]) prefixes.push_back(e["prefix"]);
+    std::sort(prefixes.begin(), prefixes.end());
+    return prefixes;
+  };
+  EXPECT_EQ(listed({"--call", "VK2ABC,K6XX,G3ABC/P,W1AW"}), (std::vector<std::string>{"G", "K", "VK"}));
+  EXPECT_EQ(listed({"--call", "VK2ABC,W1AW", "--by", "area"}), (std::vector<std::string>{"VK2", "W1"}));
+  EXPECT_EQ(run(with({"dx", "--call", "K6XX", "--by", "area"}), dir).err,
+            "orba36: K6XX belongs to W6, which the location file ORBA.QTH does not hold\n");
+  EXPECT_EQ(run(with({"dx", "--call", "QQQ"}), dir).err, "orba36: --call: no entry of the country list matches QQQ\n");
+
+  Result bad = run(with({"calc", "--remote-call", "G3ABC/MM"}), dir);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err,
+            "orba36: --remote-call: G3ABC/MM is a maritime or aeronautical mobile station, which has no country; "
+            "give its position\n");
+  // A blank inside a call was dropped, so "K1 ABC" was placed as K1ABC in W1.
+  Result blank = run(with({"calc", "--remote-call", "K1 ABC"}), dir);
+  EXPECT_EQ(blank.status, 2);
+  EXPECT_EQ(blank.err, "orba36: --remote-call: \"K1 ABC\" is not a call sign (a blank inside it)\n");
+  EXPECT_EQ(run(with({"calc", "--remote-call", " K6XX "}), dir).status, 0);
+}
+
+TEST(CommandLine, HelpVersionAndMissingLocationFile) {
+  auto dir = testing::freshFolder(false);
+  Result help = run({"--help"}, dir);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("calc"), std::string::npos);
+  Result version = run({"--version"}, dir);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("orba36 ", 0), 0u);
+
+  Result bands = run(with({"bands"}), dir);
+  EXPECT_EQ(bands.status, 1);
+  EXPECT_EQ(bands.out, "");
+  EXPECT_NE(bands.err.find("ORBA.QTH"), std::string::npos);
+  EXPECT_EQ(run(with({"calc"}), dir).status, 0);  // the other two need no location file
+
+  // A folder named as the location file is no location file: not 15 incorrect prefixes.
+  std::filesystem::create_directory(dir / "ORBA.QTH");
+  Result folder = run(with({"bands"}), dir);
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.out, "");
+  EXPECT_EQ(folder.err, "orba36: the location file ORBA.QTH cannot be read: Is a directory\n");
+}
+
+TEST(CommandLine, DamagedRecordPrintedNotANumberForEveryValue) {
+  const auto dir = std::filesystem::path(testing::damagedLocationFile()).parent_path();
+  Result calc = run(with({"calc", "--remote-prefix", "W1"}), dir);
+  EXPECT_EQ(calc.status, 1);
+  EXPECT_EQ(calc.out, "");
+  EXPECT_NE(calc.err.find("W1"), std::string::npos) << calc.err;
+  EXPECT_EQ(run(with({"calc", "--remote-prefix", "G"}), dir).status, 0);
+}
+
+TEST(CommandLine, SettingsFileGivesTheDefaultsAndADamagedOneDoesNotStopIt) {
+  auto dir = testing::freshFolder();
+  Params p = testing::sampleParams();
+  p.FLUX = 150;
+  p.RBW = 500;
+  p.LNAME = "Test, Station";
+  std::ofstream(dir / "ORBA36.INI", std::ios::binary) << settingsText(p);
+  Result r = run(with({"chart"}), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("10.7 cm Solar Flux  150 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Bandwidth  500 "), std::string::npos);
+  EXPECT_NE(r.out.find("Local Site  Test, Station"), std::string::npos);
+
+  // An option still wins over the file.
+  Result opt = run(with({"chart", "--flux", "200"}), dir);
+  EXPECT_NE(opt.out.find("10.7 cm Solar Flux  200 "), std::string::npos);
+
+  // Cut short after the first lines and garbled: the rest are the built-in defaults.
+  std::string text = settingsText(p);
+  std::ofstream(dir / "ORBA36.INI", std::ios::binary) << text.substr(0, text.find("\r\n") + 2) << "\"x\",zz,\r\n";
+  Result damaged = run(with({"chart"}), dir);
+  ASSERT_EQ(damaged.status, 0) << damaged.err;
+  EXPECT_NE(damaged.out.find("10.7 cm Solar Flux  100 "), std::string::npos) << damaged.out;
+  EXPECT_NE(damaged.out.find("Bandwidth  2800 "), std::string::npos);
+}
+
+// Collects what the hard-copy display sends to the printer.
+using PaperSink = testing::MemorySink;
+
+std::string hardCopy(const std::filesystem::path& dir, const std::string& PMODE, const std::string& EMCODE,
+                     std::string_view keys) {
+  ScriptBackend b(keys);
+  Screen s(b);
+  Orba36 program(s, dir.string());
+  program.p = testing::sampleParams();
+  program.p.PMODE = PMODE;
+  program.p.EMCODE = EMCODE;
+  program.p.HARDCOPY = HardCopy::On;
+  std::string paper;
+  program.setPrinter(std::make_unique<Printer>(std::make_unique<PaperSink>(paper)));
+  if (PMODE == "B")
+    program.bandOpeningsDisplay();
+  else
+    program.chartDisplay();
+  return paper;
+}
+
+TEST(CommandLine, TextOutputIsTheHardCopyPrintOut) {
+  auto dir = testing::freshFolder();
+  Result chart = run(with({"chart"}), dir);
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  EXPECT_EQ(chart.out, hardCopy(dir, "N", "", "  "));
+  EXPECT_NE(chart.out.find("    TIME  0    5   10"), std::string::npos);
+
+  Result bands = run(with({"bands", "--emission", "SS"}), dir);
+  ASSERT_EQ(bands.status, 0) << bands.err;
+  EXPECT_EQ(bands.out, hardCopy(dir, "B", "  (SSB)", " "));
+  EXPECT_NE(bands.out.find("BAND OPENINGS (SNR BASIS)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orba

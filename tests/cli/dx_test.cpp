@@ -1,0 +1,480 @@
+// orba36 dx: each point is the band-openings rating of that prefix, the scan
+// is the same for any number of threads, the options choose and rank, and a
+// log marks the bands worked.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <tuple>
+
+#include "cli/command_line.h"
+#include "engine/engine.h"
+#include "rating/band_rating.h"
+#include "runners/dx_scan.h"
+#include "runners/runners.h"
+#include "support/folders.h"
+#include "support/sample_params.h"
+
+namespace orba {
+namespace {
+
+using nlohmann::json;
+
+const std::string kQth = std::string(ORBA_BINARY_DIR) + "/ORBA.QTH";
+
+// One band-openings entry, as the band-openings presentation rates it first.
+struct FirstEntry : BandSink {
+  BandEntry b;
+  float SN = 0;
+  void entry(const BandEntry& e, Engine& engine) override {
+    if (e.r == 1) {
+      b = e;
+      SN = engine.w.SN;
+    }
+  }
+};
+
+// The prefixes span the globe, a polar station and the local site's own
+// neighbourhood; the hours day and night; the bands with each emission.
+TEST(DxScan, EveryPointIsTheBandOpeningsRatingOfItsPrefix) {
+  std::vector<DxEntity> all;
+  ASSERT_TRUE(dxEntities(kQth, all));
+  const char* prefixes[] = {"G", "JA", "VK", "ZS", "KL7", "W0", "VP8", "CE0Y"};
+  for (const char* code : {"SS", "CW", "FT8"}) {
+    const Emission em = emissionByCode(code);
+    Params p = testing::sampleParams();
+    DxScan scan;
+    for (const char* want : prefixes)
+      for (const DxEntity& e : all)
+        if (e.prefix == want) scan.entities.push_back(e);
+    ASSERT_GE(scan.entities.size(), 6u);
+    for (const AmateurBand& b : amateurBands()) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
+    scan.hours = {0, 6, 14, 21};
+    runDxScan(p, em, scan, 3);
+
+    for (std::size_t i = 0; i < scan.entities.size(); ++i)
+      for (std::size_t h = 0; h < scan.hours.size(); ++h)
+        for (std::size_t b = 0; b < scan.bands.size(); ++b) {
+          const DxPoint& pt = scan.at(i, h, b);
+          if (scan.bands[b].FT == 0) {
+            EXPECT_FALSE(pt.rated);
+            continue;
+          }
+          Params q = testing::sampleParams();
+          q.HR = scan.hours[h];
+          q.MN = 0;
+          q.FR = scan.bands[b].FT;
+          q.REMLIST[1] = scan.entities[i].prefix;
+          // The digital modes are no band-openings emission: their points are
+          // checked against the rating of a fresh engine instead.
+          if (std::string(code) != "FT8") {
+            q.EMCODE = emissionDisplayForm(code);
+            q.setPresentation(Presentation::BandOpenings);
+            Engine e(q);
+            FirstEntry first;
+            runBandOpenings(q, e, kQth, first);
+            ASSERT_TRUE(first.b.found);
+            EXPECT_EQ(pt.r.status.text, first.b.status) << scan.entities[i].prefix << " " << q.HR << " " << q.FR;
+            EXPECT_EQ(pt.r.multipath, first.b.multipath);
+            EXPECT_EQ(pt.r.LAZ, first.b.LAZ);
+            EXPECT_EQ(pt.r.SN, first.SN);
+          } else {
+            q.RBW = em.RBW;
+            q.setPresentation(Presentation::BandOpenings);
+            Engine e(q);
+            startRating(q, e, q.FR);
+            const SiteRating r = rateSite(q, e, scan.entities[i].lat, scan.entities[i].lon, em);
+            EXPECT_EQ(pt.r.status.text, r.status.text);
+            EXPECT_EQ(pt.r.SN, r.SN);
+            EXPECT_EQ(pt.r.SS, r.SS);
+            EXPECT_EQ(pt.r.MUF, r.MUF);
+          }
+        }
+  }
+}
+
+struct Result {
+  int status = 0;
+  std::string out, err;
+};
+
+Result dx(std::vector<std::string> args, const std::filesystem::path& folder) {
+  args.insert(args.begin(), "dx");
+  for (const char* a : {"--date", "2024-06-15", "--time", "14:30"}) args.push_back(a);
+  std::ostringstream out, err;
+  Result r;
+  r.status = commandLine(args, out, err, folder.string());
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+TEST(DxCommand, SameOutputForAnyNumberOfThreads) {
+  const auto dir = testing::freshFolder();
+  const Result one = dx({"--json", "--next", "6", "--threads", "1"}, dir);
+  ASSERT_EQ(one.status, 0) << one.err;
+  for (const char* n : {"2", "8", "0"}) EXPECT_EQ(dx({"--json", "--next", "6", "--threads", n}, dir).out, one.out) << n;
+}
+
+TEST(DxCommand, RanksBestFirstAndChoosesByOption) {
+  const auto dir = testing::freshFolder();
+  const Result all = dx({"--json"}, dir);
+  ASSERT_EQ(all.status, 0) << all.err;
+  const json j = json::parse(all.out);
+  ASSERT_GT(j["entities"].size(), 300u);
+  EXPECT_EQ(j["inputs"]["bands"].size(), 10u);
+  // Best first: the rank of each entity's best status never rises down the list.
+  auto rank = [](const json& e) {
+    if (e["best"].is_null()) return 0;
+    const std::string s = e["best"]["status"];
+    return s == "Good" ? 4 : s == "Fair" ? 3 : s == "Poor" ? 2 : 1;
+  };
+  for (std::size_t k = 1; k < j["entities"].size(); ++k)
+    EXPECT_LE(rank(j["entities"][k]), rank(j["entities"][k - 1])) << k;
+  // Entities open only above the MUF: the higher probability first (3% came
+  // before 50% when they went by SNR).
+  const json night = json::parse(dx({"--json", "--emission", "CW", "--hours", "22-2"}, dir).out);
+  int aboveMuf = 0;
+  for (std::size_t k = 1; k < night["entities"].size(); ++k) {
+    const json &a = night["entities"][k - 1], &b = night["entities"][k];
+    if (rank(a) != 1 || rank(b) != 1) continue;
+    ++aboveMuf;
+    EXPECT_GE(std::stoi(a["best"]["status"].get<std::string>()), std::stoi(b["best"]["status"].get<std::string>()))
+        << a["prefix"] << " " << b["prefix"];
+  }
+  EXPECT_GT(aboveMuf, 3);
+
+  const json good = json::parse(dx({"--json", "--min", "good"}, dir).out);
+  for (const auto& e : good["entities"]) EXPECT_EQ(e["best"]["status"], "Good");
+
+  // One column per band in band order: 20m and 14 named the same band twice,
+  // and the columns came in the order typed.
+  const json some = json::parse(dx({"--json", "--prefix", "vk,G", "--bands", "6,20m,40,14"}, dir).out);
+  ASSERT_EQ(some["entities"].size(), 2u);
+  EXPECT_EQ(some["inputs"]["bands"], json::parse(R"([{"band":"40m","freq_mhz":7.15},{"band":"20m","freq_mhz":14.25},)"
+                                                 R"({"band":"6m","freq_mhz":50.15}])"));
+  EXPECT_EQ(some["entities"][0]["bands"][1]["band"], "20m");
+  const std::string text = dx({"--prefix", "G", "--bands", "40,20m,14,10"}, dir).out;
+  EXPECT_NE(text.find("Deg    40m    20m    10m\n"), std::string::npos) << text;
+  // The emission by the code bands and the map give, its name beside.
+  EXPECT_EQ(some["inputs"]["emission"], "SS");
+  EXPECT_EQ(some["inputs"]["emission_name"], "SSB");
+  EXPECT_EQ(json::parse(dx({"--json", "--prefix", "G", "--emission", "rt"}, dir).out)["inputs"]["emission"], "RT");
+
+  // A band the emission is not used on has no frequency: null, never 0 MHz.
+  const json ssb = json::parse(dx({"--json", "--prefix", "G", "--bands", "40,30"}, dir).out);
+  const json& thirty = ssb["entities"][0]["bands"][1];
+  EXPECT_EQ(thirty["band"], "30m");
+  EXPECT_EQ(thirty["rated"], false);
+  EXPECT_TRUE(thirty["freq_mhz"].is_null()) << thirty;
+  EXPECT_GT(ssb["entities"][0]["bands"][0]["freq_mhz"], 7.0);
+
+  // A window that wraps past midnight, and the open hours within it.
+  const json window = json::parse(dx({"--json", "--prefix", "G", "--hours", "22-2"}, dir).out);
+  EXPECT_EQ(window["inputs"]["hours_utc"], json::parse("[22,23,0,1,2]"));
+  for (const auto& b : window["entities"][0]["bands"]) {
+    EXPECT_TRUE(!b.contains("hours") || b["hours"].size() == 5u) << b["band"];
+  }
+
+  // CSV: a header and one row per entity and rated band, with the rating word
+  // (which it lacked) as the JSON gives it.
+  const Result csv = dx({"--csv", "--prefix", "JA", "--emission", "ft8"}, dir);
+  EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 11);
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
+            "prefix,name,area,distance_km,beam_deg,hour_utc,band,freq_mhz,status,rating,snr_db,signal_dbm,muf_mhz,"
+            "multipath");
+  const json ja = json::parse(dx({"--json", "--prefix", "JA", "--emission", "ft8"}, dir).out);
+  std::istringstream rows(csv.out);
+  std::string line;
+  std::getline(rows, line);
+  for (const auto& b : ja["entities"][0]["bands"]) {
+    ASSERT_TRUE(std::getline(rows, line));
+    const std::string rating = b["rating"];
+    EXPECT_NE(line.find("," + b["band"].get<std::string>() + ","), std::string::npos) << line;
+    EXPECT_NE(line.find("," + b["status"].get<std::string>() + "," + rating + ","), std::string::npos) << line;
+  }
+}
+
+// The JSON is written as it is made, a block of rows at a time on the threads:
+// the same bytes as the whole document dumped at once.
+TEST(DxCommand, StreamedJsonIsTheDocumentsOwnDump) {
+  const auto dir = testing::freshFolder();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--json", "--next", "3", "--threads", "3"},
+        std::vector<std::string>{"--json", "--prefix", "G"},
+        std::vector<std::string>{"--json", "--prefix", "VK", "--bands", "80", "--min", "good"}}) {  // no row
+    const Result r = dx(args, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::ordered_json::parse(r.out).dump(2) + "\n", r.out) << args[1];
+  }
+}
+
+// The text view fits the terminal's width (COLUMNS stands for it here): at 80
+// columns the ten bands in cells of three with a legend, every line shorter
+// than the width; with room, or with no width known, the status words.
+TEST(DxCommand, TheTextViewFitsTheWidth) {
+  const auto dir = testing::freshFolder();
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  };
+  const char* before = std::getenv("COLUMNS");
+  const std::string saved = before ? before : "";
+  ::setenv("COLUMNS", "80", 1);
+  const Result narrow = dx({"--prefix", "W6,PY,G,JA,VK,ZS"}, dir);
+  ::setenv("COLUMNS", "132", 1);
+  const Result wide = dx({"--prefix", "W6,PY,G,JA,VK,ZS"}, dir);
+  ::unsetenv("COLUMNS");
+  const Result unknown = dx({"--prefix", "W6,PY,G,JA,VK,ZS"}, dir);
+  const Result json80 = dx({"--json", "--prefix", "W6,PY,G,JA,VK,ZS"}, dir);
+  if (before) ::setenv("COLUMNS", saved.c_str(), 1);
+  ASSERT_EQ(narrow.status, 0) << narrow.err;
+
+  const auto n = lines(narrow.out);
+  ASSERT_EQ(n.size(), 10u);  // heading in two lines, legend, column heads, six entities
+  for (const std::string& l : n) EXPECT_LT(l.size(), 80u) << l;
+  EXPECT_EQ(n[2], " G  Good  F  Fair  P  Poor  7% above MUF  C  Closed  - not used");
+  EXPECT_EQ(n[3], "Pfx   Entity                    km  Deg 80m 60m 40m 30m 20m 17m 15m 12m 10m  6m");
+  for (std::size_t k = 4; k < n.size(); ++k) EXPECT_EQ(n[k].size(), 79u) << n[k];
+
+  for (const Result* r : {&wide, &unknown}) {
+    const auto w = lines(r->out);
+    ASSERT_EQ(w.size(), 8u);
+    EXPECT_EQ(w[1].substr(0, 43), "Pfx   Entity                 km  Deg    80m");
+    EXPECT_NE(w[2].find("Closed"), std::string::npos);
+  }
+  EXPECT_EQ(wide.out, unknown.out);
+  // The same entities in the same order in every view, the JSON's too.
+  const json j = json::parse(json80.out);
+  for (std::size_t k = 0; k < 6; ++k) {
+    const std::string pfx = j["entities"][k]["prefix"];
+    EXPECT_EQ(n[k + 4].substr(0, pfx.size() + 1), pfx + " ") << k;
+  }
+}
+
+// The heading names the local site; one given by its coordinates alone
+// (the location file's Q record says only "Coordinates") is named by them.
+TEST(DxCommand, TheHeadingNamesASiteGivenByCoordinatesByThem) {
+  const auto dir = testing::freshFolder();
+  const Result r = dx({"--local", "40,100", "--prefix", "G"}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("DX from 40 N 100 W, 15 Jun 2024 14:30 GMT", 0), 0u) << r.out;
+  const Result named = dx({"--local-prefix", "G", "--prefix", "W6"}, dir);
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out.find("DX from 51"), std::string::npos) << named.out.substr(0, 100);
+}
+
+TEST(DxCommand, BadOptionsAreOneLineWithStatusTwo) {
+  const auto dir = testing::freshFolder();
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--bands", "40,2m"},
+       "orba36: --bands: \"40,2m\" is not accepted; expected bands from 80m to 6m such as 40,20,15 or 40m,20m or "
+       "7,14\n"},
+      {{"--min", "great"}, "orba36: --min: \"great\" is not accepted; expected good, fair or poor\n"},
+      {{"--prefix", "ZZZZ"},
+       "orba36: --prefix: \"ZZZZ\" is not accepted; expected entity prefixes of the location file ORBA.QTH (U.S. "
+       "states with --by state)\n"},
+      {{"--by", "country"}, "orba36: --by: \"country\" is not accepted; expected entity, area or state\n"},
+      {{"--by", "state", "--prefix", "W6"},
+       "orba36: --prefix: \"W6\" is not accepted; expected U.S. state prefixes of the location file ORBA.QTH, e.g. "
+       "STCA or CA\n"},
+      {{"--hours", "3-24"},
+       "orba36: --hours: \"24\" is not accepted; expected H1-H2, whole GMT hours from 0 to 23 (22-2 wraps past "
+       "midnight)\n"},
+      {{"--emission", "PSK"},
+       "orba36: --emission: \"PSK\" is not accepted; expected CW, RT, TO, SS, AM, FM, FT8, FT4 or WSPR\n"},
+      {{"--freq", "14"},
+       "orba36: --freq is an option of calc, chart, bands and map, not of dx (see orba36 dx --help)\n"},
+      {{"--remote-prefix", "G"},
+       "orba36: --remote-prefix is an option of calc, chart and bands, not of dx (see orba36 dx --help)\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = dx(c.args, dir);
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+  }
+  // The digital modes belong to dx and the map only.
+  std::ostringstream out, err;
+  EXPECT_EQ(commandLine({"bands", "--emission", "FT8"}, out, err, dir.string()), 2);
+}
+
+std::map<std::string, std::vector<std::string>> workedBands(const json& j) {
+  std::map<std::string, std::vector<std::string>> worked;
+  for (const auto& e : j["entities"])
+    for (const auto& b : e["bands"])
+      if (b["worked"]) worked[e["prefix"]].push_back(b["band"]);
+  return worked;
+}
+
+// With the call-sign table beside the location file each call finds its
+// entity; without it (or for a call it cannot place), the log's DXCC number,
+// its COUNTRY field and then the call's prefix.
+TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
+  const auto dir = testing::freshFolder();
+  const std::string log = (dir / "log.adi").string();
+  std::ofstream(log) << "Exported log <ADIF_VER:5>3.1.4 <EOH>\n"
+                        "<CALL:6>JA1ABC <BAND:3>20m <EOR>\n"
+                        "<CALL:5>G3ABC <FREQ:6>7.0740 <EOR>\n"
+                        "<CALL:x>VK2X <BAND:3>40m <EOR>\n"
+                        "<CALL:4>ZL1A <COUNTRY:9>Australia <BAND:3>15m <EOR>\n"
+                        "<CALL:8>K1ABC/MM <DXCC:3>339 <BAND:3>10m <EOR>\n"
+                        "<CALL:5>G3XYZ <BAND:4>20mm <EOR>\n"
+                        "<CALL:6>JA1XYZ <FREQ:4>abcd <EOR>\n"
+                        "<CALL:5>G4XYZ <BAND:4>160m <FREQ:5>1.840 <EOR>\n";
+  const std::vector<std::string> args = {"--json", "--prefix", "JA,G,VK,ZL", "--needed", log};
+  Result r = dx(args, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto worked = workedBands(json::parse(r.out));
+  EXPECT_EQ(json::parse(r.out)["inputs"]["log"], json::parse(R"({"file":")" + log + R"(","qsos":7,"placed":7})"));
+  // Without the table each record is an entity of its own: JA1ABC is JA1's,
+  // and the QSO by its DXCC number (Japan) is JA's.
+  const std::vector<std::string> ja = {"20m", "10m"};
+  EXPECT_EQ(worked["JA"], std::vector<std::string>{"10m"});
+  EXPECT_EQ(worked["G"], std::vector<std::string>{"40m"});
+  EXPECT_EQ(worked["VK"], std::vector<std::string>{"15m"});
+  EXPECT_EQ(worked.count("ZL"), 0u);
+  EXPECT_EQ(r.err, std::string("orba36: warning: the call-sign table ORBA.PFX is missing; each record of the location "
+                               "file is listed as an entity, and logged calls are placed by the DXCC and COUNTRY "
+                               "fields and the location file's prefixes\n") +
+                       "orba36: warning: " + log + ": record 3, field CALL: its length \"x\" is not a number\n" +
+                       // A band or frequency that does not read: the QSO counts, on no band.
+                       "orba36: warning: " + log + ": record 6, field BAND: \"20mm\" is not a band\n" +
+                       "orba36: warning: " + log + ": record 7, field FREQ: \"abcd\" is not a frequency in MHz\n");
+
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  r = dx(args, dir);
+  worked = workedBands(json::parse(r.out));
+  EXPECT_EQ(worked["ZL"], std::vector<std::string>{"15m"});
+  EXPECT_EQ(worked.count("VK"), 0u);
+  EXPECT_EQ(worked["JA"], ja);
+
+  // Only the needed: an entity stays while a band it was not worked on is open.
+  const json needed = json::parse(dx({"--json", "--needed", log, "--only-needed"}, dir).out);
+  for (const auto& e : needed["entities"]) {
+    bool open = false;
+    for (const auto& b : e["bands"]) open = open || (b.contains("closed") && !b["closed"] && !b["worked"]);
+    EXPECT_TRUE(open) << e["prefix"];
+  }
+}
+
+// One row per DXCC entity: the 51 state records, the call areas and W beside
+// K were listed as entities of their own. An entity with call areas is rated
+// at its best area, named in the row; --by area and --by state list those.
+TEST(DxCommand, OneRowPerEntityOrAreaOrState) {
+  const auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  auto rows = [&](std::vector<std::string> args, const char* key) {
+    args.insert(args.begin(), "--json");
+    const Result r = dx(args, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const json j = json::parse(r.out);
+    EXPECT_TRUE(j.contains(key)) << key;
+    std::map<std::string, json> byPrefix;
+    for (const json& e : j[key]) byPrefix[e["prefix"]] = e;
+    EXPECT_EQ(byPrefix.size(), j[key].size()) << "a prefix listed twice";
+    return byPrefix;
+  };
+  const auto entities = rows({"--bands", "80,40,20"}, "entities");
+  EXPECT_EQ(entities.size(), 340u);
+  for (const char* gone : {"STCO", "STOH", "W", "W6", "VE3", "JA1", "VK2", "UA3"})
+    EXPECT_EQ(entities.count(gone), 0u) << gone;
+  ASSERT_EQ(entities.count("K"), 1u);
+  ASSERT_EQ(entities.count("G"), 1u);
+  EXPECT_TRUE(entities.at("G")["area"].is_null());
+
+  const auto areas = rows({"--bands", "80,40,20", "--by", "area"}, "call_areas");
+  EXPECT_EQ(areas.size(), 58u);
+  EXPECT_EQ(areas.at("W6")["entity"], "K");
+  EXPECT_EQ(areas.count("K"), 0u);
+  // The USA's row is its best area's, cell by cell.
+  const json& usa = entities.at("K");
+  const std::string at = usa["area"]["prefix"];
+  ASSERT_EQ(areas.count(at), 1u) << at;
+  EXPECT_EQ(usa["bands"], areas.at(at)["bands"]);
+  EXPECT_EQ(usa["distance_km"], areas.at(at)["distance_km"]);
+  auto level = [](const json& e) {
+    if (e["best"].is_null()) return std::pair(0, 0.0);
+    const std::string st = e["best"]["status"];
+    return std::pair(st == "Good" ? 4 : st == "Fair" ? 3 : st == "Poor" ? 2 : 1, e["best"]["snr_db"].get<double>());
+  };
+  for (const auto& [prefix, e] : areas)
+    if (e["entity"] == "K") { EXPECT_LE(level(e), level(usa)) << prefix; }
+
+  const auto states = rows({"--bands", "80,40,20", "--by", "state"}, "states");
+  EXPECT_EQ(states.size(), 51u);
+  for (const auto& [prefix, e] : states) EXPECT_EQ(prefix.substr(0, 2), "ST") << prefix;
+  EXPECT_EQ(rows({"--by", "state", "--prefix", "CA,stny"}, "states").size(), 2u);
+
+  // The text labels what a row is.
+  for (const auto& [by, head, count] :
+       {std::tuple("entity", "Entity", "3 of 3 entities"), std::tuple("area", "Call area", "2 of 2 call areas"),
+        std::tuple("state", "State", "1 of 1 states")}) {
+    const char* prefixes = std::string(by) == "entity" ? "W6,G,VK" : std::string(by) == "area" ? "W6,VK2" : "STCA";
+    const Result r = dx({"--by", by, "--prefix", prefixes, "--bands", "20"}, dir);
+    EXPECT_NE(r.out.find(count), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("\nPfx   ") + head + " "), std::string::npos) << r.out;
+  }
+  EXPECT_NE(dx({"--prefix", "W6", "--bands", "20"}, dir).out.find("\nK     United States (W"), std::string::npos);
+}
+
+// --needed marks by the row: a U.S. QSO marks the USA (W6 said wkd while the
+// California state record beside it said Good), and with --by state the state
+// of its STATE field; --only-needed never offers a row worked on every open band.
+TEST(DxCommand, TheLogMarksByEntityOrAreaOrStateConsistently) {
+  const auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const std::string log = (dir / "log.adi").string();
+  std::ofstream(log) << "<EOH>\n"
+                        "<CALL:4>K6XX <BAND:3>20m <STATE:2>CA <EOR>\n"
+                        "<CALL:5>W1ABC <BAND:3>40m <EOR>\n"
+                        "<CALL:6>KL7ABC <BAND:3>80m <STATE:2>AK <EOR>\n"
+                        "<CALL:6>VK6ABC <BAND:3>20m <STATE:2>WA <EOR>\n";  // Western Australia, not Washington
+  auto worked = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = {"--json", "--needed", log, "--bands", "80,40,20"};
+    args.insert(args.end(), more.begin(), more.end());
+    const Result r = dx(args, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const json j = json::parse(r.out);
+    json list = j.contains("states") ? j["states"] : j.contains("call_areas") ? j["call_areas"] : j["entities"];
+    return workedBands(json{{"entities", list}});
+  };
+  auto entities = worked({});
+  EXPECT_EQ(entities["K"], (std::vector<std::string>{"40m", "20m"}));
+  EXPECT_EQ(entities["VK"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(entities.count("W6"), 0u);
+  auto areas = worked({"--by", "area"});
+  EXPECT_EQ(areas["W6"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(areas["W1"], std::vector<std::string>{"40m"});
+  EXPECT_EQ(areas["VK6"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(areas.count("W2"), 0u);
+  auto states = worked({"--by", "state"});
+  EXPECT_EQ(states, (std::map<std::string, std::vector<std::string>>{{"STCA", {"20m"}}, {"STAK", {"80m"}}}));
+
+  // Only the needed: no row is offered whose open bands are all worked.
+  const std::string everything = (dir / "all.adi").string();
+  {
+    std::ofstream all(everything);
+    all << "<EOH>\n";
+    for (const char* band : {"80m", "40m", "20m"}) all << "<CALL:4>K6XX <BAND:3>" << band << " <STATE:2>CA <EOR>\n";
+  }
+  for (const char* by : {"entity", "state"}) {
+    const Result r = dx({"--json", "--needed", everything, "--only-needed", "--bands", "80,40,20", "--by", by}, dir);
+    const json j = json::parse(r.out);
+    for (const json& e : j[std::string(by) == "state" ? "states" : "entities"])
+      EXPECT_TRUE(e["prefix"] != (std::string(by) == "state" ? "STCA" : "K")) << by;
+  }
+}
+
+}  // namespace
+}  // namespace orba

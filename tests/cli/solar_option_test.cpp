@@ -1,0 +1,143 @@
+// --solar on the prediction subcommands: the indices of a product are used as
+// the options would give them, the heading says where they came from, and a
+// failure is one line with exit status 1.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/command_line.h"
+#include "support/folders.h"
+#include "tests/solar/local_server.h"
+
+namespace orba {
+namespace {
+
+using nlohmann::json;
+
+struct Result {
+  int status = 0;
+  std::string out, err;
+};
+
+Result run(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+  std::ostringstream out, err;
+  Result r;
+  r.status = commandLine(args, out, err, folder.string());
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+std::string fixture(const std::string& name) { return std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/" + name; }
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+const std::vector<std::string> kWhen = {"--date", "2026-12-24", "--time", "14:30"};
+
+// The bulletin's flux 186 and A index 7 give the output of --flux 186
+// --a-index 7, after one heading line; in JSON under a "solar" key.
+TEST(SolarOption, IndicesOfTheBulletinActAsTheOptionsWouldWithAHeading) {
+  const auto dir = testing::freshFolder();
+  for (const char* sub : {"calc", "chart", "bands", "dx"}) {
+    for (bool asJson : {false, true}) {
+      std::vector<std::string> base = with({sub}, kWhen);
+      if (std::string(sub) == "dx") base = with(base, {"--prefix", "G,VK"});
+      if (asJson) base.push_back("--json");
+      const Result given = run(with(base, {"--flux", "186", "--a-index", "7"}), dir);
+      const Result solar = run(with(base, {"--solar", fixture("wwv_today.txt")}), dir);
+      ASSERT_EQ(solar.status, 0) << sub << solar.err;
+      if (!asJson) {
+        const auto nl = solar.out.find('\n');
+        // The age at the end depends on the clock.
+        EXPECT_EQ(solar.out.substr(0, solar.out.find(" UTC (") + 6),
+                  "Solar indices: flux 186, A index 7, K index 3 from bulletin " + fixture("wwv_today.txt") +
+                      ", issued 2026-12-24 12:05 UTC (")
+            << sub;
+        EXPECT_EQ(solar.out.substr(nl + 1), given.out) << sub;
+        continue;
+      }
+      json j = json::parse(solar.out), g = json::parse(given.out);
+      const json s = j["inputs"]["solar"];
+      EXPECT_EQ(s["flux"], 186) << sub;
+      EXPECT_EQ(s["a_index"], 7) << sub;
+      EXPECT_EQ(s["sources"][0]["issued"], "2026-12-24 12:05 UTC") << sub;
+      // Everything else is as the options would have made it.
+      j["inputs"].erase("solar");
+      EXPECT_EQ(j, g) << sub;
+    }
+  }
+}
+
+// The map has its own heading: the line goes into it, and into the "inputs".
+TEST(SolarOption, TheMapNamesTheIndicesInItsHeadingAndInputs) {
+  const auto dir = testing::freshFolder();
+  const auto base = with({"map", "--grid", "10"}, kWhen);
+  const Result given = run(with(base, {"--json", "--flux", "186", "--a-index", "7"}), dir);
+  const Result solar = run(with(base, {"--json", "--solar", fixture("wwv_today.txt")}), dir);
+  ASSERT_EQ(solar.status, 0) << solar.err;
+  json j = json::parse(solar.out);
+  EXPECT_EQ(j["inputs"]["solar"]["flux"], 186);
+  j["inputs"].erase("solar");
+  EXPECT_EQ(j, json::parse(given.out));
+  const Result text = run(with(base, {"--no-color", "--solar", fixture("wwv_today.txt")}), dir);
+  EXPECT_NE(text.out.find("\nSolar indices: flux 186, A index 7"), std::string::npos) << text.out;
+}
+
+TEST(SolarOption, ExplicitOptionsWinAndTheEnvironmentStandsForTheOption) {
+  const auto dir = testing::freshFolder();
+  const auto base = with({"calc", "--json"}, kWhen);
+  const Result given = run(with(base, {"--flux", "150", "--a-index", "7"}), dir);
+  const Result both = run(with(base, {"--solar", fixture("wwv_today.txt"), "--flux", "150"}), dir);
+  ASSERT_EQ(both.status, 0) << both.err;
+  json j = json::parse(both.out);
+  EXPECT_EQ(j["pass1"], json::parse(given.out)["pass1"]);
+  EXPECT_TRUE(j["inputs"]["solar"]["flux"].is_null());
+  EXPECT_NE(j["inputs"]["solar"]["heading"].get<std::string>().find("--flux as given"), std::string::npos);
+
+  // K only (the K-index JSON): the A index is the program's conversion of K 3.
+  const Result k = run(with(base, {"--solar", fixture("kp_objects.json")}), dir);
+  const Result kGiven = run(with(base, {"--k-index", "3"}), dir);
+  EXPECT_EQ(json::parse(k.out)["pass1"], json::parse(kGiven.out)["pass1"]);
+
+  ::setenv("ORBA_SOLAR", fixture("wwv_today.txt").c_str(), 1);
+  const Result env = run(with(base, {}), dir);
+  ::unsetenv("ORBA_SOLAR");
+  EXPECT_EQ(json::parse(env.out)["inputs"]["solar"]["flux"], 186);
+}
+
+TEST(SolarOption, UnusableIndicesEndWithOneLineAndStatusOne) {
+  const auto dir = testing::freshFolder();
+  ::setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+  test::LocalServer server([](const std::string&, const std::string&) { return test::Answer{500, "oops"}; });
+  struct Case {
+    std::string source, message;
+  };
+  const Case cases[] = {
+      {fixture("flux_9999.json"), fixture("flux_9999.json") +
+                                      ": the solar flux 9999 is outside the accepted 64 to 362 (reading of "
+                                      "2026-12-24 17:00 UTC)"},
+      {fixture("empty.txt"), fixture("empty.txt") + ": the answer is empty"},
+      {server.url("/wwv.txt"), server.url("/wwv.txt") + ": server answered 500; no cache yet"},
+  };
+  for (const auto& c : cases) {
+    const Result r = run(with({"bands", "--solar", c.source}, kWhen), dir);
+    EXPECT_EQ(r.status, 1) << c.source;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "orba36: " + c.message + "\n");
+  }
+  ::unsetenv("XDG_CACHE_HOME");
+  // Old indices are used, with a warning.
+  const Result old = run(with({"calc", "--solar", fixture("wwv_older.txt")}, kWhen), dir);
+  EXPECT_EQ(old.status, 0);
+  EXPECT_NE(old.err.find("orba36: warning: " + fixture("wwv_older.txt") + ": the indices were issued "),
+            std::string::npos)
+      << old.err;
+}
+
+}  // namespace
+}  // namespace orba

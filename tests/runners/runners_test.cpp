@@ -1,0 +1,466 @@
+// The runners: chart cell rules, LUF and E-mode mark, band status, the
+// single-calculation passes, and that every runner leaves the parameters as
+// it found them.
+#include "runners/runners.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "locations/qth_file.h"
+#include "support/folders.h"
+#include "support/sample_params.h"
+
+namespace orba {
+namespace {
+
+Params defaults() { return testing::sampleParams(); }
+
+// The fields a runner may touch while it works and must give back.
+void expectSameParams(const Params& a, const Params& b) {
+  EXPECT_EQ(a.HR, b.HR);
+  EXPECT_EQ(a.MN, b.MN);
+  EXPECT_EQ(a.LLAT, b.LLAT);
+  EXPECT_EQ(a.LLON, b.LLON);
+  EXPECT_EQ(a.RLAT, b.RLAT);
+  EXPECT_EQ(a.RLON, b.RLON);
+  EXPECT_EQ(a.RBW, b.RBW);
+  EXPECT_EQ(a.FR, b.FR);
+}
+
+// ---------------------------------------------------------------------------
+// Chart cells
+
+struct CellCase {
+  int16 FT, DX, EBLOCK, EMODE;
+  float MUF;
+  char ch, shade;
+  bool multipath, optimum;
+  int c, e;  // counter increments
+};
+constexpr CellCase kCells[] = {
+    {10, '5', 0, 0, 10, '5', '5', false, false, 1, 0},
+    {11, '5', 0, 0, 10, '*', '5', false, false, 1, 0},    // above MUF, not above 1.1 * MUF
+    {12, '5', 0, 0, 10, '-', '5', false, false, 1, 0},    // above 1.1 * MUF: the later test wins
+    {10, '5', 0, 0, 12.4f, '5', '5', false, true, 1, 0},  // CINT(9.92) = 10
+    {10, ' ', 0, 0, 12.4f, '|', ' ', false, true, 0, 0},  // blank at the optimum: the marker
+    {9, ' ', 0, 0, 12.4f, ' ', ' ', false, false, 0, 0},
+    {5, 153, 0, 0, 10, '5', '5', true, false, 1, 0},   // multipath "5"
+    {5, 146, 0, 1, 10, '.', '.', true, false, 1, 1},   // multipath ".", E mode counted
+    {5, 132, 0, 0, 10, ' ', ' ', false, false, 0, 0},  // blank + 100 is not above 140
+    {5, 143, 1, 1, 10, ' ', ' ', true, false, 0, 0},   // E-blocked: blank, still multipath, not counted
+    {8, '+', 1, 0, 10, '|', ' ', false, true, 0, 0},   // E-blocked at the optimum becomes the marker
+    {11, '+', 0, 1, 10, '*', '+', false, false, 1, 1},
+};
+
+TEST(ChartCell, RulesInTheirOrder) {
+  for (const auto& k : kCells) {
+    int e = 0, c = 0;
+    ChartCell cell = chartCell(k.FT, k.DX, k.EBLOCK, k.EMODE, k.MUF, e, c);
+    SCOPED_TRACE(::testing::Message() << "FT " << k.FT << " DX " << k.DX << " MUF " << k.MUF);
+    EXPECT_EQ(cell.mhz, k.FT);
+    EXPECT_EQ(cell.ch, k.ch);
+    EXPECT_EQ(cell.shade, k.shade);
+    EXPECT_EQ(cell.multipath, k.multipath);
+    EXPECT_EQ(cell.optimum, k.optimum);
+    EXPECT_EQ(c, k.c);
+    EXPECT_EQ(e, k.e);
+  }
+}
+
+TEST(ChartRow, EndsAboveOnePointTwoMufOrFiftyMegahertz) {
+  struct Case {
+    float FT, MUF;
+    bool ends;
+  };
+  constexpr Case cases[] = {
+      {12, 10, false}, {13, 10, true},  // MUF 10: the last column is 12 MHz
+      {4, 4, false},   {5, 4, true},    // 5 > 4.8
+      {50, 60, false}, {51, 60, true},  // never past 50 MHz
+      {1, 0.5f, true},                  // a row can be empty
+  };
+  for (auto c : cases) EXPECT_EQ(chartRowEnds(c.FT, c.MUF), c.ends) << c.FT << " " << c.MUF;
+}
+
+TEST(ChartRow, LufTextAndEModeMark) {
+  struct Luf {
+    int16 LUF;
+    float MUF;
+    const char* text;
+  };
+  constexpr Luf lufs[] = {
+      {0, 10, " "}, {7, 10, "  7"}, {9, 10, "  9"}, {10, 12, " 10"}, {12, 12, " "}, {13, 12, " "}, {11, 11.5f, " 11"},
+  };
+  for (auto l : lufs) EXPECT_EQ(lufText(l.LUF, l.MUF), l.text) << l.LUF << " " << l.MUF;
+
+  struct Mark {
+    int e, c;
+    const char* mark;
+  };
+  constexpr Mark marks[] = {{0, 0, ""}, {1, 1, "E"}, {2, 3, "E"}, {2, 4, "e"}, {3, 6, "e"}, {1, 3, ""}};
+  for (auto m : marks) EXPECT_EQ(eModeMark(m.e, m.c), m.mark) << m.e << " of " << m.c;
+}
+
+// ---------------------------------------------------------------------------
+// Band openings status and emissions
+
+TEST(BandStatus, BoundariesForCw) {
+  const Emission cw = emissionSettings("  (CW)", 2800);  // p 10, q 15
+  struct Case {
+    float FT, MUF, SN;
+    int16 PP;
+    const char* text;
+    bool closed;
+  };
+  constexpr Case cases[] = {
+      {14, 20, -6, 99, "Closed", true},   {14, 20, -5, 99, "Poor", false},    {14, 20, 4.9f, 99, "Poor", false},
+      {14, 20, 5, 99, "Fair", false},     {14, 20, 14.9f, 99, "Fair", false}, {14, 20, 15, 99, "Good", false},
+      {14, 12, 30, 7, "  7%", false},     {14, 12, 30, 50, " 50%", false},    {14, 12, 30, 0, "  0%", false},
+      {14, 12, -6, 7, "Closed", true},                                     // closed wins over the probability
+      {13.1f, 10, 30, 7, "Closed", true},                                  // above 1.3 * MUF
+      {13, 10, 30, 7, "  7%", false},     {10, 10, 30, 7, "Good", false},  // at the MUF, not above it
+  };
+  for (auto c : cases) {
+    BandStatus s = bandStatus(c.FT, c.MUF, c.SN, c.PP, cw);
+    EXPECT_EQ(s.text, c.text) << "FT " << c.FT << " MUF " << c.MUF << " SN " << c.SN;
+    EXPECT_EQ(s.closed, c.closed);
+  }
+}
+
+TEST(BandStatus, EmissionTableReadFromTheDisplayForm) {
+  struct Case {
+    const char* code;
+    int16 RBW;
+    int p, q;
+  };
+  constexpr Case cases[] = {{"CW", 250, 10, 15},  {"RT", 500, 5, 24},   {"TO", 500, 5, 15},
+                            {"SS", 2500, 10, 30}, {"AM", 6000, 10, 33}, {"FM", 15000, 5, 20}};
+  for (auto c : cases) {
+    Emission em = emissionSettings(emissionDisplayForm(c.code), 2800);
+    EXPECT_TRUE(em.known) << c.code;
+    EXPECT_EQ(em.RBW, c.RBW) << c.code;
+    EXPECT_EQ(em.p, c.p) << c.code;
+    EXPECT_EQ(em.q, c.q) << c.code;
+  }
+  EXPECT_EQ(emissionDisplayForm("RT"), "  (RTTY)");
+  EXPECT_EQ(emissionDisplayForm("  (SSB)"), "  (SSB)");
+  EXPECT_EQ(emissionDisplayForm(""), "");
+  for (const char* other : {"", "  (XX)", "CW"}) {
+    Emission em = emissionSettings(other, 2800);
+    EXPECT_FALSE(em.known) << other;
+    EXPECT_EQ(em.RBW, 2800) << other;
+    EXPECT_EQ(em.p, 0) << other;
+    EXPECT_EQ(em.q, 0) << other;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Single calculation
+
+TEST(SingleCalculation, SymbolAndSkipText) {
+  struct Case {
+    float SN;
+    int16 PVAR;
+    int16 SR;
+    char symbol;
+  };
+  constexpr Case cases[] = {
+      {20, 0, 3, '3'},   {60, 0, 10, '+'},    {-12, 0, -2, ' '}, {-4, 0, -1, '.'}, {-3, 0, 0, '0'},  // -0.5 to even
+      {51, 0, 8, '8'},   {57, 0, 10, '+'},    {54, 0, 9, '9'},   {20, 50, 3, '3'}, {20, 51, 2, '2'},
+      {20, 100, 2, '2'}, {-15, 100, -2, ' '},
+  };
+  for (auto c : cases) {
+    PassSymbol s = passSymbol(c.SN, c.PVAR);
+    EXPECT_EQ(s.SR, c.SR) << c.SN << " " << c.PVAR;
+    EXPECT_EQ(char(s.DX), c.symbol) << c.SN << " " << c.PVAR;
+  }
+  EXPECT_EQ(skipText(14.2f, 10, 0), " f over MUF");
+  EXPECT_EQ(skipText(14.2f, 14.2f, 1234), " 1234 km");
+  EXPECT_EQ(skipText(7, 14.2f, 0), " 0 km");
+}
+
+// Records what the runner shows at each stage and asks for one more hop.
+struct PassLog : CalcSink {
+  bool oneMore = true;
+  std::string skip;
+  float FZ = 0, FF = 0, FA = 0, FC = 0, GA = 0;
+  std::vector<int> passes, hops;
+  std::vector<float> SN;
+  void prepared(Engine& e, const std::string& skipText) override {
+    skip = skipText;
+    FZ = e.w.FZ;
+    FF = e.w.FF;
+    FA = e.w.FA;
+    FC = e.w.FC;
+    GA = e.w.GA;
+  }
+  bool pass(int PASS, Engine& e) override {
+    EXPECT_EQ(e.w.PASS, PASS);
+    passes.push_back(PASS);
+    hops.push_back(e.w.NN);
+    PassSymbol s = settlePass(e, PASS);
+    EXPECT_EQ(e.w.SR, s.SR);
+    EXPECT_EQ(e.w.DX, s.DX);
+    SN.push_back(e.w.SN);
+    EXPECT_EQ(e.w.SN, PASS == 1 ? e.w.SN1 : e.w.SN2);
+    EXPECT_EQ(e.w.SS, PASS == 1 ? e.w.SS1 : e.w.SS2);
+    EXPECT_EQ(e.w.FS, PASS == 1 ? e.w.FS1 : e.w.FS2);
+    return oneMore;
+  }
+};
+
+TEST(SingleCalculation, OneMoreHopThenHopCountAndPassRestored) {
+  Params p = defaults();
+  p.PMODE = "C";
+  const Params before = p;
+  Engine e(p);
+  e.w.SN2 = -32000;
+  PassLog log;
+  runSingle(p, e, log);
+
+  EXPECT_EQ(e.w.FT, p.FR);
+  EXPECT_FLOAT_EQ(e.w.TD, 14.5f);
+  ASSERT_EQ(log.passes, (std::vector<int>{1, 2}));
+  EXPECT_EQ(log.hops[1], log.hops[0] + 1);
+  EXPECT_NE(e.w.SN2, -32000);
+  EXPECT_EQ(e.w.PASS, 1);
+  EXPECT_EQ(e.w.NN, log.hops[0]);
+  expectSameParams(p, before);
+
+  // Total noise of the preparation: the three sources before any screening.
+  const double LN10 = std::log(10.0);
+  double FZ = std::log(std::exp(0.1 * LN10 * log.FA) + std::exp(0.1 * LN10 * log.FC) + std::exp(0.1 * LN10 * log.GA));
+  EXPECT_NEAR(log.FZ, FZ, 1e-5);
+  EXPECT_NEAR(log.FF, 10 * FZ / LN10 + 10 * std::log(double(p.RBW)) / LN10 - 174, 1e-4);
+  // The skip text follows the low-angle MUF the preparation saved.
+  EXPECT_EQ(log.skip == " f over MUF", e.w.FT > e.w.CMUF);
+  EXPECT_EQ(e.w.CMUF, e.w.MUF1);
+}
+
+TEST(SingleCalculation, NoSecondPassWithChordalHop) {
+  Params p = defaults();
+  p.PMODE = "C";
+  p.SPMODES = "**XC**RE";
+  Engine e(p);
+  PassLog log;
+  runSingle(p, e, log);
+  EXPECT_EQ(log.passes, std::vector<int>{1});
+  EXPECT_EQ(e.w.PASS, 1);
+  EXPECT_EQ(e.w.NN, log.hops[0]);
+}
+
+TEST(SingleCalculation, DeclinedHopEndsAfterThePassOne) {
+  Params p = defaults();
+  p.PMODE = "C";
+  Engine e(p);
+  PassLog log;
+  log.oneMore = false;
+  runSingle(p, e, log);
+  EXPECT_EQ(log.passes, std::vector<int>{1});
+}
+
+// ---------------------------------------------------------------------------
+// Chart
+
+struct RowLog : ChartSink {
+  int stopAfter = 23;
+  bool ready = false;
+  std::vector<ChartRow> rows;
+  std::vector<int16> hours;  // HR the steps saw for each row
+  void pathReady(Engine& e) override {
+    ready = e.w.DIST > 0;
+    EXPECT_TRUE(rows.empty());
+  }
+  bool row(const ChartRow& r, Engine& e) override {
+    rows.push_back(r);
+    hours.push_back(e.w.HR);
+    EXPECT_EQ(e.w.MN, 0);
+    EXPECT_EQ(e.w.TD, float(r.hour));
+    return r.hour < stopAfter;
+  }
+};
+
+TEST(ChartScan, TwentyFourRowsFollowTheStopAndLufRules) {
+  Params p = defaults();
+  const Params before = p;
+  Engine e(p);
+  RowLog log;
+  runChart(p, e, log);
+  EXPECT_TRUE(log.ready);
+  ASSERT_EQ(log.rows.size(), 24u);
+  int open = 0;
+  for (int h = 0; h < 24; ++h) {
+    const ChartRow& r = log.rows[h];
+    SCOPED_TRACE(::testing::Message() << "hour " << h << " MUF " << r.MUF);
+    EXPECT_EQ(r.hour, h);
+    EXPECT_EQ(log.hours[h], h);
+    int last = 0;
+    while (last < 50 && !chartRowEnds(float(last + 1), r.MUF)) ++last;
+    ASSERT_EQ(int(r.cells.size()), last);
+    int16 luf = 0;
+    for (int k = 0; k < last; ++k) {
+      EXPECT_EQ(r.cells[k].mhz, k + 1);
+      if (luf == 0 && r.cells[k].ch != ' ' && r.cells[k].ch != '|') luf = int16(k + 1);
+    }
+    EXPECT_EQ(r.LUF, luf);
+    EXPECT_EQ(r.lufText, lufText(r.LUF, r.MUF));
+    if (r.LUF != 0) ++open;
+  }
+  EXPECT_GT(open, 0);  // London from Colorado in June is open at some hours
+  EXPECT_EQ(e.w.HR, p.HR);
+  EXPECT_EQ(e.w.MN, p.MN);
+  EXPECT_EQ(e.w.PASS, 1);
+  expectSameParams(p, before);
+}
+
+TEST(ChartScan, EndedAtTheHalfStillRestoresTheTime) {
+  Params p = defaults();
+  Engine e(p);
+  RowLog log;
+  log.stopAfter = 11;
+  runChart(p, e, log);
+  EXPECT_EQ(log.rows.size(), 12u);
+  EXPECT_EQ(e.w.HR, 14);
+  EXPECT_EQ(e.w.MN, 30);
+}
+
+// ---------------------------------------------------------------------------
+// Band openings
+
+struct EntryLog : BandSink {
+  int16 startRBW = 0, endRBW = 0;
+  std::vector<BandEntry> entries;
+  std::vector<float> RLAT, RLON;
+  void started(const Params& p) override { startRBW = p.RBW; }
+  void entry(const BandEntry& b, Engine& e) override {
+    entries.push_back(b);
+    RLAT.push_back(e.params().RLAT);
+    RLON.push_back(e.params().RLON);
+  }
+  void finished(const Params& p) override { endRBW = p.RBW; }
+};
+
+bool statusWellFormed(const BandEntry& b) {
+  if (b.status == "Good" || b.status == "Fair" || b.status == "Poor") return !b.closed;
+  if (b.status == "Closed") return b.closed;
+  return b.status.size() == 4 && b.status.back() == '%' && !b.closed;
+}
+
+TEST(BandOpenings, DefaultListResolvesAndBandwidthComesBack) {
+  Params p = defaults();
+  p.PMODE = "B";
+  p.EMCODE = "  (SSB)";
+  const Params before = p;
+  Engine e(p);
+  EntryLog log;
+  runBandOpenings(p, e, std::string(ORBA_BINARY_DIR) + "/ORBA.QTH", log);
+  EXPECT_EQ(log.startRBW, 2500);
+  EXPECT_EQ(log.endRBW, 2800);
+  ASSERT_EQ(log.entries.size(), 15u);
+  for (int r = 1; r <= 15; ++r) {
+    const BandEntry& b = log.entries[r - 1];
+    EXPECT_EQ(b.r, r);
+    EXPECT_TRUE(b.found) << b.wanted;
+    EXPECT_EQ(prefixKey(b.prefix), b.wanted);
+    EXPECT_TRUE(statusWellFormed(b)) << b.wanted << " \"" << b.status << "\"";
+  }
+  expectSameParams(p, before);
+}
+
+TEST(BandOpenings, UnknownPrefixAndSameLatitudeAsTheLocalSite) {
+  auto dir = testing::freshFolder(false);
+  const std::string qth = (dir / "ORBA.QTH").string();
+  std::ofstream(qth).close();
+  ASSERT_TRUE(qthWrite(qth, 1, QthRecord{"TST ", 40, 50, "Same latitude"}));
+  ASSERT_TRUE(qthWrite(qth, 2, QthRecord{"POL ", 90, 100, "Pole, same longitude"}));
+  ASSERT_TRUE(qthWrite(qth, 3, endMarker()));
+
+  Params p = defaults();  // local site 40 N 100 W
+  p.PMODE = "B";
+  p.EMCODE = "  (CW)";
+  for (int r = 1; r <= 15; ++r) p.REMLIST[r] = "ZZ";
+  p.REMLIST[2] = "TST";
+  p.REMLIST[3] = "POL";
+  const Params before = p;
+  Engine e(p);
+  EntryLog log;
+  runBandOpenings(p, e, qth, log);
+  ASSERT_EQ(log.entries.size(), 15u);
+  EXPECT_FALSE(log.entries[0].found);
+  EXPECT_EQ(log.entries[0].wanted, "ZZ");
+  EXPECT_TRUE(log.entries[1].found);
+  EXPECT_FLOAT_EQ(log.RLAT[1], 40.1f);
+  EXPECT_FLOAT_EQ(log.RLON[1], 50);
+  EXPECT_TRUE(log.entries[2].found);
+  EXPECT_FLOAT_EQ(log.RLAT[2], 89.9f);
+  EXPECT_FLOAT_EQ(log.RLON[2], 100.1f);
+  EXPECT_FALSE(log.entries[14].found);
+  EXPECT_EQ(log.startRBW, 250);
+  expectSameParams(p, before);
+}
+
+TEST(BandOpenings, PolarRecordMovedOntoTheLocalLatitudeGaveAPathThatWasNotANumber) {
+  auto dir = testing::freshFolder(false);
+  const std::string qth = (dir / "ORBA.QTH").string();
+  std::ofstream(qth).close();
+  ASSERT_TRUE(qthWrite(qth, 1, QthRecord{"CE9 ", -90, 0, "South Pole"}));
+  ASSERT_TRUE(qthWrite(qth, 2, endMarker()));
+
+  Params p = defaults();
+  p.LLAT = -89.9f;  // the step down from -90 lands on the local latitude
+  p.PMODE = "B";
+  p.EMCODE = "  (CW)";
+  for (int r = 1; r <= 15; ++r) p.REMLIST[r] = "CE9";
+  Engine e(p);
+  EntryLog log;
+  runBandOpenings(p, e, qth, log);
+  ASSERT_EQ(log.entries.size(), 15u);
+  EXPECT_FLOAT_EQ(log.RLAT[0], -89.8f);
+  EXPECT_TRUE(std::isfinite(e.w.DIST));
+  EXPECT_TRUE(std::isfinite(e.w.MUF));
+  EXPECT_TRUE(std::isfinite(e.w.LP));
+}
+
+TEST(BandOpenings, DamagedRecordWasTakenIntoThePathAndShownClosed) {
+  const std::string qth = testing::damagedLocationFile();
+  Params p = defaults();
+  p.PMODE = "B";
+  p.EMCODE = "  (CW)";
+  for (int r = 1; r <= 15; ++r) p.REMLIST[r] = r == 1 ? "W1" : "G";
+  Engine e(p);
+  EntryLog log;
+  runBandOpenings(p, e, qth, log);
+  ASSERT_EQ(log.entries.size(), 15u);
+  EXPECT_FALSE(log.entries[0].found);  // "Incorrect prefix", nothing computed
+  EXPECT_TRUE(log.entries[1].found);
+  EXPECT_TRUE(std::isfinite(e.w.DIST));
+}
+
+// A remote-list entry "...." was placed at the end marker's 0, 0 and rated.
+TEST(BandOpenings, SpecialRecordNamedInTheRemoteListWasComputedAsAPlace) {
+  auto dir = testing::freshFolder(false);
+  const std::string qth = (dir / "ORBA.QTH").string();
+  std::ofstream(qth).close();
+  ASSERT_TRUE(qthWrite(qth, 1, QthRecord{"G   ", 51.5f, 0.1f, "England"}));
+  ASSERT_TRUE(qthWrite(qth, 2, deletedRecord()));
+  ASSERT_TRUE(qthWrite(qth, 3, endMarker()));
+
+  Params p = defaults();
+  p.PMODE = "B";
+  p.EMCODE = "  (SSB)";
+  for (int r = 1; r <= 15; ++r) p.REMLIST[r] = "G";
+  p.REMLIST[1] = "....";
+  p.REMLIST[2] = "????";
+  Engine e(p);
+  EntryLog log;
+  runBandOpenings(p, e, qth, log);
+  ASSERT_EQ(log.entries.size(), 15u);
+  EXPECT_FALSE(log.entries[0].found);  // "Incorrect prefix"
+  EXPECT_FALSE(log.entries[1].found);
+  EXPECT_TRUE(log.entries[2].found);
+}
+
+}  // namespace
+}  // namespace orba

@@ -1,0 +1,567 @@
+// The single-calculation analysis display: three pages per pass.
+#include "tui/analysis_display.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/constants.h"
+#include "runners/runners.h"
+#include "screen/format.h"
+#include "settings/header.h"
+#include "tui/program.h"
+
+namespace orba {
+
+namespace {
+
+const char* const kNoiseNames[] = {"Atmospheric ", "Man-made ", "Galactic "};
+
+void waitForSpace(Screen& s) {
+  while (s.key() != ' ') {}
+}
+
+void prompt(Screen& s, const Params& p, const std::string& text) {
+  s.locate(25, 1);
+  s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
+  s.print(text);
+  s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
+}
+
+void continuePrompt(Screen& s, const Params& p) {
+  prompt(s, p, std::string(18, ' ') + "Press SPACE to continue" + ", use PrtScr to PRINT." + std::string(17, ' '));
+}
+
+}  // namespace
+
+SignalBars signalBars(float SS, float FF) {
+  double d = double(SS) - FF;
+  if (SS > FF) return {70, std::max<int>(CINT(70 - std::fabs(d)), 5)};
+  return {std::max<int>(CINT(70 - std::fabs(d)), 2), 70};
+}
+
+NoiseFill noiseFill(int16 PP) {
+  if (PP > 25) return {' ', kWhite};
+  if (PP < 1) return {219, kRed};
+  if (PP < 3) return {219, kLightRed};
+  if (PP < 9) return {177, kLightRed};
+  return {176, kLightRed};
+}
+
+NoiseOrder noiseOrder(float FC, float FA, float GA) {
+  int largest = 0;
+  if (FC >= GA && FC >= FA) largest = 0;
+  if (FA >= GA && FA >= FC) largest = 1;
+  if (GA >= FC && GA >= FA) largest = 2;
+  switch (largest) {
+    case 0: return FA >= GA ? NoiseOrder{0, 1, 2} : NoiseOrder{0, 2, 1};
+    case 1: return FC >= GA ? NoiseOrder{1, 0, 2} : NoiseOrder{1, 2, 0};
+    default: return FC >= FA ? NoiseOrder{2, 0, 1} : NoiseOrder{2, 1, 0};
+  }
+}
+
+// Page 1: the sites, the control points of both paths and the noise.
+void AnalysisPages::page1() {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
+  showHeader(s, p);
+  s.newline();
+
+  s.tab(8);
+  s.color(C[Role::Highlight], C[Role::Heading]);
+  s.print(" Site");
+  s.tab(25);
+  s.print("Name");
+  s.tab(47);
+  s.print("Latitude   Longitude   Az");
+  s.color(C[kLightMagenta]);
+  s.tab(73);
+  s.print("El ");
+  s.color(C[Role::Label], C[Role::Page]);
+  s.newline();
+  s.tab(44);
+  s.print("(Geog.) (Mag.)");
+  s.newline();
+
+  auto site = [&](const char* label, const std::string& name, double lat, double gml, double lon, double az) {
+    s.tab(9);
+    s.print(label);
+    s.tab(29 - int(name.size()) / 2);
+    s.color(C[Role::Highlight]);
+    s.print(name);
+    s.color(C[Role::Label]);
+    s.tab(44);
+    s.print(degText(lat));
+    s.tab(52);
+    s.print(degText(gml));
+    s.tab(61);
+    s.print(degText(lon));
+    s.tab(69);
+    s.print(degText(az));
+    s.newline();
+  };
+  auto point = [&](int k) {
+    s.tab(44);
+    s.print(degText(w.PTLATD[k]));
+    s.tab(52);
+    s.print(degText(w.PTGMLD[k]));
+    s.tab(61);
+    s.print(degText(w.PTLOND[k]));
+  };
+  auto control = [&](const char* label, const char* text, int k, float elevation) {
+    s.tab(9);
+    s.print(label);
+    s.tab(16);
+    s.print(text);
+    point(k);
+    s.tab(69);
+    s.color(C[kMagenta]);
+    s.print(radDegText(elevation));
+    s.color(C[Role::Label]);
+    s.newline();
+  };
+
+  site("Remote", p.RNAME, p.RLAT, w.RGML, p.RLON, w.RAZ);
+  control("CP1", "Control Pt #1,  Low Angle", 1, w.AE1);
+  control("CP3", "Control Pt #1, High Angle", 3, w.AE2);
+  s.tab(18);
+  s.print("..... Mid Point .....");
+  point(5);
+  s.tab(70);
+  s.color(s.fg(), C[kMagenta]);
+  s.print("  ");
+  if (w.EMODE == 1) {
+    s.color(C[Role::BarText]);
+    s.print("E  ");
+  } else {
+    s.color(C[Role::Highlight]);
+    s.print("F  ");
+  }
+  s.color(C[Role::Label], C[Role::Page]);
+  s.newline();
+  control("CP4", "Control Pt #2, High Angle", 4, w.AE2);
+  control("CP2", "Control Pt #2,  Low Angle", 2, w.AE1);
+  site("Local", p.LNAME, p.LLAT, w.LGML, p.LLON, w.LAZ);
+  s.newline();
+
+  frequencyRow();
+  s.color(C[Role::Value]);
+  s.tab(9);
+  s.print("Date");
+  s.tab(19);
+  s.color(C[Role::Label]);
+  s.print(p.DATETEXT);
+  s.color(C[Role::Value]);
+  s.tab(34);
+  s.print("10 cm Flux, SSN & A Index");
+  s.color(C[Role::Label]);
+  s.tab(60);
+  s.number(p.FLUX);
+  s.tab(66);
+  s.number(FNSSN(p.FLUX));
+  s.tab(72);
+  s.number(p.AINDEX);
+  s.newline();
+  if (e.chordalHop()) {
+    s.tab(24);
+    s.color(C[Role::Special], C[Role::Contrast]);
+    s.print(" Chordal hop path is being estimated. ");
+    s.color(C[Role::Label], C[Role::Page]);
+  } else {
+    s.color(C[Role::Value]);
+    s.tab(9);
+    s.print("Number of hops,  low angle path - ");
+    s.color(C[Role::Label]);
+    s.number(w.NN);
+    s.color(C[Role::Value]);
+    s.tab(54);
+    s.print("high angle path - ");
+    s.color(C[Role::Label]);
+    s.number(w.NN + 1);
+  }
+  s.color(C[Role::Label]);
+  s.newline();
+  s.newline();
+
+  s.tab(9);
+  s.print("Noise, atmospheric & galactic ");
+  s.tab(43);
+  s.number(r3(w.FC));
+  s.tab(51);
+  s.print("dBkTo");
+  s.tab(62);
+  s.number(r3(w.GA));
+  s.print("dBkTo");
+  s.newline();
+  s.tab(9);
+  s.print("Manmade noise ");
+  s.tab(43);
+  s.number(r3(w.FA));
+  s.tab(51);
+  s.print("dBkTo");
+  s.tab(62);
+  s.print(" (" + p.siteNoise() + ")");
+  s.newline();
+  s.tab(9);
+  s.print("Total noise power at 1Hz & BW ");
+  s.tab(43);
+  s.number(r3(10 * double(w.FZ) / LN10));
+  s.tab(51);
+  s.print("dBkTob");
+  s.tab(62);
+  s.number(r3(w.FF));
+  s.print("dBm");
+  s.newline();
+}
+
+// Frequency, time and distance: label colour CLR(0), values CLR(1).
+void AnalysisPages::frequencyRow() {
+  const auto& C = p.CLR;
+  s.color(C[Role::Value]);
+  s.tab(9);
+  s.print("Frequency");
+  s.tab(19);
+  s.color(C[Role::Label]);
+  s.number(e.w.FT);
+  s.color(C[Role::Value]);
+  s.print("MHz");
+  s.tab(34);
+  s.print("Time");
+  s.tab(40);
+  s.color(C[Role::Label]);
+  s.print(p.TIMETEXT);
+  s.color(C[Role::Value]);
+  s.print(" GMT");
+  s.tab(55);
+  s.print("Distance ");
+  s.color(C[Role::Label]);
+  s.number(std::floor(e.w.DIST));
+  s.color(C[Role::Value]);
+  s.print(" km");
+  s.newline();
+}
+
+// The pass's elevation and mode, as pages 2 and 3 head them.
+void AnalysisPages::elevationHeading(int PASS) { s.print(radDegText(PASS == 1 ? e.w.AE1 : e.w.AE2)); }
+
+// Page 2: signal against noise, the noise sources and the losses as bars.
+void AnalysisPages::page2(int PASS) {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
+  s.color(s.fg(), kBlack);  // the page's free area is black, whatever the table holds
+  showHeader(s, p);
+  s.newline();
+  s.newline();
+
+  s.color(C[kBrightWhite], C[kBlack]);
+  s.tab(6);
+  s.print("SIGNALS ");
+  s.color(C[kLightCyan]);
+  elevationHeading(PASS);
+  s.print(" Elev, ");
+  if (w.EMODE == 1) {
+    s.color(C[kBrightWhite]);
+    s.print("  E");
+  } else
+    s.print("  F");
+  s.newline();
+
+  SignalBars bars = signalBars(w.SS, w.FF);
+  s.tab(5);
+  s.color(s.fg(), C[kCyan]);
+  s.print(std::string(std::size_t(bars.ks), ' '));
+  s.color(s.fg(), C[kRed]);
+  s.print(std::string(std::size_t(70 - bars.ks), ' '));
+  s.newline();
+  s.color(C[kLightCyan], C[kBlack]);
+  s.newline();
+  s.tab(std::max<int>(CINT(bars.ks / 2.0), 6));
+  s.print("Signal Strength ");
+  if (w.SS <= w.FF) {
+    s.color(C[kLightRed]);
+    s.tab(std::min<int>(CINT(bars.ks + (70 - bars.ks) / 2.0 - 1), 59));
+    s.print(" Noise > Signal");
+  }
+  s.newline();
+
+  s.color(C[kBrightWhite], C[kBlack]);
+  s.tab(6);
+  s.print("NOISE");
+  s.newline();
+  const int kn = bars.kn;
+  const int c = CINT(kn / 70.0) + 1;
+  const int a = CINT(2 * kn / 70.0) + 1;
+  const int b = kn - a - c;
+  auto blanks = [&](int n, int bg) {
+    s.color(s.fg(), bg);
+    if (n > 0) s.print(std::string(std::size_t(n), ' '));
+  };
+  s.tab(5);
+  s.color(C[kLightCyan]);
+  blanks(c, C[kBlue]);
+  blanks(b, C[kGreen]);
+  blanks(a, C[kMagenta]);
+  NoiseFill fill = noiseFill(w.PP);
+  s.color(C[fill.colour], C[Role::Page]);
+  for (int i = 0; i < 70 - kn; ++i) s.putChar(fill.ch);
+  s.newline();
+  s.color(s.fg(), C[kBlack]);
+  s.newline();
+
+  NoiseOrder order = noiseOrder(w.FC, w.FA, w.GA);
+  const std::string second = kNoiseNames[order.second];
+  s.tab(6);
+  s.color(C[kLightBlue]);
+  s.print(kNoiseNames[order.third]);
+  s.tab(CINT(std::max(b, 14) / 2.0));
+  s.color(C[kLightGreen]);
+  s.print(kNoiseNames[order.largest]);
+  s.tab(std::max(kn - int(second.size()) + 5, 8));
+  s.color(C[kLightMagenta]);
+  s.print(second);
+  if (w.SS > w.FF) {
+    s.color(w.PP < 1 || w.EBLOCK == 1 ? kBrightWhite + kBlink : kBrightWhite);
+    s.tab(std::min<int>(CINT(kn + (70 - kn) / 2.0 - 1), 59));
+    s.print(" Signal > Noise");
+  }
+  s.newline();
+  s.newline();
+
+  s.color(C[kBrightWhite]);
+  s.tab(6);
+  s.print("LOSSES");
+  s.newline();
+  const double loss[5] = {w.LDIST, w.LABS, w.LREF, w.LOMUF, w.AUR[PASS]};
+  const double W = loss[0] + loss[1] + loss[2] + loss[3] + loss[4];
+  int seg[5] = {};
+  for (int i = 0; i < 5; ++i) seg[i] = W > 0 ? std::max<int>(CINT(70 * loss[i] / W), 0) : 0;
+  s.tab(5);
+  s.color(C[kLightCyan]);
+  for (int i = 0; i < 5; ++i) blanks(seg[i], C[1 + i]);
+  s.newline();
+  s.color(s.fg(), C[kBlack]);
+  s.newline();
+  const double s1 = seg[0], s2 = seg[1], s3 = seg[2], s4 = seg[3], s5 = seg[4];
+  s.tab(std::max<int>(CINT(s1 / 2 - 1), 6));
+  s.color(C[kLightBlue]);
+  s.print("Distance ");
+  s.tab(std::clamp<int>(CINT(s1 + s2 / 2), 7, 64));
+  s.color(C[kLightGreen]);
+  s.print(" Absorption ");
+  s.tab(std::min<int>(CINT(s1 + s2 + s3 / 2), 64));
+  s.color(C[kLightCyan]);
+  s.print(" Reflection ");
+  s.tab(std::min<int>(CINT(2 + s1 + s2 + s3 + s4 / 2), 65));
+  s.color(C[kLightRed]);
+  s.print(" Over-MUF ");
+  s.tab(std::min<int>(CINT(s1 + s2 + s3 + s4 + s5 / 2 + 3), 67));
+  s.color(C[kLightMagenta]);
+  s.print(" Auroral");
+  s.newline();
+}
+
+// Page 3: the path parameters of the pass.
+void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbol& symbol) {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
+  showHeader(s, p);
+  s.newline();
+
+  s.tab(15);
+  s.color(C[Role::Highlight], C[Role::Heading]);
+  s.print(" Path Parameters for ");
+  elevationHeading(PASS);
+  if (w.EMODE == 1) {
+    s.color(C[Role::BarText]);
+    s.print("  E");
+  } else
+    s.print("  F");
+  s.color(C[Role::Highlight]);
+  s.print(" Ray Elevation Angle ");
+  s.color(C[Role::Label], C[Role::Page]);
+  s.newline();
+  s.newline();
+  frequencyRow();
+  s.newline();
+
+  s.color(C[Role::Label]);
+  auto label = [&](const char* text) {
+    s.tab(9);
+    s.print(text);
+  };
+  auto at = [&](int col, double v, const char* unit) {
+    s.tab(col);
+    s.number(r3(v));
+    s.print(unit);
+  };
+
+  float M;
+  if (w.EMODE == 1) {
+    M = PASS == 1 ? w.EMUF1 : w.EMUF2;
+    label("Max. usable freq. (E) & min. foE");
+    at(43, M, "MHz ");
+    at(62, w.foE, "MHz");
+  } else {
+    M = PASS == 1 ? w.MUF1 : w.MUF2;
+    label("Max. usable freq. (F) & min. foF2");
+    at(43, M, "MHz ");
+    at(62, w.FOF[PASS], "MHz");
+  }
+  s.newline();
+  const double X = w.XFP[PASS];
+  label("MUF upper, lower bounds (90%,10%)");
+  at(43, M / (0.87 - X / 1800), "MHz ");
+  at(62, M / (X / 1800 + 1.13), "MHz");
+  s.newline();
+  if (e.chordalHop()) {
+    label("Approx. slant distance");
+    at(43, w.SLANT, "km");
+  } else {
+    label("Slant distance & dist. per hop");
+    at(43, w.SLANT, "km");
+    at(62, double(w.DIST) / w.NN, "km");
+  }
+  s.newline();
+
+  const int cutoffColour = w.FT >= w.FECO ? C[Role::Label] : C[Role::Warning];
+  label("F2 layer height");
+  s.color(cutoffColour);
+  s.print(" & E layer cutoff");
+  s.color(C[Role::Label]);
+  at(43, w.HM[PASS], "km");
+  s.tab(62);
+  s.color(cutoffColour);
+  if (w.FECO > 0.01f) s.print(freeNumberText(r3(w.FECO)) + " MHz");
+  s.color(C[Role::Label]);
+  s.newline();
+  label("Hop maximum and F-layer skip");
+  at(43, w.HOPMAX, "km");
+  s.tab(62);
+  s.print(skipText);
+  s.newline();
+  label("Absorption index & noise power");
+  s.tab(43);
+  s.number(r3(w.AIM));
+  at(62, w.FF, "dBm");
+  s.newline();
+  label("Distance & absorption losses");
+  at(43, w.LDIST, "dB");
+  at(62, w.LABS, "dB");
+  s.newline();
+  label("Auroral & over-MUF losses");
+  at(43, w.AUR[PASS], "dB");
+  at(62, w.LOMUF, "dB");
+  s.newline();
+  const int ppColour = w.PP != 0 ? C[Role::Label] : C[Role::Warning];
+  label("Reflection loss");
+  s.color(ppColour);
+  s.print(" & circuit prob.");
+  s.color(C[Role::Label]);
+  at(43, w.LREF, "dB");
+  s.tab(62);
+  s.color(ppColour);
+  s.number(w.PP);
+  s.print("%");
+  s.color(C[Role::Label]);
+  s.newline();
+  label("Upper and lower error margins");
+  at(43, w.LP / 15.0 + 0.5 * w.LFOC, "dB");
+  s.tab(62);
+  s.number(-r3(w.LP / 30.0 + 0.5 * w.LFOC));
+  s.print("dB");
+  s.newline();
+  label("Antenna gains, xmit & recv.");
+  at(43, w.AGR, "dB");
+  at(62, w.AGL, "dB");
+  s.newline();
+
+  auto value = [&](int col, double v, const std::string& unit) {
+    s.tab(col);
+    s.color(C[Role::Label]);
+    s.number(r3(v));
+    s.color(C[Role::Value]);
+    s.print(unit);
+  };
+  s.color(C[Role::Value]);
+  label("Transmitted power & recvd signal");
+  value(43, e.LPWR(), "dBm");
+  value(62, w.SS, "dBm");
+  s.newline();
+  label("Signal strength");
+  s.tab(44);
+  std::string unit = "dBuV/m";
+  s.color(C[Role::Label]);
+  if (w.SS > -73) {
+    s.print("S9 +");
+    s.number(CINT(w.SS + 73.0));
+    s.print("dB");
+  } else {
+    int n = CINT((w.SS + 127.0) / 6);
+    if (n < 0) {
+      s.color(C[Role::Warning]);
+      s.print("Below S0");
+      unit = "dBuv/m";
+    } else {
+      s.print("S" + std::to_string(n));
+    }
+  }
+  value(62, w.FS, unit);
+  s.newline();
+  label("Signal-to-noise symbol and ratio");
+  s.tab(44);
+  s.color(w.PP == 0 ? C[Role::Warning] : C[Role::Label]);
+  s.putChar(std::uint8_t(symbol.DX));
+  value(62, w.SN, "dB");
+  s.newline();
+  s.color(C[Role::Label]);
+}
+
+PassSymbol settleAnalysisPass(Engine& e, int PASS) {
+  Work& w = e.w;
+  if (w.FT < w.FECO && w.EMODE == 0) w.PP = 0;  // the E layer screens the F path
+  return settlePass(e, PASS);
+}
+
+namespace {
+
+class AnalysisScreen : public CalcSink {
+ public:
+  AnalysisScreen(Screen& s, const Params& p) : s_(s), p_(p) {}
+
+  void prepared(Engine&, const std::string& skipText) override { skipText_ = skipText; }
+
+  bool pass(int PASS, Engine& e) override {
+    AnalysisPages pages(s_, p_, e);
+    if (PASS == 1) {
+      pages.page1();
+      continuePrompt(s_, p_);
+      waitForSpace(s_);
+    }
+    pages.page2(PASS);
+    prompt(s_, p_, std::string(29, ' ') + "Press SPACE to continue" + std::string(28, ' '));
+    waitForSpace(s_);
+    pages.page3(PASS, skipText_, settleAnalysisPass(e, PASS));
+    if (PASS != 1 || e.chordalHop()) return false;
+    prompt(
+        s_, p_,
+        std::string(9, ' ') + " Press SPACE to repeat with one more hop, use PrtScr to PRINT." + std::string(9, ' '));
+    waitForSpace(s_);
+    return true;
+  }
+
+ private:
+  Screen& s_;
+  const Params& p_;
+  std::string skipText_;
+};
+
+}  // namespace
+
+void Orba36::analysisDisplay() {
+  prepareEngine(engine);
+  AnalysisScreen analysis(s, p);
+  runSingle(p, engine, analysis);
+  continuePrompt(s, p);
+  waitForSpace(s);
+}
+
+}  // namespace orba

@@ -1,0 +1,62 @@
+// The pages of the single-calculation analysis, drawn from the working values
+// an engine holds, and the arithmetic of the signal and noise bars.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/engine.h"
+#include "report/analysis_numbers.h"
+#include "runners/runners.h"
+#include "screen/screen.h"
+#include "settings/params.h"
+
+namespace orba {
+
+// Bar lengths of page 2, in columns of a 70-column bar: the larger of signal
+// and noise fills the bar, the other is shorter by their difference in dB.
+struct SignalBars {
+  int ks = 0;  // signal
+  int kn = 0;  // noise
+};
+SignalBars signalBars(float SS, float FF);
+
+// What fills the noise bar's remainder (70 - kn columns): blanks when the
+// path is likely (PP > 25), else a shade that darkens as PP falls.
+struct NoiseFill {
+  std::uint8_t ch = ' ';
+  Colour colour = kWhite;  // a logical colour, drawn through CLR
+};
+NoiseFill noiseFill(int16 PP);
+
+// The three noise sources, largest first.
+struct NoiseOrder {
+  int largest, second, third;  // 0 atmospheric (FC), 1 man-made (FA), 2 galactic (GA)
+};
+NoiseOrder noiseOrder(float FC, float FA, float GA);
+
+// The state change of the analysis's last page, before it is drawn: PP goes
+// to 0 when the E layer screens the F path, then SN, SS and FS take the pass's
+// values (settlePass); returns the pass's symbol.
+PassSymbol settleAnalysisPass(Engine& e, int PASS);
+
+class AnalysisPages {
+ public:
+  AnalysisPages(Screen& screen, const Params& params, const Engine& engine) : s(screen), p(params), e(engine) {}
+
+  void page1();
+  void page2(int PASS);
+  // skipText: as the single-calculation runner made it; symbol: the pass as
+  // settleAnalysisPass settled it, before the page is drawn.
+  void page3(int PASS, const std::string& skipText, const PassSymbol& symbol);
+
+ private:
+  void frequencyRow();
+  void elevationHeading(int PASS);
+
+  Screen& s;
+  const Params& p;
+  const Engine& e;
+};
+
+}  // namespace orba
