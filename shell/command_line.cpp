@@ -146,6 +146,8 @@ void requireLocations(FilePlaces& places) {
     if (const QthResult read = qthRead(places.qth(), 1, first); !read) throw FileError{unreadableLocations(read)};
     return;
   }
+  // There, but no file to read (a folder, a device, refused): said with the reason.
+  if (r.error != kFileNotFound) throw FileError{unreadableLocations(r)};
   if (places.qthFromFolderOnly())
     throw FileError{"the location file ORBA.QTH is missing from the current folder or empty"};
   throw FileError{"the location file ORBA.QTH is missing or empty; looked in " + places.qthLookedInText()};
