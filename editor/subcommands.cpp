@@ -3,10 +3,9 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <iostream>

@@ -32,7 +32,8 @@ std::string baseOf(const std::string& path) {
 FileStatus failed(int code, const std::string& path) { return FileStatus{code, path + ": " + fileErrorText(code)}; }
 
 FileStatus tooLarge(const std::string& path, std::size_t limit) {
-  return FileStatus{kFileTooLarge, path + ": larger than " + std::to_string(limit) + " bytes, more than a file of its kind holds"};
+  return FileStatus{kFileTooLarge,
+                    path + ": larger than " + std::to_string(limit) + " bytes, more than a file of its kind holds"};
 }
 
 // The temporaries of a target are named ".NAME.XXXXXX.tmp" beside it; under
@@ -52,8 +53,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& base) 
   const int dfd = ::dirfd(d);
   while (const dirent* e = ::readdir(d)) {
     struct stat st {};
-    if (temporaryOf(e->d_name, base) && ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode))
+    if (temporaryOf(e->d_name, base) && ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
       ::unlinkat(dfd, e->d_name, 0);
   }
   ::closedir(d);
@@ -63,8 +63,8 @@ void removeStaleTemporaries(const std::string& folder, const std::string& base) 
 int createTemporary(const std::string& target, mode_t mode, std::string& name) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   const std::string folder = folderOf(target);
-  const std::string start = (folder == "." && target.find('/') == std::string::npos ? "" : folder + "/") + "." +
-                            baseOf(target) + ".";
+  const std::string start =
+      (folder == "." && target.find('/') == std::string::npos ? "" : folder + "/") + "." + baseOf(target) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     unsigned char random[6] = {};
     if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) {

@@ -84,7 +84,8 @@ QthResult qthRead(const std::string& path, int n, QthRecord& out) {
   QthResult r;
   unsigned char buf[kQthRecordSize];
   errno = 0;
-  if (n < 1 || n > kQthMaxRecords || ::pread(fd, buf, sizeof buf, off_t(n - 1) * kQthRecordSize) != ssize_t(sizeof buf)) {
+  if (n < 1 || n > kQthMaxRecords ||
+      ::pread(fd, buf, sizeof buf, off_t(n - 1) * kQthRecordSize) != ssize_t(sizeof buf)) {
     r.error = kInputPastEnd;
     r.systemError = errno;
   } else {

@@ -291,9 +291,8 @@ SettingsResult readSettingsFile(Params& p, const std::string& path) {
   if (!read && !partial) {
     const int err = read.systemError;
     if (err != ENOENT)
-      r = SettingsResult{err == EISDIR || err == kNotRegularFile || err == kFileTooLarge ? kPathAccessError
-                                                                                          : errorCode(err),
-                         err};
+      r = SettingsResult{
+          err == EISDIR || err == kNotRegularFile || err == kFileTooLarge ? kPathAccessError : errorCode(err), err};
   } else {
     applyDefaults(p);
     readSettingsItems(text, p);

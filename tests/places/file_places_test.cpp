@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -253,7 +252,6 @@ TEST(TakeFileOptions, TakesBothNamesAnywhereBeforeALoneDoubleDash) {
     EXPECT_EQ(error, c.error);
   }
 }
-
 
 // Without HOME (or with a relative one) the home came from nowhere: the
 // password database's home is the user's.

@@ -11,8 +11,8 @@
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
 #include "support/folders.h"
-#include "tests/locations/file_size_limit.h"
 #include "support/golden.h"
+#include "tests/locations/file_size_limit.h"
 
 namespace orba {
 namespace {
