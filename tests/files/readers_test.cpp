@@ -156,5 +156,59 @@ TEST(Readers, ASettingsFileThatIsNoFileIsNamedAndTheDefaultsUsed) {
   }
 }
 
+// Output that cannot be written: to /dev/full every command exited 0 without
+// a word, and so with standard output closed.
+TEST(StandardOutput, AFailedWriteIsOneLineOnStandardErrorAndStatusOne) {
+  const fs::path dir = testing::freshFolder();
+  const fs::path errors = dir / "stderr";
+  const std::vector<std::vector<std::string>> commands = {
+      {"orba36", "chart"},
+      {"orba36", "calc"},
+      {"orba36", "bands"},
+      {"orba36", "dx", "--bands", "20"},
+      {"orba36", "map", "--grid", "10"},
+      {"orba36", "map", "--grid", "10", "--csv"},
+      {"orba36", "map", "--grid", "10", "--json"},
+      {"orba36", "--help"},
+      {"orba36", "chart", "--help"},
+      {"orba36", "--version"},
+      {"orbaqth", "list"},
+      {"orbaqth", "list", "--json"},
+      {"orbaqth", "find", "G"},
+      {"orbaqth", "--help"},
+  };
+  for (const bool closed : {false, true})
+    for (const auto& command : commands) {
+      const int status = inChild([&] {
+        if (::chdir(dir.c_str()) != 0) return 98;
+        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+        if (closed) {
+          ::close(1);
+        } else {
+          const int full = ::open("/dev/full", O_WRONLY);
+          ::dup2(full, 1);
+          ::close(full);
+        }
+        const std::string bin = std::string(ORBA_BINARY_DIR) + "/" + command[0];
+        std::vector<std::string> all = command;
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(bin.c_str(), argv.data());
+        return 97;
+      });
+      std::ifstream in(errors);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string shown;
+      for (const auto& a : command) shown += a + " ";
+      EXPECT_EQ(status, 1) << shown << (closed ? "(closed)" : "> /dev/full") << ": " << text;
+      EXPECT_EQ(text, command[0] + ": error writing standard output: " +
+                          (closed ? "Bad file descriptor" : "No space left on device") + "\n")
+          << shown;
+    }
+}
+
 }  // namespace
 }  // namespace orba
