@@ -119,9 +119,11 @@ std::string followLinks(const std::string& path) {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
     if (n <= 0 || std::size_t(n) >= sizeof buf) return at;
-    std::string next(buf, std::size_t(n));
-    if (next[0] != '/' && at.find('/') != std::string::npos) next = folderOf(at) + "/" + next;
-    at = next;
+    const std::string_view link(buf, std::size_t(n));
+    std::string next;
+    if (link[0] != '/' && at.find('/') != std::string::npos) next = folderOf(at) + "/";
+    next += link;
+    at = std::move(next);
   }
   return at;  // a loop of links: opening it says so
 }
