@@ -4,11 +4,13 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cliwords/usage_words.h"
 #include "places/file_places.h"
 #include "screen/terminal_backend.h"
 #include "tui/program.h"
 
 int main(int argc, char** argv) {
+  orba::holdClosedStandardStreams();
   orba::PlaceInputs inputs = orba::PlaceInputs::fromEnvironment();
   std::string error;
   const auto args = orba::takeFileOptions({argv + 1, argv + argc}, inputs, error);
@@ -17,7 +19,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   orba::FilePlaces places(std::move(inputs));
-  if (!args.empty()) return orba::commandLine(args, places);
+  if (!args.empty()) return orba::endStandardOutput("orba36", orba::commandLine(args, places));
 
   auto terminal = orba::TerminalBackend::open(error);
   if (!terminal) {
@@ -39,5 +41,5 @@ int main(int argc, char** argv) {
   std::fputs(farewell.c_str(), stdout);
   std::fflush(stdout);
   std::fputs(failure.c_str(), stderr);
-  return status;
+  return orba::endStandardOutput("orba36", status);
 }

@@ -100,8 +100,8 @@ int threadsOption(const std::string& text) {
 // as none.
 void loadDefaults(Params& p, const std::string& path, std::ostream& err) {
   std::error_code ec;
-  if (!readSettingsFile(p, path) && std::filesystem::exists(path, ec))
-    err << "orba36: " << settingsFileName() << " cannot be read; using the built-in defaults\n";
+  if (const SettingsResult r = readSettingsFile(p, path); !r && std::filesystem::exists(path, ec))
+    err << "orba36: " << settingsFailureText(r, path, "read") << "; using the built-in defaults\n";
   p.ZONE = p.ZONESAVED;
   p.HARDCOPY = HardCopy::Off;
   // The listing variants have no listing here; their units are S-units.
@@ -131,9 +131,10 @@ void setCoordinates(const std::string& option, const std::string& text, float& l
 
 // A read of the location file that failed, with the system's reason when the
 // failing call gave one.
-std::string unreadableLocations(const QthResult& r) {
+std::string unreadableLocations(const QthResult& r, const std::string& path) {
   const std::string reason = r.systemText();
-  return "the location file ORBA.QTH cannot be read" + (reason.empty() ? "" : ": " + reason);
+  // By its path: "ORBA.QTH" in the current folder, else where it was found or named.
+  return "the location file " + path + " cannot be read" + (reason.empty() ? "" : ": " + reason);
 }
 
 void requireLocations(FilePlaces& places) {
@@ -143,9 +144,12 @@ void requireLocations(FilePlaces& places) {
     // Its size is not enough: a folder named as the file has one, and every
     // prefix would then be an incorrect one.
     QthRecord first;
-    if (const QthResult read = qthRead(places.qth(), 1, first); !read) throw FileError{unreadableLocations(read)};
+    if (const QthResult read = qthRead(places.qth(), 1, first); !read)
+      throw FileError{unreadableLocations(read, places.qth())};
     return;
   }
+  // There, but no file to read (a folder, a device, refused): said with the reason.
+  if (r.error != kFileNotFound) throw FileError{unreadableLocations(r, places.qth())};
   if (places.qthFromFolderOnly())
     throw FileError{"the location file ORBA.QTH is missing from the current folder or empty"};
   throw FileError{"the location file ORBA.QTH is missing or empty; looked in " + places.qthLookedInText()};
@@ -160,7 +164,7 @@ Location locationByPrefix(const std::string& option, const std::string& text, Fi
   if (!plain) refuse(option, text, "a prefix of 1 to 4 letters and digits");
   requireLocations(places);
   QthSearch found = qthLocate(places.qth(), prefix);
-  if (!found.result) throw FileError{unreadableLocations(found.result)};
+  if (!found.result) throw FileError{unreadableLocations(found.result, places.qth())};
   if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
   Location where = recordLocation(found.record, prefix);
   if (where.hasPoint && !placeOnEarth(found.record))
@@ -184,7 +188,7 @@ Location locationByCall(const std::string& option, const std::string& text, File
   if (!resolveCall(table, text, call, error)) throw UsageError{"--" + option + ": " + error};
   requireLocations(places);
   QthSearch found = locateCall(call, qth);
-  if (!found.result) throw FileError{unreadableLocations(found.result)};
+  if (!found.result) throw FileError{unreadableLocations(found.result, places.qth())};
   if (!found.matched)
     throw FileError{call.call + " belongs to " + call.entity + ", which the location file ORBA.QTH does not hold"};
   if (!placeOnEarth(found.record))

@@ -1,7 +1,14 @@
 // Command-line mistakes in our words.
 #include "cliwords/usage_words.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <map>
 
 namespace orba {
@@ -129,6 +136,38 @@ std::string parseErrorText(const CLI::App& app, const CLI::ParseError& e) {
            app.get_name() + " --help)";
   }
   return what + " (see " + app.get_name() + " --help)";
+}
+
+}  // namespace orba
+
+namespace orba {
+
+void holdClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      const int held = ::open("/dev/null", O_RDONLY);
+      if (held >= 0 && held != fd) {
+        ::dup2(held, fd);
+        ::close(held);
+      }
+    }
+}
+
+int endStandardOutput(const char* program, int status) {
+  std::cout.flush();
+  errno = 0;
+  const bool failed = !std::cout || std::ferror(stdout) != 0 || std::fflush(stdout) != 0;
+  int reason = errno;
+  // The failed write's errno is long gone; an empty write asks the stream
+  // again without adding to it (a full device, a closed stream say why).
+  if (failed && (reason == 0 || reason == EBADF) && ::write(STDOUT_FILENO, "", 0) < 0) reason = errno;
+  // Closing finds what the flush could not (a write-back that fails late).
+  const bool closeFailed = std::fclose(stdout) != 0;
+  if (!failed && closeFailed) reason = errno;
+  if (!failed && !closeFailed) return status;
+  std::fprintf(stderr, "%s: error writing standard output: %s\n", program,
+               reason != 0 ? std::strerror(reason) : "a write failed");
+  return status == 0 ? 1 : status;
 }
 
 }  // namespace orba

@@ -20,3 +20,18 @@ std::string argumentMistake(const CLI::App& app, const std::vector<std::string>&
 std::string parseErrorText(const CLI::App& app, const CLI::ParseError& e);
 
 }  // namespace orba
+
+namespace orba {
+
+// Standard streams that are closed when the program starts are held by
+// /dev/null opened for reading: no file the program opens takes their
+// number (a location file written to as if it were the output), and a write
+// to them still fails, as to a closed stream.
+void holdClosedStandardStreams();
+
+// The end of a run: standard output flushed and closed. When any write to
+// it failed (a full disk, /dev/full, a closed stream), one line on standard
+// error and status 1; else status.
+int endStandardOutput(const char* program, int status);
+
+}  // namespace orba

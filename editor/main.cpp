@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cliwords/usage_words.h"
 #include "editor/editor.h"
 #include "editor/subcommands.h"
 #include "places/file_places.h"
@@ -36,6 +37,7 @@ int runEditor(orba::FilePlaces& places) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  orba::holdClosedStandardStreams();
   orba::PlaceInputs inputs = orba::PlaceInputs::fromEnvironment();
   std::string error;
   auto args = orba::takeFileOptions({argv + 1, argv + argc}, inputs, error);
@@ -45,5 +47,5 @@ int main(int argc, char** argv) {
   }
   orba::FilePlaces places(std::move(inputs));
   const int status = orba::runQthCommand(args, std::cout, std::cerr, places);
-  return status == orba::kRunEditor ? runEditor(places) : status;
+  return orba::endStandardOutput("orbaqth", status == orba::kRunEditor ? runEditor(places) : status);
 }

@@ -5,14 +5,15 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cliwords/usage_words.h"
+#include "files/file_io.h"
 #include "locations/callsign.h"
 #include "locations/cty_import.h"
 #include "locations/qth_file.h"
@@ -90,12 +91,12 @@ std::string recordName(const std::string& text) {
 
 // The whole file, record by record.
 std::vector<QthRecord> readAll(const std::string& path, const std::string& missing) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileProblem{missing};
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string b = bytes.str();
-  if (in.bad()) throw FileProblem{path + " cannot be read"};
+  std::string b;
+  if (const FileStatus read = readFile(path, kQthFileLimit, b); !read) {
+    const int e = read.systemError;
+    if (e == ENOENT || e == EACCES || e == EPERM || e == ENOTDIR || e == ELOOP) throw FileProblem{missing};
+    throw FileProblem{read.message};
+  }
   if (b.size() % kQthRecordSize != 0)
     throw FileProblem{path + " is damaged: its length is not a whole number of 36-byte records"};
   std::vector<QthRecord> all;
@@ -112,8 +113,8 @@ void writeAll(const std::string& path, const std::vector<QthRecord>& all) {
     encodeRecord(r, buf);
     bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
   }
-  std::string error;
-  if (!replaceFile(path, bytes, error)) throw FileProblem{error + "; the file is unchanged"};
+  if (const FileStatus written = writeFile(path, bytes); !written)
+    throw FileProblem{written.message + "; the file is unchanged"};
 }
 
 bool special(const QthRecord& r) {
@@ -167,12 +168,17 @@ std::string recordLine(const QthRecord& r) {
   return buf;
 }
 
+// A list to import: a country list or a location list, some hundred kB.
+constexpr std::size_t kImportLimit = 16u << 20;
+
 std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileProblem{"cannot read " + path};
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  if (const FileStatus read = readFile(path, kImportLimit, text); !read) {
+    const int e = read.systemError;
+    if (e == kNotRegularFile || e == kFileTooLarge || e == EISDIR) throw FileProblem{read.message};
+    throw FileProblem{"cannot read " + path};
+  }
+  return text;
 }
 
 void importList(const std::string& source, const std::string& target, bool force) {
@@ -195,7 +201,8 @@ void importCalls(const std::string& source, const std::string& list, const std::
   if (!force && ::stat(target.c_str(), &st) == 0)
     throw FileProblem{target + " already exists (use --force to replace it)"};
   makeParentFolders(target);
-  if (!replaceFile(target, callTableText(makeCallTable(imported, records)), error)) throw FileProblem{error};
+  if (const FileStatus written = writeFile(target, callTableText(makeCallTable(imported, records))); !written)
+    throw FileProblem{written.message};
 }
 
 }  // namespace
@@ -300,6 +307,7 @@ int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::
       const std::string p = newPrefix(prefix);
       const QthRecord r = stored(p, degrees("latitude", latText, kLatitudeRule),
                                  degrees("longitude", lonText, kLongitudeRule), recordName(name));
+      const FileLock lock(path);  // from the read to the rename: no other writer's change is lost
       std::vector<QthRecord> all = readAll(path, missing);
       if (find(all, p) >= 0) throw InputError{p + " is already in " + path + "; correct it with orbaqth set"};
       auto deleted = std::find_if(all.begin(), all.end(),
@@ -323,6 +331,7 @@ int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::
       if (*setLat) lat = degrees("latitude", latText, kLatitudeRule);
       if (*setLon) lon = degrees("longitude", lonText, kLongitudeRule);
       if (*setName) recordName(name);
+      const FileLock lock(path);
       std::vector<QthRecord> all = readAll(path, missing);
       QthRecord& r = all[std::size_t(existing(all, p, path))];
       if (*setLat) r.lat = lat;
@@ -339,6 +348,7 @@ int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::
         throw InputError{
             "Q is the record orba36 places typed coordinates by and is not deleted; orbaqth set Q "
             "--name NAME renames it"};
+      const FileLock lock(path);
       std::vector<QthRecord> all = readAll(path, missing);
       all[std::size_t(existing(all, p, path))] = deletedRecord();
       writeAll(path, all);

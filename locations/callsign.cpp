@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <set>
 #include <sstream>
 #include <string_view>
 
+#include "files/file_io.h"
 #include "locations/qth_list.h"
 
 namespace orba {
@@ -199,21 +200,21 @@ bool parseCallTable(const std::string& text, CallTable& t, std::string& error) {
   return true;
 }
 
+// The delivered table is some 300 kB; a table of every call ever listed would
+// not reach this.
+constexpr std::size_t kCallTableLimit = 8u << 20;
+
 bool loadCallTable(const std::string& path, CallTable& t, std::string& error, bool* missing) {
   if (missing) *missing = false;
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    if (missing) *missing = true;
-    error = path + " cannot be opened";
+  std::string text;
+  if (const FileStatus read = readFile(path, kCallTableLimit, text); !read) {
+    const int e = read.systemError;
+    const bool refused = e == kNotRegularFile || e == kFileTooLarge || e == EISDIR;
+    if (missing && !refused) *missing = true;
+    error = refused ? read.message : path + " cannot be opened";
     return false;
   }
-  std::ostringstream text;
-  text << f.rdbuf();
-  if (f.bad()) {
-    error = path + " cannot be read";
-    return false;
-  }
-  if (!parseCallTable(text.str(), t, error)) {
+  if (!parseCallTable(text, t, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -2,7 +2,6 @@
 #include "locations/prefix_lookup.h"
 
 #include <cmath>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -36,9 +35,10 @@ void timedMessage(Screen& s, int col, int c, std::string_view text, double secon
 // closes it before it draws a page.
 std::vector<QthRecord> readAll(const std::string& path) {
   std::vector<QthRecord> records;
-  std::ifstream in(path, std::ios::binary);
-  unsigned char buf[kQthRecordSize];
-  while (in.read(reinterpret_cast<char*>(buf), sizeof buf)) records.push_back(decodeRecord(buf));
+  std::string bytes;
+  qthReadBytes(path, bytes);
+  for (std::size_t at = 0; at + kQthRecordSize <= bytes.size(); at += kQthRecordSize)
+    records.push_back(decodeRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at)));
   return records;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/file_io.h"
 #include "settings/param_rules.h"
 
 namespace orba {
@@ -56,7 +57,21 @@ QthResult openFailure(int err) {
 }
 }  // namespace
 
-std::string QthResult::systemText() const { return systemError != 0 ? std::strerror(systemError) : ""; }
+std::string QthResult::systemText() const { return systemError != 0 ? fileErrorText(systemError) : ""; }
+
+namespace {
+// The code for a file that cannot be read: missing or refused as an open is,
+// anything else (a device, a folder, a file too large) as a bad path.
+QthResult readFailure(int err) {
+  if (err == kNotRegularFile || err == kFileTooLarge || err == EISDIR) return QthResult{kPathAccessError, err};
+  return openFailure(err);
+}
+}  // namespace
+
+QthResult qthReadBytes(const std::string& path, std::string& bytes) {
+  const FileStatus read = readFile(path, kQthFileLimit, bytes);
+  return read ? QthResult{} : readFailure(read.systemError);
+}
 
 std::string prefixKey(const std::string& storedPrefix) { return storedPrefix.substr(0, storedPrefix.find(' ')); }
 
@@ -65,41 +80,41 @@ bool isStatePrefix(const std::string& prefix) { return prefix.size() == 4 && pre
 std::string nameKey(const std::string& storedName) { return storedName.substr(0, storedName.find("  ")); }
 
 QthResult qthRead(const std::string& path, int n, QthRecord& out) {
+  FileStatus opened;
+  const int fd = openForReading(path, kQthFileLimit, opened);
+  if (fd < 0) return readFailure(opened.systemError);
   QthResult r;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return openFailure(errno);
   unsigned char buf[kQthRecordSize];
   errno = 0;
-  if (n < 1 || std::fseek(f, long(n - 1) * kQthRecordSize, SEEK_SET) != 0 ||
-      std::fread(buf, 1, sizeof buf, f) != sizeof buf) {
+  if (n < 1 || n > kQthMaxRecords ||
+      ::pread(fd, buf, sizeof buf, off_t(n - 1) * kQthRecordSize) != ssize_t(sizeof buf)) {
     r.error = kInputPastEnd;
-    if (std::ferror(f)) r.systemError = errno;
+    r.systemError = errno;
   } else {
     out = decodeRecord(buf);
   }
-  std::fclose(f);
+  ::close(fd);
   return r;
 }
 
 QthResult qthWrite(const std::string& path, int n, const QthRecord& rec) {
-  QthResult r;
-  int count = qthCount(path);
-  if (n < 1 || n > count + 1) return QthResult{kInputPastEnd};
-  const int fd = ::open(path.c_str(), O_RDWR);
-  if (fd < 0) return openFailure(errno);
+  // Read, changed and replaced under the lock, so that no other writer's
+  // change is lost and no reader sees a part of the file.
+  const FileLock lock(path);
+  std::string bytes;
+  if (QthResult read = qthReadBytes(path, bytes); !read) return read;
+  const int count = int((bytes.size() + kQthRecordSize / 2) / kQthRecordSize);
+  if (n < 1 || n > count + 1 || n > kQthMaxRecords) return QthResult{kInputPastEnd};
   unsigned char buf[kQthRecordSize];
   encodeRecord(rec, buf);
-  struct stat st {};
-  const bool sized = ::fstat(fd, &st) == 0;
-  errno = 0;
-  if (::pwrite(fd, buf, sizeof buf, off_t(n - 1) * kQthRecordSize) != ssize_t(sizeof buf)) {
-    r = QthResult{kDiskFull, errno != 0 ? errno : ENOSPC};
-    // A full disk can take part of a record that extends the file: cut it
-    // off again, so the file keeps whole records only.
-    if (sized && ::ftruncate(fd, st.st_size) != 0) r.error = kDiskFull;
-  }
-  if (::close(fd) != 0 && r.error == 0) r = QthResult{kDiskFull, errno};
-  return r;
+  const std::size_t at = std::size_t(n - 1) * kQthRecordSize;
+  if (bytes.size() < at + kQthRecordSize) bytes.resize(at + kQthRecordSize);
+  bytes.replace(at, kQthRecordSize, reinterpret_cast<const char*>(buf), kQthRecordSize);
+  const FileStatus written = writeFile(path, bytes);
+  if (written) return {};
+  const int err = written.systemError;
+  if (err == EACCES || err == EPERM || err == EROFS) return QthResult{kPermissionDenied, err};
+  return QthResult{kDiskFull, err};
 }
 
 QthRecord deletedRecord() { return QthRecord{kDeletedPrefix, 0, 0, std::string(24, ' ')}; }
@@ -108,22 +123,17 @@ QthRecord endMarker() { return QthRecord{kEndPrefix, 0, 0, std::string(24, ' ')}
 
 QthSearch qthSearch(const std::string& path, const std::string& prefix) {
   QthSearch s;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    s.result = openFailure(errno);
-    return s;
-  }
-  unsigned char buf[kQthRecordSize];
-  while (std::fread(buf, 1, sizeof buf, f) == sizeof buf) {
-    s.record = decodeRecord(buf);
+  std::string bytes;
+  s.result = qthReadBytes(path, bytes);
+  if (!s.result) return s;
+  for (std::size_t at = 0; at + kQthRecordSize <= bytes.size(); at += kQthRecordSize) {
+    s.record = decodeRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at));
     ++s.number;
     if (prefixKey(s.record.prefix) == prefix) {
       s.matched = true;
       break;
     }
   }
-  if (std::ferror(f)) s.result = QthResult{kInputPastEnd, errno};
-  std::fclose(f);
   return s;
 }
 
@@ -141,6 +151,7 @@ int qthFind(const std::string& path, const std::string& prefix, QthResult* resul
 }
 
 int qthNewPlace(const std::string& path, QthResult* result, QthRecord* place) {
+  const FileLock lock(path);
   QthSearch s = qthSearch(path, kDeletedPrefix);
   if (s.result && s.number == 0) s.result.error = kFileNotFound;
   int n = s.number;
@@ -159,6 +170,7 @@ int qthNewPlace(const std::string& path, QthResult* result, QthRecord* place) {
 }
 
 QthResult qthAdd(const std::string& path, const QthRecord& rec, int* number) {
+  const FileLock lock(path);
   QthResult r;
   int n = qthNewPlace(path, &r);
   if (r) r = qthWrite(path, n, rec);
@@ -169,15 +181,18 @@ QthResult qthAdd(const std::string& path, const QthRecord& rec, int* number) {
 QthResult qthDelete(const std::string& path, int n) { return qthWrite(path, n, deletedRecord()); }
 
 int qthCount(const std::string& path, QthResult* result) {
-  struct stat st {};
+  FileStatus opened;
   QthResult r;
   int count = 0;
-  if (::stat(path.c_str(), &st) != 0) {
-    r = openFailure(errno);
-  } else if (st.st_size < kQthRecordSize) {
-    r.error = kFileNotFound;
+  struct stat st {};
+  if (const int fd = openForReading(path, kQthFileLimit, opened); fd < 0) {
+    r = readFailure(opened.systemError);
   } else {
-    count = int((st.st_size + kQthRecordSize / 2) / kQthRecordSize);
+    if (::fstat(fd, &st) != 0 || st.st_size < kQthRecordSize)
+      r.error = kFileNotFound;
+    else
+      count = int((st.st_size + kQthRecordSize / 2) / kQthRecordSize);
+    ::close(fd);
   }
   if (result) *result = r;
   return count;

@@ -3,6 +3,7 @@
 // it and closes it again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,14 @@ namespace orba {
 
 inline constexpr const char* kQthFileName = "ORBA.QTH";
 inline constexpr int kQthRecordSize = 36;
+// The most records a location file is read with: the delivered list holds
+// some 450; a larger file is refused as no location file.
+inline constexpr int kQthMaxRecords = 10000;
+inline constexpr std::size_t kQthFileLimit = std::size_t(kQthMaxRecords) * kQthRecordSize;
+
+// The whole location file (a regular file of at most kQthFileLimit bytes).
+struct QthResult;
+QthResult qthReadBytes(const std::string& path, std::string& bytes);
 
 // One record as stored: prefix padded to 4 and name padded to 24 characters.
 struct QthRecord {

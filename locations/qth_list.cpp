@@ -1,15 +1,12 @@
 // Text list parsing and whole-file writing for the location file.
 #include "locations/qth_list.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
+
+#include "files/file_io.h"
 
 namespace orba {
 
@@ -75,50 +72,6 @@ bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::str
   return true;
 }
 
-bool replaceFile(const std::string& named, const std::string& bytes, std::string& error) {
-  // A link stays a link: the file it points at is the one replaced.
-  std::error_code ec;
-  std::string path = named;
-  if (std::filesystem::is_symlink(named, ec)) {
-    const auto target = std::filesystem::canonical(named, ec);
-    if (!ec) path = target.string();
-  }
-  // The temporary file stands in the target's folder, so the rename stays on one file system.
-  const std::string temp = path + ".tmp";
-  struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  // A file without write permission stays as it is, for every user.
-  if (exists && (st.st_mode & 0222) == 0) {
-    error = path + " is read-only";
-    return false;
-  }
-  const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-  if (fd < 0) {
-    error = temp + ": " + std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  int failure = 0;
-  while (done < bytes.size() && !failure) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      failure = n < 0 ? errno : ENOSPC;
-    else
-      done += std::size_t(n);
-  }
-  if (!failure && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && !failure) failure = errno;
-  if (!failure && std::rename(temp.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure) {
-    error = path + ": " + std::strerror(failure);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records, bool overwrite, std::string& error) {
   struct stat st {};
   if (!overwrite && ::stat(path.c_str(), &st) == 0) {
@@ -136,7 +89,11 @@ bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records
     encodeRecord(r, buf);
     bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
   }
-  return replaceFile(path, bytes, error);
+  WriteOptions options;
+  options.createOnly = !overwrite;
+  const FileStatus written = writeFile(path, bytes, options);
+  if (!written) error = written.message;
+  return bool(written);
 }
 
 }  // namespace orba

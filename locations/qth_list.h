@@ -18,19 +18,10 @@ bool validPrefix(const std::string& prefix);
 // Parses a text list. On a malformed line returns false with "line N: reason".
 bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::string& error);
 
-// Replaces the file at path with bytes: they go to a temporary file beside
-// it, which is flushed to the disk and renamed over the target only when
-// whole, so a failed write (a full disk) leaves the old file as it was.
-// The new file keeps the old one's permission bits; a file without any write
-// permission bit is refused. A symbolic link stays one: the file it points
-// at is replaced. Returns false with a
-// reason.
-bool replaceFile(const std::string& named, const std::string& bytes, std::string& error);
-
 // Writes records, then the Q record (when the list has none) and the end
-// marker, to a new file at path, through a temporary file renamed over it
-// once whole. Refuses to replace an existing file unless overwrite is set.
-// Returns false with a reason.
+// marker, to a new file at path, by writeFile (files/file_io.h). Refuses
+// to replace an existing file unless overwrite is set. Returns false with a
+// reason.
 bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records, bool overwrite, std::string& error);
 
 }  // namespace orba

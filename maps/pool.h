@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -67,7 +68,16 @@ void parallelFor(std::size_t count, int threads, MakeWorker makeWorker, const Po
 
   std::vector<std::thread> pool;
   pool.reserve(std::size_t(threads));
-  for (int t = 0; t < threads; ++t) pool.emplace_back(work, t);
+  int started = 0;
+  try {
+    for (; started < threads; ++started) pool.emplace_back(work, started);
+  } catch (const std::system_error&) {
+    // The system gave fewer threads than asked (a limit on threads or on
+    // memory): those running share the work, or this thread does it alone.
+    std::lock_guard lock(m);
+    running = started > 0 ? running - (threads - started) : 1;
+  }
+  if (started == 0) work(0);
   {
     std::unique_lock lock(m);
     if (progress && progress->report) {

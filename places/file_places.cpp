@@ -1,12 +1,14 @@
 #include "places/file_places.h"
 
-#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+
+#include "files/file_io.h"
 
 namespace orba {
 
@@ -16,6 +18,8 @@ namespace fs = std::filesystem;
 
 const char* const kQth = "ORBA.QTH";
 const char* const kSettings = "ORBA36.INI";
+// The installed location list copied to the user's folder: a few thousand records at most.
+constexpr std::size_t kCopyLimit = 1u << 20;
 
 std::string env(const char* name) {
   const char* v = std::getenv(name);
@@ -31,11 +35,13 @@ bool isFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+bool absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
 // The folder of the XDG variable, or HOME/fallback, or "" without either.
+// A relative value of either is ignored, as the XDG rules have it.
 std::string userFolder(const std::string& xdg, const std::string& home, const char* fallback) {
-  // A relative XDG path is to be ignored.
-  if (!xdg.empty() && xdg[0] == '/') return xdg + "/orba";
-  if (!home.empty()) return home + "/" + fallback + "/orba";
+  if (absolute(xdg)) return xdg + "/orba";
+  if (absolute(home)) return home + "/" + fallback + "/orba";
   return "";
 }
 
@@ -43,13 +49,12 @@ std::string userFolder(const std::string& xdg, const std::string& home, const ch
 // appears under its name whole or not at all.
 bool copyNew(const std::string& from, const std::string& to) {
   if (!makeParentFolders(to)) return false;
-  const std::string temp = to + ".new" + std::to_string(::getpid());
-  std::error_code ec;
-  if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) return false;
-  // link() refuses an existing target, where rename() would replace it.
-  const bool ok = ::link(temp.c_str(), to.c_str()) == 0;
-  ::unlink(temp.c_str());
-  return ok || errno == EEXIST;
+  std::string bytes;
+  if (!readFile(from, kCopyLimit, bytes)) return false;
+  WriteOptions once;
+  once.createOnly = true;
+  const FileStatus written = writeFile(to, bytes, once);
+  return written || written.systemError == EEXIST;
 }
 
 }  // namespace
@@ -61,6 +66,11 @@ PlaceInputs PlaceInputs::fromEnvironment() {
   in.dataHome = env("XDG_DATA_HOME");
   in.configHome = env("XDG_CONFIG_HOME");
   in.home = env("HOME");
+  // Without a usable HOME, the home the password database gives.
+  if (!absolute(in.home)) {
+    const passwd* pw = ::getpwuid(::getuid());
+    in.home = pw && absolute(pw->pw_dir) ? pw->pw_dir : "";
+  }
   in.installedBesideProgram = true;
   return in;
 }
@@ -115,7 +125,15 @@ void FilePlaces::resolveQth() {
   named_ = false;
   qth_ = join(in_.folder, kQth);
   const std::string user = userFolder(in_.dataHome, in_.home, ".local/share");
-  if (user.empty() || isFile(qth_)) return;
+  if (isFile(qth_)) return;
+  if (user.empty()) {
+    // No home to copy it to: the installed list is read where it lies.
+    if (!installedList().empty() && isFile(installedList())) {
+      qth_ = installedList();
+      fromInstalled_ = true;
+    }
+    return;
+  }
   userQth_ = user + "/" + kQth;
   if (!isFile(userQth_) && !installedList().empty() && isFile(installedList())) copyNew(installedList(), userQth_);
   qth_ = userQth_;
@@ -137,21 +155,24 @@ const std::string& FilePlaces::qth() {
 
 std::string FilePlaces::companion(const std::string& name) {
   resolveQth();
+  // Beside the location file, else the installed one: a folder set up with
+  // its own list and no table still places call signs.
   std::string beside = besideFile(qth_, name);
-  if (qth_ != userQth_ || isFile(beside) || installedList().empty()) return beside;
+  if (isFile(beside) || installedList().empty()) return beside;
   const std::string installed = besideFile(installedList(), name);
   return isFile(installed) ? installed : beside;
 }
 
 bool FilePlaces::qthFromFolderOnly() {
   resolveQth();
-  return !named_ && userQth_.empty();
+  return !named_ && userQth_.empty() && !fromInstalled_;
 }
 
 std::vector<std::string> FilePlaces::qthLookedIn() {
   resolveQth();
-  if (named_ || userQth_.empty()) return {qth_};
-  std::vector<std::string> places{in_.folder == "." ? std::string("./") + kQth : join(in_.folder, kQth), userQth_};
+  if (named_ || (userQth_.empty() && !fromInstalled_)) return {qth_};
+  std::vector<std::string> places{in_.folder == "." ? std::string("./") + kQth : join(in_.folder, kQth)};
+  if (!userQth_.empty()) places.push_back(userQth_);
   if (!installedList().empty()) places.push_back("the installed list " + installedList());
   return places;
 }

@@ -10,7 +10,9 @@
 // works exactly as it always did. The first time the user's location file is
 // needed and missing, the installed list (PREFIX/share/orba/ORBA.QTH beside
 // the program's bin folder) is copied there; a file the user has is never
-// overwritten.
+// overwritten. A relative HOME or XDG value is ignored; without a usable HOME
+// the home of the password database is taken, and without any home the
+// installed list is read where it lies.
 #pragma once
 
 #include <string>
@@ -43,8 +45,7 @@ class FilePlaces {
   // looked in (which then does not exist).
   const std::string& qth();
   // The file name beside the location file (the call-sign table ORBA.PFX);
-  // the installed one when the location file is the user's copy and has none
-  // beside it.
+  // the installed one when there is none beside it.
   std::string companion(const std::string& name);
   // The location file a fresh list is written to: the one named, else the
   // current folder's when it has one, else the user's (the installed list is
@@ -66,7 +67,8 @@ class FilePlaces {
  private:
   PlaceInputs in_;
   bool resolved_ = false;
-  bool named_ = false;  // the location file was named explicitly
+  bool named_ = false;          // the location file was named explicitly
+  bool fromInstalled_ = false;  // no home: the installed list is read in place
   std::string qth_, settings_, userQth_;
   void resolveQth();
   const std::string& installedList();

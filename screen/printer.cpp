@@ -1,10 +1,13 @@
 // Printer sinks (file, pipe) and the column rules of printed lines.
 #include "screen/printer.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,24 +66,70 @@ int PipePrinterSink::write(std::string_view bytes) {
     // A command that ends before reading everything must come back as a
     // write failure, not end the program with SIGPIPE.
     ::signal(SIGPIPE, SIG_IGN);
-    p_ = ::popen(command_.c_str(), "w");
-    if (!p_) return failed(kPrinterTimeout, systemText(errno));
+    int in[2];
+    said_ = std::tmpfile();
+    if (!said_ || ::pipe2(in, O_CLOEXEC) != 0) {
+      const int err = errno;
+      if (said_) std::fclose(said_);
+      said_ = nullptr;
+      return failed(kPrinterTimeout, systemText(err));
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(::fileno(said_), 1);
+      ::dup2(::fileno(said_), 2);
+      ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const int err = errno;
+    ::close(in[0]);
+    if (child < 0) {
+      ::close(in[1]);
+      std::fclose(said_);
+      said_ = nullptr;
+      return failed(kPrinterTimeout, systemText(err));
+    }
+    pid_ = child;
+    p_ = ::fdopen(in[1], "w");
   }
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), p_) != bytes.size() || std::fflush(p_) != 0) {
     const int err = errno;
-    ::pclose(p_);
-    p_ = nullptr;
-    return failed(kPrinterFault, systemText(err));
+    finish();
+    const std::string said = saidText();
+    return failed(kPrinterFault, systemText(err) + (said.empty() ? "" : " (" + said + ")"));
   }
   return 0;
 }
 
+int PipePrinterSink::finish() {
+  if (p_) std::fclose(p_);
+  p_ = nullptr;
+  int status = 0;
+  if (pid_ > 0)
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
+  pid_ = -1;
+  return status;
+}
+
+std::string PipePrinterSink::saidText() {
+  if (!said_) return "";
+  std::string line;
+  std::rewind(said_);
+  char buf[256];
+  if (std::fgets(buf, sizeof buf, said_)) line = buf;
+  std::fclose(said_);
+  said_ = nullptr;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
 int PipePrinterSink::close() {
   if (!p_) return 0;
-  const int status = ::pclose(p_);
-  p_ = nullptr;
-  return status == 0 ? 0 : failed(kPrinterFault, commandEnd(status));
+  const int status = finish();
+  const std::string said = saidText();
+  return status == 0 ? 0 : failed(kPrinterFault, commandEnd(status) + (said.empty() ? "" : ": " + said));
 }
 
 PrintLine& PrintLine::print(std::string_view text) {

@@ -55,7 +55,10 @@ class FilePrinterSink : public PrinterSink {
   std::FILE* f_ = nullptr;
 };
 
-// Pipes to a command started at the first write; close() waits for it.
+// Pipes to a command started at the first write; close() waits for it. What
+// the command writes itself (its errors, lp's "request id is ...") is kept
+// aside instead of going over the full-screen display; a failure names its
+// first line.
 class PipePrinterSink : public PrinterSink {
  public:
   explicit PipePrinterSink(std::string command) : command_(std::move(command)) {}
@@ -67,6 +70,10 @@ class PipePrinterSink : public PrinterSink {
  private:
   std::string command_;
   std::FILE* p_ = nullptr;
+  std::FILE* said_ = nullptr;  // the command's own output
+  int pid_ = -1;
+  int finish();  // waits for the command; its wait status
+  std::string saidText();
 };
 
 // One printed statement composed before it is sent, so that a failing

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "files/file_io.h"
 #include "places/file_places.h"
 #include "screen/file_errors.h"
 #include "screen/format.h"
@@ -147,6 +148,7 @@ int errorCode(int err) {
   switch (err) {
     case ENOENT: return kFileNotFound;
     case ENOSPC:
+    case EFBIG:  // past the file size limit: no room for the file, as a full disk
 #ifdef EDQUOT
     case EDQUOT:
 #endif
@@ -277,28 +279,25 @@ void settleSettings(Params& p) {
   separateSites(p);
 }
 
+// A settings file is some 750 bytes; a few kB more leave room for comments.
+constexpr std::size_t kSettingsFileLimit = 16384;
+
 SettingsResult readSettingsFile(Params& p, const std::string& path) {
   SettingsResult r;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    if (errno != ENOENT) r = SettingsResult{errorCode(errno), errno};
+  std::string text;
+  const FileStatus read = readFile(path, kSettingsFileLimit, text);
+  // A read error part-way counts as the file ending there.
+  const bool partial = !read && !text.empty() && read.systemError != kFileTooLarge;
+  if (!read && !partial) {
+    const int err = read.systemError;
+    if (err != ENOENT)
+      r = SettingsResult{
+          err == EISDIR || err == kNotRegularFile || err == kFileTooLarge ? kPathAccessError : errorCode(err), err};
   } else {
-    std::string text;
-    char buf[4096];
-    std::size_t got;
-    // A read error part-way counts as the file ending there.
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-    const bool unreadable = std::ferror(f) && text.empty();
-    const int readErr = errno;
-    std::fclose(f);
-    if (unreadable) {
-      r = SettingsResult{readErr == EISDIR ? kPathAccessError : errorCode(readErr), readErr};
-    } else {
-      applyDefaults(p);
-      readSettingsItems(text, p);
-      settleSettings(p);
-      r.found = true;
-    }
+    applyDefaults(p);
+    readSettingsItems(text, p);
+    settleSettings(p);
+    r.found = true;
   }
   if (!r.found) applyDefaults(p);
   p.LTAG.clear();
@@ -308,29 +307,15 @@ SettingsResult readSettingsFile(Params& p, const std::string& path) {
 
 SettingsResult writeSettingsFile(const Params& p, const std::string& path) {
   makeParentFolders(path);
-  const std::string temp = path + ".tmp";
-  const std::string text = settingsText(p);
-  int err = 0;
-  // The new text is renamed over the old file, which would replace a file the
-  // user has write-protected: such a file refuses the save as a write would.
-  // NOLINTNEXTLINE(bugprone-branch-clone): a refused access and a failed open end alike
-  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
-    err = errno;
-  } else if (std::FILE* f = std::fopen(temp.c_str(), "wb"); !f) {
-    err = errno;
-  } else {
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0 || ::fsync(fileno(f)) != 0)
-      err = errno ? errno : EIO;
-    if (std::fclose(f) != 0 && err == 0) err = errno;
-    if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) std::remove(temp.c_str());
-  }
-  if (err == 0) return SettingsResult{0, 0, true};
-  return SettingsResult{errorCode(err), err};
+  // A save that waits for another program's save to end, then replaces the
+  // file whole; a write-protected file refuses it as a write would.
+  const FileStatus written = writeFile(path, settingsText(p));
+  if (written) return SettingsResult{0, 0, true};
+  return SettingsResult{errorCode(written.systemError), written.systemError};
 }
 
 std::string settingsFailureText(const SettingsResult& r, const std::string& path, const char* doing) {
-  return path + " cannot be " + doing + ": " + std::strerror(r.reason);
+  return path + " cannot be " + doing + ": " + fileErrorText(r.reason);
 }
 
 }  // namespace orba

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "files/file_io.h"
 
 namespace orba {
 
@@ -131,16 +131,23 @@ std::string cacheFileFor(const std::string& folder, const std::string& url) {
   return folder + "/" + name;
 }
 
+// A cache entry holds one answer, which the fetch takes up to 4 MB.
+constexpr std::size_t kCacheEntryLimit = std::size_t(4) << 20;
+
 CachedBody readCache(const std::string& file) {
   CachedBody c;
+  if (file.empty()) return c;
+  FileStatus opened;
+  const int fd = openForReading(file, kCacheEntryLimit, opened);
+  if (fd < 0) return c;
   struct stat st {};
-  if (file.empty() || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return c;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) return c;
+  const bool dated = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!dated || !readFile(file, kCacheEntryLimit, c.body)) {
+    c.body.clear();
+    return c;
+  }
   c.found = true;
-  c.body = text.str();
   c.written = st.st_mtime;
   return c;
 }
@@ -148,21 +155,8 @@ CachedBody readCache(const std::string& file) {
 bool writeCache(const std::string& file, const std::string& body) {
   if (file.empty()) return false;
   std::error_code ec;
-  const std::filesystem::path target(file);
-  std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string temporary = file + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << body;
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) std::filesystem::remove(temporary, ec);
-  return !ec;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+  return bool(writeFile(file, body));
 }
 
 }  // namespace orba

@@ -483,7 +483,8 @@ TEST(CommandLine, HelpVersionAndMissingLocationFile) {
   Result folder = run(with({"bands"}), dir);
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(folder.out, "");
-  EXPECT_EQ(folder.err, "orba36: the location file ORBA.QTH cannot be read: Is a directory\n");
+  EXPECT_EQ(folder.err,
+            "orba36: the location file " + (dir / "ORBA.QTH").string() + " cannot be read: Is a directory\n");
 }
 
 TEST(CommandLine, DamagedRecordPrintedNotANumberForEveryValue) {

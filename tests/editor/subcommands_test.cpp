@@ -213,12 +213,14 @@ TEST(QthCommands, AFullDiskOrAReadOnlyFileLeavesTheFileUnchanged) {
   EXPECT_EQ(f.bytes(), before);
   EXPECT_FALSE(fs::exists(f.qth + ".tmp"));
 
-  fs::create_symlink("/dev/full", f.qth + ".tmp");  // a disk with no room at all
-  Result none = f.run({"delete", "G"});
-  EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err, "orbaqth: " + f.qth + ": No space left on device; the file is unchanged\n");
+  {
+    FileSizeLimit limit(0);  // no room at all
+    ASSERT_TRUE(limit.ok());
+    Result none = f.run({"delete", "G"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "orbaqth: " + f.qth + ": File too large; the file is unchanged\n");
+  }
   EXPECT_EQ(f.bytes(), before);
-  fs::remove(f.qth + ".tmp");
 
   // A linked location file stays linked; the file it points at takes the change.
   const std::string real = (f.dir / "real.qth").string();

@@ -4,7 +4,10 @@
 #include "places/file_places.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,9 +91,16 @@ TEST_F(Places, TheCallTableLiesBesideTheLocationFileOrIsTheInstalledOne) {
   writeFile(userQth().parent_path() / "ORBA.PFX", "mine\n");
   EXPECT_EQ(user.companion("ORBA.PFX"), (userQth().parent_path() / "ORBA.PFX").string());
 
+  // A folder set up the old way, its own list and no table, still places
+  // call signs by the installed table; a table of its own wins.
   writeFile(here / "ORBA.QTH", delivered);
   FilePlaces folder(inputs());
-  EXPECT_EQ(folder.companion("ORBA.PFX"), (here / "ORBA.PFX").string()) << "a folder's list keeps to its own table";
+  EXPECT_EQ(folder.companion("ORBA.PFX"), installedTable.string());
+  writeFile(here / "ORBA.PFX", "folder's\n");
+  EXPECT_EQ(folder.companion("ORBA.PFX"), (here / "ORBA.PFX").string());
+  PlaceInputs named = inputs();
+  named.qthOption = (root / "elsewhere/ORBA.QTH").string();
+  EXPECT_EQ(FilePlaces(named).companion("ORBA.PFX"), installedTable.string());
 }
 
 TEST_F(Places, XdgFoldersWinOverTheHomeDefaults) {
@@ -153,12 +163,25 @@ TEST_F(Places, NamedFilesWinOverEveryPlace) {
   }
 }
 
-TEST_F(Places, WithoutAHomeOnlyTheCurrentFolderIsLookedIn) {
+TEST_F(Places, WithoutAHomeTheCurrentFolderThenTheInstalledListIsRead) {
+  // No home, or a relative one (ignored as relative XDG values are).
+  for (const std::string noHome : {"", "relative/home"}) {
+    PlaceInputs in = inputs();
+    in.home = noHome;
+    FilePlaces places(in);
+    EXPECT_EQ(places.qth(), installed.string()) << "read where it lies, nothing to copy it to";
+    EXPECT_EQ(places.settings(), (here / "ORBA36.INI").string());
+    EXPECT_EQ(places.qthToWrite(), (here / "ORBA.QTH").string());
+    EXPECT_FALSE(places.qthFromFolderOnly());
+    const std::vector<std::string> looked{(here / "ORBA.QTH").string(), "the installed list " + installed.string()};
+    EXPECT_EQ(places.qthLookedIn(), looked);
+    EXPECT_FALSE(fs::exists(fs::path(home) / ".local")) << "a relative home was used";
+  }
+  fs::remove(installed);
   PlaceInputs in = inputs();
   in.home.clear();
   FilePlaces places(in);
   EXPECT_EQ(places.qth(), (here / "ORBA.QTH").string());
-  EXPECT_EQ(places.settings(), (here / "ORBA36.INI").string());
   EXPECT_TRUE(places.qthFromFolderOnly());
 }
 
@@ -228,6 +251,29 @@ TEST(TakeFileOptions, TakesBothNamesAnywhereBeforeALoneDoubleDash) {
     EXPECT_EQ(in.settingsOption, c.settings);
     EXPECT_EQ(error, c.error);
   }
+}
+
+// Without HOME (or with a relative one) the home came from nowhere: the
+// password database's home is the user's.
+TEST(PlacesEnvironment, WithoutAUsableHomeThePasswordDatabaseGivesIt) {
+  const char* before = std::getenv("HOME");
+  const std::string saved = before ? before : "";
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string expected = pw->pw_dir[0] == '/' ? pw->pw_dir : "";
+  for (const char* value : {static_cast<const char*>(nullptr), "relative"}) {
+    if (value)
+      ::setenv("HOME", value, 1);
+    else
+      ::unsetenv("HOME");
+    EXPECT_EQ(PlaceInputs::fromEnvironment().home, expected) << (value ? value : "unset");
+  }
+  ::setenv("HOME", "/somewhere/else", 1);
+  EXPECT_EQ(PlaceInputs::fromEnvironment().home, "/somewhere/else");
+  if (before)
+    ::setenv("HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Printed lines: the TAB rule, 80 columns, form feeds and failure codes.
 #include "screen/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -89,6 +91,27 @@ TEST(Printer, AFailingPrinterNamesItsDestinationAndTheSystemsReason) {
   EXPECT_EQ(pipe.close(), kPrinterFault);
   EXPECT_EQ(pipe.destination(), "|cat >/dev/null; exit 3");
   EXPECT_EQ(pipe.failure(), "the command exited with status 3");
+}
+
+// A printer command's own words went to the terminal, over the full-screen
+// display: they are kept aside and the failure names them.
+TEST(Printer, WhatAPrinterCommandSaysIsKeptOffTheScreenAndNamedWithItsFailure) {
+  const int saved = ::dup(2);
+  const std::string caught = testing::uniqueFolder("printer").string() + "/stderr";
+  const int fd = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(fd, 2);
+  ::close(fd);
+  PipePrinterSink failing("cat >/dev/null; echo 'lp: no default destination' >&2; exit 1");
+  EXPECT_EQ(failing.write("x"), 0);
+  EXPECT_EQ(failing.close(), kPrinterFault);
+  PipePrinterSink fine("cat >/dev/null; echo 'request id is lp-1 (1 file(s))'");
+  EXPECT_EQ(fine.write("x"), 0);
+  EXPECT_EQ(fine.close(), 0);
+  ::dup2(saved, 2);
+  ::close(saved);
+  EXPECT_EQ(failing.failure(), "the command exited with status 1: lp: no default destination");
+  std::ifstream in(caught);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "");
 }
 
 }  // namespace

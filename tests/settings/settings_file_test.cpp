@@ -15,6 +15,7 @@
 #include "screen/script_backend.h"
 #include "settings/settings_prompts.h"
 #include "support/folders.h"
+#include "tests/locations/file_size_limit.h"
 
 namespace orba {
 namespace {
@@ -332,20 +333,24 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
   Params p = defaults();
   p.RNAME = "Changed";
 
-  // The temporary file cannot be made: a fatal error, the old file untouched.
-  fs::create_directory(dir / "ORBA36.INI.tmp");
+  // The temporary file cannot be made (its name, longer than the target's,
+  // is too long for the folder): a fatal error, the old file untouched.
+  const fs::path longName = dir / std::string(250, 'I');
+  writeFile(longName, old);
   Console c;
-  EXPECT_THROW(saveSettings(c.screen, p, (dir / "ORBA36.INI").string()), ProgramEnd);
-  EXPECT_EQ(readFile(dir / "ORBA36.INI"), old);
-  fs::remove(dir / "ORBA36.INI.tmp");
+  EXPECT_THROW(saveSettings(c.screen, p, longName.string()), ProgramEnd);
+  EXPECT_EQ(readFile(longName), old);
 
   // A full disk: the three-line message, code 61, the old file untouched.
-  if (fs::exists("/dev/full")) {
-    fs::create_symlink("/dev/full", dir / "ORBA36.INI.tmp");
+  {
     Console d;
-    EXPECT_EQ(saveSettings(d.screen, p, (dir / "ORBA36.INI").string()), 61);
+    {
+      FileSizeLimit limit(100);  // the new text is some 750 bytes
+      ASSERT_TRUE(limit.ok());
+      EXPECT_EQ(saveSettings(d.screen, p, (dir / "ORBA36.INI").string()), 61);
+    }
     EXPECT_EQ(readFile(dir / "ORBA36.INI"), old);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "ORBA36.INI.tmp")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "a temporary was left";
     const std::string screen = d.screen.text();
     EXPECT_NE(screen.find("Disk is full or write-protected. Please make"), std::string::npos);
     EXPECT_NE(screen.find("space on this disk, or copy ORBA to one with"), std::string::npos);

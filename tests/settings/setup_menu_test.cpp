@@ -12,6 +12,7 @@
 #include "settings/settings_file.h"
 #include "support/folders.h"
 #include "support/golden.h"
+#include "tests/locations/file_size_limit.h"
 
 namespace orba {
 namespace {
@@ -176,14 +177,16 @@ TEST(SetupMenu, RAtTheSavePromptDiscardsAndSavesNothing) {
 }
 
 TEST(SetupMenu, AFullDiskKeepsTheOldFileAndReloadsIt) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Console c("cs");
   Params stored = defaults();
   stored.FLUX = 150;
   c.storeFile(stored);
-  fs::create_symlink("/dev/full", c.folder / "ORBA36.INI.tmp");
   c.p.FLUX = 200;
-  EXPECT_TRUE(c.run()) << "the menu returns; the program goes on";
+  {
+    FileSizeLimit limit(100);  // no room for the new text
+    ASSERT_TRUE(limit.ok());
+    EXPECT_TRUE(c.run()) << "the menu returns; the program goes on";
+  }
   EXPECT_EQ(c.shownAtPause("Disk is full or write-protected. Please make"), 1);
   EXPECT_EQ(c.fileParams().FLUX, 150);
   EXPECT_EQ(c.p.FLUX, 150) << "the load after the save reads the old file";
