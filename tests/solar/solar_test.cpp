@@ -79,6 +79,49 @@ TEST(SolarProducts, DamagedFilesAreRefusedWithTheReason) {
   EXPECT_FALSE(readSolarProduct(R"({"other":1})").ok);
 }
 
+// What a hostile server or file may send: refused with a reason, never a
+// crash (each of these once aborted or overflowed the stack).
+TEST(SolarProducts, HostileAnswersAreRefusedNotCrashedOn) {
+  const std::string wwv = contents("wwv_today.txt");
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = wwv;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[1e999]", "the JSON holds a number out of range"},
+      {R"([{"time_tag":"2026-12-24T17:00:00","flux": 1e999}])", "the JSON holds a number out of range"},
+      {std::string(100000, '['), "the JSON is nested too deeply"},
+      {std::string(100000, '{'), "the JSON is nested too deeply"},
+      {"[" + std::string(40, '[') + "\"flux\"" + std::string(40, ']') + "]", "the JSON is nested too deeply"},
+      // A number of 309 digits and more is beyond a double.
+      {replaced("Solar flux 186", "Solar flux " + std::string(400, '9')),
+       "the solar flux 99999999999999999999... is outside the accepted 64 to 362"},
+      {replaced("A-index 7.", "A-index 1" + std::string(320, '0') + "."),
+       "the A index 10000000000000000000... is outside the accepted 0 to 400"},
+      {"Solar flux " + std::string(100000, '7'), "the bulletin has no \"Solar flux\" line"},  // cut inside the number
+  };
+  for (const auto& c : cases) {
+    SolarRead r = readSolarProduct(c.text);
+    EXPECT_FALSE(r.ok) << c.text.substr(0, 60);
+    EXPECT_EQ(r.message, c.message) << c.text.substr(0, 60);
+  }
+  // 40,000 blanks between the words and the number are read past.
+  EXPECT_EQ(
+      readBulletin("Solar flux" + std::string(40000, ' ') + "186 and estimated planetary A-index 7.").indices.flux,
+      186);
+  // A time of 100,000 blanks and digits is no time, read without recursion.
+  EXPECT_FALSE(utcTime(std::string(100000, ' ') + "2026-12-24 12:00"));
+  EXPECT_FALSE(
+      readFluxJson(R"([{"time_tag":")" + std::string(100000, ' ') + R"(2026-12-24T17:00:00","flux":150}])").ok);
+  // Within the nesting allowed, the products still read.
+  EXPECT_TRUE(readSolarProduct(R"([{"time_tag":"2026-12-24T17:00:00","flux":150,"x":[[[1]]]}])").ok);
+}
+
 TEST(SolarSources, LaterSourcesFillAndOverrideAndOldIndicesAreWarnedOf) {
   SolarSettings s;
   s.now = at("2026-12-24 15:00");
