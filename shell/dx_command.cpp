@@ -105,25 +105,28 @@ std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands, const 
     auto it = r.fields.find(n);
     return it == r.fields.end() ? std::string() : it->second;
   };
-  auto warn = [&](const char* name, const std::string& value, const char* what) {
-    err << "orba36: warning: " << path << ": record " << r.number << ", field " << name << ": \"" << value
-        << "\" is not " << what << "\n";
+  auto warn = [&](const char* name, const std::string& value, const std::string& what) {
+    err << "orba36: warning: " << path << ": record " << r.number << ", field " << name << ": \"" << value << "\" is "
+        << what << "\n";
   };
   const AmateurBand* found = nullptr;
   const std::string b = field("BAND");
+  const bool otherBand = !b.empty() && !findBand(b) && adifBandName(b);  // 160m, 2m: no band of the scan
   if (!b.empty()) {
     found = findBand(b);
-    if (!found && !adifBandName(b)) warn("BAND", b, "a band");
+    if (!found && !otherBand) warn("BAND", b, "not a band");
   }
   if (!found) {
     char* end = nullptr;
     const std::string f = field("FREQ");
     const double mhz = std::strtod(f.c_str(), &end);
     if (!f.empty() && (end == f.c_str() || *end != '\0' || !(mhz > 0))) {
-      warn("FREQ", f, "a frequency in MHz");
+      warn("FREQ", f, "not a frequency in MHz");
     } else if (!f.empty()) {
-      for (const AmateurBand& a : amateurBands())
-        if (mhz >= a.low && mhz <= a.high) found = &a;
+      found = bandAt(mhz);
+      const auto all = amateurBands();
+      if (!found && !otherBand)
+        warn("FREQ", f, std::string("in none of the bands ") + all.front().name + " to " + all.back().name);
     }
   }
   for (std::size_t k = 0; k < bands.size(); ++k)
@@ -146,6 +149,7 @@ Worked readWorked(const std::string& path, const std::string& tablePath, const s
   text << in.rdbuf();
   const AdifLog log = readAdif(text.str());
   for (const std::string& problem : log.problems) err << "orba36: warning: " << path << ": " << problem << "\n";
+  if (log.records.empty()) throw FileError{"--needed: " + path + " holds no record: not an ADIF or ADX log"};
 
   CallTable table;
   std::string error;
@@ -202,7 +206,11 @@ Worked readWorked(const std::string& path, const std::string& tablePath, const s
     if (!byTable(call) && !(hasDxcc && (byTable(dxcc.prefix) || byPrefix(dxcc.prefix, true) || byName(dxcc.name))) &&
         !byName(field("COUNTRY")) && !call.empty())
       byPrefix(call, false);
-    if (prefixes.empty()) continue;
+    if (prefixes.empty()) {
+      err << "orba36: warning: " << path << ": record " << r.number << ": the call " << call
+          << " is of no entity of the location file; left out\n";
+      continue;
+    }
     ++w.placed;
     if (band == bands.size()) continue;  // a band the scan does not hold, or none
     for (const std::string& pfx : prefixes) w.bands.insert({pfx, band});
