@@ -49,14 +49,24 @@ bool take(void* library, const char* name, F& f) {
   return f != nullptr;
 }
 
+void quiet(void*, const char*, ...) {}
+
 const Xml* xmlLibrary() {
   static const Xml* loaded = []() -> const Xml* {
     void* library = ::dlopen("libxml2.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library) return nullptr;
     static Xml x;
-    if (!take(library, "xmlNewParserCtxt", x.newParserCtxt) || !take(library, "xmlCtxtReadMemory", x.ctxtReadMemory) ||
+    void (*setGenericErrorFunc)(void*, xmlGenericErrorFunc) = nullptr;
+    void (*setStructuredErrorFunc)(void*, xmlStructuredErrorFunc) = nullptr;
+    if (!take(library, "xmlSetGenericErrorFunc", setGenericErrorFunc) ||
+        !take(library, "xmlSetStructuredErrorFunc", setStructuredErrorFunc) ||
+        !take(library, "xmlNewParserCtxt", x.newParserCtxt) || !take(library, "xmlCtxtReadMemory", x.ctxtReadMemory) ||
         !take(library, "xmlFreeParserCtxt", x.freeParserCtxt) || !take(library, "xmlFreeDoc", x.freeDoc))
       return nullptr;
+    // The library's own messages (a bad encoding, say) would land on the
+    // screen; the log's damage is told from the parser's last error instead.
+    setGenericErrorFunc(nullptr, quiet);
+    setStructuredErrorFunc(nullptr, [](void*, xmlErrorPtr) {});
     return &x;
   }();
   return loaded;
@@ -146,7 +156,9 @@ bool isAdx(const std::string& text) {
   std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   const std::string head = upper(text.substr(i, 5));
-  return head == "<?XML" || head.rfind("<!--", 0) == 0 || head.rfind("<ADX", 0) == 0;
+  // "<ADX:3>" would be an ADIF field of that name.
+  return head == "<?XML" || head.rfind("<!--", 0) == 0 || head == "<ADX>" ||
+         (head.rfind("<ADX", 0) == 0 && head.size() == 5 && std::isspace(static_cast<unsigned char>(head[4])));
 }
 
 }  // namespace

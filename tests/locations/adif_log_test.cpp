@@ -71,6 +71,13 @@ TEST(AdifLog, ReadsAdxByItsContent) {
   EXPECT_EQ(log.records[1].fields.at("CALL"), "JA1ABC");
   EXPECT_EQ(log.problems, std::vector<std::string>{"record 2: it has no CALL; left out"});
   // Text with no record is no log; nothing of it is taken for one.
+  // A field named ADX is ADIF still.
+  EXPECT_EQ(readAdif("<ADX:2>ab<CALL:4>W1AW<EOR>").records.size(), 1u);
+  // The XML library says nothing on stderr itself: the damage is one problem.
+  testing::internal::CaptureStderr();
+  const AdifLog bad = readAdif(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\xff\xfe\0\0</ADX>", 54));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(bad.problems.size(), 1u);
   for (const char* text :
        {"Worked G3ABC on 20m <today>", "<?xml version=\"1.0\"?><LOG><RECORD><CALL>G3ABC</CALL></RECORD></LOG>"})
     EXPECT_TRUE(readAdif(text).records.empty()) << text;
