@@ -1,6 +1,7 @@
 // Reading the sources in order, the cache rules and the merged values.
 #include "solar/solar.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -8,7 +9,12 @@ namespace orba {
 
 namespace {
 
-bool isUrl(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+// The scheme in any case, as URLs have it ("HTTP://").
+bool isUrl(const std::string& s) {
+  std::string scheme = s.substr(0, 8);
+  for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return scheme.rfind("http://", 0) == 0 || scheme.rfind("https://", 0) == 0;
+}
 
 std::vector<std::string> splitList(const std::string& text) {
   std::vector<std::string> out;

@@ -266,6 +266,7 @@ struct Feed {
     if (path == "/wwv.txt") return agent.empty() ? test::Answer{403, "no agent"} : test::Answer{200, body};
     if (path == "/html") return test::Answer{200, contents("error.html")};
     if (path == "/hang") return test::Answer{200, "", true};
+    if (path == "/endless") return test::Answer{200, std::string(65536, ' '), false, std::size_t(64) << 20};
     return test::Answer{500, "oops"};
   }};
   const std::string cache = testing::uniqueFolder("solar-cache").string();
@@ -326,7 +327,9 @@ TEST(SolarFetch, FailuresRetryOnceThenFallBackToTheCacheOrFail) {
   constexpr Case cases[] = {
       {"/500", "server answered 500", 2},
       {"/html", "the answer is an HTML page, not solar indices", 1},
-      {"/hang", "timed out after 1 s", 2},
+      {"/hang", "timed out after 2 s (2 tries)", 2},  // the time of both tries
+      // A chunked answer has no length to refuse beforehand: cut at 4 MB, and not asked again.
+      {"/endless", "the answer is larger than 4 MB, no product", 1},
   };
   for (auto c : cases) {
     const std::string url = f.server.url(c.path);
@@ -361,6 +364,16 @@ TEST(SolarFetch, ADeadUrlIsAWarningWhenTheOthersGiveEveryIndex) {
   l = loadSolar(fixture("kp_objects.json") + "," + dead, f.settings(now));
   EXPECT_FALSE(l.ok);
   EXPECT_EQ(l.error, dead + ": server answered 500; no cache yet");
+}
+
+// The scheme in capitals is a URL as well.
+TEST(SolarFetch, SchemesAreReadInAnyCase) {
+  Feed f;
+  std::string url = f.server.url("/wwv.txt");
+  url.replace(0, 4, "HTTP");
+  const SolarLoad l = loadSolar(url, f.settings(at("2026-12-24 13:00")));
+  ASSERT_TRUE(l.ok) << l.error;
+  EXPECT_EQ(l.flux, 186);
 }
 
 TEST(SolarFetch, DefaultsAreFiveSecondsAndOneRetry) {
