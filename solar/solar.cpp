@@ -213,10 +213,10 @@ std::string solarHeading(const SolarLoad& load, std::time_t now) {
     if (load.aIndex && load.aFrom == n) add("A index " + std::to_string(*load.aIndex));
     if (load.kIndex && load.kFrom == n) add("K index " + std::to_string(*load.kIndex));
     const std::string d = described(load.sources[n], now);
-    if (!values.empty())
-      used += (used.empty() ? "" : "; ") + values + " from " + d;
-    else
-      unused += (unused.empty() ? "" : "; ") + d;
+    std::string& into = values.empty() ? unused : used;
+    if (!into.empty()) into += "; ";
+    if (!values.empty()) into += values + " from ";
+    into += d;
   }
   if (used.empty()) return "Solar indices: none used from " + unused;
   return "Solar indices: " + used + (unused.empty() ? "" : "; not used: " + unused);

@@ -339,14 +339,13 @@ TEST(DxCommand, LogBandEdgesAdxAndFilesThatAreNoLog) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> bands = {"60m", "30m", "17m", "12m"};
     EXPECT_EQ(workedBands(json::parse(r.out))["JA"], bands) << name;
-    EXPECT_EQ(r.err, "orba36: warning: " + log + ": record 9: it has no CALL; left out\n" +
-                         "orba36: warning: no call-sign table ORBA.PFX beside the location file; calls are placed by "
-                         "the DXCC and COUNTRY fields and the location file's prefixes\n" +
-                         "orba36: warning: " + log +
-                         ": record 10: the call QQ1Q is of no entity of the location file; left out\n" +
-                         "orba36: warning: " + log + ": record 11, field FREQ: \"10.2\" is in none of the bands " +
-                         "80m to 6m\n")
-        << name;
+    std::string told = "orba36: warning: " + log + ": record 9: it has no CALL; left out\n";
+    told +=
+        "orba36: warning: no call-sign table ORBA.PFX beside the location file; calls are placed by the DXCC and "
+        "COUNTRY fields and the location file's prefixes\n";
+    told += "orba36: warning: " + log + ": record 10: the call QQ1Q is of no entity of the location file; left out\n";
+    told += "orba36: warning: " + log + ": record 11, field FREQ: \"10.2\" is in none of the bands 80m to 6m\n";
+    EXPECT_EQ(r.err, told) << name;
   }
 
   struct NoLog {
@@ -367,9 +366,9 @@ TEST(DxCommand, LogBandEdgesAdxAndFilesThatAreNoLog) {
     std::ofstream(file, std::ios::binary) << c.text;
     const Result r = dx({"--prefix", "JA", "--needed", file}, dir);
     EXPECT_EQ(r.status, 1) << c.name;
-    EXPECT_EQ(r.err, (*c.warning ? "orba36: warning: " + file + c.warning : std::string()) +
-                         "orba36: --needed: " + file + " holds no record: not an ADIF or ADX log\n")
-        << c.name;
+    std::string told = *c.warning ? "orba36: warning: " + file + c.warning : std::string();
+    told += "orba36: --needed: " + file + " holds no record: not an ADIF or ADX log\n";
+    EXPECT_EQ(r.err, told) << c.name;
   }
 }
 

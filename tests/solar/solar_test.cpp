@@ -130,7 +130,7 @@ std::string variant(const std::string& name, const std::string& file,
   for (const auto& [from, to] : changes)
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
-  const std::string path = testing::uniqueFolder("solar-variant").string() + "/" + file;
+  std::string path = testing::uniqueFolder("solar-variant").string() + "/" + file;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
