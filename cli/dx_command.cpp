@@ -107,25 +107,28 @@ std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands, const 
     auto it = r.fields.find(n);
     return it == r.fields.end() ? std::string() : it->second;
   };
-  auto warn = [&](const char* name, const std::string& value, const char* what) {
-    err << "orba36: warning: " << path << ": record " << r.number << ", field " << name << ": \"" << value
-        << "\" is not " << what << "\n";
+  auto warn = [&](const char* name, const std::string& value, const std::string& what) {
+    err << "orba36: warning: " << path << ": record " << r.number << ", field " << name << ": \"" << value << "\" is "
+        << what << "\n";
   };
   const AmateurBand* found = nullptr;
   const std::string b = field("BAND");
+  const bool otherBand = !b.empty() && !findBand(b) && adifBandName(b);  // 160m, 2m: no band of the scan
   if (!b.empty()) {
     found = findBand(b);
-    if (!found && !adifBandName(b)) warn("BAND", b, "a band");
+    if (!found && !otherBand) warn("BAND", b, "not a band");
   }
   if (!found) {
     char* end = nullptr;
     const std::string f = field("FREQ");
     const double mhz = std::strtod(f.c_str(), &end);
     if (!f.empty() && (end == f.c_str() || *end != '\0' || !(mhz > 0))) {
-      warn("FREQ", f, "a frequency in MHz");
+      warn("FREQ", f, "not a frequency in MHz");
     } else if (!f.empty()) {
-      for (const AmateurBand& a : amateurBands())
-        if (mhz >= a.low && mhz <= a.high) found = &a;
+      found = bandAt(mhz);
+      const auto all = amateurBands();
+      if (!found && !otherBand)
+        warn("FREQ", f, std::string("in none of the bands ") + all.front().name + " to " + all.back().name);
     }
   }
   for (std::size_t k = 0; k < bands.size(); ++k)
@@ -150,6 +153,7 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
   text << in.rdbuf();
   const AdifLog log = readAdif(text.str());
   for (const std::string& problem : log.problems) err << "orba36: warning: " << path << ": " << problem << "\n";
+  if (log.records.empty()) throw FileError{"--needed: " + path + " holds no record: not an ADIF or ADX log"};
 
   std::map<std::string, std::string> names;
   for (const DxEntity& e : records) names.emplace(upper(e.name), e.prefix);
@@ -200,10 +204,16 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
     const std::string dxccText = field("DXCC");
     auto [end, ec] = std::from_chars(dxccText.data(), dxccText.data() + dxccText.size(), number);
     const bool hasDxcc = !dxccText.empty() && ec == std::errc() && end == dxccText.data() + dxccText.size();
+    // The call by the table; else the log's DXCC entity (its primary prefix
+    // by the table, else as a prefix or name of the location file); else its
+    // COUNTRY; else the longest prefix of the location file the call begins with.
     Found f;
     if (!byTable(call, f) && !(hasDxcc && byDxcc(number, f)) && !byName(field("COUNTRY"), f) &&
-        !(!call.empty() && byPrefix(call, false, f)))
+        !(!call.empty() && byPrefix(call, false, f))) {
+      err << "orba36: warning: " << path << ": record " << r.number << ": the call " << call
+          << " is of no entity of the location file; left out\n";
       continue;
+    }
     ++w.placed;
     if (band == bands.size()) continue;  // a band the scan does not hold, or none
     std::string key;

@@ -69,8 +69,10 @@ void writeWithSolar(std::ostream& out, const std::string& produced, bool json, c
   s["a_index"] = l.aIndex ? Json(*l.aIndex) : Json();
   s["k_index"] = l.kIndex ? Json(*l.kIndex) : Json();
   Json sources = Json::array();
-  for (const SolarSource& src : l.sources) {
+  for (std::size_t n = 0; n < l.sources.size(); ++n) {
+    const SolarSource& src = l.sources[n];
     Json j{{"source", src.name}, {"product", src.indices.product}};
+    j["indices"] = indicesFrom(l, n);  // the indices used from it
     j["issued"] = src.indices.issued ? Json(utcText(*src.indices.issued)) : Json();
     j["age_hours"] = src.indices.issued ? Json(std::round(double(solar.now - *src.indices.issued) / 36) / 100) : Json();
     j["cached"] = src.cached;

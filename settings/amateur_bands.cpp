@@ -51,6 +51,13 @@ const AmateurBand* findBand(std::string_view name) {
   return nullptr;
 }
 
+const AmateurBand* bandAt(double mhz) {
+  const float f = float(mhz);
+  for (const AmateurBand& b : kBands)
+    if (f >= b.low && f <= b.high) return &b;
+  return nullptr;
+}
+
 float usualFrequency(const AmateurBand& b, std::string_view emission) {
   const std::string e = upper(emission);
   if (e == "CW") return b.CW;

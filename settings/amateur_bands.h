@@ -24,6 +24,11 @@ std::span<const AmateurBand> amateurBands();
 // ("14", "10.1"); null when there is none.
 const AmateurBand* findBand(std::string_view name);
 
+// The band holding a frequency in MHz, edges included; null when none does.
+// The frequency is compared in the table's own type, so a typed edge
+// (10.1, 5.3305, 24.99) is inside its band.
+const AmateurBand* bandAt(double mhz);
+
 // The usual frequency of an emission code (CW, RT, TO, SS, AM, FM, FT8, FT4,
 // WSPR, any case, or a display form "  (CW)") in the band; 0 when the band
 // carries no such emission or the code is unknown.

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +18,25 @@ namespace orba {
 
 namespace {
 
+// A product is a few kilobytes; a server that sends megabytes is not it.
+constexpr std::size_t kAnswerCap = std::size_t(4) << 20;
+
+// The body as it comes, up to the cap: counted here, as an answer without a
+// Content-Length (chunked) has no size to refuse beforehand.
+struct Received {
+  std::string body;
+  bool tooLarge = false;
+};
+
 std::size_t collect(char* data, std::size_t size, std::size_t n, void* out) {
-  static_cast<std::string*>(out)->append(data, size * n);
-  return size * n;
+  auto* r = static_cast<Received*>(out);
+  const std::size_t bytes = size * n;
+  if (bytes > kAnswerCap - r->body.size()) {
+    r->tooLarge = true;
+    return 0;  // ends the transfer
+  }
+  r->body.append(data, bytes);
+  return bytes;
 }
 
 // libcurl is loaded the first time a product is fetched, not at every start:
@@ -81,17 +99,22 @@ FetchResult fetchOnce(const std::string& url, const FetchSettings& s) {
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  // A product is a few kilobytes; a server that sends megabytes is not it.
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(4) << 20);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kAnswerCap));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+  Received received;
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
   const CURLcode code = api->easy_perform(curl);
   long status = 0;
   api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   api->easy_cleanup(curl);
+  r.body = std::move(received.body);
   if (code == CURLE_OPERATION_TIMEDOUT) {
+    r.timedOut = true;
     r.error = "timed out after " + std::to_string(s.timeoutSeconds) + " s";
+  } else if (received.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    r.tooLarge = true;
+    r.error = "the answer is larger than " + std::to_string(kAnswerCap >> 20) + " MB, no product";
   } else if (code != CURLE_OK) {
     r.error = *message ? message : api->easy_strerror(code);
   } else if (status < 200 || status > 299) {
@@ -108,9 +131,18 @@ FetchResult fetchOnce(const std::string& url, const FetchSettings& s) {
 
 FetchResult fetchUrl(const std::string& url, const FetchSettings& settings) {
   FetchResult r;
-  for (int attempt = 0; attempt <= settings.retries; ++attempt) {
+  const auto start = std::chrono::steady_clock::now();
+  int tries = 0;
+  while (tries <= settings.retries) {
     r = fetchOnce(url, settings);
-    if (r.ok) break;
+    ++tries;
+    if (r.ok || r.tooLarge) break;  // a second try would fetch as much again
+  }
+  // A timeout says the time the tries took together.
+  if (r.timedOut && tries > 1) {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    r.error =
+        "timed out after " + std::to_string(std::lround(took.count())) + " s (" + std::to_string(tries) + " tries)";
   }
   return r;
 }

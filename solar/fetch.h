@@ -13,12 +13,14 @@ struct FetchSettings {
   std::string userAgent;    // the server refuses requests without one
 };
 
-// The body of a 2xx answer, or why there is none ("timed out after 5 s",
-// "server answered 500", "could not connect to ...").
+// The body of a 2xx answer, or why there is none ("timed out after 10 s (2
+// tries)", "server answered 500", "could not connect to ...").
 struct FetchResult {
   bool ok = false;
   std::string body;
   std::string error;
+  bool timedOut = false;  // the last try ran out of time
+  bool tooLarge = false;  // the answer passed the cap of a product (4 MB)
 };
 
 // HTTPS certificates and host names are verified; redirects are followed.

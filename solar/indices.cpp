@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <string_view>
 
 #include "settings/param_rules.h"
 
@@ -51,13 +53,52 @@ std::optional<double> numberOf(const Json& v) {
   return d;
 }
 
+// Products nest two levels; anything deeper than this is no product, and is
+// refused before the parser builds it (or anything walks it).
+constexpr int kMaxJsonDepth = 16;
+
+bool nestedTooDeeply(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 std::optional<Json> parseJson(const std::string& text, std::string& message) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error&) {
-    message = "JSON is damaged or cut short";
+  if (nestedTooDeeply(text)) {
+    message = "JSON is nested too deeply";
     return std::nullopt;
   }
+  try {
+    return Json::parse(text);
+  } catch (const Json::out_of_range&) { message = "JSON holds a number out of range"; } catch (const Json::exception&) {
+    message = "JSON is damaged or cut short";
+  }
+  return std::nullopt;
+}
+
+// True when an object of j has the key, or a string of j is it (a header row).
+bool mentions(const Json& j, const std::string& key) {
+  if (j.is_string()) return j.get_ref<const std::string&>() == key;
+  if (j.is_object() && j.contains(key)) return true;
+  if (j.is_structured())
+    for (const Json& v : j)
+      if (mentions(v, key)) return true;
+  return false;
 }
 
 bool looksLikeHtml(const std::string& text) {
@@ -75,6 +116,8 @@ const char* kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug",
 
 std::optional<std::time_t> utcTime(const std::string& text) {
   static const std::regex form(R"(^\s*(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2})(:(\d{2})(\.\d+)?)?Z?\s*$)");
+  // The matcher recurses for each character: a time is some twenty of them.
+  if (text.size() > 64) return std::nullopt;
   std::smatch m;
   if (!std::regex_match(text, m, form)) return std::nullopt;
   std::tm tm{};
@@ -110,45 +153,161 @@ std::string issuedAgoText(double seconds) {
   return ageText(seconds) + " ago";
 }
 
-// A number counts only when something follows it, so a file cut inside one
-// reads as missing that line. ":Issued: 2024 May 10 2105 UTC", "Solar flux 186 and estimated planetary
+namespace {
+
+// A cursor over the bulletin in lower case, each step reading forward only:
+// the bulletin is scanned in one pass per phrase, without a pattern that
+// could backtrack (or recurse) over a long run of blanks or digits.
+struct Cursor {
+  const std::string& text;
+  std::size_t at;
+  bool ok = true;
+
+  bool more() const { return ok && at < text.size(); }
+  char peek() const { return at < text.size() ? text[at] : '\0'; }
+  static bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+  static bool digit(char c) { return c >= '0' && c <= '9'; }
+  static bool letter(char c) { return c >= 'a' && c <= 'z'; }
+
+  Cursor& word(std::string_view w) {
+    ok = ok && text.compare(at, w.size(), w) == 0;
+    if (ok) at += w.size();
+    return *this;
+  }
+  // Blanks: at least one when needed.
+  Cursor& blanks(bool needed = true) {
+    const std::size_t from = at;
+    while (ok && blank(peek())) ++at;
+    ok = ok && (!needed || at > from);
+    return *this;
+  }
+  // From low to high digits (as many as there are when high is 0), into out.
+  Cursor& digits(std::size_t low, std::size_t high, std::string* out = nullptr) {
+    const std::size_t from = at;
+    while (ok && digit(peek()) && (high == 0 || at - from < high)) ++at;
+    ok = ok && at - from >= low;
+    if (ok && out) *out = text.substr(from, at - from);
+    return *this;
+  }
+  Cursor& letters(std::string* out) {
+    const std::size_t from = at;
+    while (ok && letter(peek())) ++at;
+    ok = ok && at > from;
+    if (ok) *out = text.substr(from, at - from);
+    return *this;
+  }
+  // A value: digits with an optional fraction, that counts only when a blank,
+  // a full stop or a comma follows it (so a bulletin cut inside a number
+  // reads as missing that line).
+  Cursor& value(std::string* out) {
+    std::string whole;
+    digits(1, 0, &whole);
+    if (!ok) return *this;
+    auto ends = [&](std::size_t i) { return i < text.size() && (blank(text[i]) || text[i] == '.' || text[i] == ','); };
+    std::size_t i = at;
+    if (i < text.size() && text[i] == '.' && i + 1 < text.size() && digit(text[i + 1])) {
+      ++i;
+      while (i < text.size() && digit(text[i])) ++i;
+      if (ends(i)) {
+        *out = text.substr(at - whole.size(), i - at + whole.size());
+        at = i;
+        return *this;
+      }
+    }
+    ok = ends(at);
+    if (ok) *out = whole;
+    return *this;
+  }
+};
+
+// The first place in text where the phrase starts and read() succeeds on
+// what follows; false when there is none.
+template <typename Read>
+bool findPhrase(const std::string& text, std::string_view phrase, Read read) {
+  for (std::size_t i = text.find(phrase); i != std::string::npos; i = text.find(phrase, i + 1)) {
+    Cursor c{text, i + phrase.size()};
+    if (read(c)) return true;
+  }
+  return false;
+}
+
+// A bulletin's number, or the refusal naming it as written (cut after 20
+// digits when a long run of them is past any double).
+std::string readValue(const char* what, const std::string& written, const ParamRule& rule, double& v) {
+  auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), v);
+  if (ec == std::errc() && end == written.data() + written.size()) return outOfRange(what, v, rule);
+  const std::string shown = written.size() > 20 ? written.substr(0, 20) + "..." : written;
+  return std::string(what) + " " + shown + " is outside the accepted " + numberText(rule.low) + " to " +
+         numberText(rule.high);
+}
+
+}  // namespace
+
+// ":Issued: 2024 May 10 2105 UTC", "Solar flux 186 and estimated planetary
 // A-index 7." and "The estimated planetary K-index at 1200 UTC on 15 June was
-// 2." (older) or "... was 3.00." (today).
+// 2." (older) or "... was 3.00." (today); the phrases in any case.
 SolarRead readBulletin(const std::string& text) {
-  static const std::regex issuedLine(R"(:Issued:\s*(\d{4})\s+([A-Za-z]{3})[a-z]*\s+(\d{1,2})\s+(\d{2})(\d{2})\s*UTC)");
-  static const std::regex fluxLine(R"(Solar flux\s+(\d+(\.\d+)?)(?=[\s.,]))", std::regex::icase);
-  static const std::regex aLine(R"(planetary A-index\s+(\d+(\.\d+)?)(?=[\s.,]))", std::regex::icase);
-  static const std::regex kLine(
-      R"(planetary K-index\s+at\s+\d{4}\s*UTC\s+on\s+\d{1,2}\s+[A-Za-z]+\s+was\s+(\d+(\.\d+)?)(?=[\s.,]))",
-      std::regex::icase);
+  std::string lower = text;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   SolarRead r;
   r.indices.product = "bulletin";
-  std::smatch m;
-  if (!std::regex_search(text, m, fluxLine)) return failed("the bulletin has no \"Solar flux\" line");
-  const double flux = std::stod(m[1]);
-  if (auto e = outOfRange("the solar flux", flux, kFluxRule); !e.empty()) return failed(e);
-  r.indices.flux = wholeOf(flux);
-  if (std::regex_search(text, m, aLine)) {
-    const double a = std::stod(m[1]);
-    if (auto e = outOfRange("the A index", a, kAIndexRule); !e.empty()) return failed(e);
-    r.indices.aIndex = wholeOf(a);
+  std::string written;
+  double v = 0;
+  if (!findPhrase(lower, "solar flux", [&](Cursor& c) { return c.blanks().value(&written).ok; }))
+    return failed("the bulletin has no \"Solar flux\" line");
+  if (auto e = readValue("the solar flux", written, kFluxRule, v); !e.empty()) return failed(e);
+  r.indices.flux = wholeOf(v);
+  if (findPhrase(lower, "planetary a-index", [&](Cursor& c) { return c.blanks().value(&written).ok; })) {
+    if (auto e = readValue("the A index", written, kAIndexRule, v); !e.empty()) return failed(e);
+    r.indices.aIndex = wholeOf(v);
   }
-  if (std::regex_search(text, m, kLine)) {
-    const double k = std::stod(m[1]);
-    if (auto e = outOfRange("the K index", k, kKIndexRule); !e.empty()) return failed(e);
-    r.indices.kp = k;
-    r.indices.kIndex = wholeOf(k);
+  if (findPhrase(lower, "planetary k-index", [&](Cursor& c) {
+        std::string month;
+        return c.blanks()
+            .word("at")
+            .blanks()
+            .digits(4, 4)
+            .blanks(false)
+            .word("utc")
+            .blanks()
+            .word("on")
+            .blanks()
+            .digits(1, 2)
+            .blanks()
+            .letters(&month)
+            .blanks()
+            .word("was")
+            .blanks()
+            .value(&written)
+            .ok;
+      })) {
+    if (auto e = readValue("the K index", written, kKIndexRule, v); !e.empty()) return failed(e);
+    r.indices.kp = v;
+    r.indices.kIndex = wholeOf(v);
   }
   if (!r.indices.aIndex && !r.indices.kIndex)
     return failed("the bulletin has neither a \"planetary A-index\" nor a \"planetary K-index\" line");
-  if (std::regex_search(text, m, issuedLine)) {
-    std::string month = m[2];
-    for (char& c : month) c = char(std::tolower(static_cast<unsigned char>(c)));
-    const auto* found = std::find_if(std::begin(kMonths), std::end(kMonths), [&](const char* n) { return month == n; });
+  std::string year, month, day, hour, minute;
+  if (findPhrase(lower, ":issued:", [&](Cursor& c) {
+        return c.blanks(false)
+            .digits(4, 4, &year)
+            .blanks()
+            .letters(&month)
+            .blanks()
+            .digits(1, 2, &day)
+            .blanks()
+            .digits(2, 2, &hour)
+            .digits(2, 2, &minute)
+            .blanks(false)
+            .word("utc")
+            .ok;
+      })) {
+    const auto* found = std::find_if(std::begin(kMonths), std::end(kMonths),
+                                     [&](const char* n) { return month.compare(0, 3, n) == 0 && month.size() >= 3; });
     if (found != std::end(kMonths)) {
       char iso[32];
-      std::snprintf(iso, sizeof iso, "%s-%02d-%02d %s:%s", m[1].str().c_str(), int(found - std::begin(kMonths)) + 1,
-                    std::stoi(m[3]), m[4].str().c_str(), m[5].str().c_str());
+      std::snprintf(iso, sizeof iso, "%s-%02d-%02d %s:%s", year.c_str(), int(found - std::begin(kMonths)) + 1,
+                    std::stoi(day), hour.c_str(), minute.c_str());
       r.indices.issued = utcTime(iso);
     }
   }
@@ -255,9 +414,8 @@ SolarRead readSolarProduct(const std::string& text) {
     std::string message;
     auto j = parseJson(text, message);
     if (!j) return failed("the " + message);
-    const std::string dump = j->dump();
-    if (dump.find("\"flux\"") != std::string::npos) return readFluxJson(text);
-    if (dump.find("\"Kp\"") != std::string::npos) return readKIndexJson(text);
+    if (mentions(*j, "flux")) return readFluxJson(text);
+    if (mentions(*j, "Kp")) return readKIndexJson(text);
     return failed("the JSON is neither the flux nor the K-index product");
   }
   return readBulletin(text);

@@ -1,6 +1,7 @@
 // Reading the sources in order, the cache rules and the merged values.
 #include "solar/solar.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -8,7 +9,12 @@ namespace orba {
 
 namespace {
 
-bool isUrl(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+// The scheme in any case, as URLs have it ("HTTP://").
+bool isUrl(const std::string& s) {
+  std::string scheme = s.substr(0, 8);
+  for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return scheme.rfind("http://", 0) == 0 || scheme.rfind("https://", 0) == 0;
+}
 
 std::vector<std::string> splitList(const std::string& text) {
   std::vector<std::string> out;
@@ -97,6 +103,25 @@ Reading readUrl(const std::string& url, const SolarSettings& s) {
 
 }  // namespace
 
+namespace {
+
+// True when reading b of an index is to win over reading a (a null a: no reading yet).
+bool newer(const SolarSource* a, const SolarSource& b) {
+  if (!a) return true;
+  if (!b.indices.issued) return !a->indices.issued;
+  return !a->indices.issued || *b.indices.issued >= *a->indices.issued;
+}
+
+std::string described(const SolarSource& src, std::time_t now) {
+  std::string d = src.indices.product + " " + src.name;
+  if (src.indices.issued)
+    d += ", issued " + utcText(*src.indices.issued) + " (" + issuedAgoText(double(now - *src.indices.issued)) + ")";
+  if (src.cached) d += ", from the cache";
+  return d;
+}
+
+}  // namespace
+
 SolarLoad loadSolar(const std::string& sources, const SolarSettings& s) {
   SolarLoad load;
   const auto names = splitList(sources);
@@ -104,53 +129,97 @@ SolarLoad loadSolar(const std::string& sources, const SolarSettings& s) {
     load.error = "--solar: no file or URL given";
     return load;
   }
+  std::vector<std::string> dead;  // URLs that gave nothing, each with its reason
   for (const std::string& name : names) {
     if (name.find("://") != std::string::npos && !isUrl(name)) {
       load.error = name + ": only http and https URLs are fetched";
       return load;
     }
     Reading r = isUrl(name) ? readUrl(name, s) : readFile(name);
+    if (!r.ok && isUrl(name)) {
+      dead.push_back(r.error);
+      continue;
+    }
     if (!r.ok) {
       load.error = r.error;
       return load;
     }
     if (!r.warning.empty()) load.warnings.push_back(r.warning);
-    const SolarIndices& i = r.source.indices;
+    if (!r.source.indices.issued)
+      load.warnings.push_back(name + ": the " + r.source.indices.product + " gives no issue time");
+    load.sources.push_back(r.source);
+  }
+
+  // Each index from its newest reading.
+  const SolarSource *flux = nullptr, *a = nullptr, *k = nullptr;
+  for (std::size_t n = 0; n < load.sources.size(); ++n) {
+    const SolarSource& src = load.sources[n];
+    const SolarIndices& i = src.indices;
+    if (i.flux && newer(flux, src)) {
+      flux = &src;
+      load.flux = i.flux;
+      load.fluxFrom = n;
+    }
+    if (i.aIndex && newer(a, src)) {
+      a = &src;
+      load.aIndex = i.aIndex;
+      load.aFrom = n;
+    }
+    if (i.kIndex && newer(k, src)) {
+      k = &src;
+      load.kIndex = i.kIndex;
+      load.kp = i.kp;
+      load.kFrom = n;
+    }
+  }
+  if (!dead.empty()) {
+    if (!load.flux || !load.aIndex || !load.kIndex) {
+      load.error = dead.front();
+      return load;
+    }
+    for (const std::string& d : dead) load.warnings.push_back(d + "; the other sources give every index");
+  }
+
+  // The age of what is used is told, of each source once.
+  for (std::size_t n = 0; n < load.sources.size(); ++n) {
+    if (load.fluxFrom != n && load.aFrom != n && load.kFrom != n) continue;
+    const SolarIndices& i = load.sources[n].indices;
+    const std::string& name = load.sources[n].name;
     if (i.issued && double(s.now - *i.issued) > s.staleSeconds)
       load.warnings.push_back(name + ": the indices were issued " + ageText(double(s.now - *i.issued)) + " ago (" +
                               utcText(*i.issued) + ")");
     if (i.issued && double(s.now - *i.issued) <= -s.aheadSeconds)
       load.warnings.push_back(name + ": the indices were issued " + utcText(*i.issued) + ", " +
                               issuedAgoText(double(s.now - *i.issued)) + "; is the clock right?");
-    if (!i.issued) load.warnings.push_back(name + ": the " + i.product + " gives no issue time");
-    if (i.flux) load.flux = i.flux;
-    if (i.aIndex) load.aIndex = i.aIndex;
-    if (i.kIndex) {
-      load.kIndex = i.kIndex;
-      load.kp = i.kp;
-    }
-    load.sources.push_back(r.source);
   }
   load.ok = true;
   return load;
 }
 
+std::vector<std::string> indicesFrom(const SolarLoad& load, std::size_t i) {
+  std::vector<std::string> gave;
+  if (load.flux && load.fluxFrom == i) gave.push_back("flux");
+  if (load.aIndex && load.aFrom == i) gave.push_back("a_index");
+  if (load.kIndex && load.kFrom == i) gave.push_back("k_index");
+  return gave;
+}
+
 std::string solarHeading(const SolarLoad& load, std::time_t now) {
-  std::string values;
-  auto add = [&](const std::string& v) { values += (values.empty() ? "" : ", ") + v; };
-  if (load.flux) add("flux " + std::to_string(*load.flux));
-  if (load.aIndex) add("A index " + std::to_string(*load.aIndex));
-  if (load.kIndex) add("K index " + std::to_string(*load.kIndex));
-  std::string from;
-  for (const SolarSource& src : load.sources) {
-    from += from.empty() ? "" : "; ";
-    from += src.indices.product + " " + src.name;
-    if (src.indices.issued)
-      from +=
-          ", issued " + utcText(*src.indices.issued) + " (" + issuedAgoText(double(now - *src.indices.issued)) + ")";
-    if (src.cached) from += ", from the cache";
+  std::string used, unused;
+  for (std::size_t n = 0; n < load.sources.size(); ++n) {
+    std::string values;
+    auto add = [&](const std::string& v) { values += (values.empty() ? "" : ", ") + v; };
+    if (load.flux && load.fluxFrom == n) add("flux " + std::to_string(*load.flux));
+    if (load.aIndex && load.aFrom == n) add("A index " + std::to_string(*load.aIndex));
+    if (load.kIndex && load.kFrom == n) add("K index " + std::to_string(*load.kIndex));
+    const std::string d = described(load.sources[n], now);
+    std::string& into = values.empty() ? unused : used;
+    if (!into.empty()) into += "; ";
+    if (!values.empty()) into += values + " from ";
+    into += d;
   }
-  return "Solar indices: " + (values.empty() ? std::string("none used") : values) + " from " + from;
+  if (used.empty()) return "Solar indices: none used from " + unused;
+  return "Solar indices: " + used + (unused.empty() ? "" : "; not used: " + unused);
 }
 
 }  // namespace orba

@@ -29,8 +29,11 @@ struct SolarSource {
   std::time_t fetched = 0;  // when a URL's body was fetched (the cache file's time)
 };
 
-// The values for the prediction: each from the last source on the list that
-// holds it. ok false: error is the one line to print before exit status 1.
+// The values for the prediction: each index from the source whose reading
+// of it is the newest (a source without an issue time counts as older than
+// any with one; between equals the later on the list). fluxFrom, aFrom and
+// kFrom are the places in sources of the source each came from. ok false:
+// error is the one line to print before exit status 1.
 struct SolarLoad {
   bool ok = false;
   std::string error;
@@ -38,14 +41,23 @@ struct SolarLoad {
   std::vector<SolarSource> sources;
   std::optional<int> flux, aIndex, kIndex;
   std::optional<double> kp;
+  std::optional<std::size_t> fluxFrom, aFrom, kFrom;
 };
 
-// sources: one or more files or http(s) URLs separated by commas.
+// sources: one or more files or http(s) URLs separated by commas. A URL that
+// gives nothing (no answer and no cache) is a warning when the other sources
+// give every index, else the error.
 SolarLoad loadSolar(const std::string& sources, const SolarSettings& settings);
 
-// One line for the heading of an output: where each index came from and
-// when it was issued, e.g. "Solar indices: flux 186, A index 7 (bulletin
-// wwv.txt, issued 2024-05-10 21:05 UTC, 3 h before the prediction)".
+// The indices the source at place i of load.sources gave: "flux", "a_index",
+// "k_index", in that order.
+std::vector<std::string> indicesFrom(const SolarLoad& load, std::size_t i);
+
+// One line for the heading of an output: which source gave which index and
+// when it was issued, e.g. "Solar indices: flux 186, A index 7 from bulletin
+// wwv.txt, issued 2024-05-10 21:05 UTC (3 h ago); K index 3 from K-index JSON
+// kp.json, issued ... (1 h ago)"; a source none of whose values is used
+// follows as "; not used: ...".
 std::string solarHeading(const SolarLoad& load, std::time_t now);
 
 }  // namespace orba

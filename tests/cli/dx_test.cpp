@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -473,6 +474,64 @@ TEST(DxCommand, TheLogMarksByEntityOrAreaOrStateConsistently) {
     const json j = json::parse(r.out);
     for (const json& e : j[std::string(by) == "state" ? "states" : "entities"])
       EXPECT_TRUE(e["prefix"] != (std::string(by) == "state" ? "STCA" : "K")) << by;
+  }
+}
+
+// A QSO's band by its frequency at each edge of the table; a frequency in no
+// band, a record without a call and a call of no entity each named on their
+// record's line; the same log as ADX marks the same bands; a file that holds
+// no record is no log.
+TEST(DxCommand, LogBandEdgesAdxAndFilesThatAreNoLog) {
+  const auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const char* freqs[] = {"10.1", "10.15", "5.3305", "5.4065", "18.068", "18.168", "24.99", "24.89"};
+  std::string adif = "<ADIF_VER:5>3.1.4<EOH>\n", adx =
+                                                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                     "<ADX><HEADER><ADIF_VER>3.1.4</ADIF_VER></HEADER><RECORDS>\n";
+  for (const char* f : freqs) {
+    adif += "<CALL:4>JA1A<FREQ:" + std::to_string(std::strlen(f)) + ">" + f + "<EOR>\r\n";
+    adx += std::string("<RECORD><CALL>JA1A</CALL><FREQ>") + f + "</FREQ></RECORD>\n";
+  }
+  adif += "<BAND:3>20m<DXCC:3>339<EOR>\n<CALL:4>QQ1Q<BAND:3>20m<EOR>\n<CALL:4>JA1B<FREQ:4>10.2<EOR>\n";
+  adx +=
+      "<RECORD><BAND>20m</BAND><DXCC>339</DXCC></RECORD>\n<RECORD><CALL>QQ1Q</CALL><BAND>20m</BAND></RECORD>\n"
+      "<RECORD><CALL>JA1B</CALL><APP PROGRAMID=\"LOG\" FIELDNAME=\"X\">1</APP><FREQ>10.2</FREQ></RECORD>\n"
+      "</RECORDS></ADX>\n";
+  // By content, not by name: the ADX log is called .adi here.
+  for (const auto& [name, text] : {std::pair{"log.adi", adif}, std::pair{"adx.adi", adx}}) {
+    const std::string log = (dir / name).string();
+    std::ofstream(log, std::ios::binary) << text;
+    const Result r = dx({"--json", "--prefix", "JA", "--needed", log}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> bands = {"60m", "30m", "17m", "12m"};
+    EXPECT_EQ(workedBands(json::parse(r.out))["JA"], bands) << name;
+    std::string told = "orba36: warning: " + log + ": record 9: it has no CALL; left out\n";
+    told += "orba36: warning: " + log + ": record 10: the call QQ1Q is of no entity of the location file; left out\n";
+    told += "orba36: warning: " + log + ": record 11, field FREQ: \"10.2\" is in none of the bands 80m to 6m\n";
+    EXPECT_EQ(r.err, told) << name;
+  }
+
+  struct NoLog {
+    const char* name;
+    const char* text;
+    const char* warning;  // before the refusal, when any
+  } noLogs[] = {
+      {"notes.txt", "Worked JA1A on 20m today, and G3ABC.\n", ""},
+      {"empty.adi", "", ""},
+      {"header.adi", "Exported <ADIF_VER:5>3.1.4<EOH>\n", ""},
+      {"empty.adx", "<?xml version=\"1.0\"?><ADX><HEADER/><RECORDS/></ADX>", ""},
+      {"cut.adx", "<?xml version=\"1.0\"?>\n<ADX><HEADER><ADIF_VER>3",
+       ": the ADX log is damaged at line 2 (Premature end of data in tag ADIF_VER line 2); the records before it "
+       "are read\n"},
+  };
+  for (const NoLog& c : noLogs) {
+    const std::string file = (dir / c.name).string();
+    std::ofstream(file, std::ios::binary) << c.text;
+    const Result r = dx({"--prefix", "JA", "--needed", file}, dir);
+    EXPECT_EQ(r.status, 1) << c.name;
+    std::string told = *c.warning ? "orba36: warning: " + file + c.warning : std::string();
+    told += "orba36: --needed: " + file + " holds no record: not an ADIF or ADX log\n";
+    EXPECT_EQ(r.err, told) << c.name;
   }
 }
 

@@ -66,6 +66,7 @@ TEST(SolarOption, IndicesOfTheBulletinActAsTheOptionsWouldWithAHeading) {
       EXPECT_EQ(s["flux"], 186) << sub;
       EXPECT_EQ(s["a_index"], 7) << sub;
       EXPECT_EQ(s["sources"][0]["issued"], "2026-12-24 12:05 UTC") << sub;
+      EXPECT_EQ(s["sources"][0]["indices"], json::parse(R"(["flux","a_index","k_index"])")) << sub;
       // Everything else is as the options would have made it.
       j["inputs"].erase("solar");
       EXPECT_EQ(j, g) << sub;

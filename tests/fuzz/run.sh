@@ -17,7 +17,7 @@ for t in "${targets[@]}"; do
   extra=()
   [ "${FUZZ_JOBS:-1}" -gt 1 ] && extra+=(-fork="$FUZZ_JOBS" -ignore_crashes=0)
   case $t in *_keys) extra+=(-max_len=1024) ;; esac
-  [ -f "$here/$t.dict" ] && extra+=(-dict="$here/$t.dict")
+  [ -f "$here/dict/$t.dict" ] && extra+=(-dict="$here/dict/$t.dict")
   log="$build/artifacts/$t.log"
   UBSAN_OPTIONS=print_stacktrace=1 "$build/$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$t-" "${extra[@]}" "$build/corpus/$t" "$here/corpus/$t" >"$log" 2>&1

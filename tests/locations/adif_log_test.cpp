@@ -36,6 +36,9 @@ TEST(AdifLog, DamagedRecordsAreNamedAndTheRestIsRead) {
       {"<CALL:4>W1AW<EOR><CALL:40>K1", 1, "record 2, field CALL: its length 40 runs past the end of the log"},
       {"<CALL:4>W1AW<EOR><CALL:2>K1", 2, "record 2: no <EOR> at the end; read as it stands"},
       {"<CALL:4>W1AW<EOR><CALL:2>K1<BAND:3>20", 1, "record 2, field BAND: its length 3 runs past the end of the log"},
+      // A length that wraps the position around once looped for ever.
+      {"<CALL:4>W1AW<EOR><CALL:18446744073709551589>K1<EOR>", 1,
+       "record 2, field CALL: its length 18446744073709551589 runs past the end of the log"},
   };
   for (auto c : cases) {
     const AdifLog log = readAdif(c.text);
@@ -44,6 +47,40 @@ TEST(AdifLog, DamagedRecordsAreNamedAndTheRestIsRead) {
     EXPECT_EQ(log.problems[0], c.problem);
   }
   EXPECT_TRUE(readAdif("").records.empty());
+}
+
+// ADX, told by its content: fields by element name in any case, an
+// application's and a user's fields named as in ADIF, values without the
+// blanks around them, and no entity of the log's own expanded.
+TEST(AdifLog, ReadsAdxByItsContent) {
+  const AdifLog log = readAdif(
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE ADX [<!ENTITY big \"BIGBIGBIG\">]>\n"
+      "<ADX><HEADER><PROGRAMID>X</PROGRAMID></HEADER>\n<RECORDS>\n"
+      "  <RECORD>\n    <call> G3ABC </call><BAND>20m</BAND><COMMENT>a &lt;b&gt; &big;</COMMENT>\n"
+      "    <APP PROGRAMID=\"Mon\" FIELDNAME=\"Sent\" TYPE=\"S\">599</APP><USERDEF FIELDNAME=\"EPC\">7</USERDEF>\n"
+      "  </RECORD>\n  <RECORD><BAND>40m</BAND></RECORD>\n  <RECORD><CALL><![CDATA[JA1ABC]]></CALL></RECORD>\n"
+      "</RECORDS></ADX>\n");
+  ASSERT_EQ(log.records.size(), 2u);
+  const auto& f = log.records[0].fields;
+  EXPECT_EQ(f.at("CALL"), "G3ABC");
+  EXPECT_EQ(f.at("BAND"), "20m");
+  EXPECT_EQ(f.at("COMMENT"), "a <b>");
+  EXPECT_EQ(f.at("APP_MON_SENT"), "599");
+  EXPECT_EQ(f.at("EPC"), "7");
+  EXPECT_EQ(log.records[1].number, 3);
+  EXPECT_EQ(log.records[1].fields.at("CALL"), "JA1ABC");
+  EXPECT_EQ(log.problems, std::vector<std::string>{"record 2: it has no CALL; left out"});
+  // Text with no record is no log; nothing of it is taken for one.
+  // A field named ADX is ADIF still.
+  EXPECT_EQ(readAdif("<ADX:2>ab<CALL:4>W1AW<EOR>").records.size(), 1u);
+  // The XML library says nothing on stderr itself: the damage is one problem.
+  testing::internal::CaptureStderr();
+  const AdifLog bad = readAdif(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\xff\xfe\0\0</ADX>", 54));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(bad.problems.size(), 1u);
+  for (const char* text :
+       {"Worked G3ABC on 20m <today>", "<?xml version=\"1.0\"?><LOG><RECORD><CALL>G3ABC</CALL></RECORD></LOG>"})
+    EXPECT_TRUE(readAdif(text).records.empty()) << text;
 }
 
 // The DXCC field's numbers: the primary prefix of the entity, never the

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -24,6 +25,9 @@ struct Answer {
   int status = 200;
   std::string body;
   bool never = false;  // accept, read the request, then say nothing until the test ends
+  // When not 0: the body repeated in chunks (no Content-Length) up to this
+  // many bytes, or until the client stops reading.
+  std::size_t chunkedBytes = 0;
 };
 
 class LocalServer {
@@ -94,12 +98,29 @@ class LocalServer {
         ::close(c);
         continue;
       }
+      if (a.chunkedBytes) {
+        sendChunked(c, a);
+        ::close(c);
+        continue;
+      }
       std::string reply = "HTTP/1.1 " + std::to_string(a.status) +
                           " X\r\nContent-Length: " + std::to_string(a.body.size()) + "\r\nConnection: close\r\n\r\n" +
                           a.body;
       ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
       ::close(c);
     }
+  }
+
+  void sendChunked(int c, const Answer& a) {
+    std::string head =
+        "HTTP/1.1 " + std::to_string(a.status) + " X\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    if (::send(c, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", a.body.size());
+    const std::string chunk = size + a.body + "\r\n";
+    for (std::size_t sent = 0; sent < a.chunkedBytes && !stop_; sent += a.body.size())
+      if (::send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) return;
+    ::send(c, "0\r\n\r\n", 5, MSG_NOSIGNAL);
   }
 
   std::function<Answer(const std::string&, const std::string&)> route_;
