@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "rating/ranking.h"
 #include "settings/amateur_bands.h"
@@ -236,15 +237,21 @@ const char* mapValueName(MapValue v) {
 
 void runMap(const MapRequest& r, const MapSink& sink) {
   const std::size_t total = r.grid.size();
-  std::vector<MapPoint> block;
-  for (std::size_t first = 0; first < total; first += kMapBlock) {
+  // Two blocks: the pool computes one while the other is handed to sink, on
+  // a thread of its own, so that writing does not hold the pool up.
+  std::vector<MapPoint> blocks[2];
+  std::future<void> handing;
+  for (std::size_t first = 0, b = 0; first < total; first += kMapBlock, b ^= 1) {
+    std::vector<MapPoint>& block = blocks[b];
     block.assign(std::min(kMapBlock, total - first), MapPoint{});
     PoolProgress progress;
     if (r.progress) progress = {[&](std::size_t done) { r.progress->report(first + done); }, r.progress->interval};
     parallelFor(
         block.size(), r.threads, [&](int) { return PointWorker(r, block, first); }, r.progress ? &progress : nullptr);
-    sink(first, block);
+    if (handing.valid()) handing.get();  // the block before is handed on: the sink is free again
+    handing = std::async(std::launch::async, [&sink, &block, first] { sink(first, block); });
   }
+  if (handing.valid()) handing.get();
 }
 
 std::vector<MapPoint> runMap(const MapRequest& r) {

@@ -44,7 +44,9 @@ struct MapRequest {
 
 // The points in grid order, a block at a time: each block is computed on the
 // pool, then handed to sink with the grid index of its first point, so a map
-// of any size holds no more than one block in memory.
+// of any size holds no more than two blocks in memory. The sink is called
+// on another thread than the caller's, one block after the other, never two
+// at once, and runMap returns when it has taken the last.
 inline constexpr std::size_t kMapBlock = 32768;
 using MapSink = std::function<void(std::size_t first, const std::vector<MapPoint>& block)>;
 void runMap(const MapRequest& r, const MapSink& sink);
