@@ -250,7 +250,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
     inputs["grid"] = step;
     inputs["region"] = Json::array({region.south, region.north, region.west, region.east});
     inputs["projection"] = projection;
-    if (!o.solarInputs.is_null()) inputs["solar"] = o.solarInputs;
+    if (o.solarInputs) inputs["solar"] = *o.solarInputs;
     j["format"] = cli::kJsonFormat;
     j["inputs"] = inputs;
     j["value"] = mapValueName(r.value);

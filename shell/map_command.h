@@ -5,6 +5,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "settings/params.h"
@@ -26,9 +27,9 @@ struct CommandError {
 struct MapOptions {
   std::string grid, region, value, band, projection, png, svg, size, threads, mark;
   bool csv = false, noGreyline = false, noColour = false;
-  std::string solarHeading;  // with --solar: a heading line saying where the indices came from
-  cli::Json solarInputs;     // with --solar and --json: the "solar" key of the inputs
-  cli::SiteCalls calls;      // the local site's call sign, for the JSON inputs
+  std::string solarHeading;              // with --solar: a heading line saying where the indices came from
+  std::optional<cli::Json> solarInputs;  // with --solar and --json: the "solar" key of the inputs
+  cli::SiteCalls calls;                  // the local site's call sign, for the JSON inputs
 };
 void addMapOptions(CLI::App* c, MapOptions& o);
 
