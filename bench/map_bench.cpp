@@ -1,10 +1,12 @@
 // The map: a 1-degree world map (360 x 181 points, one hour, one frequency)
-// on 1, 2 and every thread, and the chart picture.
+// on 1, 2 and every thread, the 0.25-degree world map as JSON with the
+// program's peak memory, and the chart picture.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "child_run.h"
 #include "cli/map_command.h"
 #include "maps/pool.h"
 #include "render/picture.h"
@@ -35,6 +37,23 @@ BENCHMARK(WorldMapOneDegree)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMilliseco
 // The best band: every band of SSB at each point, on the path set up once.
 void WorldMapBestBand(benchmark::State& state) { runWorldMap(state, MapValue::BestBand); }
 BENCHMARK(WorldMapBestBand)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// orba36 map --json on the 0.25-degree world grid (721 x 1440 = 1,038,240
+// points) on every core, the whole program as a user runs it: the JSON is
+// written as the points come, so its peak memory does not grow with them.
+void WorldMapQuarterDegreeJson(benchmark::State& state) {
+  bench::ChildRun run;
+  for (auto _ : state) {
+    run = bench::runOrba36({"map", "--json", "--grid", "0.25"});
+    if (run.status != 0) {
+      state.SkipWithError("orba36 map failed");
+      return;
+    }
+  }
+  state.counters["points"] = 721.0 * 1440;
+  state.counters["peak_MiB"] = double(run.peakKiB) / 1024;
+}
+BENCHMARK(WorldMapQuarterDegreeJson)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The chart's 24 hours computed and drawn as a PNG of the default size.
 void ChartPicturePng(benchmark::State& state) {

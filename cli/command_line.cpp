@@ -692,16 +692,14 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App
     if (dxo.csv && solar.active) out << "# ";
   } else if (map->parsed()) {
     // The map and its pictures draw the solar line in their heading; JSON
-    // and CSV get it as the other outputs do.
+    // and CSV get it as the other outputs do, written by the map itself
+    // ahead of the points it streams.
     MapOptions m = mo;
     if (solar.active) m.solarHeading = solar.heading;
+    if (solar.active && o.json) m.solarInputs = solarJson(solar);
     if (o.json) m.calls = siteCalls(o, places);
     m.localIsPoint = !o.local.empty();
-    if (!solar.active || (!o.json && !mo.csv)) return runMapCommand(p, m, o.emission, o.json, o.dB, out, err);
-    const int status = runMapCommand(p, m, o.emission, o.json, o.dB, produced, err);
-    if (mo.csv) out << "# ";
-    writeWithSolar(out, produced.str(), o.json, solar);
-    return status;
+    return runMapCommand(p, m, o.emission, o.json, o.dB, out, err);
   }
   writeWithSolar(out, produced.str(), o.json, solar);
   return 0;

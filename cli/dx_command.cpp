@@ -18,6 +18,7 @@
 #include "locations/dxcc.h"
 #include "locations/qth_file.h"
 #include "rating/band_rating.h"
+#include "rating/ranking.h"
 #include "report/presentation.h"
 #include "runners/dx_scan.h"
 #include "runners/runners.h"
@@ -46,14 +47,9 @@ std::vector<std::string> splitList(const std::string& text) {
   return out;
 }
 
-// How good a point is, for the ranking: not rated -1, Closed 0, above the
-// MUF (the probability shown) 1, Poor 2, Fair 3, Good 4.
-int grade(const DxPoint& pt, const Emission& em) {
-  if (!pt.rated) return -1;
-  if (pt.r.status.closed) return 0;
-  if (pt.r.status.text.find('%') != std::string::npos) return 1;
-  return ratingLevel(pt.r.SN, em) + 1;
-}
+// How good a point is, for the ranking: not rated -1, else its grade (Closed
+// 0, above the MUF 1, Poor 2, Fair 3, Good 4).
+int grade(const DxPoint& pt, const Emission& em) { return pt.rated ? gradeOf(pt.r, em) : -1; }
 
 // The hours of the window, in order: "22-2" wraps past midnight.
 std::vector<int16> windowHours(const DxOptions& d, const Params& p) {
@@ -248,14 +244,6 @@ struct Ranked {
   int16 LAZ = 0;
 };
 
-// Best first: by the rating (Good, Fair, Poor, above the MUF, Closed), above
-// the MUF by the probability shown, then by SNR.
-bool before(int grade, int16 PP, float SN, int otherGrade, int16 otherPP, float otherSN) {
-  if (grade != otherGrade) return grade > otherGrade;
-  if (PP != otherPP) return PP > otherPP;
-  return SN > otherSN;
-}
-
 Ranked rank(const DxScan& s, std::size_t i, const Emission& em) {
   Ranked r;
   r.entity = i;
@@ -269,12 +257,11 @@ Ranked rank(const DxScan& s, std::size_t i, const Emission& em) {
         r.LAZ = pt.r.LAZ;
         first = false;
       }
-      const int g = grade(pt, em);
-      const int16 PP = g == 1 ? pt.r.PP : int16(0);
-      if (before(g, PP, pt.r.SN, r.bestGrade, r.bestPP, r.bestSN)) {
-        r.bestGrade = g;
-        r.bestPP = PP;
-        r.bestSN = pt.r.SN;
+      const Rank k = rankOf(pt.r, em);
+      if (rankedBefore(k, {r.bestGrade, r.bestPP, r.bestSN})) {
+        r.bestGrade = k.grade;
+        r.bestPP = k.PP;
+        r.bestSN = k.SN;
         r.bestHour = h;
         r.bestBand = b;
       }
@@ -777,7 +764,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     bool first = true;
     for (std::size_t i : list.rows[k].places) {
       const Ranked at = rank(scan, i, em);
-      if (first || before(at.bestGrade, at.bestPP, at.bestSN, r.bestGrade, r.bestPP, r.bestSN)) r = at;
+      if (first || rankedBefore({at.bestGrade, at.bestPP, at.bestSN}, {r.bestGrade, r.bestPP, r.bestSN})) r = at;
       first = false;
     }
     r.row = k;
@@ -794,7 +781,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     rows.push_back(r);
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Ranked& a, const Ranked& b) {
-    return before(a.bestGrade, a.bestPP, a.bestSN, b.bestGrade, b.bestPP, b.bestSN);
+    return rankedBefore({a.bestGrade, a.bestPP, a.bestSN}, {b.bestGrade, b.bestPP, b.bestSN});
   });
 
   // The emission as the main menu names it ("SSB", "RTTY"), the new ones as typed.

@@ -118,9 +118,10 @@ std::string trimRight(std::string s) {
 }
 
 // The heading: what the map shows, then the printed heading's lines of the
-// date, indices, bandwidth, local site, frequency, time and emission.
+// date, indices, bandwidth (the emission's, which every value is made in),
+// local site, frequency, time and emission.
 std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const std::string& projection, double step,
-                                    const std::string& emission, bool rated, bool bands) {
+                                    const std::string& emission, bool bands) {
   std::vector<std::string> h;
   std::ostringstream title;
   title << "COVERAGE MAP  " << legend.title << ", " << projection << ", every " << realText(float(step)) << " degrees";
@@ -128,8 +129,7 @@ std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const
   Params q = p;
   q.setPresentation(Presentation::BandOpenings);
   q.EMCODE = "  (" + emission + ")";
-  // The rating is that of the emission's bandwidth.
-  if (rated) q.RBW = emissionByCode(emission).RBW;
+  q.RBW = emissionByCode(emission).RBW;
   for (const std::string& line : split(printedText(printedHeading(q, HeaderPath{})), '\n')) {
     std::string t = trimRight(line);
     if (t.empty() || t[0] == '*' || t.find("BAND OPENINGS") != std::string::npos) continue;
@@ -147,11 +147,12 @@ std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const
 
 // Points done and points a second on stderr, on one line redrawn, for a map
 // that runs longer than a second, when stderr is a terminal.
+// Not while the points stream onto the same terminal.
 class ProgressBar {
  public:
-  ProgressBar(std::ostream& err, std::size_t total)
+  ProgressBar(std::ostream& err, std::size_t total, bool streamsToTerminal)
       : err_(err), total_(total), start_(std::chrono::steady_clock::now()) {
-    shown_ = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
+    shown_ = &err == &std::cerr && isatty(STDERR_FILENO) != 0 && !streamsToTerminal;
   }
   ~ProgressBar() {
     if (drawn_) err_ << "\r\x1b[K" << std::flush;
@@ -231,50 +232,25 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   r.dB = dB;
   r.grid = makeGrid(region, step);
   r.p = p;
-  ProgressBar bar(err, r.grid.size());
-  PoolProgress progress{[&](std::size_t done) { bar.report(done); }, std::chrono::milliseconds(200)};
-  r.progress = &progress;
-  const std::vector<MapPoint> points = runMap(r);
-
   const Legend legend = mapLegend(r.value, dB);
-  const GeoPoint local{p.LLAT, p.LLON};
-  const PlateCarree plate(region);
-  const AzimuthalEquidistant az(local);
-  MapLayers m;
-  m.projection = azimuthal ? static_cast<const Projection*>(&az) : &plate;
-  m.grid = &r.grid;
-  for (const MapPoint& pt : points) m.steps.push_back(pt.step);
-  m.legend = legend;
-  // A site given by its coordinates alone is named by them.
-  Params named = p;
-  if (o.localIsPoint) named.LNAME = pointName(p.LLAT, p.LLON), named.LTAG.clear();
-  m.heading = mapHeading(named, legend, azimuthal ? "azimuthal equidistant" : "plate carree", step, r.emission,
-                         r.value == MapValue::Status || r.value == MapValue::BestBand, r.value == MapValue::BestBand);
-  if (!o.solarHeading.empty()) m.heading.push_back(o.solarHeading);
-  m.coast = &builtInCoastline();
-  if (!o.noGreyline) m.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);
-  m.centre = {local, trimRight(named.LNAME)};
-  m.marks = marks;
+  const bool pictures = !o.png.empty() || !o.svg.empty();
+  const bool drawn = pictures || (!json && !o.csv);
 
-  for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
-    if (file.empty()) continue;
-    const std::string failed = writeMapPicture(m, file, format, size.width, size.height);
-    if (!failed.empty()) throw CommandError{1, failed};
-  }
-
+  // JSON and CSV are written as the points come, block by block, so that
+  // memory does not grow with the grid: the JSON's head is the object
+  // without its last key, the points, whose array then closes it.
   if (json) {
     Json j;
     // The inputs as calc, chart and bands give them, less the remote site
     // (every point is one), with the grid, region and projection; the
-    // bandwidth is the emission's where the emission rates the points, and
-    // best-band has no one frequency.
-    const bool rated = r.value == MapValue::Status || r.value == MapValue::BestBand;
-    Json inputs = cli::inputsJson(p, o.calls, r.emission, rated ? emissionByCode(r.emission).RBW : int(p.RBW));
+    // bandwidth is the emission's, and best-band has no one frequency.
+    Json inputs = cli::inputsJson(p, o.calls, r.emission, emissionByCode(r.emission).RBW);
     inputs.erase("remote");
     if (r.value == MapValue::BestBand) inputs["freq_mhz"] = nullptr;
     inputs["grid"] = step;
     inputs["region"] = Json::array({region.south, region.north, region.west, region.east});
     inputs["projection"] = projection;
+    if (o.solarInputs) inputs["solar"] = *o.solarInputs;
     j["format"] = cli::kJsonFormat;
     j["inputs"] = inputs;
     j["value"] = mapValueName(r.value);
@@ -288,18 +264,64 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
     j["steps"] = steps;
     j["latitudes"] = r.grid.latitudes;
     j["longitudes"] = r.grid.longitudes;
-    Json pts = Json::array();
-    for (const MapPoint& pt : points)
-      pts.push_back(Json{{"value", real(pt.value)}, {"rating", pt.text}, {"snr", real(pt.SN)}, {"step", pt.step}});
-    j["points"] = pts;
-    out << j.dump() << "\n";
+    std::string head = j.dump();
+    head.pop_back();
+    out << head << ",\"points\":[";
   } else if (o.csv) {
+    // The solar line a comment, for the first row names the columns.
+    if (!o.solarHeading.empty()) out << "# " << o.solarHeading << "\n";
     out << "lat,lon,value\n";
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const GeoPoint g = r.grid.point(i);
-      out << realText(float(g.lat)) << "," << realText(float(g.lon)) << "," << realText(points[i].value) << "\n";
-    }
-  } else if (o.png.empty() && o.svg.empty()) {
+  }
+  std::vector<int> steps;
+  if (drawn) steps.reserve(r.grid.size());
+  {
+    ProgressBar bar(err, r.grid.size(), (json || o.csv) && &out == &std::cout && isatty(STDOUT_FILENO) != 0);
+    PoolProgress progress{[&](std::size_t done) { bar.report(done); }, std::chrono::milliseconds(200)};
+    r.progress = &progress;
+    runMap(r, [&](std::size_t first, const std::vector<MapPoint>& block) {
+      for (std::size_t k = 0; k < block.size(); ++k) {
+        const MapPoint& pt = block[k];
+        if (drawn) steps.push_back(pt.step);
+        if (json) {
+          if (first + k > 0) out << ',';
+          out << Json{{"value", real(pt.value)}, {"rating", pt.text}, {"snr", real(pt.SN)}, {"step", pt.step}}.dump();
+        } else if (o.csv) {
+          const GeoPoint g = r.grid.point(first + k);
+          out << realText(float(g.lat)) << "," << realText(float(g.lon)) << "," << realText(pt.value) << "\n";
+        }
+      }
+    });
+  }
+  if (json) out << "]}\n";
+  if (!drawn) return 0;
+
+  // The pictures and the terminal map: only they read the coastline.
+  const GeoPoint local{p.LLAT, p.LLON};
+  const PlateCarree plate(region);
+  const AzimuthalEquidistant az(local);
+  MapLayers m;
+  m.projection = azimuthal ? static_cast<const Projection*>(&az) : &plate;
+  m.grid = &r.grid;
+  m.steps = std::move(steps);
+  m.legend = legend;
+  // A site given by its coordinates alone is named by them.
+  Params named = p;
+  if (o.localIsPoint) named.LNAME = pointName(p.LLAT, p.LLON), named.LTAG.clear();
+  m.heading = mapHeading(named, legend, azimuthal ? "azimuthal equidistant" : "plate carree", step, r.emission,
+                         r.value == MapValue::BestBand);
+  if (!o.solarHeading.empty()) m.heading.push_back(o.solarHeading);
+  m.coast = &builtInCoastline();
+  if (!o.noGreyline) m.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);
+  m.centre = {local, trimRight(named.LNAME)};
+  m.marks = marks;
+
+  for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
+    if (file.empty()) continue;
+    const std::string failed = writeMapPicture(m, file, format, size.width, size.height);
+    if (!failed.empty()) throw CommandError{1, failed};
+  }
+
+  if (!pictures) {
     TerminalSize t = terminalSize();
     if (t.columns == 0) t.columns = 80;
     const ColourMode mode =
@@ -308,7 +330,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
                       std::getenv("TERM"));
     const int rows = t.rows > 0 ? t.rows : 1000;
     out << terminalMap(m, t.columns, rows, mode);
-  } else {
+  } else if (!json && !o.csv) {
     for (const std::string* f : {&o.png, &o.svg})
       if (!f->empty()) out << "Wrote " << *f << " (" << size.width << "x" << size.height << ")\n";
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "cli/json_output.h"
@@ -26,9 +27,10 @@ struct CommandError {
 struct MapOptions {
   std::string grid, region, value, band, projection, png, svg, size, threads, mark;
   bool csv = false, noGreyline = false, noColour = false;
-  bool localIsPoint = false;  // --local gave the site by its coordinates: the map names them
-  std::string solarHeading;   // with --solar: a heading line saying where the indices came from
-  cli::SiteCalls calls;       // the local site's call sign, for the JSON inputs
+  bool localIsPoint = false;             // --local gave the site by its coordinates: the map names them
+  std::string solarHeading;              // with --solar: a heading line saying where the indices came from
+  std::optional<cli::Json> solarInputs;  // with --solar and --json: the "solar" key of the inputs
+  cli::SiteCalls calls;                  // the local site's call sign, for the JSON inputs
 };
 void addMapOptions(CLI::App* c, MapOptions& o);
 

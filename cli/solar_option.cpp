@@ -52,15 +52,7 @@ SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   return use;
 }
 
-void writeWithSolar(std::ostream& out, const std::string& produced, bool json, const SolarUse& solar) {
-  if (!solar.active) {
-    out << produced;
-    return;
-  }
-  if (!json) {
-    out << solar.heading << "\n" << produced;
-    return;
-  }
+nlohmann::ordered_json solarJson(const SolarUse& solar) {
   using Json = nlohmann::ordered_json;
   const SolarLoad& l = solar.load;
   Json s;
@@ -79,6 +71,20 @@ void writeWithSolar(std::ostream& out, const std::string& produced, bool json, c
     sources.push_back(j);
   }
   s["sources"] = sources;
+  return s;
+}
+
+void writeWithSolar(std::ostream& out, const std::string& produced, bool json, const SolarUse& solar) {
+  if (!solar.active) {
+    out << produced;
+    return;
+  }
+  if (!json) {
+    out << solar.heading << "\n" << produced;
+    return;
+  }
+  using Json = nlohmann::ordered_json;
+  const Json s = solarJson(solar);
 
   Json body = Json::parse(produced);
   Json whole;

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/command_options.h"
@@ -25,6 +26,10 @@ struct SolarUse {
 // that --flux, --ssn, --a-index and --k-index win. Throws FileError when the
 // indices cannot be had.
 SolarUse useSolar(const Options& o, Params& p, std::ostream& err);
+
+// The "solar" object of the JSON inputs: the heading, the indices used and
+// their sources.
+nlohmann::ordered_json solarJson(const SolarUse& solar);
 
 // The output as produced, with the solar heading: a first line of text, or in
 // JSON a "solar" key in its "inputs" (in front when it has none).

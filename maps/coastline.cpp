@@ -2,6 +2,7 @@
 #include "maps/coastline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 
@@ -48,10 +49,19 @@ Coastline readCoastline(std::string_view text) {
   return c;
 }
 
+namespace {
+std::atomic<bool> coastlineRead{false};
+}
+
 const Coastline& builtInCoastline() {
-  static const Coastline c = readCoastline(kCoastlineText);
+  static const Coastline c = [] {
+    coastlineRead = true;
+    return readCoastline(kCoastlineText);
+  }();
   return c;
 }
+
+bool builtInCoastlineRead() { return coastlineRead; }
 
 LandMask::LandMask(const Coastline& coast, double stepDegrees)
     : step_(stepDegrees), rows_(int(std::ceil(180 / stepDegrees))), columns_(int(std::ceil(360 / stepDegrees))) {

@@ -19,8 +19,11 @@ struct Coastline {
 // left out.
 Coastline readCoastline(std::string_view text);
 
-// The outlines built into the program.
+// The outlines built into the program, read on the first call.
 const Coastline& builtInCoastline();
+
+// Whether this process has read them: only what draws outlines does.
+bool builtInCoastlineRead();
 
 // Land or sea on a grid of cells stepDegrees wide, filled from the
 // polygons (inside any polygon is land).

@@ -67,6 +67,7 @@ BandStatus bandStatus(float FT, float MUF, float SN, int16 PP, const Emission& e
   static constexpr const char* kText[] = {"", "Poor", "Fair", "Good"};
   s.text = kText[ratingLevel(SN, em)];
   if (FT > MUF) {
+    s.aboveMuf = true;
     std::string t = freeNumberText(PP);
     s.text = (PP < 10 ? " " + t : t) + "%";
   }

@@ -39,6 +39,7 @@ inline constexpr const char* kEmissionCodes = "CW, RT, TO, SS, AM, FM, FT8, FT4 
 struct BandStatus {
   bool closed = false;
   std::string text;
+  bool aboveMuf = false;  // open above the MUF: the text is the probability
 };
 BandStatus bandStatus(float FT, float MUF, float SN, int16 PP, const Emission& em);
 

@@ -4,8 +4,11 @@
 // band).
 #include "runners/map_runner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <future>
 
+#include "rating/ranking.h"
 #include "runners/runners.h"
 #include "settings/amateur_bands.h"
 #include "settings/site.h"
@@ -87,8 +90,6 @@ int bandStepOf(float mhz) {
   return step;
 }
 
-int statusStep(const SiteRating& r, const Emission& em) { return r.status.closed ? 0 : ratingLevel(r.SN, em); }
-
 int probabilityStep(int PP) {
   const int edges[] = {10, 30, 50, 70, 90};
   int s = 0;
@@ -98,31 +99,30 @@ int probabilityStep(int PP) {
 }
 
 // One worker of the pool: its own parameters and engine.
+// Every value of a point is that of the emission's bandwidth, the one its
+// rating (band openings' for a record there) is made in.
 class PointWorker {
  public:
-  PointWorker(const MapRequest& r, std::vector<MapPoint>& out)
-      : r_(r), out_(out), p_(r.p), e_(p_), em_(emissionByCode(r.emission)), user_(em_) {
+  PointWorker(const MapRequest& r, std::vector<MapPoint>& out, std::size_t first)
+      : r_(r), out_(out), first_(first), p_(r.p), e_(p_), em_(emissionByCode(r.emission)) {
     p_.setPresentation(Presentation::BandOpenings);
-    // Values other than the rating are those of the bandwidth given, as
-    // calc and chart use it; their rating text applies the emission's rule.
-    user_.RBW = r.p.RBW;
   }
 
   void operator()(std::size_t i) {
-    const GeoPoint g = r_.grid.point(i);
+    const GeoPoint g = r_.grid.point(first_ + i);
     MapPoint& m = out_[i];
     switch (r_.value) {
       case MapValue::Status: {
-        SiteRating s = rate(g, p_.FR, em_);
-        m.value = float(statusStep(s, em_));
+        SiteRating s = rate(g, p_.FR);
+        m.step = gradeOf(s, em_);
+        m.value = float(m.step);
         m.SN = s.SN;
         m.text = s.status.text;
-        m.step = statusStep(s, em_);
         break;
       }
       case MapValue::BestBand: bestBand(g, m); break;
       case MapValue::Luf: {
-        SiteRating s = rate(g, p_.FR, user_);
+        SiteRating s = rate(g, p_.FR);
         ChartRow row = chartHour(e_, p_.HR);
         m.value = row.LUF;
         m.SN = s.SN;
@@ -131,7 +131,7 @@ class PointWorker {
         break;
       }
       default: {
-        SiteRating s = rate(g, p_.FR, user_);
+        SiteRating s = rate(g, p_.FR);
         m.SN = s.SN;
         m.text = s.status.text;
         if (r_.value == MapValue::Snr) m.value = s.SN, m.step = snrStep(s.SN, r_.dB);
@@ -147,18 +147,19 @@ class PointWorker {
   // A fresh engine's working values for every point, so that no point sees
   // what the one before it left (calc starts each prediction so), and the
   // local site as the options placed it.
-  SiteRating rate(const GeoPoint& g, float FT, const Emission& em) {
+  SiteRating rate(const GeoPoint& g, float FT) {
     e_.w = Work{};
     p_.LLAT = r_.p.LLAT;
     p_.LLON = r_.p.LLON;
-    p_.RBW = em.RBW;
+    p_.RBW = em_.RBW;
     startRating(p_, e_, FT);
-    return rateSite(p_, e_, float(g.lat), float(g.lon), em);
+    return rateSite(p_, e_, float(g.lat), float(g.lon), em_);
   }
 
   // Every band of a point on the one path: the set-up and the hour's steps
   // read no frequency, so they are formed once (in the stages of rateRemote,
   // as dx does) and each band's steps start from a copy of what they left.
+  // The bands rank as dx ranks an entity's; a closed band is never the best.
   void bestBand(const GeoPoint& g, MapPoint& m) {
     e_.w = Work{};
     p_.LLAT = r_.p.LLAT;
@@ -169,16 +170,17 @@ class PointWorker {
     e_.pathSetup();
     rateHour(e_);
     hour_ = e_.w;
-    int bestRank = -1, k = 1;
+    Rank best;
+    int k = 1;
     for (const AmateurBand& b : amateurBands()) {
       const float f = usualFrequency(b, r_.emission);
       if (f > 0) {
         e_.w = hour_;
         e_.w.FT = f;
         SiteRating s = rateFrequency(e_, em_);
-        const int rank = statusStep(s, em_);
-        if (rank > 0 && (rank > bestRank || (rank == bestRank && s.SN > m.SN))) {
-          bestRank = rank;
+        const Rank rank = rankOf(s, em_);
+        if (rank.grade > kGradeClosed && rankedBefore(rank, best)) {
+          best = rank;
           m.SN = s.SN;
           m.value = b.nominal;
           m.text = std::string(b.name) + " " + s.status.text;
@@ -187,15 +189,16 @@ class PointWorker {
       }
       ++k;
     }
-    if (bestRank < 0) m.step = 0, m.text = "Closed", m.value = 0;
+    if (best.grade < 0) m.step = 0, m.text = "Closed", m.value = 0;
   }
 
   const MapRequest& r_;
   std::vector<MapPoint>& out_;
+  std::size_t first_;  // the grid index of out_[0]
   Params p_;
   Engine e_;
   Work hour_;  // a point's working values after the hour's steps (best band)
-  Emission em_, user_;
+  Emission em_;
 };
 
 }  // namespace
@@ -232,10 +235,30 @@ const char* mapValueName(MapValue v) {
   return "";
 }
 
+void runMap(const MapRequest& r, const MapSink& sink) {
+  const std::size_t total = r.grid.size();
+  // Two blocks: the pool computes one while the other is handed to sink, on
+  // a thread of its own, so that writing does not hold the pool up.
+  std::vector<MapPoint> blocks[2];
+  std::future<void> handing;
+  for (std::size_t first = 0, b = 0; first < total; first += kMapBlock, b ^= 1) {
+    std::vector<MapPoint>& block = blocks[b];
+    block.assign(std::min(kMapBlock, total - first), MapPoint{});
+    PoolProgress progress;
+    if (r.progress) progress = {[&](std::size_t done) { r.progress->report(first + done); }, r.progress->interval};
+    parallelFor(
+        block.size(), r.threads, [&](int) { return PointWorker(r, block, first); }, r.progress ? &progress : nullptr);
+    if (handing.valid()) handing.get();  // the block before is handed on: the sink is free again
+    handing = std::async(std::launch::async, [&sink, &block, first] { sink(first, block); });
+  }
+  if (handing.valid()) handing.get();
+}
+
 std::vector<MapPoint> runMap(const MapRequest& r) {
-  std::vector<MapPoint> out(r.grid.size());
-  parallelFor(
-      r.grid.size(), r.threads, [&](int) { return PointWorker(r, out); }, r.progress);
+  std::vector<MapPoint> out;
+  out.reserve(r.grid.size());
+  runMap(r,
+         [&](std::size_t, const std::vector<MapPoint>& block) { out.insert(out.end(), block.begin(), block.end()); });
   return out;
 }
 
@@ -266,8 +289,12 @@ Legend mapLegend(MapValue v, bool dB) {
                                                     {kStepLightGreen, "S9-S9+20"},
                                                     {kStepGreen, "S9+20"}});
     case MapValue::Status:
-      return steps("Band openings rating",
-                   {{kStepBlack, "Closed"}, {kStepRed, "Poor"}, {kStepYellow, "Fair"}, {kStepGreen, "Good"}});
+      // In the order of the grades: above the MUF ranks below Poor.
+      return steps("Band openings rating", {{kStepBlack, "Closed"},
+                                            {kStepDarkRed, "above MUF"},
+                                            {kStepRed, "Poor"},
+                                            {kStepYellow, "Fair"},
+                                            {kStepGreen, "Good"}});
     case MapValue::Probability:
       return steps("MUF probability, % (MUF above the frequency)", {{kStepBlack, "<10"},
                                                                     {kStepRed, "10-29"},

@@ -6,6 +6,8 @@
 // of threads.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,19 +29,29 @@ struct MapPoint {
   float value = 0;   // in the value's unit (dB, dBm, per cent, MHz; the band's MHz for best-band)
   float SN = 0;      // signal-to-noise ratio of the path, dB
   std::string text;  // the band-openings rating ("Good", "  7%", "Closed"), the band for best-band
-  int step = -1;     // the legend step, -1 for none (no LUF, no band)
+  int step = -1;     // the legend step, -1 for none (no LUF, no band); for status the grade
 };
 
 struct MapRequest {
   Params p;  // the prediction as the options left it: local site, time, frequency
   MapValue value = MapValue::Snr;
   bool dB = false;       // snr in dB steps instead of S-units
-  std::string emission;  // code for status and best-band ("SS", "FT8")
+  std::string emission;  // code of the emission that rates every value ("SS", "FT8"), in its bandwidth
   Grid grid;
   int threads = 0;  // 0: every core
   const PoolProgress* progress = nullptr;
 };
 
+// The points in grid order, a block at a time: each block is computed on the
+// pool, then handed to sink with the grid index of its first point, so a map
+// of any size holds no more than two blocks in memory. The sink is called
+// on another thread than the caller's, one block after the other, never two
+// at once, and runMap returns when it has taken the last.
+inline constexpr std::size_t kMapBlock = 32768;
+using MapSink = std::function<void(std::size_t first, const std::vector<MapPoint>& block)>;
+void runMap(const MapRequest& r, const MapSink& sink);
+
+// Every point at once (for a map small enough to hold).
 std::vector<MapPoint> runMap(const MapRequest& r);
 
 // The step of an SNR (dB) in the snr legend, in S-units of 6 dB or, with dB,

@@ -10,15 +10,19 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "cli/command_line.h"
 #include "command_run.h"
 #include "locations/qth_file.h"
+#include "maps/coastline.h"
 #include "maps/geo.h"
 #include "render/picture.h"
 #include "runners/map_runner.h"
+#include "settings/amateur_bands.h"
 #include "support/folders.h"
 
 namespace orba {
@@ -44,10 +48,11 @@ std::string shortest(float v) {
 }
 
 // A one-point map at (lat, lon): the north-west corner of a one-degree region.
-json pointMap(const std::filesystem::path& dir, float lat, float lon, const std::vector<std::string>& more) {
+json pointMap(const std::filesystem::path& dir, float lat, float lon, const std::vector<std::string>& more,
+              const std::vector<std::string>& setting = kSetting) {
   const std::string region = shortest(std::max(-90.0f, lat - 1)) + "," + shortest(lat) + "," + shortest(lon) + "," +
                              shortest(lon == -180 ? 179 : lon - 1);
-  Result r = run(with(with({"map", "--json", "--grid", "1", "--region", region}), more), dir);
+  Result r = run(with(with({"map", "--json", "--grid", "1", "--region", region}, setting), more), dir);
   EXPECT_EQ(r.status, 0) << r.err;
   json j = json::parse(r.out);
   EXPECT_FLOAT_EQ(j["latitudes"][0].get<float>(), lat);
@@ -111,6 +116,7 @@ TEST(MapCommand, TheJsonInputsAreCalcsWithTheGrid) {
   EXPECT_EQ(map.begin().key(), "format");
   calc["inputs"].erase("remote");
   calc["inputs"]["emission"] = "SS";
+  calc["inputs"]["bandwidth_hz"] = 2500;  // every value is made in the emission's bandwidth
   calc["inputs"]["grid"] = 10.0;
   calc["inputs"]["region"] = json::parse("[-90.0, 90.0, 180.0, -180.0]");
   calc["inputs"]["projection"] = "azimuthal";
@@ -172,6 +178,170 @@ Png readPng(const std::string& path) {
     for (int x = 0; x < p.width; ++x) p.pixels.push_back(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]);
   cairo_surface_destroy(s);
   return p;
+}
+
+// An AM path from the Pacific whose SNR falls between Fair in 2800 Hz and
+// Poor in the emission's 6000 Hz at (40, -120).
+const std::vector<std::string> kAmPath = {
+    "--emission", "AM",  "--local",         "-2.6,-119.8", "--date",           "1980-04-18", "--time",  "04:00",
+    "--flux",     "294", "--a-index",       "12",          "--power",          "1500",       "--noise", "UR",
+    "--zone",     "3",   "--local-antenna", "TH:288",      "--remote-antenna", "DI:165",     "--gain",  "INT",
+    "--takeoff",  "0",   "--antipodal",     "100",         "--freq",           "16.122"};
+
+// Every value of a point is made in the emission's bandwidth, in which its
+// rating is the one band openings give a record there; the inputs say so.
+TEST(MapCommand, EveryValueIsMadeInTheEmissionsBandwidth) {
+  auto dir = testing::freshFolder();
+  const json status = json::parse(run(with({"map", "--json", "--grid", "10", "--value", "status"}, kAmPath), dir).out);
+  const std::size_t at = 5 * 36 + 30;  // (40, -120): the sixth row from 90, the 31st column from 180
+  ASSERT_EQ(status["latitudes"][5], 40.0);
+  ASSERT_EQ(status["longitudes"][30], -120.0);
+  EXPECT_EQ(status["points"][at]["rating"], "Poor");
+  for (const char* value : {"snr", "signal", "probability", "muf", "luf"}) {
+    const Result r = run(with({"map", "--json", "--grid", "10", "--value", value}, kAmPath), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["inputs"]["bandwidth_hz"], 6000) << value;
+    ASSERT_EQ(j["points"].size(), status["points"].size());
+    for (std::size_t k = 0; k < j["points"].size(); ++k) {
+      EXPECT_EQ(j["points"][k]["rating"], status["points"][k]["rating"]) << value << " point " << k;
+      EXPECT_EQ(j["points"][k]["snr"], status["points"][k]["snr"]) << value << " point " << k;
+    }
+    if (std::string(value) == "snr") { EXPECT_EQ(j["points"][at]["value"], status["points"][at]["snr"]); }
+  }
+  // The digital modes are measured in 2500 Hz, whatever bandwidth is given.
+  const Result ft8 = run(with({"map", "--json", "--grid", "10", "--value", "muf", "--emission", "FT8"}), dir);
+  EXPECT_EQ(json::parse(ft8.out)["inputs"]["bandwidth_hz"], 2500);
+  EXPECT_EQ(
+      run(with({"map", "--json", "--grid", "10", "--value", "muf", "--emission", "FT8", "--bandwidth", "500"}), dir)
+          .out,
+      ft8.out);
+}
+
+// Near London on 20 m FT8 in December the band is open above the MUF: its
+// own class below Poor in the JSON, the terminal map and the pictures, with
+// the rating dx gives the same place.
+const std::vector<std::string> kAboveMuf = {"--date", "2026-12-21", "--time", "15:00",   "--band",
+                                            "20m",    "--emission", "FT8",    "--value", "status"};
+
+TEST(MapCommand, AboveTheMufIsAClassOfItsOwnBelowPoor) {
+  auto dir = testing::freshFolder();
+  const Result r = run(with({"map", "--json", "--region", "50,54,-2,2", "--grid", "1"}, kAboveMuf), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["steps"], json::parse(R"(["Closed", "above MUF", "Poor", "Fair", "Good"])"));
+  int above = 0;
+  for (const json& pt : j["points"]) {
+    const std::string rating = pt["rating"];
+    if (rating.ends_with("%")) {
+      ++above;
+      EXPECT_EQ(pt["step"], 1) << rating;
+      EXPECT_EQ(pt["value"], 1.0) << rating;
+    } else {
+      EXPECT_EQ(j["steps"][pt["step"].get<std::size_t>()], rating);
+    }
+  }
+  EXPECT_GT(above, 0);
+  const Result dx = run({"dx", "--json", "--emission", "FT8", "--prefix", "G", "--bands", "20", "--date", "2026-12-21",
+                         "--time", "15:00"},
+                        dir);
+  ASSERT_EQ(dx.status, 0) << dx.err;
+  const json england = json::parse(dx.out)["entities"][0];
+  const json london = pointMap(dir, england["lat"], england["lon"], {}, kAboveMuf);
+  EXPECT_EQ(london["rating"], england["bands"][0]["status"]);
+  EXPECT_EQ(london["step"], 1);
+
+  // On the terminal: a symbol and a legend entry of its own, and no Good.
+  const Result plain = run(with({"map", "--no-color", "--region", "45,60,10,-10", "--grid", "1"}, kAboveMuf), dir);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const auto legend = plain.out.find("Band openings rating: blank Closed .. above MUF :: Poor == Fair %% Good");
+  ASSERT_NE(legend, std::string::npos) << plain.out;
+  const std::string body = plain.out.substr(0, legend);
+  EXPECT_NE(body.find('.'), std::string::npos);
+  EXPECT_EQ(body.find('%'), std::string::npos);
+
+  // In the pictures: the class's own colour where Good's was, in the legend too.
+  const std::string png = (dir / "above.png").string(), svg = (dir / "above.svg").string();
+  ASSERT_EQ(
+      run(with({"map", "--region", "45,60,10,-10", "--grid", "1", "--png", png, "--svg", svg, "--size", "400x300"},
+               kAboveMuf),
+          dir)
+          .status,
+      0);
+  const Png p = readPng(png);
+  const std::uint32_t aboveColour = 0x820000, goodColour = 0x14aa28;
+  EXPECT_GT(std::count(p.pixels.begin(), p.pixels.end(), 0xff000000u | aboveColour), 1000);
+  std::ifstream f(svg);
+  const std::string svgText{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  EXPECT_NE(svgText.find("rgb(50.980392%,0%,0%)"), std::string::npos);  // 130, 0, 0
+  // Good is in the legend only: a swatch of it, no map of it.
+  EXPECT_LT(std::count(p.pixels.begin(), p.pixels.end(), 0xff000000u | goodColour), 400);
+}
+
+// The best band of a point ranks as dx ranks an entity's bands: Good, Fair,
+// Poor, above the MUF by its probability, then Closed (never the best).
+const std::vector<std::string> kSouthPacific = {
+    "--emission", "SS",  "--local",         "-46.1,-118.6", "--date",           "2004-12-01", "--time",  "11:30",
+    "--flux",     "190", "--a-index",       "48",           "--power",          "1500",       "--noise", "RE",
+    "--zone",     "VE8", "--local-antenna", "DI:206",       "--remote-antenna", "TH:82",      "--gain",  "INT",
+    "--takeoff",  "5",   "--antipodal",     "25",           "--antipodean"};
+
+TEST(MapCommand, TheBestBandRanksAsDxRanksAnEntitysBands) {
+  auto dir = testing::freshFolder();
+  // At the two points a band above the MUF (17 m, 2 % and 38 %) was taken
+  // for a better one: each band's status there, ranked in that order.
+  for (const GeoPoint g : {GeoPoint{-90, 160}, GeoPoint{-30, 150}}) {
+    const json best = pointMap(dir, float(g.lat), float(g.lon), {"--value", "best-band"}, kSouthPacific);
+    std::string expected = "Closed";
+    std::tuple<int, int, double> top{0, 0, 0};  // grade, probability above the MUF, SNR
+    for (const AmateurBand& band : amateurBands()) {
+      if (usualFrequency(band, "SS") <= 0) continue;
+      const json pt =
+          pointMap(dir, float(g.lat), float(g.lon), {"--value", "status", "--band", band.name}, kSouthPacific);
+      const std::string rating = pt["rating"];
+      const int grade = pt["step"];
+      const int pp = rating.ends_with("%") ? std::stoi(rating) : 0;
+      const std::tuple<int, int, double> rank{grade, pp, pt["snr"].get<double>()};
+      if (grade > 0 && rank > top) top = rank, expected = std::string(band.name) + " " + rating;
+    }
+    EXPECT_EQ(best["rating"], expected) << g.lat << "," << g.lon;
+    EXPECT_EQ(expected.substr(0, 4), "20m ");
+  }
+  // dx's best band of an entity is the map's best band at its record.
+  for (const char* prefix : {"VK", "JA", "G", "ZS", "W6", "KH6"}) {
+    std::vector<std::string> dxArgs = {"dx", "--json", "--prefix", prefix};
+    dxArgs.insert(dxArgs.end(), kSouthPacific.begin(), kSouthPacific.end());
+    const Result dx = run(dxArgs, dir);
+    ASSERT_EQ(dx.status, 0) << dx.err;
+    const json entity = json::parse(dx.out)["entities"][0];
+    const json best = pointMap(dir, entity["lat"], entity["lon"], {"--value", "best-band"}, kSouthPacific);
+    const json& b = entity["best"];  // null when every band is closed
+    EXPECT_EQ(best["rating"],
+              b.is_null() ? "Closed" : b["band"].get<std::string>() + " " + b["status"].get<std::string>())
+        << prefix;
+  }
+}
+
+// The JSON is written as the points come, block by block, in the bytes the
+// whole object's dump gives; only the pictures and the terminal map read the
+// outlines (each test runs in a process of its own).
+TEST(MapCommand, JsonIsStreamedInTheWholeObjectsBytesWithoutTheCoastline) {
+  if (builtInCoastlineRead()) GTEST_SKIP() << "another test of this process drew a map";
+  auto dir = testing::freshFolder();
+  const Result r = run(with({"map", "--json", "--grid", "1", "--region", "-90,90,180,-180"}), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out);
+  EXPECT_EQ(j.dump() + "\n", r.out);
+  ASSERT_GT(j["points"].size(), kMapBlock);  // more than one block
+  // The first point of the second block is its grid point's.
+  const std::size_t k = kMapBlock, columns = j["longitudes"].size();
+  const json pt = pointMap(dir, j["latitudes"][k / columns], j["longitudes"][k % columns], {});
+  EXPECT_EQ(json::parse(j["points"][k].dump()), pt);
+  const Result csv = run(with({"map", "--csv", "--grid", "10"}), dir);
+  ASSERT_EQ(csv.status, 0);
+  EXPECT_FALSE(builtInCoastlineRead());
+  run(with({"map", "--no-color", "--grid", "10"}), dir);
+  EXPECT_TRUE(builtInCoastlineRead());
 }
 
 TEST(MapCommand, PicturesOpenAtTheirSizeWithLandAndSea) {

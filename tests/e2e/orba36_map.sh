@@ -34,7 +34,7 @@ fits
 start 80 40 "TERM=xterm-256color COLORTERM= $MAP --projection azimuthal --value status --emission CW"
 wait_for "Band openings rating:"
 screen_colours | grep -qF '[48;5;' || fail "no 256 colours"
-for label in Closed Poor Fair Good; do screen_text | grep -qF "$label" || fail "legend without $label"; done
+for label in Closed "above MUF" Poor Fair Good; do screen_text | grep -qF "$label" || fail "legend without $label"; done
 fits
 
 start 80 40 "NO_COLOR=1 $MAP"
