@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "cli/json_output.h"
+#include "files/file_io.h"
 #include "locations/adif_log.h"
 #include "locations/callsign.h"
 #include "locations/dxcc.h"
@@ -143,11 +144,11 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
   Worked w;
   w.given = true;
   w.path = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError{"--needed: the log " + path + " cannot be read"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  const AdifLog log = readAdif(text.str());
+  // A log of a lifetime of QSOs fits well within the bound.
+  constexpr std::size_t kLogLimit = std::size_t(256) << 20;
+  std::string text;
+  if (const FileStatus s = readFile(path, kLogLimit, text); !s) throw FileError{"--needed: the log " + s.message};
+  const AdifLog log = readAdif(text);
   for (const std::string& problem : log.problems) err << "orba36: warning: " << path << ": " << problem << "\n";
   if (log.records.empty()) throw FileError{"--needed: " + path + " holds no record: not an ADIF or ADX log"};
 

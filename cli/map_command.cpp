@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "cli/command_options.h"
+#include "files/file_io.h"
 #include "maps/terminator.h"
 #include "render/picture.h"
 #include "render/terminal_map.h"
@@ -75,8 +76,10 @@ Size pictureSize(const std::string& text, Size fallback) {
 }
 
 std::vector<Mark> readMarks(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw CommandError{1, "--mark: " + path + " cannot be read"};
+  constexpr std::size_t kMarksLimit = std::size_t(16) << 20;
+  std::string text;
+  if (const FileStatus s = readFile(path, kMarksLimit, text); !s) throw CommandError{1, "--mark: " + s.message};
+  std::istringstream f(text);
   std::vector<Mark> marks;
   std::string line;
   for (int n = 1; std::getline(f, line); ++n) {

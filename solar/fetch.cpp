@@ -19,7 +19,6 @@ namespace orba {
 namespace {
 
 // A product is a few kilobytes; a server that sends megabytes is not it.
-constexpr std::size_t kAnswerCap = std::size_t(4) << 20;
 
 // The body as it comes, up to the cap: counted here, as an answer without a
 // Content-Length (chunked) has no size to refuse beforehand.
@@ -31,7 +30,7 @@ struct Received {
 std::size_t collect(char* data, std::size_t size, std::size_t n, void* out) {
   auto* r = static_cast<Received*>(out);
   const std::size_t bytes = size * n;
-  if (bytes > kAnswerCap - r->body.size()) {
+  if (bytes > kSolarAnswerCap - r->body.size()) {
     r->tooLarge = true;
     return 0;  // ends the transfer
   }
@@ -99,7 +98,7 @@ FetchResult fetchOnce(const std::string& url, const FetchSettings& s) {
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kAnswerCap));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kSolarAnswerCap));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
   Received received;
@@ -114,7 +113,7 @@ FetchResult fetchOnce(const std::string& url, const FetchSettings& s) {
     r.error = "timed out after " + std::to_string(s.timeoutSeconds) + " s";
   } else if (received.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     r.tooLarge = true;
-    r.error = "the answer is larger than " + std::to_string(kAnswerCap >> 20) + " MB, no product";
+    r.error = "the answer is larger than " + std::to_string(kSolarAnswerCap >> 20) + " MB, no product";
   } else if (code != CURLE_OK) {
     r.error = *message ? message : api->easy_strerror(code);
   } else if (status < 200 || status > 299) {
@@ -163,19 +162,16 @@ std::string cacheFileFor(const std::string& folder, const std::string& url) {
   return folder + "/" + name;
 }
 
-// A cache entry holds one answer, which the fetch takes up to 4 MB.
-constexpr std::size_t kCacheEntryLimit = std::size_t(4) << 20;
-
 CachedBody readCache(const std::string& file) {
   CachedBody c;
   if (file.empty()) return c;
   FileStatus opened;
-  const int fd = openForReading(file, kCacheEntryLimit, opened);
+  const int fd = openForReading(file, kSolarAnswerCap, opened);
   if (fd < 0) return c;
   struct stat st {};
   const bool dated = ::fstat(fd, &st) == 0;
   ::close(fd);
-  if (!dated || !readFile(file, kCacheEntryLimit, c.body)) {
+  if (!dated || !readFile(file, kSolarAnswerCap, c.body)) {
     c.body.clear();
     return c;
   }

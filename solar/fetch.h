@@ -2,10 +2,15 @@
 // when the server cannot be reached.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 
 namespace orba {
+
+// The largest answer taken from a server, and so the largest cache entry and
+// the largest indices file read.
+inline constexpr std::size_t kSolarAnswerCap = std::size_t(4) << 20;
 
 struct FetchSettings {
   long timeoutSeconds = 5;  // for the whole transfer, connection included

@@ -2,8 +2,10 @@
 #include "solar/solar.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
+
+#include "files/file_io.h"
+#include "solar/fetch.h"
 
 namespace orba {
 
@@ -38,14 +40,12 @@ struct Reading {
 Reading readFile(const std::string& name) {
   Reading r;
   r.source.name = name;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    r.error = name + ": cannot be read";
+  std::string text;
+  if (const FileStatus s = orba::readFile(name, kSolarAnswerCap, text); !s) {
+    r.error = s.message;
     return r;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  SolarRead read = readSolarProduct(text.str());
+  SolarRead read = readSolarProduct(text);
   if (!read.ok) {
     r.error = name + ": " + read.message;
     return r;

@@ -131,6 +131,44 @@ TEST(Readers, TheProgramsNameAFileThatIsNoFile) {
   }
 }
 
+// The files named on the command line are read as the kept ones are: the
+// indices (--solar), the log (--needed) and the marks (--mark) were read
+// whole or waited on.
+TEST(Readers, FilesNamedOnTheCommandLineThatAreNoFileAreNamed) {
+  Hostile h;
+  const fs::path dir = testing::freshFolder();
+  fs::copy_file(fs::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const fs::path errors = h.dir / "stderr";
+  for (const auto& path : h.paths) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"orba36", "bands", "--solar", path},
+        {"orba36", "dx", "--bands", "20", "--needed", path},
+        {"orba36", "map", "--grid", "10", "--csv", "--mark", path},
+    };
+    for (const auto& command : commands) {
+      const int status = inChild([&] {
+        if (::chdir(dir.c_str()) != 0) return 98;
+        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        const std::string bin = std::string(ORBA_BINARY_DIR) + "/" + command[0];
+        std::vector<std::string> all = command;
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(bin.c_str(), argv.data());
+        return 97;
+      });
+      std::ifstream in(errors);
+      std::string line;
+      std::getline(in, line);
+      EXPECT_EQ(status, 1) << command[1] << " " << path << ": " << line;
+      EXPECT_NE(line.find(path), std::string::npos) << command[1] << ": " << line;
+    }
+  }
+}
+
 // A settings file that is no file: named with the reason, the defaults used,
 // at once (a FIFO waited for ever, /dev/zero was read without end).
 TEST(Readers, ASettingsFileThatIsNoFileIsNamedAndTheDefaultsUsed) {

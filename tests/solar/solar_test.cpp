@@ -252,7 +252,7 @@ TEST(SolarSources, EachIndexComesFromItsNewestReadingAndOldIndicesAreWarnedOf) {
   }
   s.now = at("2026-12-24 15:00");
 
-  EXPECT_EQ(loadSolar(fixture("none.txt"), s).error, fixture("none.txt") + ": cannot be read");
+  EXPECT_EQ(loadSolar(fixture("none.txt"), s).error, fixture("none.txt") + ": No such file or directory");
   EXPECT_EQ(loadSolar("ftp://example.invalid/wwv.txt", s).error,
             "ftp://example.invalid/wwv.txt: only http and https URLs are fetched");
   EXPECT_FALSE(loadSolar(" , ", s).ok);
