@@ -44,8 +44,10 @@ void dateTimeEntry(Screen& s, Params& p, bool fromYear) {
   label(s, 18, 15, " Minute ");
   label(s, 22, 15, " Enter values as requested. <CR> accepts initial display. ");
 
+  // A field that ended by itself moves on; an Enter typed next confirms it.
+  bool ended = false;
   auto field = [&](int row, int keys, double present, const ParamRule& r) {
-    return decimalField(s, p, DecimalField{row, keys, present, r.low, r.high, r.message, 49, true});
+    return decimalField(s, p, DecimalField{row, keys, present, r.low, r.high, r.message, 49, true, ended}, &ended);
   };
   if (fromYear) {
     p.YEAR = CINT(field(6, 4, p.YEAR, kYearRule));
@@ -55,7 +57,8 @@ void dateTimeEntry(Screen& s, Params& p, bool fromYear) {
     const int days = p.DAYSIN[p.MONTH];
     p.DAY = CINT(decimalField(s, p,
                               DecimalField{12, 2, double(p.DAY), kDayRule.low, double(days),
-                                           kDayRule.message + freeNumberText(days), 49, true}));
+                                           kDayRule.message + freeNumberText(days), 49, true, ended},
+                              &ended));
   }
   p.HR = int16(std::trunc(field(15, 2, p.HR, kHourRule)));
   p.MN = int16(std::trunc(field(18, 2, p.MN, kMinuteRule)));
@@ -109,8 +112,9 @@ void solarScreen(Screen& s, Params& p, const MainState& m) {
   label(s, 18, 15, " Frequency MHz       ");
   label(s, 22, 15, " Enter values as requested. <CR> accepts initial display. ");
 
+  bool ended = false;  // as on the date screen
   auto field = [&](int row, int keys, double present, const ParamRule& r) {
-    return decimalField(s, p, DecimalField{row, keys, present, r.low, r.high, r.message, 50, false});
+    return decimalField(s, p, DecimalField{row, keys, present, r.low, r.high, r.message, 50, false, ended}, &ended);
   };
   auto flux = [&] {
     p.FLUX = CINT(field(6, 3, p.FLUX, kFluxRule));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "screen/field_reader.h"
 #include "screen/format.h"
@@ -41,7 +42,8 @@ std::string lineInputOnLine(Screen& s, std::size_t maxLength) {
   return readField(s, lineKeys(s, maxLength)).value_or(std::string());
 }
 
-double decimalField(Screen& s, const Params& p, const DecimalField& f) {
+double decimalField(Screen& s, const Params& p, const DecimalField& f, bool* endedByItself) {
+  bool afterAutomaticEnd = f.afterAutomaticEnd;
   auto blankField = [&] {
     s.color(kBrightWhite, kLightCyan);
     s.locate(f.row, 48);
@@ -72,7 +74,8 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f) {
       s.print(typed);
     };
     if (f.oneDecimal) keys.endsAfter = endsAtFirstDecimal;
-    const std::optional<std::string> entry = readField(s, keys);
+    keys.afterAutomaticEnd = std::exchange(afterAutomaticEnd, false);  // the field asked again takes an Enter
+    const std::optional<std::string> entry = readField(s, keys, endedByItself);
     if (!entry) continue;
     const std::string& typed = *entry;
 

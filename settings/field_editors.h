@@ -17,10 +17,12 @@ struct DecimalField {
   std::string rangeMessage;        // shown at (20, 15) for a value outside the range
   int echoColumn = 49;             // where the typed text is shown
   bool oneDecimal = false;         // date and time: the entry ends at the first digit after "."
+  bool afterAutomaticEnd = false;  // the field before ended by itself: an Enter as the first key confirms it
 };
 
 // Reads a decimal field until a value in range is entered; returns it.
-double decimalField(Screen& s, const Params& p, const DecimalField& f);
+// endedByItself, when given, tells whether the accepted entry ended without an Enter.
+double decimalField(Screen& s, const Params& p, const DecimalField& f, bool* endedByItself = nullptr);
 
 // A prompt field at (row, column): digits, "-" as the first key. The caller has
 // printed its prompt and checks the range. Returns the present value when

@@ -13,7 +13,7 @@ wait_for "Enter option letter"
 screen_text | grep -qF "Solar Flux & A Index             100             12" || fail "built-in flux"
 keys s
 wait_for "10.7 cm Solar Flux"
-keys 1 5 0 Enter
+keys 1 5 0 Enter Enter
 wait_for "Enter option letter"
 screen_text | grep -qF "Solar Flux & A Index             150             12" || fail "typed flux not shown"
 keys e
@@ -41,7 +41,7 @@ wait_for "Enter option letter"
 screen_text | grep -qF "Solar Flux & A Index             150             12" || fail "saved flux not the default"
 keys s
 wait_for "10.7 cm Solar Flux"
-keys 2 0 0 Enter
+keys 2 0 0 Enter Enter
 wait_for "Solar Flux & A Index             200"
 keys e c r
 wait_for "Enter option letter"
@@ -89,7 +89,7 @@ screen_text | grep -qE "^ {15}Day *$" || fail "the day took keys typed during th
 keys 8
 sleep 0.3
 screen_text | grep -qE "^ {15}Month +8 *$" || fail "the 8 is not shown as it is typed"
-keys Enter 1 5 Enter Enter
+keys Enter 1 5 Enter Enter Enter
 wait_for "Enter option letter"
 screen_text | grep -qE "Date +15 Aug" || fail "the date typed after the message"
 keys x x

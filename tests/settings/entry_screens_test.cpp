@@ -172,6 +172,20 @@ TEST(DateTimeScreen, RefusedDayShowsTheDaysOfTheMonth) {
   EXPECT_EQ(k.p.DATETEXT, " 28 Feb 1900");
 }
 
+// A year of four keys ends by itself; the Enter typed after it confirms the
+// year, as an Enter after a coordinate does: it kept the month and the next
+// keys went to the day.
+TEST(DateTimeScreen, AnEnterAfterAFieldThatEndedByItselfConfirmsIt) {
+  Console k(" 2026\r12\r7\r\r\r");
+  k.m.OPTKEY = "D";
+  k.m.DTSTART = 1;
+  dateTimeScreen(k.screen, k.p, k.m);
+  EXPECT_EQ(k.p.YEAR, 2026);
+  EXPECT_EQ(k.p.MONTH, 12);
+  EXPECT_EQ(k.p.DAY, 7);
+  EXPECT_EQ(k.backend.keysLeft(), 0u);
+}
+
 // Records row 20 whenever the screen is shown, so a timed message can be read
 // before it is blanked again.
 struct MessageBackend : ScriptBackend {
@@ -328,8 +342,8 @@ struct SolarCase {
 
 TEST(SolarScreen, OrdersAndDerivations) {
   const SolarCase kCases[] = {
-      {"S", "362\r", 362, 300, 12, 14.2f}, {"S", "63\r64\r20\r", 64, 0, 20, 14.2f}, {"N", "0\r\r", 64, 0, 12, 14.2f},
-      {"K", "\r5", 100, 47, 48, 14.2f},    {"F", "7.15", 100, 47, 12, 7.15f},
+      {"S", "362\r\r", 362, 300, 12, 14.2f}, {"S", "63\r64\r20\r", 64, 0, 20, 14.2f}, {"N", "0\r\r", 64, 0, 12, 14.2f},
+      {"K", "\r5", 100, 47, 48, 14.2f},      {"F", "7.15", 100, 47, 12, 7.15f},
   };
   for (const auto& c : kCases) {
     Console k(c.keys);
