@@ -621,7 +621,7 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
       drawing = true;
     }
     cairo_line_to(cr, g.x(h + 0.5), yy);
-    if (h + 1 >= hours || c.rows[std::size_t(h + 1)].luf <= 0) cairo_line_to(cr, g.x(h + 0.85), yy);
+    if (h + 1 >= hours || c.rows[std::size_t(h) + 1].luf <= 0) cairo_line_to(cr, g.x(h + 0.85), yy);
   }
   casedLine(cr, kLufLine, std::max(2.0, g.cw / 12), true);
   // The prediction's hour, framed over the whole column, its time above.
