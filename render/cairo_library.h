@@ -49,8 +49,8 @@ namespace orba {
   X(cairo_surface_flush) \
   X(cairo_surface_mark_dirty) \
   X(cairo_surface_status) \
-  X(cairo_surface_write_to_png) \
-  X(cairo_svg_surface_create) \
+  X(cairo_surface_write_to_png_stream) \
+  X(cairo_svg_surface_create_for_stream) \
   X(cairo_svg_surface_set_document_unit) \
   X(cairo_text_extents) \
   X(cairo_translate)
@@ -109,8 +109,8 @@ const CairoLibrary* cairoLibrary();
 #define cairo_surface_flush ORBA_CAIRO_CALL(cairo_surface_flush)
 #define cairo_surface_mark_dirty ORBA_CAIRO_CALL(cairo_surface_mark_dirty)
 #define cairo_surface_status ORBA_CAIRO_CALL(cairo_surface_status)
-#define cairo_surface_write_to_png ORBA_CAIRO_CALL(cairo_surface_write_to_png)
-#define cairo_svg_surface_create ORBA_CAIRO_CALL(cairo_svg_surface_create)
+#define cairo_surface_write_to_png_stream ORBA_CAIRO_CALL(cairo_surface_write_to_png_stream)
+#define cairo_svg_surface_create_for_stream ORBA_CAIRO_CALL(cairo_svg_surface_create_for_stream)
 #define cairo_svg_surface_set_document_unit ORBA_CAIRO_CALL(cairo_svg_surface_set_document_unit)
 #define cairo_text_extents ORBA_CAIRO_CALL(cairo_text_extents)
 #define cairo_translate ORBA_CAIRO_CALL(cairo_translate)

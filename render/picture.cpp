@@ -2,16 +2,12 @@
 // through the same drawing code.
 #include "render/picture.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 
+#include "files/file_io.h"
 #include "maps/terminator.h"
 #include "render/cairo_library.h"
 #include "render/overlay.h"
@@ -26,21 +22,21 @@ void setColour(cairo_t* cr, Rgb c, double alpha = 1) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
 }
 
-// Writes through a temporary file beside path; draw paints on the surface.
-std::string writeSurface(const std::string& path, PictureFormat format, int width, int height,
-                         const std::function<void(cairo_t*)>& draw) {
-  if (!cairoLibrary()) return "cannot write " + path + ": the drawing library libcairo.so.2 is not installed";
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
-  // The picture gets the permissions a new file would have, not mkstemp's 0600.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  close(fd);
+// Cairo's writers append to a string.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The picture's bytes into bytes; draw paints on the surface. "" when made,
+// else the reason.
+std::string renderSurface(PictureFormat format, int width, int height, const std::function<void(cairo_t*)>& draw,
+                          std::string& bytes) {
+  if (!cairoLibrary()) return "the drawing library libcairo.so.2 is not installed";
+  bytes.clear();
   cairo_status_t status;
   if (format == PictureFormat::Svg) {
-    cairo_surface_t* s = cairo_svg_surface_create(temp.c_str(), width, height);
+    cairo_surface_t* s = cairo_svg_surface_create_for_stream(appendBytes, &bytes, width, height);
     // In pixels, as --size gives them: in points a viewer shows it a third larger.
     cairo_svg_surface_set_document_unit(s, CAIRO_SVG_UNIT_PX);
     cairo_t* cr = cairo_create(s);
@@ -54,18 +50,22 @@ std::string writeSurface(const std::string& path, PictureFormat format, int widt
     cairo_t* cr = cairo_create(s);
     draw(cr);
     cairo_destroy(cr);
-    status = cairo_surface_write_to_png(s, temp.c_str());
+    status = cairo_surface_write_to_png_stream(s, appendBytes, &bytes);
     cairo_surface_destroy(s);
   }
-  if (status != CAIRO_STATUS_SUCCESS) {
-    std::remove(temp.c_str());
-    return "cannot write " + path + ": " + cairo_status_to_string(status);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    std::remove(temp.c_str());
-    return "cannot write " + path + ": " + reason;
-  }
+  return status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
+}
+
+// Made in memory, then written as every kept file is: a failed write leaves
+// no half-written picture.
+std::string writeSurface(const std::string& path, PictureFormat format, int width, int height,
+                         const std::function<void(cairo_t*)>& draw) {
+  std::string bytes;
+  if (const std::string failed = renderSurface(format, width, height, draw, bytes); !failed.empty())
+    return "cannot write " + path + ": " + failed;
+  WriteOptions options;
+  options.newFileMode = 0666;  // the permissions a new file would have
+  if (const FileStatus s = writeFile(path, bytes, options); !s) return "cannot write " + s.message;
   return "";
 }
 
@@ -710,6 +710,11 @@ std::string writeMapPicture(const MapLayers& m, const std::string& path, Picture
   return writeSurface(path, format, width, height, [&](cairo_t* cr) { drawMap(cr, m, width, height); });
 }
 
+std::string renderMapPicture(const MapLayers& m, PictureFormat format, int width, int height, std::string& bytes) {
+  return renderSurface(
+      format, width, height, [&](cairo_t* cr) { drawMap(cr, m, width, height); }, bytes);
+}
+
 ChartCellBox chartCellBox(const ChartPicture& c, int width, int height, int hour, int mhz) {
   if (c.style == ChartStyle::Heat) {
     const HeatGeometry g = heatGeometry(c, width, height);
@@ -726,14 +731,26 @@ int chartTop(const ChartPicture& c) {
   return top;
 }
 
-std::string writeChartPicture(const ChartPicture& c, const std::string& path, PictureFormat format, int width,
-                              int height) {
-  return writeSurface(path, format, width, height, [&](cairo_t* cr) {
+namespace {
+
+std::function<void(cairo_t*)> chartDrawing(const ChartPicture& c, int width, int height) {
+  return [&c, width, height](cairo_t* cr) {
     if (c.style == ChartStyle::Heat)
       drawHeatChart(cr, c, width, height);
     else
       drawChart(cr, c, width, height);
-  });
+  };
+}
+
+}  // namespace
+
+std::string writeChartPicture(const ChartPicture& c, const std::string& path, PictureFormat format, int width,
+                              int height) {
+  return writeSurface(path, format, width, height, chartDrawing(c, width, height));
+}
+
+std::string renderChartPicture(const ChartPicture& c, PictureFormat format, int width, int height, std::string& bytes) {
+  return renderSurface(format, width, height, chartDrawing(c, width, height), bytes);
 }
 
 }  // namespace orba

@@ -2,8 +2,9 @@
 // terminator, sub-solar point, sites, legend, heading) and the 24-hour chart,
 // either as a heat map (hours across, frequency up, each cell in the colour
 // of its step, MUF and LUF lines, the optimum marked, multipath hatched, the
-// current hour framed) or as the screen chart's cells and colours. A picture is written to a temporary file beside the
-// target and renamed over it, so a failed write leaves no half-written file.
+// current hour framed) or as the screen chart's cells and colours. A picture
+// is made in memory and written as every kept file is (a temporary beside the
+// target renamed over it), so a failed write leaves no half-written file.
 #pragma once
 
 #include <string>
@@ -20,6 +21,9 @@ PictureFormat pictureFormatFor(const std::string& path);
 
 // "" when written, else one line naming the file and the reason.
 std::string writeMapPicture(const MapLayers& m, const std::string& path, PictureFormat format, int width, int height);
+// The same picture's bytes, for a caller that sends them on: "" when made,
+// else the reason.
+std::string renderMapPicture(const MapLayers& m, PictureFormat format, int width, int height, std::string& bytes);
 
 // One cell of the chart as the screen shows it: the character and its PC
 // foreground and background colours.
@@ -69,5 +73,6 @@ int chartTop(const ChartPicture& c);
 
 std::string writeChartPicture(const ChartPicture& c, const std::string& path, PictureFormat format, int width,
                               int height);
+std::string renderChartPicture(const ChartPicture& c, PictureFormat format, int width, int height, std::string& bytes);
 
 }  // namespace orba
