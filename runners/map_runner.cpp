@@ -68,7 +68,7 @@ Legend bandSteps(const std::string& title, bool none) {
   l.title = title;
   // Below the lowest band: "<3.5".
   char lowest[16];
-  const auto end = std::to_chars(lowest, lowest + sizeof lowest, amateurBands().front().nominal).ptr;
+  auto* const end = std::to_chars(lowest, lowest + sizeof lowest, amateurBands().front().nominal).ptr;
   l.steps.push_back({none ? "none" : "<" + std::string(lowest, end), {0, 0, 0}, 0, ' '});
   int k = 0;
   for (const AmateurBand& b : amateurBands()) {
