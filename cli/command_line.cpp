@@ -31,6 +31,7 @@
 #include "report/printed_text.h"
 #include "runners/runners.h"
 #include "screen/format.h"
+#include "settings/emissions.h"
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
 
@@ -678,10 +679,10 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App
   } else if (bands->parsed()) {
     requireLocations(places);
     p.setPresentation(Presentation::BandOpenings);
-    p.EMCODE = emissionDisplayForm(o.emission.empty() ? "SS" : upper(o.emission));
-    if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, "CW, RT, TO, SS, AM or FM");
+    const std::string emission = emissionOrDefault(o.emission);
+    p.EMCODE = emissionDisplayForm(emission);
+    if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, emissionCodes(true));
     Engine e(p);
-    const std::string emission = o.emission.empty() ? "SS" : upper(o.emission);
     BandOutput output(
         o.json, o.json ? inputsJson(p, siteCalls(o, places), emission, emissionSettings(p.EMCODE, p.RBW).RBW) : Json());
     runBandOpenings(p, e, places.qth(), output);
@@ -747,8 +748,7 @@ int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std
   if (wanted(map)) {
     addMapOptions(map, mo);
     map->add_flag("--db", o.dB, "SNR in 10 dB steps instead of S-units");
-    map->add_option("--emission", o.emission, std::string("Emission ") + kEmissionCodes + " (default SS)")
-        ->type_name("CODE");
+    map->add_option("--emission", o.emission, emissionHelp())->type_name("CODE");
   }
   ChartPictureOptions cp;
   if (wanted(chart)) {
@@ -757,8 +757,7 @@ int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std
     chart->add_flag("--signal", o.signal, "Signal-strength chart instead of signal-to-noise");
   }
   if (wanted(calc)) calc->add_flag("--db", o.dB, "Symbol in 10 dB steps instead of S-units");
-  if (wanted(bands))
-    bands->add_option("--emission", o.emission, "Emission CW, RT, TO, SS, AM or FM (default SS)")->type_name("CODE");
+  if (wanted(bands)) bands->add_option("--emission", o.emission, emissionHelp(true))->type_name("CODE");
   DxOptions dxo;
   auto* dx = addDxCommand(app, o, dxo, allOptions || std::find(args.begin(), args.end(), "dx") != args.end());
 

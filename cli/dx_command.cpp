@@ -25,6 +25,7 @@
 #include "runners/runners.h"
 #include "screen/pc_colours.h"
 #include "settings/amateur_bands.h"
+#include "settings/emissions.h"
 #include "settings/site.h"
 
 namespace orba::cli {
@@ -87,15 +88,6 @@ struct Worked {
   bool has(const std::string& prefix, std::size_t band) const { return bands.count({prefix, band}) > 0; }
 };
 
-// The band names of the log format, those this program does not rate included.
-bool adifBandName(const std::string& name) {
-  static const std::set<std::string> kNames = {"2190M", "630M", "560M",  "160M", "80M",  "60M",  "40M", "30M", "20M",
-                                               "17M",   "15M",  "12M",   "10M",  "8M",   "6M",   "5M",  "4M",  "2M",
-                                               "1.25M", "70CM", "33CM",  "23CM", "13CM", "9CM",  "6CM", "3CM", "1.25CM",
-                                               "6MM",   "4MM",  "2.5MM", "2MM",  "1MM",  "SUBMM"};
-  return kNames.count(upper(name)) > 0;
-}
-
 // The scan's index of a QSO's band (bands.size() for none of them), from BAND,
 // else FREQ. A BAND or FREQ that does not read is told on one line naming the
 // record and the field; the QSO still counts for its entity.
@@ -123,9 +115,7 @@ std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands, const 
       warn("FREQ", f, "not a frequency in MHz");
     } else if (!f.empty()) {
       found = bandAt(mhz);
-      const auto all = amateurBands();
-      if (!found && !otherBand)
-        warn("FREQ", f, std::string("in none of the bands ") + all.front().name + " to " + all.back().name);
+      if (!found && !otherBand) warn("FREQ", f, "in none of the bands " + bandRange());
     }
   }
   for (std::size_t k = 0; k < bands.size(); ++k)
@@ -606,9 +596,8 @@ CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions
   // Every entity is a remote site in turn, each band at its own frequency.
   for (const char* none : {"--remote", "--remote-prefix", "--remote-call", "--freq"})
     dx->remove_option(dx->get_option(none));
-  dx->add_option("--emission", o.emission, std::string("Emission ") + kEmissionCodes + " (default SS)")
-      ->type_name("CODE");
-  dx->add_option("--bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: 80m to 6m)")->type_name("LIST");
+  dx->add_option("--emission", o.emission, emissionHelp())->type_name("CODE");
+  dx->add_option("--bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: " + bandRange() + ")")->type_name("LIST");
   dx->add_option("--by", d.by, "One row per DXCC entity (default), per call area or per U.S. state")
       ->type_name("entity|area|state");
   dx->add_option("--min", d.min, "Hide entities whose best rating is below good, fair or poor")->type_name("RATING");
@@ -629,9 +618,9 @@ CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions
 
 void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, std::ostream& out, std::ostream& err,
            bool terminal) {
-  const std::string code = o.emission.empty() ? "SS" : upper(o.emission);
+  const std::string code = emissionOrDefault(o.emission);
   const Emission em = emissionByCode(code);
-  if (!em.known) refuse("emission", o.emission, kEmissionCodes);
+  if (!em.known) refuse("emission", o.emission, emissionCodes());
 
   DxScan scan;
   if (d.bands.empty()) {
@@ -642,12 +631,12 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     std::set<const AmateurBand*> chosen;
     for (const std::string& name : splitList(d.bands)) {
       const AmateurBand* b = findBand(name);
-      if (!b) refuse("bands", d.bands, "bands from 80m to 6m such as 40,20,15 or 40m,20m or 7,14");
+      if (!b) refuse("bands", d.bands, "bands from " + bandRange() + " such as 40,20,15 or 40m,20m or 7,14");
       chosen.insert(b);
     }
     for (const AmateurBand& b : amateurBands())
       if (chosen.count(&b)) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
-    if (scan.bands.empty()) refuse("bands", d.bands, "bands from 80m to 6m such as 40,20,15");
+    if (scan.bands.empty()) refuse("bands", d.bands, "bands from " + bandRange() + " such as 40,20,15");
   }
   if (std::none_of(scan.bands.begin(), scan.bands.end(), [](const DxBand& b) { return b.FT > 0; }))
     refuse("bands", d.bands, "a band that carries " + code);
@@ -785,9 +774,8 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     return rankedBefore({a.bestGrade, a.bestPP, a.bestSN}, {b.bestGrade, b.bestPP, b.bestSN});
   });
 
-  // The emission as the main menu names it ("SSB", "RTTY"), the new ones as typed.
-  std::string name = emissionDisplayForm(code);
-  name = name.size() > 3 && name.rfind("  (", 0) == 0 ? name.substr(3, name.size() - 4) : name;
+  // The emission by its name ("SSB", "RTTY", "FT8").
+  const std::string name = emissionOfCode(code)->name;
   View v{scan, list, em, p, worked, rows, code, name, hoursMode, terminalSize().columns, !o.local.empty(), threads};
   if (o.json)
     writeJson(v, out);

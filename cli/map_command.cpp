@@ -25,6 +25,7 @@
 #include "runners/map_runner.h"
 #include "runners/runners.h"
 #include "settings/amateur_bands.h"
+#include "settings/emissions.h"
 #include "settings/param_rules.h"
 
 namespace orba {
@@ -139,7 +140,7 @@ std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const
     // The best band rates each band at its own frequency: no one frequency is used.
     const auto freq = t.find("Frequency"), time = t.find("Time");
     if (bands && freq != std::string::npos && time != std::string::npos && time > freq) {
-      std::string b = "Bands  80m to 6m (usual frequencies)";
+      std::string b = "Bands  " + bandRange() + " (usual frequencies)";
       b.append(b.size() < time - freq ? time - freq - b.size() : 1, ' ');
       t.replace(freq, time - freq, b);
     }
@@ -211,12 +212,11 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   r.value = MapValue::Snr;
   if (!o.value.empty() && !mapValueByName(o.value, r.value))
     refuse("value", o.value, "snr, signal, status, probability, muf, luf or best-band");
-  r.emission = emissionText.empty() ? "SS" : emissionText;
-  if (!emissionByCode(r.emission).known) refuse("emission", emissionText, kEmissionCodes);
-  for (char& ch : r.emission) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  r.emission = emissionOrDefault(emissionText);
+  if (!emissionByCode(r.emission).known) refuse("emission", emissionText, emissionCodes());
   if (!o.band.empty()) {
     const AmateurBand* b = findBand(o.band);
-    if (!b) refuse("band", o.band, "an amateur band from 80m to 6m (80m, 60m, 40m, 30m, 20m, 17m, 15m, 12m, 10m, 6m)");
+    if (!b) refuse("band", o.band, "an amateur band from " + bandRange() + " (" + bandNames() + ")");
     const float f = usualFrequency(*b, r.emission);
     if (f <= 0) refuse("band", o.band, "a band that carries " + r.emission + " (see the band plan)");
     p.FR = f;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <set>
 
 namespace orba {
 
@@ -224,6 +225,14 @@ AdifLog readAdif(const std::string& text) {
     keep(log, rec);
   }
   return log;
+}
+
+bool adifBandName(const std::string& name) {
+  static const std::set<std::string> kNames = {"2190M", "630M", "560M",  "160M", "80M",  "60M",  "40M", "30M", "20M",
+                                               "17M",   "15M",  "12M",   "10M",  "8M",   "6M",   "5M",  "4M",  "2M",
+                                               "1.25M", "70CM", "33CM",  "23CM", "13CM", "9CM",  "6CM", "3CM", "1.25CM",
+                                               "6MM",   "4MM",  "2.5MM", "2MM",  "1MM",  "SUBMM"};
+  return kNames.count(upper(name)) > 0;
 }
 
 }  // namespace orba

@@ -23,4 +23,9 @@ struct AdifLog {
 
 AdifLog readAdif(const std::string& text);
 
+// Whether a BAND value is a band name of the log format ("20m", "160M",
+// "70cm"): the format's own list, the bands this program does not rate
+// included.
+bool adifBandName(const std::string& name);
+
 }  // namespace orba

@@ -1,59 +1,28 @@
-// The emission table, the band-openings status rule and the rating of one site.
+// The emissions as the rating takes them, the band-openings status rule and
+// the rating of one site.
 #include "rating/band_rating.h"
-
-#include <cctype>
 
 #include "rating/symbol.h"
 #include "screen/format.h"
+#include "settings/emissions.h"
 #include "settings/site.h"
 
 namespace orba {
 
 namespace {
-// Bandwidth (Hz), margin step p and required SNR q (dB) per emission. The
-// first six are the band-openings emissions; they are found by the two
-// letters of their display form.
-struct EmissionRow {
-  const char* code;
-  int16 RBW;
-  double p, q;
-};
-constexpr EmissionRow kEmissions[] = {
-    {"CW", 250, 10, 15},  {"RT", 500, 5, 24},   {"TO", 500, 5, 15},
-    {"SS", 2500, 10, 30}, {"AM", 6000, 10, 33}, {"FM", 15000, 5, 20},
-};
-// The digital modes, measured in 2500 Hz as their decoders report SNR. q is
-// the published decode threshold of each (FT8 -21 dB, FT4 -17.5 dB, WSPR
-// -28 dB): a median SNR there decodes about half the time, so it is Good.
-// The step p is 5 dB, as for the other data emissions (RTTY, TOR): a path
-// 5 dB below the threshold still decodes on its upward fades (Fair), 10 dB
-// below now and then (Poor); further down it is Closed.
-constexpr EmissionRow kDigitalEmissions[] = {
-    {"FT8", 2500, 5, -21},
-    {"FT4", 2500, 5, -17.5},
-    {"WSPR", 2500, 5, -28},
-};
-
 Emission fromRow(const EmissionRow& row) { return Emission{true, row.RBW, row.p, row.q}; }
 }  // namespace
 
 Emission emissionSettings(const std::string& EMCODE, int16 RBW) {
   Emission em;
   em.RBW = RBW;
-  const std::string code = EMCODE.size() >= 4 ? EMCODE.substr(3, 2) : "";
-  for (const auto& row : kEmissions)
-    if (code == row.code) em = fromRow(row);
+  if (const EmissionRow* row = bandOpeningsEmission(EMCODE.size() >= 4 ? EMCODE.substr(3, 2) : "")) em = fromRow(*row);
   return em;
 }
 
 Emission emissionByCode(const std::string& code) {
-  std::string c;
-  for (char ch : code) c += char(std::toupper(static_cast<unsigned char>(ch)));
-  for (const auto& row : kEmissions)
-    if (c == row.code) return fromRow(row);
-  for (const auto& row : kDigitalEmissions)
-    if (c == row.code) return fromRow(row);
-  return Emission{};
+  const EmissionRow* row = emissionOfCode(code);
+  return row ? fromRow(*row) : Emission{};
 }
 
 BandStatus bandStatus(float FT, float MUF, float SN, int16 PP, const Emission& em) {

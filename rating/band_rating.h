@@ -1,6 +1,6 @@
-// How band openings rate a path: the emissions with their bandwidth, margin
-// step and required signal-to-noise ratio, the status of a path, and the
-// rating of one remote site. Band openings, the dx list and the map's status
+// How band openings rate a path: an emission's bandwidth, margin step and
+// required signal-to-noise ratio (from the emission table), the status of a
+// path, and the rating of one remote site. Band openings, the dx list and the map's status
 // and best-band values all rate through here, so they agree.
 #pragma once
 
@@ -21,18 +21,14 @@ struct Emission {
 };
 
 // Emission settings from characters 4-5 of EMCODE's display form ("  (CW)"):
-// the emissions of the band-openings presentation only. Unknown codes give
+// the emissions band openings offer only. Unknown codes give
 // known = false, RBW unchanged and p = q = 0.
 Emission emissionSettings(const std::string& EMCODE, int16 RBW);
 
-// An emission by its code as the new commands take it: CW, RT, TO, SS, AM, FM
-// (as emissionSettings gives them) and the digital modes FT8, FT4 and WSPR,
-// which band openings, calc, chart and bands never offer. Case matters not;
-// an unknown code gives known = false.
+// An emission by its code as the map and dx take it: every code of the
+// emission table, those band openings never offer (FT8) included. Case
+// matters not; an unknown code gives known = false.
 Emission emissionByCode(const std::string& code);
-
-// The codes emissionByCode accepts, as the help and error texts list them.
-inline constexpr const char* kEmissionCodes = "CW, RT, TO, SS, AM, FM, FT8, FT4 or WSPR";
 
 // Status of an open or closed path from FT, the path MUF, SN and PP: "Closed",
 // "Good", "Fair", "Poor", or above the MUF the circuit probability ("  7%").

@@ -5,8 +5,10 @@
 #include "runners/map_runner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <future>
+#include <iterator>
 
 #include "rating/ranking.h"
 #include "runners/runners.h"
@@ -60,9 +62,14 @@ Legend bandSteps(const std::string& title, bool none) {
   // the greyline, the site or the marks.
   static const int kPc[] = {4, 12, 6, 5, 14, 10, 2, 3, 1, 15};
   static const char kSymbol[] = "0123456789";
+  static_assert(std::size(kBand) == kBandCount && std::size(kPc) == kBandCount && std::size(kSymbol) == kBandCount + 1,
+                "a colour and a symbol for every band of the band table");
   Legend l;
   l.title = title;
-  l.steps.push_back({none ? "none" : "<3.5", {0, 0, 0}, 0, ' '});
+  // Below the lowest band: "<3.5".
+  char lowest[16];
+  auto* const end = std::to_chars(lowest, lowest + sizeof lowest, amateurBands().front().nominal).ptr;
+  l.steps.push_back({none ? "none" : "<" + std::string(lowest, end), {0, 0, 0}, 0, ' '});
   int k = 0;
   for (const AmateurBand& b : amateurBands()) {
     l.steps.push_back({b.name, kBand[k], kPc[k], kSymbol[k]});

@@ -160,14 +160,6 @@ void runChart(Params& p, Engine& e, ChartSink& sink) {
 // ---------------------------------------------------------------------------
 // Band openings
 
-std::string emissionDisplayForm(const std::string& c) {
-  if (c == "RT") return "  (RTTY)";
-  if (c == "TO") return "  (TOR)";
-  if (c == "SS") return "  (SSB)";
-  if (c.size() == 2) return "  (" + c + ")";
-  return c;
-}
-
 void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink& sink) {
   const float RLAT = p.RLAT, RLON = p.RLON, LLAT = p.LLAT, LLON = p.LLON;
   const int16 RBW = p.RBW;

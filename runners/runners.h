@@ -135,11 +135,6 @@ class BandSink {
   virtual void finished(const Params& p) { (void)p; }
 };
 
-// The display form of an emission code as the main menu writes it:
-// "RT" -> "  (RTTY)", "TO" -> "  (TOR)", "SS" -> "  (SSB)", "CW" -> "  (CW)".
-// Empty and display forms stay as they are.
-std::string emissionDisplayForm(const std::string& c);
-
 // qthPath: the location file searched for each entry.
 // The engine must read this same p (Engine(p)): the runner moves the remote
 // site through it.

@@ -1,6 +1,4 @@
-// The amateur band table. Frequencies are those where each kind of traffic
-// is commonly found (the band plans and the digital-mode conventions), kept
-// to the three decimals a typed frequency keeps.
+// The amateur band table and the lookups of a band by name and frequency.
 #include "settings/amateur_bands.h"
 
 #include <array>
@@ -8,24 +6,27 @@
 #include <charconv>
 #include <string>
 
+#include "settings/emissions.h"
+
 namespace orba {
 
 namespace {
 // clang-format off
-constexpr std::array<AmateurBand, 10> kBands{{
-    // name   MHz    low      high     CW      RT      TO      SS      AM      FM      FT8     FT4     WSPR
-    {"80m",   3.5f,  3.5f,    4.0f,    3.530f, 3.580f, 3.585f, 3.750f, 3.885f, 0,      3.573f, 3.575f, 3.568f},
-    {"60m",   5.3f,  5.3305f, 5.4065f, 5.352f, 5.354f, 5.354f, 5.360f, 0,      0,      5.357f, 0,      5.364f},
-    {"40m",   7.0f,  7.0f,    7.3f,    7.030f, 7.040f, 7.045f, 7.150f, 7.160f, 0,      7.074f, 7.047f, 7.038f},
-    {"30m",   10.1f, 10.1f,   10.15f,  10.110f,10.140f,10.145f,0,      0,      0,      10.136f,10.140f,10.138f},
-    {"20m",   14.0f, 14.0f,   14.35f,  14.030f,14.080f,14.100f,14.250f,14.286f,0,      14.074f,14.080f,14.095f},
-    {"17m",   18.1f, 18.068f, 18.168f, 18.080f,18.100f,18.105f,18.140f,18.150f,0,      18.100f,18.104f,18.104f},
-    {"15m",   21.0f, 21.0f,   21.45f,  21.030f,21.080f,21.100f,21.300f,21.425f,0,      21.074f,21.140f,21.094f},
-    {"12m",   24.9f, 24.89f,  24.99f,  24.900f,24.920f,24.925f,24.950f,24.950f,0,      24.915f,24.919f,24.924f},
-    {"10m",   28.0f, 28.0f,   29.7f,   28.030f,28.080f,28.120f,28.400f,29.000f,29.600f,28.074f,28.180f,28.124f},
-    {"6m",    50.0f, 50.0f,   54.0f,   50.090f,50.300f,50.305f,50.150f,50.400f,51.510f,50.313f,50.318f,50.293f},
+constexpr std::array<AmateurBand, kBandCount> kBands{{
+    // name   MHz    low      high
+    {"80m",   3.5f,  3.5f,    4.0f},
+    {"60m",   5.3f,  5.3305f, 5.4065f},
+    {"40m",   7.0f,  7.0f,    7.3f},
+    {"30m",   10.1f, 10.1f,   10.15f},
+    {"20m",   14.0f, 14.0f,   14.35f},
+    {"17m",   18.1f, 18.068f, 18.168f},
+    {"15m",   21.0f, 21.0f,   21.45f},
+    {"12m",   24.9f, 24.89f,  24.99f},
+    {"10m",   28.0f, 28.0f,   29.7f},
+    {"6m",    50.0f, 50.0f,   54.0f},
 }};
 // clang-format on
+static_assert(kBands.back().name != nullptr, "a row for every band");
 
 std::string upper(std::string_view s) {
   std::string u;
@@ -36,6 +37,16 @@ std::string upper(std::string_view s) {
 }  // namespace
 
 std::span<const AmateurBand> amateurBands() { return kBands; }
+
+std::size_t bandIndex(const AmateurBand& band) { return std::size_t(&band - kBands.data()); }
+
+std::string bandRange() { return std::string(kBands.front().name) + " to " + kBands.back().name; }
+
+std::string bandNames() {
+  std::string names;
+  for (const AmateurBand& b : kBands) names += (names.empty() ? "" : ", ") + std::string(b.name);
+  return names;
+}
 
 const AmateurBand* findBand(std::string_view name) {
   const std::string n = upper(name);
@@ -60,15 +71,8 @@ const AmateurBand* bandAt(double mhz) {
 
 float usualFrequency(const AmateurBand& b, std::string_view emission) {
   const std::string e = upper(emission);
-  if (e == "CW") return b.CW;
-  if (e == "RT" || e == "RTTY") return b.RT;
-  if (e == "TO" || e == "TOR") return b.TO;
-  if (e == "SS" || e == "SSB") return b.SS;
-  if (e == "AM") return b.AM;
-  if (e == "FM") return b.FM;
-  if (e == "FT8") return b.FT8;
-  if (e == "FT4") return b.FT4;
-  if (e == "WSPR") return b.WSPR;
+  for (const EmissionRow& row : emissionTable())
+    if (e == row.code || e == row.name) return row.usual[bandIndex(b)];
   return 0;
 }
 

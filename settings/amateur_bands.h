@@ -1,24 +1,34 @@
-// The amateur bands the maps and the DX helper choose among: one table of
-// each band's name, edges and the usual frequency of each emission in it.
+// The amateur band table the maps, dx and the log reader choose among: each
+// band's name, everyday frequency and edges. The usual frequency of each
+// emission in each band is a column of the emission table.
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace orba {
 
 struct AmateurBand {
-  const char* name;  // "20m"
+  const char* name;  // "20m"; "20" names it too
   float nominal;     // the band's everyday name in MHz: 14, 10.1, 3.5
   float low, high;   // edges, MHz (the widest of the three regions)
-  // Usual frequency of each emission in the band, MHz; 0 where the band has
-  // no such traffic (no telephony on 30 m, FM only on 10 m and 6 m).
-  float CW, RT, TO, SS, AM, FM;
-  float FT8, FT4, WSPR;
 };
+
+inline constexpr std::size_t kBandCount = 10;
 
 // 80 m to 6 m, from the lowest band up.
 std::span<const AmateurBand> amateurBands();
+
+// The band's place in the table, 0 for the lowest.
+std::size_t bandIndex(const AmateurBand& band);
+
+// The table's range as the help and refusals give it: "80m to 6m".
+std::string bandRange();
+
+// Every band's name, "80m, 60m, ..., 6m".
+std::string bandNames();
 
 // The band named "20m" (any case, "20" alone too) or by its nominal MHz
 // ("14", "10.1"); null when there is none.
@@ -29,9 +39,9 @@ const AmateurBand* findBand(std::string_view name);
 // (10.1, 5.3305, 24.99) is inside its band.
 const AmateurBand* bandAt(double mhz);
 
-// The usual frequency of an emission code (CW, RT, TO, SS, AM, FM, FT8, FT4,
-// WSPR, any case, or a display form "  (CW)") in the band; 0 when the band
-// carries no such emission or the code is unknown.
+// The usual frequency in the band of an emission of the emission table, by
+// its code or name ("SS", "SSB", any case, or a display form "  (SSB)"); 0
+// when the band carries no such emission or there is no such emission.
 float usualFrequency(const AmateurBand& band, std::string_view emission);
 
 }  // namespace orba

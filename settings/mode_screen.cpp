@@ -1,9 +1,12 @@
 // The mode screen with its pointer, and the emission screen of band openings.
 #include "settings/mode_screen.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "screen/keys.h"
+#include "settings/emissions.h"
 #include "settings/header.h"
 
 namespace orba {
@@ -138,7 +141,12 @@ void modeScreen(Screen& s, Params& p, bool fromSetup) {
 }
 
 void emissionScreen(Screen& s, Params& p) {
-  static constexpr const char* kCodes[] = {"CW", "SS", "AM", "RT", "TO", "FM"};
+  // The emissions of band openings in the order of the screen's list.
+  std::vector<const EmissionRow*> offered;
+  for (const EmissionRow& e : emissionTable())
+    if (e.bandOpenings > 0) offered.push_back(&e);
+  std::sort(offered.begin(), offered.end(),
+            [](const EmissionRow* a, const EmissionRow* b) { return a->bandOpenings < b->bandOpenings; });
   for (;;) {
     showHeader(s, p);
     s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
@@ -146,13 +154,14 @@ void emissionScreen(Screen& s, Params& p) {
     s.print(std::string(57, ' '));
     s.locate(11, 11);
     s.print("  Band opening modes are ");
-    const char* parts[][2] = {{"CW", ", "},   {"SS", "B, "},    {"AM", ", "},
-                              {"RT", "TY, "}, {"TO", "R and "}, {"FM", ".  "}};
-    for (const auto& part : parts) {
+    // Each name with its code, its first two letters, highlighted: "SSB".
+    for (std::size_t k = 0; k < offered.size(); ++k) {
       s.color(p.CLR[Role::Highlight]);
-      s.print(part[0]);
+      s.print(offered[k]->code);
       s.color(p.CLR[Role::BarText]);
-      s.print(part[1]);
+      s.print(std::string(offered[k]->name).substr(2) + (k + 1 == offered.size()   ? ".  "
+                                                         : k + 2 == offered.size() ? " and "
+                                                                                   : ", "));
     }
     s.locate(12, 11);
     s.print("    Please enter the first two letters as shown above.   ");
@@ -162,12 +171,10 @@ void emissionScreen(Screen& s, Params& p) {
     int a = upperKey(s.key());
     int b = upperKey(s.key());
     if (a < 256 && b < 256) {
-      std::string code{char(a), char(b)};
-      for (const char* c : kCodes) {
-        if (code == c) {
-          p.EMCODE = code;
-          return;
-        }
+      const std::string code{char(a), char(b)};
+      if (bandOpeningsEmission(code)) {
+        p.EMCODE = code;
+        return;
       }
     }
     s.beep();

@@ -13,8 +13,8 @@ namespace orba {
 // band openings refused). Writes PMODE, PVAR, SPMODES and EMCODE.
 void modeScreen(Screen& s, Params& p, bool fromSetup);
 
-// Asks for the band-openings emission until one of CW, SS, AM, RT, TO, FM is
-// typed; stores it in EMCODE.
+// Asks for a band-openings emission of the emission table until one's code
+// is typed; stores it in EMCODE.
 void emissionScreen(Screen& s, Params& p);
 
 // Applies a two-letter code (upper case) of the mode screen; false for an

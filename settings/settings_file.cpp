@@ -18,6 +18,7 @@
 #include "screen/file_errors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/emissions.h"
 #include "settings/header.h"
 #include "settings/param_rules.h"
 
@@ -263,7 +264,7 @@ void settleSettings(Params& p) {
   keep(p.PMODE, d.PMODE, p.PMODE == "N" || p.PMODE == "S" || p.PMODE == "B" || p.PMODE == "C");
   // The file has no item for the emission: band openings loaded without one
   // rate for SSB, as the command line does.
-  if (p.PMODE == "B" && p.EMCODE.empty()) p.EMCODE = "SS";
+  if (p.PMODE == "B" && p.EMCODE.empty()) p.EMCODE = kDefaultEmission;
 
   // A file that holds only the site-noise code gains the three "off" flags.
   std::string sp = p.SPMODES;

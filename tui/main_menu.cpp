@@ -5,6 +5,7 @@
 #include "runners/runners.h"
 #include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/emissions.h"
 #include "settings/entry_screens.h"
 #include "settings/header.h"
 #include "settings/mode_screen.h"

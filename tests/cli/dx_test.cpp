@@ -16,6 +16,7 @@
 #include "rating/band_rating.h"
 #include "runners/dx_scan.h"
 #include "runners/runners.h"
+#include "settings/emissions.h"
 #include "support/folders.h"
 #include "support/sample_params.h"
 

@@ -51,6 +51,15 @@ expect "CW " "$ORBA36" bands --emission c
 # The values of the map's and dx's own options, and their digital modes.
 expect "FT4 FT8 " "$ORBA36" dx --emission ft
 expect "" "$ORBA36" bands --emission ft
+# The codes and bands offered are those the program takes, as its help and
+# refusals list them from its emission and band tables.
+listed() { grep -o "$1.*" | sed "s/$1//; s/$2.*//; s/,\| or / /g" | tr ' ' '\n' | grep . | sort | tr '\n' ' '; }
+for sub in bands map dx; do
+  codes=$("$ORBA36" $sub --help | listed "Emission " " (default")
+  expect "$codes" "$ORBA36" $sub --emission ""
+done
+bands=$("$ORBA36" map --band 11m 2>&1 | listed "6m (" ")")
+expect "$bands" "$ORBA36" map --band ""
 expect "best-band " "$ORBA36" map --value b
 expect "azimuthal plate " "$ORBA36" map --projection ""
 contains 20m "$ORBA36" map --band 2

@@ -1,30 +1,61 @@
 // The emissions of the new commands and the status rule applied to them.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "rating/band_rating.h"
+#include "settings/emissions.h"
 
 namespace orba {
 namespace {
 
-TEST(Emissions, CodesOfTheNewCommandsIncludeTheDigitalModes) {
-  struct Case {
+// The rating reads every row of the emission table, by its code in any case
+// and, for the emissions band openings offer, by their display form. The
+// rows hold the published bandwidths and thresholds: those of band
+// openings, which offer no other emission, and the digital modes' decode
+// thresholds, reported in 2500 Hz, with the 5 dB step of the data emissions.
+TEST(Emissions, EveryRowRatesByItsCodeAndHoldsThePublishedThresholds) {
+  for (const EmissionRow& row : emissionTable()) {
+    std::string lower = row.code;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& code : {std::string(row.code), lower}) {
+      const Emission em = emissionByCode(code);
+      EXPECT_TRUE(em.known) << code;
+      EXPECT_EQ(em.RBW, row.RBW) << code;
+      EXPECT_EQ(em.p, row.p) << code;
+      EXPECT_EQ(em.q, row.q) << code;
+    }
+    const Emission shown = emissionSettings(emissionDisplayForm(row.code), 2800);
+    EXPECT_EQ(shown.known, row.bandOpenings > 0) << row.code;
+    if (shown.known) { EXPECT_EQ(shown.RBW, row.RBW) << row.code; }
+  }
+  for (const char* other : {"", "FT", "FT8 ", "PSK31", "  (SSB)"}) EXPECT_FALSE(emissionByCode(other).known) << other;
+
+  struct Published {
     const char* code;
     int16 RBW;
     double p, q;
+    bool bandOpenings;
   };
-  constexpr Case cases[] = {
-      {"CW", 250, 10, 15},   {"rt", 500, 5, 24},      {"TO", 500, 5, 15},
-      {"SS", 2500, 10, 30},  {"AM", 6000, 10, 33},    {"FM", 15000, 5, 20},
-      {"FT8", 2500, 5, -21}, {"ft4", 2500, 5, -17.5}, {"WSPR", 2500, 5, -28},
+  constexpr Published kPublished[] = {
+      {"CW", 250, 10, 15, true},    {"RT", 500, 5, 24, true},       {"TO", 500, 5, 15, true},
+      {"SS", 2500, 10, 30, true},   {"AM", 6000, 10, 33, true},     {"FM", 15000, 5, 20, true},
+      {"FT8", 2500, 5, -21, false}, {"FT4", 2500, 5, -17.5, false}, {"WSPR", 2500, 5, -28, false},
   };
-  for (auto c : cases) {
-    Emission em = emissionByCode(c.code);
-    EXPECT_TRUE(em.known) << c.code;
-    EXPECT_EQ(em.RBW, c.RBW) << c.code;
-    EXPECT_EQ(em.p, c.p) << c.code;
-    EXPECT_EQ(em.q, c.q) << c.code;
+  std::size_t offered = 0;
+  for (const Published& want : kPublished) {
+    offered += want.bandOpenings ? 1 : 0;
+    const EmissionRow* row = emissionOfCode(want.code);
+    ASSERT_NE(row, nullptr) << want.code;
+    EXPECT_EQ(row->RBW, want.RBW) << want.code;
+    EXPECT_EQ(row->p, want.p) << want.code;
+    EXPECT_EQ(row->q, want.q) << want.code;
+    EXPECT_EQ(row->bandOpenings > 0, want.bandOpenings) << want.code;
   }
-  for (const char* other : {"", "FT", "FT8 ", "PSK31", "  (SSB)"}) EXPECT_FALSE(emissionByCode(other).known) << other;
+  std::size_t rowsOffered = 0;
+  for (const EmissionRow& row : emissionTable()) rowsOffered += row.bandOpenings > 0 ? 1 : 0;
+  EXPECT_EQ(rowsOffered, offered);
 }
 
 // The band-openings presentation reads two letters of the display form; no

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "locations/qth_file.h"
+#include "settings/emissions.h"
 #include "support/folders.h"
 #include "support/sample_params.h"
 

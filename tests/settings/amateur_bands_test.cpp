@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "settings/emissions.h"
+
 namespace orba {
 namespace {
 
@@ -31,14 +33,14 @@ TEST(AmateurBands, NamesAndNumbersFindTheirBand) {
 }
 
 TEST(AmateurBands, EveryUsualFrequencyLiesInsideItsBandAndTheBandsAscend) {
-  const char* emissions[] = {"CW", "RT", "TO", "SS", "AM", "FM", "FT8", "FT4", "WSPR"};
   float previous = 0;
   ASSERT_EQ(amateurBands().size(), 10u);
   for (const AmateurBand& b : amateurBands()) {
     EXPECT_GT(b.low, previous) << b.name;
     EXPECT_LE(b.low, b.nominal + 0.1f) << b.name;
     previous = b.high;
-    for (const char* e : emissions) {
+    for (const EmissionRow& row : emissionTable()) {
+      const char* e = row.code;
       const float f = usualFrequency(b, e);
       if (f == 0) continue;
       EXPECT_GE(f, b.low) << b.name << " " << e;
@@ -46,7 +48,7 @@ TEST(AmateurBands, EveryUsualFrequencyLiesInsideItsBandAndTheBandsAscend) {
       // A typed frequency keeps three decimals; the table needs no more.
       EXPECT_FLOAT_EQ(f * 1000, std::round(f * 1000)) << b.name << " " << e;
     }
-    EXPECT_GT(b.CW, 0) << b.name;  // every band carries CW
+    EXPECT_GT(usualFrequency(b, "CW"), 0) << b.name;  // every band carries CW
   }
 }
 

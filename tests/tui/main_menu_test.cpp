@@ -6,6 +6,7 @@
 
 #include "runners/runners.h"
 #include "screen/script_backend.h"
+#include "settings/emissions.h"
 #include "support/folders.h"
 #include "support/golden.h"
 #include "tui/program.h"
