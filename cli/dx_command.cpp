@@ -369,16 +369,17 @@ std::string compactStatus(const BandStatus& s) {
 }
 
 std::string heading(const View& v) {
+  const Heading f = presentationHeading(v.p);
   std::ostringstream h;
   // A site given by its coordinates alone is named by them, once.
   h << "DX from ";
-  if (!v.localIsPoint) h << trimRight(v.p.LNAME) << v.p.LTAG << ", ";
-  h << pointName(v.p.LLAT, v.p.LLON) << "," << v.p.DATETEXT << " ";
+  if (!v.localIsPoint) h << trimRight(f.local.name) << f.local.tag << ", ";
+  h << pointName(f.local.lat, f.local.lon) << "," << f.dateText << " ";
   if (v.hoursMode)
     h << hourText(v.scan.hours.front()) << "-" << hourText(v.scan.hours.back()) << " GMT";
   else
-    h << v.p.TIMETEXT << " GMT";
-  h << ", " << v.emission << ", flux " << v.p.FLUX << ", A index " << v.p.AINDEX << ", " << v.rows.size() << " of "
+    h << f.timeText << " GMT";
+  h << ", " << v.emission << ", flux " << f.flux << ", A index " << f.aIndex << ", " << v.rows.size() << " of "
     << v.list.rows.size() << " " << rowsWord(v.list.by);
   return h.str();
 }

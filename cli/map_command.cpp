@@ -122,27 +122,17 @@ std::string trimRight(std::string s) {
 // local site, frequency, time and emission.
 std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const std::string& projection, double step,
                                     const std::string& emission, bool bands) {
-  std::vector<std::string> h;
   std::ostringstream title;
   title << "COVERAGE MAP  " << legend.title << ", " << projection << ", every " << realText(float(step)) << " degrees";
-  h.push_back(title.str());
-  Params q = p;
-  q.setPresentation(Presentation::BandOpenings);
-  q.EMCODE = "  (" + emission + ")";
-  q.RBW = emissionByCode(emission).RBW;
-  for (const std::string& line : split(printedText(printedHeading(q, HeaderPath{})), '\n')) {
-    std::string t = trimRight(line);
-    if (t.empty() || t[0] == '*' || t.find("BAND OPENINGS") != std::string::npos) continue;
-    // The best band rates each band at its own frequency: no one frequency is used.
-    const auto freq = t.find("Frequency"), time = t.find("Time");
-    if (bands && freq != std::string::npos && time != std::string::npos && time > freq) {
-      std::string b = "Bands  80m to 6m (usual frequencies)";
-      b.append(b.size() < time - freq ? time - freq - b.size() : 1, ' ');
-      t.replace(freq, time - freq, b);
-    }
-    h.push_back(t);
-  }
-  return h;
+  Heading h = presentationHeading(p);
+  h.bands = true;
+  h.emission = "  (" + emission + ")";
+  h.bandwidth = emissionByCode(emission).RBW;
+  // The best band rates each band at its own frequency: no one frequency is used.
+  if (bands) h.bandsText = "Bands  80m to 6m (usual frequencies)";
+  std::vector<std::string> lines = headingText(printedHeadingValues(h));
+  lines.insert(lines.begin(), title.str());
+  return lines;
 }
 
 // Points done and points a second on stderr, on one line redrawn, for a map
@@ -351,10 +341,9 @@ class ChartCollector : public ChartSink {
   explicit ChartCollector(const Params& p) : p_(p) {}
   void pathReady(Engine& e) override {
     path = headerPath(e.w);
-    for (const std::string& line : split(printedText(printedHeading(p_, path)), '\n')) {
-      const std::string t = trimRight(line);
-      if (!t.empty() && t[0] != '*') picture.heading.push_back(t);
-    }
+    const Heading h = presentationHeading(p_, path);
+    picture.heading = headingText({printedTitle(h)});
+    for (std::string& line : headingText(printedHeadingValues(h))) picture.heading.push_back(std::move(line));
   }
   bool row(const ChartRow& r, Engine&) override {
     ChartPictureRow row;
