@@ -627,15 +627,13 @@ CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions
   return dx;
 }
 
-void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, std::ostream& out, std::ostream& err,
-           bool terminal) {
-  const std::string code = o.emission.empty() ? "SS" : upper(o.emission);
-  const Emission em = emissionByCode(code);
-  if (!em.known) refuse("emission", o.emission, kEmissionCodes);
+namespace {
 
-  DxScan scan;
+// The bands to rate, each at the emission's usual frequency on it.
+std::vector<DxBand> dxBands(const DxOptions& d, const std::string& code) {
+  std::vector<DxBand> bands;
   if (d.bands.empty()) {
-    for (const AmateurBand& b : amateurBands()) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
+    for (const AmateurBand& b : amateurBands()) bands.push_back(DxBand{&b, usualFrequency(b, code)});
   } else {
     // One column per band, in the band table's order, however the list
     // names them ("20m,14" is one band).
@@ -646,12 +644,15 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
       chosen.insert(b);
     }
     for (const AmateurBand& b : amateurBands())
-      if (chosen.count(&b)) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
-    if (scan.bands.empty()) refuse("bands", d.bands, "bands from 80m to 6m such as 40,20,15");
+      if (chosen.count(&b)) bands.push_back(DxBand{&b, usualFrequency(b, code)});
+    if (bands.empty()) refuse("bands", d.bands, "bands from 80m to 6m such as 40,20,15");
   }
-  if (std::none_of(scan.bands.begin(), scan.bands.end(), [](const DxBand& b) { return b.FT > 0; }))
+  if (std::none_of(bands.begin(), bands.end(), [](const DxBand& b) { return b.FT > 0; }))
     refuse("bands", d.bands, "a band that carries " + code);
+  return bands;
+}
 
+DxBy dxBy(const DxOptions& d) {
   DxBy by = DxBy::Entity;
   if (const std::string b = upper(d.by); b == "AREA")
     by = DxBy::Area;
@@ -659,42 +660,37 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     by = DxBy::State;
   else if (!b.empty() && b != "ENTITY")
     refuse("by", d.by, "entity, area or state");
+  return by;
+}
 
-  int minGrade = 0;
-  if (!d.min.empty()) {
-    const std::string m = upper(d.min);
-    if (m == "GOOD")
-      minGrade = 4;
-    else if (m == "FAIR")
-      minGrade = 3;
-    else if (m == "POOR")
-      minGrade = 2;
-    else
-      refuse("min", d.min, "good, fair or poor");
-  }
-  const int threads = threadsOption(d.threads);
+// The lowest grade --min lets through (0: every row).
+int minimumGrade(const DxOptions& d) {
+  if (d.min.empty()) return 0;
+  const std::string m = upper(d.min);
+  if (m == "GOOD") return 4;
+  if (m == "FAIR") return 3;
+  if (m == "POOR") return 2;
+  refuse("min", d.min, "good, fair or poor");
+}
 
-  const bool hoursMode = !d.hours.empty() || !d.next.empty();
-  scan.hours = windowHours(d, p);
-
-  requireLocations(places);
-  const std::string qth = places.qth();
-  std::vector<DxEntity> records;
-  if (!dxEntities(qth, records)) throw FileError{"the location file ORBA.QTH cannot be read"};
-
-  // The call-sign table says which records make an entity; without it each
-  // record is one (call areas, and W beside K, included).
+// The call-sign table beside the location file, and what to say when it is not there.
+struct DxCallTable {
   CallTable table;
+  bool have = false;
+  std::string missing;  // why there is none
+};
+
+void loadDxCallTable(FilePlaces& places, DxBy by, const DxOptions& d, DxCallTable& t) {
   std::string tableError;
   bool tableMissing = false;
-  const bool haveTable = loadCallTable(places.companion(kCallTableFileName), table, tableError, &tableMissing);
-  const std::string noTable =
-      tableMissing ? std::string("the call-sign table ") + kCallTableFileName + " is missing" : tableError;
-  if (!haveTable && (by == DxBy::Area || !d.calls.empty()))
-    throw FileError{noTable + (d.calls.empty() ? " (--by area takes the call areas from it)" : "")};
-  DxList list = dxList(records, haveTable ? &table : nullptr, by);
+  t.have = loadCallTable(places.companion(kCallTableFileName), t.table, tableError, &tableMissing);
+  t.missing = tableMissing ? std::string("the call-sign table ") + kCallTableFileName + " is missing" : tableError;
+  if (!t.have && (by == DxBy::Area || !d.calls.empty()))
+    throw FileError{t.missing + (d.calls.empty() ? " (--by area takes the call areas from it)" : "")};
+}
 
-  // The rows asked for, each once, in the order asked.
+// The rows --prefix and --call ask for, each once, in the order asked.
+std::vector<std::size_t> chosenRows(const DxList& list, const CallTable& table, DxBy by, const DxOptions& d) {
   std::vector<std::size_t> chosen;
   auto choose = [&](std::size_t row) {
     if (std::find(chosen.begin(), chosen.end(), row) == chosen.end()) chosen.push_back(row);
@@ -726,39 +722,31 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
       choose(row);
     }
   }
-  if (!d.prefixes.empty() || !d.calls.empty()) {
-    // Only the chosen rows, and only the records they are rated at.
-    DxList some = list;
-    some.rows.clear();
-    some.places.clear();
-    std::map<std::size_t, std::size_t> moved;
-    for (std::size_t k : chosen) {
-      DxRow row = list.rows[k];
-      for (std::size_t& i : row.places) {
-        auto [it, added] = moved.emplace(i, some.places.size());
-        if (added) some.places.push_back(list.places[i]);
-        i = it->second;
-      }
-      some.rows.push_back(row);
+  return chosen;
+}
+
+// Only the chosen rows, and only the records they are rated at.
+DxList onlyRows(const DxList& list, const std::vector<std::size_t>& chosen) {
+  DxList some = list;
+  some.rows.clear();
+  some.places.clear();
+  std::map<std::size_t, std::size_t> moved;
+  for (std::size_t k : chosen) {
+    DxRow row = list.rows[k];
+    for (std::size_t& i : row.places) {
+      auto [it, added] = moved.emplace(i, some.places.size());
+      if (added) some.places.push_back(list.places[i]);
+      i = it->second;
     }
-    list = std::move(some);
+    some.rows.push_back(row);
   }
-  // Said once the options are read, so that a refused option is one line.
-  if (!haveTable && (by == DxBy::Entity || !d.needed.empty())) {
-    std::string how = by == DxBy::Entity ? "each record of the location file is listed as an entity" : "";
-    if (!d.needed.empty())
-      how += (how.empty() ? "" : ", and ") +
-             std::string("logged calls are placed by the DXCC and COUNTRY fields and the location file's prefixes");
-    err << "orba36: warning: " << noTable << "; " << how << "\n";
-  }
-  scan.entities = list.places;
+  return some;
+}
 
-  Worked worked;
-  if (!d.needed.empty()) worked = readWorked(d.needed, haveTable ? &table : nullptr, list, records, scan.bands, err);
-
-  runDxScan(p, em, scan, threads);
-
-  // Each row at its best record (an entity with call areas at its best area).
+// Each row at its best record (an entity with call areas at its best area),
+// those --min and --only-needed keep, best first.
+std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emission& em, const Worked& worked,
+                               int minGrade, bool onlyNeeded, bool hoursMode) {
   std::vector<Ranked> rows;
   for (std::size_t k = 0; k < list.rows.size(); ++k) {
     Ranked r;
@@ -770,7 +758,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     }
     r.row = k;
     if (r.bestGrade < minGrade) continue;
-    if (d.onlyNeeded) {
+    if (onlyNeeded) {
       bool open = false;
       for (std::size_t b = 0; b < scan.bands.size() && !open; ++b) {
         if (worked.has(list.rows[k].prefix, b)) continue;
@@ -784,6 +772,53 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   std::stable_sort(rows.begin(), rows.end(), [](const Ranked& a, const Ranked& b) {
     return rankedBefore({a.bestGrade, a.bestPP, a.bestSN}, {b.bestGrade, b.bestPP, b.bestSN});
   });
+  return rows;
+}
+
+}  // namespace
+
+void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, std::ostream& out, std::ostream& err,
+           bool terminal) {
+  const std::string code = o.emission.empty() ? "SS" : upper(o.emission);
+  const Emission em = emissionByCode(code);
+  if (!em.known) refuse("emission", o.emission, kEmissionCodes);
+
+  DxScan scan;
+  scan.bands = dxBands(d, code);
+  const DxBy by = dxBy(d);
+  const int minGrade = minimumGrade(d);
+  const int threads = threadsOption(d.threads);
+  const bool hoursMode = !d.hours.empty() || !d.next.empty();
+  scan.hours = windowHours(d, p);
+
+  requireLocations(places);
+  const std::string qth = places.qth();
+  std::vector<DxEntity> records;
+  if (!dxEntities(qth, records)) throw FileError{"the location file ORBA.QTH cannot be read"};
+
+  // The call-sign table says which records make an entity; without it each
+  // record is one (call areas, and W beside K, included).
+  DxCallTable calls;
+  loadDxCallTable(places, by, d, calls);
+  DxList list = dxList(records, calls.have ? &calls.table : nullptr, by);
+  const std::vector<std::size_t> chosen = chosenRows(list, calls.table, by, d);
+  if (!d.prefixes.empty() || !d.calls.empty()) list = onlyRows(list, chosen);
+  // Said once the options are read, so that a refused option is one line.
+  if (!calls.have && (by == DxBy::Entity || !d.needed.empty())) {
+    std::string how = by == DxBy::Entity ? "each record of the location file is listed as an entity" : "";
+    if (!d.needed.empty())
+      how += (how.empty() ? "" : ", and ") +
+             std::string("logged calls are placed by the DXCC and COUNTRY fields and the location file's prefixes");
+    err << "orba36: warning: " << calls.missing << "; " << how << "\n";
+  }
+  scan.entities = list.places;
+
+  Worked worked;
+  if (!d.needed.empty())
+    worked = readWorked(d.needed, calls.have ? &calls.table : nullptr, list, records, scan.bands, err);
+
+  runDxScan(p, em, scan, threads);
+  const std::vector<Ranked> rows = rankedRows(scan, list, em, worked, minGrade, d.onlyNeeded, hoursMode);
 
   // The emission as the main menu names it ("SSB", "RTTY"), the new ones as typed.
   std::string name = emissionDisplayForm(code);
