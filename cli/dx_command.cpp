@@ -384,56 +384,58 @@ std::string heading(const View& v) {
   return h.str();
 }
 
-void writeTerminal(const View& v, std::ostream& out, bool colour) {
+// One hour: a row per entity, a cell per band.
+void writeHourTable(const View& v, std::ostream& out, bool colour) {
   const auto& s = v.scan;
-  out << fitted(heading(v), v.columns > 0 ? v.columns - 1 : 0) << "\n";
   const std::string reset = colour ? "\x1b[0m" : "";
-  if (!v.hoursMode) {
-    // Cells of six characters with the status words when they fit; else
-    // cells of three (G, F, P, C, the probability) with a legend, and the
-    // entity's name cut to fit.
-    const int lead = 5 + 1 + 7 + 5, full = lead + 18 + 7 * int(s.bands.size());
-    const bool compact = v.columns > 0 && full > v.columns;
-    const std::size_t cell = compact ? 3 : 6;
-    const auto nameWidth =
-        std::size_t(compact ? std::clamp(v.columns - 1 - lead - 4 * int(s.bands.size()), 6, 22) : 18);
-    if (compact) {
-      auto key = [&](const std::string& letter, CellColour c, const char* word) {
-        out << (colour ? ansi(c) + letter + reset : letter) << " " << word;
-      };
-      key(" G ", shadeColour(v, "Good", float(v.em.q)), "Good ");
-      key(" F ", shadeColour(v, "Fair", float(v.em.q - v.em.p)), "Fair ");
-      key(" P ", shadeColour(v, "Poor", float(v.em.q - 2 * v.em.p)), "Poor ");
-      key(" 7%", shadeColour(v, " 7%", float(v.em.q)), "above MUF ");
-      key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
-      out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
-    }
-    out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
-    for (const DxBand& b : s.bands) out << " " << rightAlign(b.band->name, cell);
-    out << "\n";
-    for (const Ranked& r : v.rows) {
-      const DxRow& row = v.list.rows[r.row];
-      out << pad(row.prefix, 5) << " " << rowName(v, r, nameWidth) << rightAlign(std::to_string(int(r.DIST)), 7)
-          << rightAlign(std::to_string(r.LAZ), 5);
-      for (std::size_t b = 0; b < s.bands.size(); ++b) {
-        const DxPoint& pt = s.at(r.entity, 0, b);
-        out << " ";
-        if (!pt.rated) {
-          out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
-        } else if (v.worked.given && v.worked.has(row.prefix, b)) {
-          out << rightAlign("wkd", cell);
-        } else {
-          const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(pt.r.status.text, 6);
-          if (colour)
-            out << ansi(statusColour(pt, v.em, v.p)) << text << reset;
-          else
-            out << text;
-        }
-      }
-      out << "\n";
-    }
-    return;
+  // Cells of six characters with the status words when they fit; else
+  // cells of three (G, F, P, C, the probability) with a legend, and the
+  // entity's name cut to fit.
+  const int lead = 5 + 1 + 7 + 5, full = lead + 18 + 7 * int(s.bands.size());
+  const bool compact = v.columns > 0 && full > v.columns;
+  const std::size_t cell = compact ? 3 : 6;
+  const auto nameWidth = std::size_t(compact ? std::clamp(v.columns - 1 - lead - 4 * int(s.bands.size()), 6, 22) : 18);
+  if (compact) {
+    auto key = [&](const std::string& letter, CellColour c, const char* word) {
+      out << (colour ? ansi(c) + letter + reset : letter) << " " << word;
+    };
+    key(" G ", shadeColour(v, "Good", float(v.em.q)), "Good ");
+    key(" F ", shadeColour(v, "Fair", float(v.em.q - v.em.p)), "Fair ");
+    key(" P ", shadeColour(v, "Poor", float(v.em.q - 2 * v.em.p)), "Poor ");
+    key(" 7%", shadeColour(v, " 7%", float(v.em.q)), "above MUF ");
+    key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
+    out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
   }
+  out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
+  for (const DxBand& b : s.bands) out << " " << rightAlign(b.band->name, cell);
+  out << "\n";
+  for (const Ranked& r : v.rows) {
+    const DxRow& row = v.list.rows[r.row];
+    out << pad(row.prefix, 5) << " " << rowName(v, r, nameWidth) << rightAlign(std::to_string(int(r.DIST)), 7)
+        << rightAlign(std::to_string(r.LAZ), 5);
+    for (std::size_t b = 0; b < s.bands.size(); ++b) {
+      const DxPoint& pt = s.at(r.entity, 0, b);
+      out << " ";
+      if (!pt.rated) {
+        out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
+      } else if (v.worked.given && v.worked.has(row.prefix, b)) {
+        out << rightAlign("wkd", cell);
+      } else {
+        const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(pt.r.status.text, 6);
+        if (colour)
+          out << ansi(statusColour(pt, v.em, v.p)) << text << reset;
+        else
+          out << text;
+      }
+    }
+    out << "\n";
+  }
+}
+
+// A window of hours: each entity's best hour and band, and a strip a band.
+void writeWindowTable(const View& v, std::ostream& out, bool colour) {
+  const auto& s = v.scan;
+  const std::string reset = colour ? "\x1b[0m" : "";
   // The window: each entity's best hour and band, then for each band open
   // in the window a strip of the day's 24 hours: G Good, F Fair, . not open,
   // blank outside the window, w worked on that band.
@@ -479,6 +481,14 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
       out << "\n";
     }
   }
+}
+
+void writeTerminal(const View& v, std::ostream& out, bool colour) {
+  out << fitted(heading(v), v.columns > 0 ? v.columns - 1 : 0) << "\n";
+  if (v.hoursMode)
+    writeWindowTable(v, out, colour);
+  else
+    writeHourTable(v, out, colour);
 }
 
 // The rating word of a point ("good", "above_muf", "closed"), as bands gives it.
