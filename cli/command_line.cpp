@@ -384,56 +384,21 @@ Json overS9(float SS) { return SS > -73 ? Json(int(CINT(SS + 73.0))) : Json(); }
 // to a tenth (radDegText), here written with its one decimal always.
 double elevationDegrees(float AE) { return std::strtod(radDegText(AE).c_str(), nullptr); }
 
-class CalcOutput : public CalcSink {
- public:
-  CalcOutput(const Params& p, bool json, Json inputs) : p_(p), json_(json) {
-    out_["format"] = kJsonFormat;
-    out_["inputs"] = std::move(inputs);
-    out_["summary"] = Json::object();
-  }
+// A value as the readable summary prints it, to a tenth.
+Json tenths(float v) { return std::isfinite(v) ? Json(std::strtod(fixed(v, 1).c_str(), nullptr)) : Json(); }
 
-  void prepared(Engine& e, const std::string& skipText) override {
-    skip_ = skipText;
-    aboveMuf_ = e.w.FT > e.w.CMUF;
-  }
+// calc's readable summary: the path, then one line a pass.
+class CalcText : public CalcSink {
+ public:
+  explicit CalcText(const Params& p) : p_(p) {}
+
+  void prepared(Engine&, const std::string& skipText) override { skip_ = skipText; }
 
   bool pass(int PASS, Engine& e) override {
-    PassSymbol s = settlePass(e, PASS);
+    const PassSymbol s = settlePass(e, PASS);
     const std::string symbol(1, char(s.DX));
     const Work& w = e.w;
     const float AE = PASS == 1 ? w.AE1 : w.AE2;
-    if (json_) {
-      Json j = workingValuesJson(e);
-      j["skip"] = skip_;
-      j["symbol"] = symbol;
-      out_[PASS == 1 ? "pass1" : "pass2"] = j;
-      Json& summary = out_["summary"];
-      if (PASS == 1) {
-        summary["distance_km"] = int(std::floor(w.DIST));
-        summary["long_path"] = e.longPath();
-        summary["local_beam_deg"] = w.LAZ;
-        summary["remote_beam_deg"] = w.RAZ;
-        summary["muf_mhz"] = std::round(double(w.MUF) * 100) / 100;
-        summary["mode"] = w.EMODE == 1 ? "E" : "F";
-        summary["skip_km"] = aboveMuf_ ? Json() : Json(w.SKIPKM);
-        summary["passes"] = Json::array();
-      }
-      summary["passes"].push_back(Json{{"pass", PASS},
-                                       {"angle", PASS == 1 ? "low" : "high"},
-                                       {"hops", w.NN},
-                                       {"chordal_hop", e.chordalHop()},
-                                       {"elevation_deg", elevationDegrees(AE)},
-                                       {"path_loss_db", tenths(w.LP)},
-                                       {"field_strength_dbuv_m", tenths(w.FS)},
-                                       {"signal_dbm", tenths(w.SS)},
-                                       {"s_units", sUnits(w.SS)},
-                                       {"over_s9_db", overS9(w.SS)},
-                                       {"noise_dbm", tenths(w.FF)},
-                                       {"snr_db", tenths(w.SN)},
-                                       {"probability_pct", PASS == 1 ? w.PP1 : w.PP2},
-                                       {"symbol", symbol}});
-      return true;
-    }
     if (PASS == 1) {
       text_ << "Single calculation at" << freeNumberText(p_.FR) << " MHz," << p_.DATETEXT << " " << p_.TIMETEXT
             << " GMT\n";
@@ -453,96 +418,172 @@ class CalcOutput : public CalcSink {
     return true;
   }
 
-  void write(std::ostream& out) const {
-    if (json_)
-      out << out_.dump(2) << "\n";
-    else
-      out << text_.str();
-  }
+  void write(std::ostream& out) const { out << text_.str(); }
 
  private:
-  // A value as the readable summary prints it, to a tenth.
-  static Json tenths(float v) { return std::isfinite(v) ? Json(std::strtod(fixed(v, 1).c_str(), nullptr)) : Json(); }
-
   const Params& p_;
-  bool json_;
   std::string skip_;
-  bool aboveMuf_ = false;
-  Json out_ = Json::object();
   std::ostringstream text_;
 };
 
-class ChartOutput : public ChartSink {
+// calc's JSON: the inputs, the summary's values and every working value of each pass.
+class CalcJson : public CalcSink {
  public:
-  ChartOutput(const Params& p, bool json, Json inputs) : p_(p), json_(json), inputs_(std::move(inputs)) {}
+  explicit CalcJson(Json inputs) {
+    out_["format"] = kJsonFormat;
+    out_["inputs"] = std::move(inputs);
+    out_["summary"] = Json::object();
+  }
+
+  void prepared(Engine& e, const std::string& skipText) override {
+    skip_ = skipText;
+    aboveMuf_ = e.w.FT > e.w.CMUF;
+  }
+
+  bool pass(int PASS, Engine& e) override {
+    const PassSymbol s = settlePass(e, PASS);
+    const std::string symbol(1, char(s.DX));
+    const Work& w = e.w;
+    const float AE = PASS == 1 ? w.AE1 : w.AE2;
+    Json j = workingValuesJson(e);
+    j["skip"] = skip_;
+    j["symbol"] = symbol;
+    out_[PASS == 1 ? "pass1" : "pass2"] = j;
+    Json& summary = out_["summary"];
+    if (PASS == 1) {
+      summary["distance_km"] = int(std::floor(w.DIST));
+      summary["long_path"] = e.longPath();
+      summary["local_beam_deg"] = w.LAZ;
+      summary["remote_beam_deg"] = w.RAZ;
+      summary["muf_mhz"] = std::round(double(w.MUF) * 100) / 100;
+      summary["mode"] = w.EMODE == 1 ? "E" : "F";
+      summary["skip_km"] = aboveMuf_ ? Json() : Json(w.SKIPKM);
+      summary["passes"] = Json::array();
+    }
+    summary["passes"].push_back(Json{{"pass", PASS},
+                                     {"angle", PASS == 1 ? "low" : "high"},
+                                     {"hops", w.NN},
+                                     {"chordal_hop", e.chordalHop()},
+                                     {"elevation_deg", elevationDegrees(AE)},
+                                     {"path_loss_db", tenths(w.LP)},
+                                     {"field_strength_dbuv_m", tenths(w.FS)},
+                                     {"signal_dbm", tenths(w.SS)},
+                                     {"s_units", sUnits(w.SS)},
+                                     {"over_s9_db", overS9(w.SS)},
+                                     {"noise_dbm", tenths(w.FF)},
+                                     {"snr_db", tenths(w.SN)},
+                                     {"probability_pct", PASS == 1 ? w.PP1 : w.PP2},
+                                     {"symbol", symbol}});
+    return true;
+  }
+
+  void write(std::ostream& out) const { out << out_.dump(2) << "\n"; }
+
+ private:
+  std::string skip_;
+  bool aboveMuf_ = false;
+  Json out_ = Json::object();
+};
+
+// The chart as printed: the heading, a line an hour, the footer.
+class ChartText : public ChartSink {
+ public:
+  explicit ChartText(const Params& p) : p_(p) {}
 
   void pathReady(Engine& e) override {
-    path_ = headerPath(e.w);
-    lines_ = printedHeading(p_, path_);
+    lines_ = printedHeading(p_, headerPath(e.w));
     for (auto& l : printedChartHeading()) lines_.push_back(l);
   }
 
   bool row(const ChartRow& r, Engine&) override {
-    if (json_) {
-      Json cells = Json::array();
-      for (const ChartCell& c : r.cells)
-        cells.push_back(Json{{"mhz", c.mhz},
-                             {"char", std::string(1, c.ch)},
-                             {"multipath", c.multipath},
-                             {"optimum", c.optimum},
-                             {"snr_db", real(c.SN)},
-                             {"signal_dbm", real(c.SS)}});
-      hours_.push_back(Json{{"hour", r.hour},
-                            {"cells", cells},
-                            {"luf", r.lufText == " " ? Json() : Json(r.LUF)},  // none, or not below the MUF
-                            {"luf_text", r.lufText},
-                            {"emark", r.emark},
-                            {"e_layer", eLayerJson(r.emark)},
-                            {"muf", real(r.MUF)}});
-    } else {
-      lines_.push_back(printedChartRow(r));
-    }
+    lines_.push_back(printedChartRow(r));
     return true;
   }
 
   void write(std::ostream& out) {
-    if (json_) {
-      Json j{{"format", kJsonFormat},
-             {"inputs", inputs_},
-             {"units", Json{{"value", p_.presentation() == Presentation::SignalChart ? "signal" : "snr"},
-                            {"steps", p_.decibels() ? "db" : "s-units"}}},
-             {"hours", hours_},
-             {"DIST", real(float(path_.DIST))},
-             {"LAZ", path_.LAZ},
-             {"RAZ", path_.RAZ}};
-      out << j.dump(2) << "\n";
-      return;
-    }
     for (auto& l : printedChartFooter()) lines_.push_back(l);
     out << printedText(lines_);
   }
 
  private:
   const Params& p_;
-  bool json_;
+  std::vector<PrintLine> lines_;
+};
+
+// The chart's JSON: the inputs, the units, the 24 hours and the path.
+class ChartJson : public ChartSink {
+ public:
+  ChartJson(const Params& p, Json inputs) : p_(p), inputs_(std::move(inputs)) {}
+
+  void pathReady(Engine& e) override { path_ = headerPath(e.w); }
+
+  bool row(const ChartRow& r, Engine&) override {
+    Json cells = Json::array();
+    for (const ChartCell& c : r.cells)
+      cells.push_back(Json{{"mhz", c.mhz},
+                           {"char", std::string(1, c.ch)},
+                           {"multipath", c.multipath},
+                           {"optimum", c.optimum},
+                           {"snr_db", real(c.SN)},
+                           {"signal_dbm", real(c.SS)}});
+    hours_.push_back(Json{{"hour", r.hour},
+                          {"cells", cells},
+                          {"luf", r.lufText == " " ? Json() : Json(r.LUF)},  // none, or not below the MUF
+                          {"luf_text", r.lufText},
+                          {"emark", r.emark},
+                          {"e_layer", eLayerJson(r.emark)},
+                          {"muf", real(r.MUF)}});
+    return true;
+  }
+
+  // DIST, LAZ and RAZ are the names of the first JSON charts; distance_km,
+  // local_beam_deg and remote_beam_deg name them as calc's summary does.
+  void write(std::ostream& out) {
+    const Json j{{"format", kJsonFormat},
+                 {"inputs", inputs_},
+                 {"units", Json{{"value", p_.presentation() == Presentation::SignalChart ? "signal" : "snr"},
+                                {"steps", p_.decibels() ? "db" : "s-units"}}},
+                 {"hours", hours_},
+                 {"DIST", real(float(path_.DIST))},
+                 {"LAZ", path_.LAZ},
+                 {"RAZ", path_.RAZ},
+                 {"distance_km", int(std::floor(path_.DIST))},
+                 {"local_beam_deg", path_.LAZ},
+                 {"remote_beam_deg", path_.RAZ}};
+    out << j.dump(2) << "\n";
+  }
+
+ private:
+  const Params& p_;
   Json inputs_;
   HeaderPath path_;
-  std::vector<PrintLine> lines_;
   Json hours_ = Json::array();
 };
 
-class BandOutput : public BandSink {
+// Band openings as printed: the heading, a line an entry, the footer.
+class BandText : public BandSink {
  public:
-  BandOutput(bool json, Json inputs) : json_(json) {
+  void started(const Params& p) override { lines_ = printedHeading(p, HeaderPath{}); }
+  void entry(const BandEntry& b, Engine&) override { lines_.push_back(printedBandEntry(b)); }
+  void finished(const Params&) override {
+    for (auto& l : printedBandFooter()) lines_.push_back(l);
+  }
+  void write(std::ostream& out) const { out << printedText(lines_); }
+
+ private:
+  std::vector<PrintLine> lines_;
+};
+
+// Band openings' JSON: the inputs and the 15 entries.
+class BandJson : public BandSink {
+ public:
+  explicit BandJson(Json inputs) {
     out_["format"] = kJsonFormat;
     out_["inputs"] = std::move(inputs);
     out_["entries"] = Json::array();
   }
 
-  void started(const Params& p) override { lines_ = printedHeading(p, HeaderPath{}); }
-
   void entry(const BandEntry& b, Engine&) override {
-    lines_.push_back(printedBandEntry(b));
     const bool path = b.found;
     Json j{{"r", b.r},
            {"prefix", path ? prefixKey(b.prefix) : b.wanted},
@@ -558,22 +599,19 @@ class BandOutput : public BandSink {
     out_["entries"].push_back(j);
   }
 
-  void finished(const Params&) override {
-    for (auto& l : printedBandFooter()) lines_.push_back(l);
-  }
-
-  void write(std::ostream& out) const {
-    if (json_)
-      out << out_.dump(2) << "\n";
-    else
-      out << printedText(lines_);
-  }
+  void write(std::ostream& out) const { out << out_.dump(2) << "\n"; }
 
  private:
-  bool json_;
-  std::vector<PrintLine> lines_;
   Json out_ = Json::object();
 };
+
+// Runs one of calc, chart and bands into the writer the output asks for and
+// writes what it made.
+template <class Sink, class Run>
+void produce(Sink&& sink, const Run& runInto, std::ostream& out) {
+  runInto(sink);
+  sink.write(out);
+}
 
 // The calls the sites were placed by, for the inputs.
 SiteCalls siteCalls(const Options& o, FilePlaces& places) {
@@ -658,9 +696,11 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App
   if (calc->parsed()) {
     p.setPresentation(Presentation::SingleCalculation);
     Engine e(p);
-    CalcOutput output(p, o.json, o.json ? inputsJson(p, siteCalls(o, places)) : Json());
-    runSingle(p, e, output);
-    output.write(produced);
+    const auto calc1 = [&](CalcSink& sink) { runSingle(p, e, sink); };
+    if (o.json)
+      produce(CalcJson(inputsJson(p, siteCalls(o, places))), calc1, produced);
+    else
+      produce(CalcText(p), calc1, produced);
   } else if (chart->parsed()) {
     p.setPresentation(o.signal ? Presentation::SignalChart : Presentation::SignalNoiseChart);
     if (cp.wanted()) {
@@ -673,9 +713,11 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App
       if (!o.json) return 0;
     }
     Engine e(p);
-    ChartOutput output(p, o.json, o.json ? inputsJson(p, siteCalls(o, places)) : Json());
-    runChart(p, e, output);
-    output.write(produced);
+    const auto chart1 = [&](ChartSink& sink) { runChart(p, e, sink); };
+    if (o.json)
+      produce(ChartJson(p, inputsJson(p, siteCalls(o, places))), chart1, produced);
+    else
+      produce(ChartText(p), chart1, produced);
   } else if (bands->parsed()) {
     requireLocations(places);
     p.setPresentation(Presentation::BandOpenings);
@@ -683,10 +725,12 @@ int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App
     p.EMCODE = emissionDisplayForm(emission);
     if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, emissionCodes(true));
     Engine e(p);
-    BandOutput output(
-        o.json, o.json ? inputsJson(p, siteCalls(o, places), emission, emissionSettings(p.EMCODE, p.RBW).RBW) : Json());
-    runBandOpenings(p, e, places.qth(), output);
-    output.write(produced);
+    const auto bands1 = [&](BandSink& sink) { runBandOpenings(p, e, places.qth(), sink); };
+    if (o.json)
+      produce(BandJson(inputsJson(p, siteCalls(o, places), emission, emissionSettings(p.EMCODE, p.RBW).RBW)), bands1,
+              produced);
+    else
+      produce(BandText(), bands1, produced);
   } else if (dx->parsed()) {
     runDx(o, dxo, p, places, produced, err, &out == &std::cout && ::isatty(STDOUT_FILENO));
     // A CSV keeps its first row for the column names: the heading is a comment.

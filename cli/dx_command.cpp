@@ -360,70 +360,73 @@ std::string compactStatus(const BandStatus& s) {
 }
 
 std::string heading(const View& v) {
+  const Heading f = presentationHeading(v.p);
   std::ostringstream h;
   // A site given by its coordinates alone is named by them, once.
   h << "DX from ";
-  if (!v.localIsPoint) h << trimRight(v.p.LNAME) << v.p.LTAG << ", ";
-  h << pointName(v.p.LLAT, v.p.LLON) << "," << v.p.DATETEXT << " ";
+  if (!v.localIsPoint) h << trimRight(f.local.name) << f.local.tag << ", ";
+  h << pointName(f.local.lat, f.local.lon) << "," << f.dateText << " ";
   if (v.hoursMode)
     h << hourText(v.scan.hours.front()) << "-" << hourText(v.scan.hours.back()) << " GMT";
   else
-    h << v.p.TIMETEXT << " GMT";
-  h << ", " << v.emission << ", flux " << v.p.FLUX << ", A index " << v.p.AINDEX << ", " << v.rows.size() << " of "
+    h << f.timeText << " GMT";
+  h << ", " << v.emission << ", flux " << f.flux << ", A index " << f.aIndex << ", " << v.rows.size() << " of "
     << v.list.rows.size() << " " << rowsWord(v.list.by);
   return h.str();
 }
 
-void writeTerminal(const View& v, std::ostream& out, bool colour) {
+// One hour: a row per entity, a cell per band.
+void writeHourTable(const View& v, std::ostream& out, bool colour) {
   const auto& s = v.scan;
-  out << fitted(heading(v), v.columns > 0 ? v.columns - 1 : 0) << "\n";
   const std::string reset = colour ? "\x1b[0m" : "";
-  if (!v.hoursMode) {
-    // Cells of six characters with the status words when they fit; else
-    // cells of three (G, F, P, C, the probability) with a legend, and the
-    // entity's name cut to fit.
-    const int lead = 5 + 1 + 7 + 5, full = lead + 18 + 7 * int(s.bands.size());
-    const bool compact = v.columns > 0 && full > v.columns;
-    const std::size_t cell = compact ? 3 : 6;
-    const auto nameWidth =
-        std::size_t(compact ? std::clamp(v.columns - 1 - lead - 4 * int(s.bands.size()), 6, 22) : 18);
-    if (compact) {
-      auto key = [&](const std::string& letter, CellColour c, const char* word) {
-        out << (colour ? ansi(c) + letter + reset : letter) << " " << word;
-      };
-      key(" G ", shadeColour(v, "Good", float(v.em.q)), "Good ");
-      key(" F ", shadeColour(v, "Fair", float(v.em.q - v.em.p)), "Fair ");
-      key(" P ", shadeColour(v, "Poor", float(v.em.q - 2 * v.em.p)), "Poor ");
-      key(" 7%", shadeColour(v, " 7%", float(v.em.q)), "above MUF ");
-      key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
-      out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
-    }
-    out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
-    for (const DxBand& b : s.bands) out << " " << rightAlign(b.band->name, cell);
-    out << "\n";
-    for (const Ranked& r : v.rows) {
-      const DxRow& row = v.list.rows[r.row];
-      out << pad(row.prefix, 5) << " " << rowName(v, r, nameWidth) << rightAlign(std::to_string(int(r.DIST)), 7)
-          << rightAlign(std::to_string(r.LAZ), 5);
-      for (std::size_t b = 0; b < s.bands.size(); ++b) {
-        const DxPoint& pt = s.at(r.entity, 0, b);
-        out << " ";
-        if (!pt.rated) {
-          out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
-        } else if (v.worked.given && v.worked.has(row.prefix, b)) {
-          out << rightAlign("wkd", cell);
-        } else {
-          const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(pt.r.status.text, 6);
-          if (colour)
-            out << ansi(statusColour(pt, v.em, v.p)) << text << reset;
-          else
-            out << text;
-        }
-      }
-      out << "\n";
-    }
-    return;
+  // Cells of six characters with the status words when they fit; else
+  // cells of three (G, F, P, C, the probability) with a legend, and the
+  // entity's name cut to fit.
+  const int lead = 5 + 1 + 7 + 5, full = lead + 18 + 7 * int(s.bands.size());
+  const bool compact = v.columns > 0 && full > v.columns;
+  const std::size_t cell = compact ? 3 : 6;
+  const auto nameWidth = std::size_t(compact ? std::clamp(v.columns - 1 - lead - 4 * int(s.bands.size()), 6, 22) : 18);
+  if (compact) {
+    auto key = [&](const std::string& letter, CellColour c, const char* word) {
+      out << (colour ? ansi(c) + letter + reset : letter) << " " << word;
+    };
+    key(" G ", shadeColour(v, "Good", float(v.em.q)), "Good ");
+    key(" F ", shadeColour(v, "Fair", float(v.em.q - v.em.p)), "Fair ");
+    key(" P ", shadeColour(v, "Poor", float(v.em.q - 2 * v.em.p)), "Poor ");
+    key(" 7%", shadeColour(v, " 7%", float(v.em.q)), "above MUF ");
+    key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
+    out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
   }
+  out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
+  for (const DxBand& b : s.bands) out << " " << rightAlign(b.band->name, cell);
+  out << "\n";
+  for (const Ranked& r : v.rows) {
+    const DxRow& row = v.list.rows[r.row];
+    out << pad(row.prefix, 5) << " " << rowName(v, r, nameWidth) << rightAlign(std::to_string(int(r.DIST)), 7)
+        << rightAlign(std::to_string(r.LAZ), 5);
+    for (std::size_t b = 0; b < s.bands.size(); ++b) {
+      const DxPoint& pt = s.at(r.entity, 0, b);
+      out << " ";
+      if (!pt.rated) {
+        out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
+      } else if (v.worked.given && v.worked.has(row.prefix, b)) {
+        out << rightAlign("wkd", cell);
+      } else {
+        const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(pt.r.status.text, 6);
+        if (colour)
+          out << ansi(statusColour(pt, v.em, v.p)) << text << reset;
+        else
+          out << text;
+      }
+    }
+    out << "\n";
+  }
+}
+
+// A window of hours: each entity's best hour and band, and a strip a band.
+void writeWindowTable(const View& v, std::ostream& out, bool colour) {
+  const auto& s = v.scan;
+  const std::string reset = colour ? "\x1b[0m" : "";
   // The window: each entity's best hour and band, then for each band open
   // in the window a strip of the day's 24 hours: G Good, F Fair, . not open,
   // blank outside the window, w worked on that band.
@@ -469,6 +472,14 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
       out << "\n";
     }
   }
+}
+
+void writeTerminal(const View& v, std::ostream& out, bool colour) {
+  out << fitted(heading(v), v.columns > 0 ? v.columns - 1 : 0) << "\n";
+  if (v.hoursMode)
+    writeWindowTable(v, out, colour);
+  else
+    writeHourTable(v, out, colour);
 }
 
 // The rating word of a point ("good", "above_muf", "closed"), as bands gives it.
@@ -616,15 +627,13 @@ CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions
   return dx;
 }
 
-void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, std::ostream& out, std::ostream& err,
-           bool terminal) {
-  const std::string code = emissionOrDefault(o.emission);
-  const Emission em = emissionByCode(code);
-  if (!em.known) refuse("emission", o.emission, emissionCodes());
+namespace {
 
-  DxScan scan;
+// The bands to rate, each at the emission's usual frequency on it.
+std::vector<DxBand> dxBands(const DxOptions& d, const std::string& code) {
+  std::vector<DxBand> bands;
   if (d.bands.empty()) {
-    for (const AmateurBand& b : amateurBands()) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
+    for (const AmateurBand& b : amateurBands()) bands.push_back(DxBand{&b, usualFrequency(b, code)});
   } else {
     // One column per band, in the band table's order, however the list
     // names them ("20m,14" is one band).
@@ -635,12 +644,15 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
       chosen.insert(b);
     }
     for (const AmateurBand& b : amateurBands())
-      if (chosen.count(&b)) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
-    if (scan.bands.empty()) refuse("bands", d.bands, "bands from " + bandRange() + " such as 40,20,15");
+      if (chosen.count(&b)) bands.push_back(DxBand{&b, usualFrequency(b, code)});
+    if (bands.empty()) refuse("bands", d.bands, "bands from " + bandRange() + " such as 40,20,15");
   }
-  if (std::none_of(scan.bands.begin(), scan.bands.end(), [](const DxBand& b) { return b.FT > 0; }))
+  if (std::none_of(bands.begin(), bands.end(), [](const DxBand& b) { return b.FT > 0; }))
     refuse("bands", d.bands, "a band that carries " + code);
+  return bands;
+}
 
+DxBy dxBy(const DxOptions& d) {
   DxBy by = DxBy::Entity;
   if (const std::string b = upper(d.by); b == "AREA")
     by = DxBy::Area;
@@ -648,42 +660,37 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     by = DxBy::State;
   else if (!b.empty() && b != "ENTITY")
     refuse("by", d.by, "entity, area or state");
+  return by;
+}
 
-  int minGrade = 0;
-  if (!d.min.empty()) {
-    const std::string m = upper(d.min);
-    if (m == "GOOD")
-      minGrade = 4;
-    else if (m == "FAIR")
-      minGrade = 3;
-    else if (m == "POOR")
-      minGrade = 2;
-    else
-      refuse("min", d.min, "good, fair or poor");
-  }
-  const int threads = threadsOption(d.threads);
+// The lowest grade --min lets through (0: every row).
+int minimumGrade(const DxOptions& d) {
+  if (d.min.empty()) return 0;
+  const std::string m = upper(d.min);
+  if (m == "GOOD") return 4;
+  if (m == "FAIR") return 3;
+  if (m == "POOR") return 2;
+  refuse("min", d.min, "good, fair or poor");
+}
 
-  const bool hoursMode = !d.hours.empty() || !d.next.empty();
-  scan.hours = windowHours(d, p);
-
-  requireLocations(places);
-  const std::string qth = places.qth();
-  std::vector<DxEntity> records;
-  if (!dxEntities(qth, records)) throw FileError{"the location file ORBA.QTH cannot be read"};
-
-  // The call-sign table says which records make an entity; without it each
-  // record is one (call areas, and W beside K, included).
+// The call-sign table beside the location file, and what to say when it is not there.
+struct DxCallTable {
   CallTable table;
+  bool have = false;
+  std::string missing;  // why there is none
+};
+
+void loadDxCallTable(FilePlaces& places, DxBy by, const DxOptions& d, DxCallTable& t) {
   std::string tableError;
   bool tableMissing = false;
-  const bool haveTable = loadCallTable(places.companion(kCallTableFileName), table, tableError, &tableMissing);
-  const std::string noTable =
-      tableMissing ? std::string("the call-sign table ") + kCallTableFileName + " is missing" : tableError;
-  if (!haveTable && (by == DxBy::Area || !d.calls.empty()))
-    throw FileError{noTable + (d.calls.empty() ? " (--by area takes the call areas from it)" : "")};
-  DxList list = dxList(records, haveTable ? &table : nullptr, by);
+  t.have = loadCallTable(places.companion(kCallTableFileName), t.table, tableError, &tableMissing);
+  t.missing = tableMissing ? std::string("the call-sign table ") + kCallTableFileName + " is missing" : tableError;
+  if (!t.have && (by == DxBy::Area || !d.calls.empty()))
+    throw FileError{t.missing + (d.calls.empty() ? " (--by area takes the call areas from it)" : "")};
+}
 
-  // The rows asked for, each once, in the order asked.
+// The rows --prefix and --call ask for, each once, in the order asked.
+std::vector<std::size_t> chosenRows(const DxList& list, const CallTable& table, DxBy by, const DxOptions& d) {
   std::vector<std::size_t> chosen;
   auto choose = [&](std::size_t row) {
     if (std::find(chosen.begin(), chosen.end(), row) == chosen.end()) chosen.push_back(row);
@@ -715,39 +722,31 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
       choose(row);
     }
   }
-  if (!d.prefixes.empty() || !d.calls.empty()) {
-    // Only the chosen rows, and only the records they are rated at.
-    DxList some = list;
-    some.rows.clear();
-    some.places.clear();
-    std::map<std::size_t, std::size_t> moved;
-    for (std::size_t k : chosen) {
-      DxRow row = list.rows[k];
-      for (std::size_t& i : row.places) {
-        auto [it, added] = moved.emplace(i, some.places.size());
-        if (added) some.places.push_back(list.places[i]);
-        i = it->second;
-      }
-      some.rows.push_back(row);
+  return chosen;
+}
+
+// Only the chosen rows, and only the records they are rated at.
+DxList onlyRows(const DxList& list, const std::vector<std::size_t>& chosen) {
+  DxList some = list;
+  some.rows.clear();
+  some.places.clear();
+  std::map<std::size_t, std::size_t> moved;
+  for (std::size_t k : chosen) {
+    DxRow row = list.rows[k];
+    for (std::size_t& i : row.places) {
+      auto [it, added] = moved.emplace(i, some.places.size());
+      if (added) some.places.push_back(list.places[i]);
+      i = it->second;
     }
-    list = std::move(some);
+    some.rows.push_back(row);
   }
-  // Said once the options are read, so that a refused option is one line.
-  if (!haveTable && (by == DxBy::Entity || !d.needed.empty())) {
-    std::string how = by == DxBy::Entity ? "each record of the location file is listed as an entity" : "";
-    if (!d.needed.empty())
-      how += (how.empty() ? "" : ", and ") +
-             std::string("logged calls are placed by the DXCC and COUNTRY fields and the location file's prefixes");
-    err << "orba36: warning: " << noTable << "; " << how << "\n";
-  }
-  scan.entities = list.places;
+  return some;
+}
 
-  Worked worked;
-  if (!d.needed.empty()) worked = readWorked(d.needed, haveTable ? &table : nullptr, list, records, scan.bands, err);
-
-  runDxScan(p, em, scan, threads);
-
-  // Each row at its best record (an entity with call areas at its best area).
+// Each row at its best record (an entity with call areas at its best area),
+// those --min and --only-needed keep, best first.
+std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emission& em, const Worked& worked,
+                               int minGrade, bool onlyNeeded, bool hoursMode) {
   std::vector<Ranked> rows;
   for (std::size_t k = 0; k < list.rows.size(); ++k) {
     Ranked r;
@@ -759,7 +758,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     }
     r.row = k;
     if (r.bestGrade < minGrade) continue;
-    if (d.onlyNeeded) {
+    if (onlyNeeded) {
       bool open = false;
       for (std::size_t b = 0; b < scan.bands.size() && !open; ++b) {
         if (worked.has(list.rows[k].prefix, b)) continue;
@@ -773,6 +772,53 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   std::stable_sort(rows.begin(), rows.end(), [](const Ranked& a, const Ranked& b) {
     return rankedBefore({a.bestGrade, a.bestPP, a.bestSN}, {b.bestGrade, b.bestPP, b.bestSN});
   });
+  return rows;
+}
+
+}  // namespace
+
+void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, std::ostream& out, std::ostream& err,
+           bool terminal) {
+  const std::string code = emissionOrDefault(o.emission);
+  const Emission em = emissionByCode(code);
+  if (!em.known) refuse("emission", o.emission, emissionCodes());
+
+  DxScan scan;
+  scan.bands = dxBands(d, code);
+  const DxBy by = dxBy(d);
+  const int minGrade = minimumGrade(d);
+  const int threads = threadsOption(d.threads);
+  const bool hoursMode = !d.hours.empty() || !d.next.empty();
+  scan.hours = windowHours(d, p);
+
+  requireLocations(places);
+  const std::string qth = places.qth();
+  std::vector<DxEntity> records;
+  if (!dxEntities(qth, records)) throw FileError{"the location file ORBA.QTH cannot be read"};
+
+  // The call-sign table says which records make an entity; without it each
+  // record is one (call areas, and W beside K, included).
+  DxCallTable calls;
+  loadDxCallTable(places, by, d, calls);
+  DxList list = dxList(records, calls.have ? &calls.table : nullptr, by);
+  const std::vector<std::size_t> chosen = chosenRows(list, calls.table, by, d);
+  if (!d.prefixes.empty() || !d.calls.empty()) list = onlyRows(list, chosen);
+  // Said once the options are read, so that a refused option is one line.
+  if (!calls.have && (by == DxBy::Entity || !d.needed.empty())) {
+    std::string how = by == DxBy::Entity ? "each record of the location file is listed as an entity" : "";
+    if (!d.needed.empty())
+      how += (how.empty() ? "" : ", and ") +
+             std::string("logged calls are placed by the DXCC and COUNTRY fields and the location file's prefixes");
+    err << "orba36: warning: " << calls.missing << "; " << how << "\n";
+  }
+  scan.entities = list.places;
+
+  Worked worked;
+  if (!d.needed.empty())
+    worked = readWorked(d.needed, calls.have ? &calls.table : nullptr, list, records, scan.bands, err);
+
+  runDxScan(p, em, scan, threads);
+  const std::vector<Ranked> rows = rankedRows(scan, list, em, worked, minGrade, d.onlyNeeded, hoursMode);
 
   // The emission by its name ("SSB", "RTTY", "FT8").
   const std::string name = emissionOfCode(code)->name;

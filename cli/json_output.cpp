@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "maps/pool.h"
+#include "report/presentation.h"
 
 namespace orba::cli {
 
@@ -29,8 +30,8 @@ Json tagPrefix(const std::string& tag) {
   return tag.substr(open + 1, close - open - 1);
 }
 
-Json site(float lat, float lon, const std::string& name, const std::string& tag, const std::optional<CallPlace>& call) {
-  Json j{{"lat", real(lat)}, {"lon", real(lon)}, {"name", name}, {"prefix", tagPrefix(tag)}};
+Json site(const HeadingSite& at, const std::optional<CallPlace>& call) {
+  Json j{{"lat", real(at.lat)}, {"lon", real(at.lon)}, {"name", at.name}, {"prefix", tagPrefix(at.tag)}};
   j["call"] = call ? Json(call->call) : Json();
   j["cq_zone"] = call ? Json(call->cq) : Json();
   j["itu_zone"] = call ? Json(call->itu) : Json();
@@ -50,17 +51,23 @@ std::string twoDigits(int v) {
 }  // namespace
 
 Json inputsJson(const Params& p, const SiteCalls& calls, const std::string& emission, int emissionBandwidth) {
+  Heading h = presentationHeading(p);
+  if (!emission.empty()) h.bandwidth = emissionBandwidth;
+  return inputsJson(h, p, calls, emission);
+}
+
+Json inputsJson(const Heading& h, const Params& p, const SiteCalls& calls, const std::string& emission) {
   Json j;
-  j["date"] = std::to_string(p.YEAR) + "-" + twoDigits(p.MONTH) + "-" + twoDigits(p.DAY);
-  j["time_utc"] = twoDigits(p.HR) + ":" + twoDigits(p.MN);
-  j["local"] = site(p.LLAT, p.LLON, p.LNAME, p.LTAG, calls.local);
-  j["remote"] = site(p.RLAT, p.RLON, p.RNAME, p.RTAG, calls.remote);
-  j["flux"] = p.FLUX;
-  j["ssn"] = p.SSN;
-  j["a_index"] = p.AINDEX;
-  j["freq_mhz"] = real(p.FR);
+  j["date"] = std::to_string(h.year) + "-" + twoDigits(h.month) + "-" + twoDigits(h.day);
+  j["time_utc"] = twoDigits(h.hour) + ":" + twoDigits(h.minute);
+  j["local"] = site(h.local, calls.local);
+  j["remote"] = site(h.remote, calls.remote);
+  j["flux"] = h.flux;
+  j["ssn"] = h.ssn;
+  j["a_index"] = h.aIndex;
+  j["freq_mhz"] = real(h.freq);
   j["power_w"] = real(p.POWER);
-  j["bandwidth_hz"] = emission.empty() ? int(p.RBW) : emissionBandwidth;
+  j["bandwidth_hz"] = h.bandwidth;
   j["noise"] = p.siteNoise();
   j["zone"] = p.ZONE;
   j["local_antenna"] = antenna(p.LANT, p.LANTHT);

@@ -11,15 +11,16 @@
 #include <optional>
 #include <string>
 
+#include "cliwords/json_format.h"
 #include "locations/callsign.h"
+#include "report/presentation.h"
 #include "settings/params.h"
 
 namespace orba::cli {
 
 using Json = nlohmann::ordered_json;
 
-// Raised when a key changes meaning.
-inline constexpr int kJsonFormat = 1;
+using orba::kJsonFormat;
 
 // A single-precision value in its shortest decimal form, so 14.2 reads as 14.2;
 // null when it is not a number.
@@ -30,10 +31,13 @@ struct SiteCalls {
   std::optional<CallPlace> local, remote;
 };
 
-// "inputs": date, time_utc, local, remote, flux, ssn, a_index, k_index,
-// freq_mhz, power_w, bandwidth_hz, noise, zone, local_antenna,
-// remote_antenna, gain, takeoff_deg, antipodal_pct, path_modes and, when
-// emission is given (bands), emission, with bandwidth_hz the emission's.
+// "inputs": date, time_utc, local, remote, flux, ssn, a_index, freq_mhz,
+// power_w, bandwidth_hz, noise, zone, local_antenna, remote_antenna, gain,
+// takeoff_deg, antipodal_pct, path_modes and, when emission is given (bands,
+// map, dx), emission. The values the heading shows are the heading's; the
+// rest are p's.
+Json inputsJson(const Heading& h, const Params& p, const SiteCalls& calls, const std::string& emission = "");
+// The same with the heading of p, its bandwidth_hz the emission's when one is given.
 Json inputsJson(const Params& p, const SiteCalls& calls, const std::string& emission = "", int emissionBandwidth = 0);
 
 // The e_layer of a chart hour from its mark: "E" most, "e" some, else null.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -126,27 +127,17 @@ std::string trimRight(std::string s) {
 // local site, frequency, time and emission.
 std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const std::string& projection, double step,
                                     const std::string& emission, bool bands) {
-  std::vector<std::string> h;
   std::ostringstream title;
   title << "COVERAGE MAP  " << legend.title << ", " << projection << ", every " << realText(float(step)) << " degrees";
-  h.push_back(title.str());
-  Params q = p;
-  q.setPresentation(Presentation::BandOpenings);
-  q.EMCODE = "  (" + emission + ")";
-  q.RBW = emissionByCode(emission).RBW;
-  for (const std::string& line : split(printedText(printedHeading(q, HeaderPath{})), '\n')) {
-    std::string t = trimRight(line);
-    if (t.empty() || t[0] == '*' || t.find("BAND OPENINGS") != std::string::npos) continue;
-    // The best band rates each band at its own frequency: no one frequency is used.
-    const auto freq = t.find("Frequency"), time = t.find("Time");
-    if (bands && freq != std::string::npos && time != std::string::npos && time > freq) {
-      std::string b = "Bands  " + bandRange() + " (usual frequencies)";
-      b.append(b.size() < time - freq ? time - freq - b.size() : 1, ' ');
-      t.replace(freq, time - freq, b);
-    }
-    h.push_back(t);
-  }
-  return h;
+  Heading h = presentationHeading(p);
+  h.bands = true;
+  h.emission = "  (" + emission + ")";
+  h.bandwidth = emissionByCode(emission).RBW;
+  // The best band rates each band at its own frequency: no one frequency is used.
+  if (bands) h.bandsText = "Bands  " + bandRange() + " (usual frequencies)";
+  std::vector<std::string> lines = headingText(printedHeadingValues(h));
+  lines.insert(lines.begin(), title.str());
+  return lines;
 }
 
 // Points done and points a second on stderr, on one line redrawn, for a map
@@ -202,13 +193,26 @@ void addMapOptions(CLI::App* c, MapOptions& o) {
   c->add_flag("--no-color", o.noColour, "Plain text on the terminal");
 }
 
-int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionText, bool json, bool dB,
-                  std::ostream& out, std::ostream& err) {
+namespace {
+
+// The map as the options ask for it.
+struct MapPlan {
   MapRequest r;
   double step = 2;
-  if (!o.grid.empty() && (!readNumber(o.grid, step) || step < 0.25 || step > 10))
+  Region region;
+  std::string projection;  // "plate" or "azimuthal"
+  bool azimuthal = false;
+  Size size;
+  std::vector<Mark> marks;
+};
+
+// Reads the map's options into a plan; p takes the band's frequency.
+MapPlan readMapOptions(Params& p, const MapOptions& o, const std::string& emissionText) {
+  MapPlan m;
+  MapRequest& r = m.r;
+  if (!o.grid.empty() && (!readNumber(o.grid, m.step) || m.step < 0.25 || m.step > 10))
     refuse("grid", o.grid, "a grid step from 0.25 to 10 degrees");
-  const Region region = readRegion(o.region);
+  m.region = readRegion(o.region);
   r.value = MapValue::Snr;
   if (!o.value.empty() && !mapValueByName(o.value, r.value))
     refuse("value", o.value, "snr, signal, status, probability, muf, luf or best-band");
@@ -221,109 +225,152 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
     if (f <= 0) refuse("band", o.band, "a band that carries " + r.emission + " (see the band plan)");
     p.FR = f;
   }
-  const std::string projection = o.projection.empty() ? "plate" : o.projection;
-  if (projection != "plate" && projection != "azimuthal") refuse("projection", o.projection, "plate or azimuthal");
+  m.projection = o.projection.empty() ? "plate" : o.projection;
+  if (m.projection != "plate" && m.projection != "azimuthal") refuse("projection", o.projection, "plate or azimuthal");
   r.threads = cli::threadsOption(o.threads);
-  const bool azimuthal = projection == "azimuthal";
-  const Size size = pictureSize(o.size, azimuthal ? Size{1100, 1250} : Size{1600, 960});
-  std::vector<Mark> marks;
-  if (!o.mark.empty()) marks = readMarks(o.mark);
+  m.azimuthal = m.projection == "azimuthal";
+  m.size = pictureSize(o.size, m.azimuthal ? Size{1100, 1250} : Size{1600, 960});
+  if (!o.mark.empty()) m.marks = readMarks(o.mark);
   for (const std::string* f : {&o.png, &o.svg})
     if (!f->empty() && (*f == "-" || f->back() == '/')) refuse(f == &o.png ? "png" : "svg", *f, "a file name");
+  return m;
+}
 
-  if (dB) p.setDecibels(true);
-  r.dB = dB;
-  r.grid = makeGrid(region, step);
-  r.p = p;
-  const Legend legend = mapLegend(r.value, dB);
-  const bool pictures = !o.png.empty() || !o.svg.empty();
-  const bool drawn = pictures || (!json && !o.csv);
+// Where the points go as they come, block by block, so that memory does not
+// grow with the grid.
+class MapPoints {
+ public:
+  virtual ~MapPoints() = default;
+  virtual void point(std::size_t index, const MapPoint& pt) = 0;
+  virtual void finish() {}
+};
 
-  // JSON and CSV are written as the points come, block by block, so that
-  // memory does not grow with the grid: the JSON's head is the object
-  // without its last key, the points, whose array then closes it.
-  if (json) {
-    Json j;
-    // The inputs as calc, chart and bands give them, less the remote site
-    // (every point is one), with the grid, region and projection; the
-    // bandwidth is the emission's, and best-band has no one frequency.
-    Json inputs = cli::inputsJson(p, o.calls, r.emission, emissionByCode(r.emission).RBW);
-    inputs.erase("remote");
-    if (r.value == MapValue::BestBand) inputs["freq_mhz"] = nullptr;
-    inputs["grid"] = step;
-    inputs["region"] = Json::array({region.south, region.north, region.west, region.east});
-    inputs["projection"] = projection;
-    if (o.solarInputs) inputs["solar"] = *o.solarInputs;
-    j["format"] = cli::kJsonFormat;
-    j["inputs"] = inputs;
-    j["value"] = mapValueName(r.value);
-    j["unit"] = r.value == MapValue::Snr           ? "dB"
-                : r.value == MapValue::Signal      ? "dBm"
-                : r.value == MapValue::Probability ? "%"
-                : r.value == MapValue::Status      ? "level"
-                                                   : "MHz";
-    Json steps = Json::array();
-    for (const LegendStep& s : legend.steps) steps.push_back(s.label);
-    j["steps"] = steps;
-    j["latitudes"] = r.grid.latitudes;
-    j["longitudes"] = r.grid.longitudes;
-    std::string head = j.dump();
-    head.pop_back();
-    out << head << ",\"points\":[";
-  } else if (o.csv) {
-    // The solar line a comment, for the first row names the columns.
-    if (!o.solarHeading.empty()) out << "# " << o.solarHeading << "\n";
-    out << "lat,lon,value\n";
+// The JSON: its head is the object without its last key, the points, whose
+// array then closes it.
+class JsonPoints : public MapPoints {
+ public:
+  JsonPoints(std::ostream& out, const Json& head) : out_(out) {
+    std::string text = head.dump();
+    text.pop_back();
+    out_ << text << ",\"points\":[";
   }
+  // "snr" is the first maps' name of the SNR; "snr_db" names it as every
+  // other output does.
+  void point(std::size_t index, const MapPoint& pt) override {
+    if (index > 0) out_ << ',';
+    out_ << Json{{"value", real(pt.value)},
+                 {"rating", pt.text},
+                 {"snr", real(pt.SN)},
+                 {"snr_db", real(pt.SN)},
+                 {"step", pt.step}}
+                .dump();
+  }
+  void finish() override { out_ << "]}\n"; }
+
+ private:
+  std::ostream& out_;
+};
+
+// The CSV: the solar line a comment, for the first row names the columns.
+class CsvPoints : public MapPoints {
+ public:
+  CsvPoints(std::ostream& out, const Grid& grid, const std::string& solarHeading) : out_(out), grid_(grid) {
+    if (!solarHeading.empty()) out_ << "# " << solarHeading << "\n";
+    out_ << "lat,lon,value\n";
+  }
+  void point(std::size_t index, const MapPoint& pt) override {
+    const GeoPoint g = grid_.point(index);
+    out_ << realText(float(g.lat)) << "," << realText(float(g.lon)) << "," << realText(pt.value) << "\n";
+  }
+
+ private:
+  std::ostream& out_;
+  const Grid& grid_;
+};
+
+// The legend steps of the points, for the pictures and the terminal map.
+class DrawnPoints : public MapPoints {
+ public:
+  explicit DrawnPoints(std::size_t count) { steps.reserve(count); }
+  void point(std::size_t, const MapPoint& pt) override { steps.push_back(pt.step); }
   std::vector<int> steps;
-  if (drawn) steps.reserve(r.grid.size());
+};
+
+// The head of the map's JSON: the inputs as calc, chart and bands give them,
+// less the remote site (every point is one), with the grid, region and
+// projection; the bandwidth is the emission's, and best-band has no one
+// frequency. Then the value, its unit, the legend and the grid.
+Json mapJsonHead(const Params& p, const MapOptions& o, const MapPlan& m, const Legend& legend) {
+  const MapRequest& r = m.r;
+  Json inputs = cli::inputsJson(p, o.calls, r.emission, emissionByCode(r.emission).RBW);
+  inputs.erase("remote");
+  if (r.value == MapValue::BestBand) inputs["freq_mhz"] = nullptr;
+  inputs["grid"] = m.step;
+  inputs["region"] = Json::array({m.region.south, m.region.north, m.region.west, m.region.east});
+  inputs["projection"] = m.projection;
+  if (o.solarInputs) inputs["solar"] = *o.solarInputs;
+  Json j;
+  j["format"] = cli::kJsonFormat;
+  j["inputs"] = inputs;
+  j["value"] = mapValueName(r.value);
+  j["unit"] = r.value == MapValue::Snr           ? "dB"
+              : r.value == MapValue::Signal      ? "dBm"
+              : r.value == MapValue::Probability ? "%"
+              : r.value == MapValue::Status      ? "level"
+                                                 : "MHz";
+  Json steps = Json::array();
+  for (const LegendStep& s : legend.steps) steps.push_back(s.label);
+  j["steps"] = steps;
+  j["latitudes"] = r.grid.latitudes;
+  j["longitudes"] = r.grid.longitudes;
+  return j;
+}
+
+// Runs the grid on the pool with the progress bar, each point to every writer.
+void runPoints(MapRequest& r, const std::vector<MapPoints*>& writers, bool streamsToTerminal, std::ostream& err) {
   {
-    ProgressBar bar(err, r.grid.size(), (json || o.csv) && &out == &std::cout && isatty(STDOUT_FILENO) != 0);
+    ProgressBar bar(err, r.grid.size(), streamsToTerminal);
     PoolProgress progress{[&](std::size_t done) { bar.report(done); }, std::chrono::milliseconds(200)};
     r.progress = &progress;
     runMap(r, [&](std::size_t first, const std::vector<MapPoint>& block) {
-      for (std::size_t k = 0; k < block.size(); ++k) {
-        const MapPoint& pt = block[k];
-        if (drawn) steps.push_back(pt.step);
-        if (json) {
-          if (first + k > 0) out << ',';
-          out << Json{{"value", real(pt.value)}, {"rating", pt.text}, {"snr", real(pt.SN)}, {"step", pt.step}}.dump();
-        } else if (o.csv) {
-          const GeoPoint g = r.grid.point(first + k);
-          out << realText(float(g.lat)) << "," << realText(float(g.lon)) << "," << realText(pt.value) << "\n";
-        }
-      }
+      for (std::size_t k = 0; k < block.size(); ++k)
+        for (MapPoints* w : writers) w->point(first + k, block[k]);
     });
+    r.progress = nullptr;
   }
-  if (json) out << "]}\n";
-  if (!drawn) return 0;
+  for (MapPoints* w : writers) w->finish();
+}
 
-  // The pictures and the terminal map: only they read the coastline.
+// The pictures and the terminal map of the points' steps: only they read the
+// coastline.
+void showMap(const Params& p, const MapOptions& o, const MapPlan& m, const Legend& legend, std::vector<int> steps,
+             bool json, std::ostream& out) {
   const GeoPoint local{p.LLAT, p.LLON};
-  const PlateCarree plate(region);
+  const PlateCarree plate(m.region);
   const AzimuthalEquidistant az(local);
-  MapLayers m;
-  m.projection = azimuthal ? static_cast<const Projection*>(&az) : &plate;
-  m.grid = &r.grid;
-  m.steps = std::move(steps);
-  m.legend = legend;
+  MapLayers layers;
+  layers.projection = m.azimuthal ? static_cast<const Projection*>(&az) : &plate;
+  layers.grid = &m.r.grid;
+  layers.steps = std::move(steps);
+  layers.legend = legend;
   // A site given by its coordinates alone is named by them.
   Params named = p;
   if (o.localIsPoint) named.LNAME = pointName(p.LLAT, p.LLON), named.LTAG.clear();
-  m.heading = mapHeading(named, legend, azimuthal ? "azimuthal equidistant" : "plate carree", step, r.emission,
-                         r.value == MapValue::BestBand);
-  if (!o.solarHeading.empty()) m.heading.push_back(o.solarHeading);
-  m.coast = &builtInCoastline();
-  if (!o.noGreyline) m.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);
-  m.centre = {local, trimRight(named.LNAME)};
-  m.marks = marks;
+  layers.heading = mapHeading(named, legend, m.azimuthal ? "azimuthal equidistant" : "plate carree", m.step,
+                              m.r.emission, m.r.value == MapValue::BestBand);
+  if (!o.solarHeading.empty()) layers.heading.push_back(o.solarHeading);
+  layers.coast = &builtInCoastline();
+  if (!o.noGreyline) layers.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);
+  layers.centre = {local, trimRight(named.LNAME)};
+  layers.marks = m.marks;
 
   for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
     if (file.empty()) continue;
-    const std::string failed = writeMapPicture(m, file, format, size.width, size.height);
+    const std::string failed = writeMapPicture(layers, file, format, m.size.width, m.size.height);
     if (!failed.empty()) throw CommandError{1, failed};
   }
 
+  const bool pictures = !o.png.empty() || !o.svg.empty();
   if (!pictures) {
     TerminalSize t = terminalSize();
     if (t.columns == 0) t.columns = 80;
@@ -332,11 +379,37 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
         colourModeFor(o.noColour || !isatty(STDOUT_FILENO), std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
                       std::getenv("TERM"));
     const int rows = t.rows > 0 ? t.rows : 1000;
-    out << terminalMap(m, t.columns, rows, mode);
+    out << terminalMap(layers, t.columns, rows, mode);
   } else if (!json && !o.csv) {
     for (const std::string* f : {&o.png, &o.svg})
-      if (!f->empty()) out << "Wrote " << *f << " (" << size.width << "x" << size.height << ")\n";
+      if (!f->empty()) out << "Wrote " << *f << " (" << m.size.width << "x" << m.size.height << ")\n";
   }
+}
+
+}  // namespace
+
+int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionText, bool json, bool dB,
+                  std::ostream& out, std::ostream& err) {
+  MapPlan m = readMapOptions(p, o, emissionText);
+  if (dB) p.setDecibels(true);
+  m.r.dB = dB;
+  m.r.grid = makeGrid(m.region, m.step);
+  m.r.p = p;
+  const Legend legend = mapLegend(m.r.value, dB);
+  const bool drawn = !o.png.empty() || !o.svg.empty() || (!json && !o.csv);
+
+  std::optional<JsonPoints> jsonPoints;
+  std::optional<CsvPoints> csvPoints;
+  std::optional<DrawnPoints> drawnPoints;
+  std::vector<MapPoints*> writers;
+  if (json)
+    writers.push_back(&jsonPoints.emplace(out, mapJsonHead(p, o, m, legend)));
+  else if (o.csv)
+    writers.push_back(&csvPoints.emplace(out, m.r.grid, o.solarHeading));
+  if (drawn) writers.push_back(&drawnPoints.emplace(m.r.grid.size()));
+  // No progress bar while the points stream onto the same terminal.
+  runPoints(m.r, writers, (json || o.csv) && &out == &std::cout && isatty(STDOUT_FILENO) != 0, err);
+  if (drawn) showMap(p, o, m, legend, std::move(drawnPoints->steps), json, out);
   return 0;
 }
 
@@ -354,10 +427,9 @@ class ChartCollector : public ChartSink {
   explicit ChartCollector(const Params& p) : p_(p) {}
   void pathReady(Engine& e) override {
     path = headerPath(e.w);
-    for (const std::string& line : split(printedText(printedHeading(p_, path)), '\n')) {
-      const std::string t = trimRight(line);
-      if (!t.empty() && t[0] != '*') picture.heading.push_back(t);
-    }
+    const Heading h = presentationHeading(p_, path);
+    picture.heading = headingText({printedTitle(h)});
+    for (std::string& line : headingText(printedHeadingValues(h))) picture.heading.push_back(std::move(line));
   }
   bool row(const ChartRow& r, Engine&) override {
     ChartPictureRow row;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cliwords/json_format.h"
 #include "cliwords/usage_words.h"
 #include "files/file_io.h"
 #include "locations/callsign.h"
@@ -290,7 +291,7 @@ int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::
         else
           out << recordLine(all[i]);
       }
-      if (json) out << Json{{"format", 1}, {"records", records}}.dump(2) << "\n";
+      if (json) out << Json{{"format", kJsonFormat}, {"records", records}}.dump(2) << "\n";
       return 0;
     }
     if (findCmd->parsed()) {
@@ -298,7 +299,7 @@ int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::
       const std::vector<QthRecord> all = readAll(path, missing);
       const int i = existing(all, p, path);
       if (json)
-        out << Json{{"format", 1}, {"record", recordJson(all[std::size_t(i)], i + 1)}}.dump(2) << "\n";
+        out << Json{{"format", kJsonFormat}, {"record", recordJson(all[std::size_t(i)], i + 1)}}.dump(2) << "\n";
       else
         out << recordLine(all[std::size_t(i)]);
       return 0;

@@ -20,72 +20,90 @@ PresentationTitle presentationTitle(const Params& p) {
             : PresentationTitle{14, "SIGNAL TO NOISE (S-Units)", false};
 }
 
+Heading presentationHeading(const Params& p, const HeaderPath& path) {
+  Heading h;
+  h.title = presentationTitle(p);
+  h.bands = p.presentation() == Presentation::BandOpenings;
+  h.year = p.YEAR, h.month = p.MONTH, h.day = p.DAY, h.hour = p.HR, h.minute = p.MN;
+  h.dateText = p.DATETEXT;
+  h.timeText = p.TIMETEXT;
+  h.flux = p.FLUX, h.ssn = p.SSN, h.aIndex = p.AINDEX;
+  h.bandwidth = p.RBW;
+  h.local = {p.LNAME, p.LTAG, p.LLAT, p.LLON};
+  h.remote = {p.RNAME, p.RTAG, p.RLAT, p.RLON};
+  h.freq = p.FR;
+  h.emission = p.EMCODE;
+  h.path = path;
+  return h;
+}
+
 void drawPresentationHeader(Screen& s, const Params& p, const HeaderPath& path) {
-  const auto& C = p.CLR;
-  const bool bands = p.presentation() == Presentation::BandOpenings;
+  drawPresentationHeader(s, presentationHeading(p, path), p.CLR);
+}
+
+void drawPresentationHeader(Screen& s, const Heading& h, const ColourTable& C) {
   // A site's row: its label, its name highlighted, its latitude and longitude.
-  const auto siteRow = [&](const char* label, const std::string& name, float lat, float lon) {
+  const auto siteRow = [&](const char* label, const HeadingSite& site) {
     s.tab(5);
     s.print(label);
     s.color(C[Role::Highlight]);
-    s.print(name);
+    s.print(site.name);
     s.color(C[Role::Label]);
     s.tab(45);
     s.print("Latitude ");
-    s.number(lat);
+    s.number(site.lat);
     s.tab(61);
     s.print("Longitude ");
-    s.number(lon);
+    s.number(site.lon);
     s.newline();
   };
   s.cls();
   s.color(C[Role::BarText], C[Role::Bar]);
-  PresentationTitle title = presentationTitle(p);
-  s.tab(title.tab);
-  if (title.yellow) s.color(C[Role::Notice]);
-  s.print(title.text + BANNER);
+  s.tab(h.title.tab);
+  if (h.title.yellow) s.color(C[Role::Notice]);
+  s.print(h.title.text + BANNER);
   s.tab(80);
   s.println(" ");
   s.color(C[Role::Label], C[Role::Page]);
   s.newline();
 
   s.tab(4);
-  s.print(p.DATETEXT);
+  s.print(h.dateText);
   s.tab(18);
   s.print("10.7 cm Solar Flux ");
-  s.number(p.FLUX);
+  s.number(h.flux);
   s.tab(45);
   s.print("A Index ");
-  s.number(p.AINDEX);
+  s.number(h.aIndex);
   s.tab(61);
   s.print("Bandwidth ");
-  s.number(p.RBW);
+  s.number(h.bandwidth);
   s.newline();
 
-  siteRow("Local Site  ", p.LNAME, p.LLAT, p.LLON);
+  siteRow("Local Site  ", h.local);
 
-  if (bands) {
+  if (h.bands) {
     s.tab(5);
     s.print("Frequency ");
-    s.number(p.FR);
+    s.number(h.freq);
     s.print(" MHz.");
     s.tab(45);
-    s.print("Time " + p.TIMETEXT);
+    s.print("Time " + h.timeText);
     s.tab(61);
     s.print("Mode   ");
     s.color(C[Role::Highlight]);
-    s.print(p.EMCODE);
+    s.print(h.emission);
     s.color(C[Role::Label]);
     s.newline();
   } else {
-    siteRow("Remote Site ", p.RNAME, p.RLAT, p.RLON);
+    siteRow("Remote Site ", h.remote);
     s.tab(5);
     s.print("Local Beam Heading");
-    s.number(path.LAZ);
+    s.number(h.path.LAZ);
     s.print("degrees");
     s.tab(45);
     s.print("Remote Beam Heading");
-    s.number(path.RAZ);
+    s.number(h.path.RAZ);
     s.print("degrees");
     s.newline();
   }

@@ -31,8 +31,37 @@ struct PresentationTitle {
 };
 PresentationTitle presentationTitle(const Params& p);
 
+// A site as the heading names it.
+struct HeadingSite {
+  std::string name;  // as the main menu shows it
+  std::string tag;   // the prefix tag " (W1)", or empty
+  float lat = 0, lon = 0;
+};
+
+// The heading of a result, field by field: what the screens, the print-outs,
+// the pictures, dx and the JSON inputs show of a prediction. Each of them
+// lays these values out its own way; none reads another's text back.
+struct Heading {
+  PresentationTitle title;
+  bool bands = false;  // the band-openings form: frequency, time and emission in place of the path
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  std::string dateText;  // " 15 Dec 1963"
+  std::string timeText;  // "00:00"
+  int flux = 0, ssn = 0, aIndex = 0;
+  int bandwidth = 0;  // Hz
+  HeadingSite local, remote;
+  float freq = 0;         // MHz
+  std::string emission;   // the band-openings emission as printed, "  (CW)"
+  std::string bandsText;  // when set, said in place of the one frequency ("Bands  80m to 6m ...")
+  HeaderPath path;
+};
+
+// The heading of p's presentation, with the path the engine set up.
+Heading presentationHeading(const Params& p, const HeaderPath& path = {});
+
 // The header of the chart and band-openings screens on the screen: the title
 // bar, the date and solar line, the sites and the path or the band-openings line.
+void drawPresentationHeader(Screen& s, const Heading& h, const ColourTable& C);
 void drawPresentationHeader(Screen& s, const Params& p, const HeaderPath& path);
 
 // The colours band openings give an entry: the rating colour of an open path

@@ -15,69 +15,83 @@ const std::string kRule = "*" + RULE76 + "*";
 
 HeaderPath headerPath(const Work& w) { return HeaderPath{w.LAZ, w.RAZ, w.DIST}; }
 
-std::vector<PrintLine> printedHeading(const Params& p, const HeaderPath& path) {
-  const bool bands = p.presentation() == Presentation::BandOpenings;
-  const PresentationTitle title = presentationTitle(p);
+PrintLine printedTitle(const Heading& h) {
+  PrintLine l;
+  l.tab(h.title.tab).print((h.bands ? std::string("BAND OPENINGS (SNR BASIS)") : h.title.text) + BANNER);
+  return l;
+}
+
+std::vector<PrintLine> printedHeadingValues(const Heading& h) {
   std::vector<PrintLine> out;
   auto line = [&]() -> PrintLine& { return out.emplace_back(); };
-
-  line().print(kRule);
-  line().tab(title.tab).print((bands ? std::string("BAND OPENINGS (SNR BASIS)") : title.text) + BANNER);
-  line();
-  line()
-      .tab(4)
-      .print(p.DATETEXT)
-      .tab(18)
-      .print("10.7 cm Solar Flux ")
-      .number(p.FLUX)
-      .tab(45)
-      .print("A Index ")
-      .number(p.AINDEX)
-      .tab(61)
-      .print("Bandwidth ")
-      .number(p.RBW);
-  line()
-      .tab(5)
-      .print("Local Site  " + p.LNAME)
-      .tab(45)
-      .print("Latitude ")
-      .number(p.LLAT)
-      .tab(61)
-      .print("Longitude ")
-      .number(p.LLON);
-  if (bands) {
+  auto siteLine = [&](const char* label, const HeadingSite& site) {
     line()
         .tab(5)
-        .print("Frequency ")
-        .number(p.FR)
-        .print(" MHz.")
-        .tab(45)
-        .print("Time " + p.TIMETEXT)
-        .tab(61)
-        .print("Mode   " + p.EMCODE);
-    line().print(kRule);
-  } else {
-    line()
-        .tab(5)
-        .print("Remote Site " + p.RNAME)
+        .print(label + site.name)
         .tab(45)
         .print("Latitude ")
-        .number(p.RLAT)
+        .number(site.lat)
         .tab(61)
         .print("Longitude ")
-        .number(p.RLON);
+        .number(site.lon);
+  };
+  line()
+      .tab(4)
+      .print(h.dateText)
+      .tab(18)
+      .print("10.7 cm Solar Flux ")
+      .number(h.flux)
+      .tab(45)
+      .print("A Index ")
+      .number(h.aIndex)
+      .tab(61)
+      .print("Bandwidth ")
+      .number(h.bandwidth);
+  siteLine("Local Site  ", h.local);
+  if (h.bands) {
+    PrintLine& l = line().tab(5);
+    if (h.bandsText.empty())
+      l.print("Frequency ").number(h.freq).print(" MHz.");
+    else
+      l.print(h.bandsText);
+    l.tab(45).print("Time " + h.timeText).tab(61).print("Mode   " + h.emission);
+  } else {
+    siteLine("Remote Site ", h.remote);
     line()
         .tab(5)
         .print("Local Beam Heading")
-        .number(path.LAZ)
+        .number(h.path.LAZ)
         .print("degrees")
         .tab(40)
         .print("Remote Beam Heading")
-        .number(path.RAZ)
+        .number(h.path.RAZ)
         .print("degrees");
-    line().tab(23).print("Great Circle Distance  ").number(std::floor(path.DIST)).print(" Km.");
-    line().print(kRule);
-    line();
+    line().tab(23).print("Great Circle Distance  ").number(std::floor(h.path.DIST)).print(" Km.");
+  }
+  return out;
+}
+
+std::vector<PrintLine> printedHeading(const Heading& h) {
+  std::vector<PrintLine> out;
+  out.emplace_back().print(kRule);
+  out.push_back(printedTitle(h));
+  out.emplace_back();
+  for (PrintLine& l : printedHeadingValues(h)) out.push_back(std::move(l));
+  out.emplace_back().print(kRule);
+  if (!h.bands) out.emplace_back();
+  return out;
+}
+
+std::vector<PrintLine> printedHeading(const Params& p, const HeaderPath& path) {
+  return printedHeading(presentationHeading(p, path));
+}
+
+std::vector<std::string> headingText(const std::vector<PrintLine>& lines) {
+  std::vector<std::string> out;
+  for (const PrintLine& l : lines) {
+    std::string t = l.text();
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    out.push_back(std::move(t));
   }
   return out;
 }

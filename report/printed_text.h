@@ -17,8 +17,23 @@ namespace orba {
 // Beam headings and distance of the path the engine set up last.
 HeaderPath headerPath(const Work& w);
 
-// The printed presentation heading (while hard copy is on), for band openings or a chart.
+// The printed presentation heading (while hard copy is on), for band openings
+// or a chart: a rule, the title, an empty line, the values, a rule (and an
+// empty line after a chart's).
+std::vector<PrintLine> printedHeading(const Heading& h);
 std::vector<PrintLine> printedHeading(const Params& p, const HeaderPath& path);
+
+// The printed heading's title line.
+PrintLine printedTitle(const Heading& h);
+
+// The printed heading's lines of values: the date, indices and bandwidth, the
+// local site, then the frequency, time and emission (band openings) or the
+// remote site, the beam headings and the distance (a chart).
+std::vector<PrintLine> printedHeadingValues(const Heading& h);
+
+// Printed lines as the pictures and the map show them: each without its
+// trailing blanks.
+std::vector<std::string> headingText(const std::vector<PrintLine>& lines);
 
 // The chart's own heading: "GMT"/"MHz", the time and frequency scale, the axis.
 std::vector<PrintLine> printedChartHeading();

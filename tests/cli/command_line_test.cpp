@@ -163,6 +163,9 @@ const KeyType kChartKeys[] = {
     {"/DIST", "n"},
     {"/LAZ", "n"},
     {"/RAZ", "n"},
+    {"/distance_km", "n"},
+    {"/local_beam_deg", "n"},
+    {"/remote_beam_deg", "n"},
 };
 
 const KeyType kBandKeys[] = {
@@ -244,6 +247,13 @@ TEST(CommandLine, JsonValuesSayWhatTheTextSays) {
 
   json chart = json::parse(run(with({"chart", "--json", "--signal", "--db"}), dir).out);
   EXPECT_EQ(chart["units"], json::parse(R"({"value": "signal", "steps": "db"})"));
+  // One name per quantity: the chart's path under calc's names, beside its own.
+  json sameCalc = json::parse(run(with({"calc", "--json"}), dir).out);
+  for (const char* key : {"distance_km", "local_beam_deg", "remote_beam_deg"})
+    EXPECT_EQ(chart[key], sameCalc["summary"][key]) << key;
+  EXPECT_EQ(chart["distance_km"], std::floor(chart["DIST"].get<double>()));
+  EXPECT_EQ(chart["local_beam_deg"], chart["LAZ"]);
+  EXPECT_EQ(chart["remote_beam_deg"], chart["RAZ"]);
   for (const json& hour : chart["hours"]) {
     const std::string text = hour["luf_text"];
     if (hour["luf"].is_null())

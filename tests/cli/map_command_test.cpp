@@ -206,6 +206,8 @@ TEST(MapCommand, EveryValueIsMadeInTheEmissionsBandwidth) {
     for (std::size_t k = 0; k < j["points"].size(); ++k) {
       EXPECT_EQ(j["points"][k]["rating"], status["points"][k]["rating"]) << value << " point " << k;
       EXPECT_EQ(j["points"][k]["snr"], status["points"][k]["snr"]) << value << " point " << k;
+      // The SNR also under the name every other output gives it.
+      EXPECT_EQ(j["points"][k]["snr_db"], j["points"][k]["snr"]) << value << " point " << k;
     }
     if (std::string(value) == "snr") { EXPECT_EQ(j["points"][at]["value"], status["points"][at]["snr"]); }
   }
