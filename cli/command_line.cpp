@@ -1,4 +1,5 @@
-// orba36 --help, --version and the prediction subcommands calc, chart and bands.
+// orba36 --help, --version, the subcommand table and the prediction
+// subcommands calc, chart and bands.
 #include "cli/command_line.h"
 
 #include <unistd.h>
@@ -12,7 +13,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -22,6 +25,7 @@
 #include "cli/json_output.h"
 #include "cli/map_command.h"
 #include "cli/solar_option.h"
+#include "cliwords/errors.h"
 #include "cliwords/usage_words.h"
 #include "engine/noise_table.h"
 #include "engine/working_values.h"
@@ -87,9 +91,10 @@ double valueIn(const std::string& option, const std::string& text, const ParamRu
 }
 
 int threadsOption(const std::string& text) {
-  static constexpr ParamRule kThreadsRule{"threads", 0, 1024, Number::Whole, ""};
   if (text.empty()) return 0;
-  return int(valueIn("threads", text, kThreadsRule, "a whole number of threads from 0 (every core) to 1024"));
+  return int(valueIn("threads", text, kThreadsRule,
+                     "a whole number of threads from " + limitText(kThreadsRule.low) + " (every core) to " +
+                         limitText(kThreadsRule.high)));
 }
 
 // ---------------------------------------------------------------------------
@@ -684,70 +689,215 @@ void commonOptions(CLI::App* c, Options& o) {
   c->add_flag("--json", o.json, "Machine-readable output");
 }
 
-int run(CLI::App* calc, CLI::App* chart, CLI::App* bands, CLI::App* dx, CLI::App* map, const Options& o,
-        const DxOptions& dxo, const MapOptions& mo, const ChartPictureOptions& cp, std::ostream& out, std::ostream& err,
-        FilePlaces& places) {
+// ---------------------------------------------------------------------------
+// The subcommands
+
+// Every value the options of one run can set.
+struct Request {
+  Options o;
+  DxOptions dx;
+  MapOptions map;
+  ChartPictureOptions pictures;
+  std::string fileOption;  // --qth and --settings, there for --help
+};
+
+// What a subcommand runs on: the settings with --solar and the options
+// applied, the streams, the files.
+struct Run {
+  const Request& q;
+  Params& p;
+  const SolarUse& solar;
+  std::ostream& out;
+  std::ostream& err;
+  FilePlaces& places;
+};
+
+// The end of a subcommand that printed into produced: its text or JSON with
+// the solar indices used.
+int written(const Run& r, const std::ostringstream& produced) {
+  writeWithSolar(r.out, produced.str(), r.q.o.json, r.solar);
+  return 0;
+}
+
+void calcOptions(CLI::App* c, Request& q) {
+  commonOptions(c, q.o);
+  c->add_flag("--db", q.o.dB, "Symbol in 10 dB steps instead of S-units");
+}
+
+int runCalc(const Run& r) {
+  const Options& o = r.q.o;
+  Params& p = r.p;
+  p.setPresentation(Presentation::SingleCalculation);
+  Engine e(p);
+  const auto calc1 = [&](CalcSink& sink) { runSingle(p, e, sink); };
+  std::ostringstream produced;
+  if (o.json)
+    produce(CalcJson(inputsJson(p, siteCalls(o, r.places))), calc1, produced);
+  else
+    produce(CalcText(p), calc1, produced);
+  return written(r, produced);
+}
+
+void chartOptions(CLI::App* c, Request& q) {
+  commonOptions(c, q.o);
+  addChartPictureOptions(c, q.pictures);
+  c->add_flag("--db", q.o.dB, "Chart in 10 dB steps instead of S-units");
+  c->add_flag("--signal", q.o.signal, "Signal-strength chart instead of signal-to-noise");
+}
+
+int runChartCommand(const Run& r) {
+  const Options& o = r.q.o;
+  Params& p = r.p;
+  p.setPresentation(o.signal ? Presentation::SignalChart : Presentation::SignalNoiseChart);
+  if (r.q.pictures.wanted()) {
+    ChartPictureOptions pictures = r.q.pictures;
+    if (r.solar.active) pictures.solarHeading = r.solar.heading;
+    // With --json the pictures are written and the JSON printed, as the map
+    // does; a "Wrote" line would spoil the JSON.
+    std::ostringstream wrote;
+    writeChartPictures(p, pictures, o.json ? wrote : r.out);
+    if (!o.json) return 0;
+  }
+  Engine e(p);
+  const auto chart1 = [&](ChartSink& sink) { runChart(p, e, sink); };
+  std::ostringstream produced;
+  if (o.json)
+    produce(ChartJson(p, inputsJson(p, siteCalls(o, r.places))), chart1, produced);
+  else
+    produce(ChartText(p), chart1, produced);
+  return written(r, produced);
+}
+
+void bandsOptions(CLI::App* c, Request& q) {
+  commonOptions(c, q.o);
+  c->add_option("--emission", q.o.emission, emissionHelp(true))->type_name("CODE");
+}
+
+int runBands(const Run& r) {
+  const Options& o = r.q.o;
+  Params& p = r.p;
+  requireLocations(r.places);
+  p.setPresentation(Presentation::BandOpenings);
+  const std::string emission = emissionOrDefault(o.emission);
+  p.EMCODE = emissionDisplayForm(emission);
+  if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, emissionCodes(true));
+  Engine e(p);
+  const auto bands1 = [&](BandSink& sink) { runBandOpenings(p, e, r.places.qth(), sink); };
+  std::ostringstream produced;
+  if (o.json)
+    produce(BandJson(inputsJson(p, siteCalls(o, r.places), emission, emissionSettings(p.EMCODE, p.RBW).RBW)), bands1,
+            produced);
+  else
+    produce(BandText(), bands1, produced);
+  return written(r, produced);
+}
+
+void mapOptions(CLI::App* c, Request& q) {
+  commonOptions(c, q.o);
+  addMapOptions(c, q.map);
+  c->add_flag("--db", q.o.dB, "SNR in 10 dB steps instead of S-units");
+  c->add_option("--emission", q.o.emission, emissionHelp())->type_name("CODE");
+}
+
+int runMap(const Run& r) {
+  const Options& o = r.q.o;
+  // The map and its pictures draw the solar line in their heading; JSON
+  // and CSV get it as the other outputs do, written by the map itself
+  // ahead of the points it streams.
+  MapOptions m = r.q.map;
+  if (r.solar.active) m.solarHeading = r.solar.heading;
+  if (r.solar.active && o.json) m.solarInputs = solarJson(r.solar);
+  if (o.json) m.calls = siteCalls(o, r.places);
+  m.localIsPoint = !o.local.empty();
+  return runMapCommand(r.p, m, o.emission, o.json, o.dB, r.out, r.err);
+}
+
+void dxOptions(CLI::App* c, Request& q) { addDxOptions(c, q.o, q.dx); }
+
+int runDxCommand(const Run& r) {
+  std::ostringstream produced;
+  runDx(r.q.o, r.q.dx, r.p, r.places, produced, r.err, &r.out == &std::cout && ::isatty(STDOUT_FILENO));
+  // A CSV keeps its first row for the column names: the heading is a comment.
+  if (r.q.dx.csv && r.solar.active) r.out << "# ";
+  return written(r, produced);
+}
+
+// One row per subcommand, in the order --help lists them: its name, its line
+// in --help, the options it takes, what it runs.
+struct Subcommand {
+  const char* name;
+  const char* description;
+  void (*options)(CLI::App* c, Request& q);
+  int (*run)(const Run& r);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"calc", "Single calculation at the frequency and time", calcOptions, runCalc},
+    {"chart", "24-hour time-frequency chart", chartOptions, runChartCommand},
+    {"bands", "Band openings to the 15 remote prefixes of the settings", bandsOptions, runBands},
+    {"map", "Coverage map from the local site to a grid of points", mapOptions, runMap},
+    {"dx", "Every DXCC entity of ORBA.QTH on every amateur band, best first", dxOptions, runDxCommand},
+};
+
+// orba36's options and subcommands; a subcommand gets its options when
+// withOptions says so.
+std::unique_ptr<CLI::App> orba36App(Request& q, const std::function<bool(const char*)>& withOptions) {
+  auto app =
+      std::make_unique<CLI::App>("HF propagation prediction. Without arguments orba36 runs interactively.", "orba36");
+  app->set_version_flag("--version", std::string("orba36 ") + ORBA_VERSION);
+  app->require_subcommand(1);
+  // Taken out of the arguments before they come here (they work with every
+  // subcommand and without one); listed for --help.
+  app->add_option("--qth", q.fileOption,
+                  "Location file (default: ORBA.QTH of the current folder, else of ~/.local/share/orba)")
+      ->type_name("FILE");
+  app->add_option("--settings", q.fileOption,
+                  "Settings file (default: ORBA36.INI of the current folder, else of ~/.config/orba)")
+      ->type_name("FILE");
+  for (const Subcommand& s : kSubcommands) {
+    CLI::App* c = app->add_subcommand(s.name, s.description);
+    if (withOptions(s.name)) s.options(c, q);
+  }
+  return app;
+}
+
+// The settings file, --solar and the shared options, then the subcommand.
+int runRow(const Subcommand& s, const Request& q, std::ostream& out, std::ostream& err, FilePlaces& places) {
   Params p;
   loadDefaults(p, places.settings(), err);
-  const SolarUse solar = useSolar(o, p, err);
-  applyOptions(o, p, places);
-  std::ostringstream produced;
+  const SolarUse solar = useSolar(q.o, p, err);
+  applyOptions(q.o, p, places);
+  return s.run(Run{q, p, solar, out, err, places});
+}
 
-  if (calc->parsed()) {
-    p.setPresentation(Presentation::SingleCalculation);
-    Engine e(p);
-    const auto calc1 = [&](CalcSink& sink) { runSingle(p, e, sink); };
-    if (o.json)
-      produce(CalcJson(inputsJson(p, siteCalls(o, places))), calc1, produced);
-    else
-      produce(CalcText(p), calc1, produced);
-  } else if (chart->parsed()) {
-    p.setPresentation(o.signal ? Presentation::SignalChart : Presentation::SignalNoiseChart);
-    if (cp.wanted()) {
-      ChartPictureOptions pictures = cp;
-      if (solar.active) pictures.solarHeading = solar.heading;
-      // With --json the pictures are written and the JSON printed, as the map
-      // does; a "Wrote" line would spoil the JSON.
-      std::ostringstream wrote;
-      writeChartPictures(p, pictures, o.json ? wrote : out);
-      if (!o.json) return 0;
+// The arguments parsed and run; throws UsageError for a mistake in them.
+int runArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+  std::vector<std::string> argv{"orba36"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> ptrs;
+  for (auto& a : argv) ptrs.push_back(a.data());
+  // First a subcommand gets its options only when the arguments name it, for
+  // building them all was half of a whole chart; a mistake is then told by a
+  // second round with all of them, whose words know every subcommand's options.
+  std::string mistake;
+  for (const bool every : {false, true}) {
+    Request q;
+    const auto app = orba36App(
+        q, [&](const char* name) { return every || std::find(args.begin(), args.end(), name) != args.end(); });
+    mistake = argumentMistake(*app, args);
+    if (!mistake.empty()) continue;
+    try {
+      app->parse(int(ptrs.size()), ptrs.data());
+    } catch (const CLI::CallForHelp& e) { return app->exit(e, out, err); } catch (const CLI::CallForAllHelp& e) {
+      return app->exit(e, out, err);
+    } catch (const CLI::CallForVersion& e) { return app->exit(e, out, err); } catch (const CLI::ParseError& e) {
+      mistake = parseErrorText(*app, e);
+      continue;
     }
-    Engine e(p);
-    const auto chart1 = [&](ChartSink& sink) { runChart(p, e, sink); };
-    if (o.json)
-      produce(ChartJson(p, inputsJson(p, siteCalls(o, places))), chart1, produced);
-    else
-      produce(ChartText(p), chart1, produced);
-  } else if (bands->parsed()) {
-    requireLocations(places);
-    p.setPresentation(Presentation::BandOpenings);
-    const std::string emission = emissionOrDefault(o.emission);
-    p.EMCODE = emissionDisplayForm(emission);
-    if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, emissionCodes(true));
-    Engine e(p);
-    const auto bands1 = [&](BandSink& sink) { runBandOpenings(p, e, places.qth(), sink); };
-    if (o.json)
-      produce(BandJson(inputsJson(p, siteCalls(o, places), emission, emissionSettings(p.EMCODE, p.RBW).RBW)), bands1,
-              produced);
-    else
-      produce(BandText(), bands1, produced);
-  } else if (dx->parsed()) {
-    runDx(o, dxo, p, places, produced, err, &out == &std::cout && ::isatty(STDOUT_FILENO));
-    // A CSV keeps its first row for the column names: the heading is a comment.
-    if (dxo.csv && solar.active) out << "# ";
-  } else if (map->parsed()) {
-    // The map and its pictures draw the solar line in their heading; JSON
-    // and CSV get it as the other outputs do, written by the map itself
-    // ahead of the points it streams.
-    MapOptions m = mo;
-    if (solar.active) m.solarHeading = solar.heading;
-    if (solar.active && o.json) m.solarInputs = solarJson(solar);
-    if (o.json) m.calls = siteCalls(o, places);
-    m.localIsPoint = !o.local.empty();
-    return runMapCommand(p, m, o.emission, o.json, o.dB, out, err);
+    for (const Subcommand& s : kSubcommands)
+      if (app->get_subcommand(s.name)->parsed()) return runRow(s, q, out, err, places);
   }
-  writeWithSolar(out, produced.str(), o.json, solar);
-  return 0;
+  throw UsageError{mistake};
 }
 
 }  // namespace cli
@@ -759,93 +909,32 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   return commandLine(args, out, err, places);
 }
 
-namespace {
-
-// allOptions false: a subcommand gets its options only when the arguments name
-// it, for building them all was half of a whole chart; a mistake is then told
-// from a run with all of them, whose words know every subcommand's options.
-int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places,
-                    bool allOptions) {
-  CLI::App app{"HF propagation prediction. Without arguments orba36 runs interactively.", "orba36"};
-  app.set_version_flag("--version", std::string("orba36 ") + ORBA_VERSION);
-  app.require_subcommand(1);
-  // Taken out of the arguments before they come here (they work with every
-  // subcommand and without one); listed for --help.
-  std::string fileOption;
-  app.add_option("--qth", fileOption,
-                 "Location file (default: ORBA.QTH of the current folder, else of ~/.local/share/orba)")
-      ->type_name("FILE");
-  app.add_option("--settings", fileOption,
-                 "Settings file (default: ORBA36.INI of the current folder, else of ~/.config/orba)")
-      ->type_name("FILE");
-  Options o;
-  auto* calc = app.add_subcommand("calc", "Single calculation at the frequency and time");
-  auto* chart = app.add_subcommand("chart", "24-hour time-frequency chart");
-  auto* bands = app.add_subcommand("bands", "Band openings to the 15 remote prefixes of the settings");
-  auto* map = app.add_subcommand("map", "Coverage map from the local site to a grid of points");
-  const auto wanted = [&](const CLI::App* c) {
-    return allOptions || std::find(args.begin(), args.end(), c->get_name()) != args.end();
-  };
-  for (auto* c : {calc, chart, bands, map})
-    if (wanted(c)) commonOptions(c, o);
-  MapOptions mo;
-  if (wanted(map)) {
-    addMapOptions(map, mo);
-    map->add_flag("--db", o.dB, "SNR in 10 dB steps instead of S-units");
-    map->add_option("--emission", o.emission, emissionHelp())->type_name("CODE");
-  }
-  ChartPictureOptions cp;
-  if (wanted(chart)) {
-    addChartPictureOptions(chart, cp);
-    chart->add_flag("--db", o.dB, "Chart in 10 dB steps instead of S-units");
-    chart->add_flag("--signal", o.signal, "Signal-strength chart instead of signal-to-noise");
-  }
-  if (wanted(calc)) calc->add_flag("--db", o.dB, "Symbol in 10 dB steps instead of S-units");
-  if (wanted(bands)) bands->add_option("--emission", o.emission, emissionHelp(true))->type_name("CODE");
-  DxOptions dxo;
-  auto* dx = addDxCommand(app, o, dxo, allOptions || std::find(args.begin(), args.end(), "dx") != args.end());
-
-  std::vector<std::string> argv{"orba36"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> ptrs;
-  for (auto& a : argv) ptrs.push_back(a.data());
-  if (const std::string mistake = argumentMistake(app, args); !mistake.empty()) {
-    if (!allOptions) return commandLineWith(args, out, err, places, true);
-    err << "orba36: " << mistake << "\n";
-    return 2;
-  }
-  try {
-    app.parse(int(ptrs.size()), ptrs.data());
-  } catch (const CLI::CallForHelp& e) { return app.exit(e, out, err); } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e, out, err);
-  } catch (const CLI::CallForVersion& e) { return app.exit(e, out, err); } catch (const CLI::ParseError& e) {
-    if (!allOptions) return commandLineWith(args, out, err, places, true);
-    err << "orba36: " << parseErrorText(app, e) << "\n";
-    return 2;
-  }
-
-  try {
-    return run(calc, chart, bands, dx, map, o, dxo, mo, cp, out, err, places);
-  } catch (const UsageError& e) {
-    err << "orba36: " << e.message << "\n";
-    return 2;
-  } catch (const FileError& e) {
-    err << "orba36: " << e.message << "\n";
-    return 1;
-  } catch (const CommandError& e) {
-    err << "orba36: " << e.message << "\n";
-    return e.status;
-  }
-}
-
-}  // namespace
-
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
-  return commandLineWith(args, out, err, places, false);
+  return reportedStatus("orba36", err, [&] { return runArguments(args, out, err, places); });
 }
 
 int commandLine(const std::vector<std::string>& args, FilePlaces& places) {
   return commandLine(args, std::cout, std::cerr, places);
+}
+
+std::vector<std::string> subcommandNames() {
+  std::vector<std::string> names;
+  for (const Subcommand& s : kSubcommands) names.emplace_back(s.name);
+  return names;
+}
+
+int runSubcommand(const std::string& name, const std::vector<std::pair<std::string, std::string>>& options,
+                  std::ostream& out, std::ostream& err, FilePlaces& places) {
+  return reportedStatus("orba36", err, [&] {
+    const std::vector<std::string> names = subcommandNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      Request q;
+      throw UsageError{notSubcommandText(*orba36App(q, [](const char*) { return false; }), name)};
+    }
+    std::vector<std::string> args{name};
+    for (const auto& [option, value] : options) args.push_back("--" + option + (value.empty() ? "" : "=" + value));
+    return runArguments(args, out, err, places);
+  });
 }
 
 }  // namespace orba

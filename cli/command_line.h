@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "places/file_places.h"
@@ -14,7 +15,8 @@ namespace orba {
 // Runs orba36 with the arguments after the program name (--qth and
 // --settings taken out already) on the files places finds; returns the exit
 // status: 0, 1 when a needed file is missing, 2 for a usage error (one line on
-// stderr, nothing on stdout).
+// stderr, nothing on stdout). The subcommands are rows of one table, which
+// gives each its options, its line in --help and what it runs.
 int commandLine(const std::vector<std::string>& args, FilePlaces& places);
 
 // The same with the output streams given, and the files found in places or
@@ -22,5 +24,15 @@ int commandLine(const std::vector<std::string>& args, FilePlaces& places);
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places);
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const std::string& folder = ".");
+
+// The subcommands, in the order --help lists them.
+std::vector<std::string> subcommandNames();
+
+// One subcommand run with long options given as (name, value) pairs, names
+// without the dashes: ("freq", "14.1") stands for --freq=14.1, an empty
+// value for a flag (("json", "")). The same path as the command line: the
+// same refusals on err, the same output on out, the same status.
+int runSubcommand(const std::string& name, const std::vector<std::pair<std::string, std::string>>& options,
+                  std::ostream& out, std::ostream& err, FilePlaces& places);
 
 }  // namespace orba

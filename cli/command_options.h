@@ -7,20 +7,12 @@
 #include <iosfwd>
 #include <string>
 
+#include "cliwords/errors.h"
 #include "places/file_places.h"
 #include "settings/param_rules.h"
 #include "settings/params.h"
 
 namespace orba::cli {
-
-// A bad option value: the message names the option and what it accepts (exit 2).
-struct UsageError {
-  std::string message;
-};
-// A file the command needs is missing or unreadable (exit 1).
-struct FileError {
-  std::string message;
-};
 
 // Everything the options can set; empty texts and false flags mean "not given".
 struct Options {
@@ -37,6 +29,8 @@ struct Options {
 std::string upper(std::string s);
 std::string trimRight(std::string s);
 
+// A value the option does not take: throws UsageError, "--option: "value" is
+// not accepted; expected accepted".
 [[noreturn]] void refuse(const std::string& option, const std::string& value, const std::string& accepted);
 // A rule's range as the messages give it ("from 64 to 362") and as the help
 // gives it ("64 to 362").

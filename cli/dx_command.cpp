@@ -34,10 +34,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The ranges of dx's own options.
-constexpr ParamRule kDxHourRule{"dx hour", 0, 23, Number::Whole, ""};
-constexpr ParamRule kDxNextRule{"dx next", 1, 24, Number::Whole, ""};
-
 std::vector<std::string> splitList(const std::string& text) {
   std::vector<std::string> out;
   std::string item;
@@ -56,11 +52,11 @@ int grade(const DxPoint& pt, const Emission& em) { return pt.rated ? gradeOf(pt.
 // The hours of the window, in order: "22-2" wraps past midnight.
 std::vector<int16> windowHours(const DxOptions& d, const Params& p) {
   if (!d.hours.empty()) {
-    const std::string accepted = "H1-H2, whole GMT hours from 0 to 23 (22-2 wraps past midnight)";
+    const std::string accepted = "H1-H2, whole GMT hours " + fromTo(kHourRule) + " (22-2 wraps past midnight)";
     const auto dash = d.hours.find('-');
     if (dash == std::string::npos) refuse("hours", d.hours, accepted);
-    const int a = int(valueIn("hours", d.hours.substr(0, dash), kDxHourRule, accepted));
-    const int b = int(valueIn("hours", d.hours.substr(dash + 1), kDxHourRule, accepted));
+    const int a = int(valueIn("hours", d.hours.substr(0, dash), kHourRule, accepted));
+    const int b = int(valueIn("hours", d.hours.substr(dash + 1), kHourRule, accepted));
     std::vector<int16> h;
     for (int k = a;; k = (k + 1) % 24) {
       h.push_back(int16(k));
@@ -69,7 +65,7 @@ std::vector<int16> windowHours(const DxOptions& d, const Params& p) {
     return h;
   }
   if (!d.next.empty()) {
-    const int n = int(valueIn("next", d.next, kDxNextRule, "a whole number of hours from 1 to 24"));
+    const int n = int(valueIn("next", d.next, kHoursAheadRule, "a whole number of hours " + fromTo(kHoursAheadRule)));
     std::vector<int16> h;
     for (int k = 0; k < n; ++k) h.push_back(int16((p.HR + k) % 24));
     return h;
@@ -600,9 +596,7 @@ void writeCsv(const View& v, std::ostream& out) {
 }
 
 }  // namespace
-CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions) {
-  CLI::App* dx = app.add_subcommand("dx", "Every DXCC entity of ORBA.QTH on every amateur band, best first");
-  if (!withOptions) return dx;
+void addDxOptions(CLI::App* dx, Options& o, DxOptions& d) {
   commonOptions(dx, o);
   // Every entity is a remote site in turn, each band at its own frequency.
   for (const char* none : {"--remote", "--remote-prefix", "--remote-call", "--freq"})
@@ -624,7 +618,6 @@ CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions
   auto* csv = dx->add_flag("--csv", d.csv, "Comma-separated output, one row per entity, hour and band");
   dx->get_option("--json")->excludes(csv);
   dx->add_flag("--no-color", d.noColor, "Plain text on a terminal too");
-  return dx;
 }
 
 namespace {

@@ -26,9 +26,8 @@ struct DxOptions {
   bool onlyNeeded = false, csv = false, noColor = false;
 };
 
-// Registers the subcommand with its options on app.
-// withOptions false: the subcommand alone, for a command line that names another.
-CLI::App* addDxCommand(CLI::App& app, Options& o, DxOptions& d, bool withOptions = true);
+// Registers the options of dx (the shared ones and its own) on the subcommand.
+void addDxOptions(CLI::App* dx, Options& o, DxOptions& d);
 
 // Runs it on p (the settings, --solar and the shared options applied);
 // terminal: out is a terminal, so the text view may be coloured.

@@ -35,10 +35,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-[[noreturn]] void refuse(const std::string& option, const std::string& value, const std::string& accepted) {
-  throw CommandError{2, "--" + option + ": \"" + value + "\" is not accepted; expected " + accepted};
-}
-
 bool readNumber(const std::string& text, double& v) {
   if (text.empty()) return false;
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
@@ -54,7 +50,10 @@ std::vector<std::string> split(const std::string& s, char by) {
   return parts;
 }
 
+using cli::fromTo;
 using cli::real;
+using cli::refuse;
+using cli::span;
 
 std::string realText(float v) {
   char buf[32];
@@ -68,11 +67,11 @@ struct Size {
 
 Size pictureSize(const std::string& text, Size fallback) {
   if (text.empty()) return fallback;
-  const std::string accepted = "WIDTHxHEIGHT in pixels, each from 200 to 8000";
+  const std::string accepted = "WIDTHxHEIGHT in pixels, each " + fromTo(kPictureSideRule);
   auto x = text.find_first_of("xX");
   double w, h;
   if (x == std::string::npos || !readNumber(text.substr(0, x), w) || !readNumber(text.substr(x + 1), h) ||
-      w != std::floor(w) || h != std::floor(h) || w < 200 || w > 8000 || h < 200 || h > 8000)
+      w != std::floor(w) || h != std::floor(h) || !kPictureSideRule.holds(w) || !kPictureSideRule.holds(h))
     refuse("size", text, accepted);
   return {int(w), int(h)};
 }
@@ -80,7 +79,7 @@ Size pictureSize(const std::string& text, Size fallback) {
 std::vector<Mark> readMarks(const std::string& path) {
   constexpr std::size_t kMarksLimit = std::size_t(16) << 20;
   std::string text;
-  if (const FileStatus s = readFile(path, kMarksLimit, text); !s) throw CommandError{1, "--mark: " + s.message};
+  if (const FileStatus s = readFile(path, kMarksLimit, text); !s) throw FileError{"--mark: " + s.message};
   std::istringstream f(text);
   std::vector<Mark> marks;
   std::string line;
@@ -91,8 +90,8 @@ std::vector<Mark> readMarks(const std::string& path) {
     double lat, lon;
     if (parts.size() < 2 || !readNumber(parts[0], lat) || !readNumber(parts[1], lon) ||
         !kEarthLatitudeRule.holds(lat) || !kEarthLongitudeRule.holds(lon))
-      throw CommandError{2, "--mark: " + path + " line " + std::to_string(n) +
-                                " is not LAT,LON,NAME (degrees, north and west positive)"};
+      throw UsageError{"--mark: " + path + " line " + std::to_string(n) +
+                       " is not LAT,LON,NAME (degrees, north and west positive)"};
     std::string name;
     for (std::size_t k = 2; k < parts.size(); ++k) name += (k > 2 ? "," : "") + parts[k];
     marks.push_back({{lat, lon}, name});
@@ -103,15 +102,14 @@ std::vector<Mark> readMarks(const std::string& path) {
 Region readRegion(const std::string& text) {
   Region r;
   if (text.empty()) return r;
-  const std::string accepted =
-      "SOUTH,NORTH,WEST,EAST in degrees (west positive), south not above north within -90 to 90, "
-      "west and east from -180 to 180 and not equal";
+  const ParamRule &lat = kEarthLatitudeRule, &lon = kEarthLongitudeRule;
+  const std::string accepted = "SOUTH,NORTH,WEST,EAST in degrees (west positive), south not above north within " +
+                               span(lat) + ", west and east " + fromTo(lon) + " and not equal";
   auto parts = split(text, ',');
   double v[4];
   if (parts.size() != 4) refuse("region", text, accepted);
   for (int k = 0; k < 4; ++k)
     if (!readNumber(parts[std::size_t(k)], v[k])) refuse("region", text, accepted);
-  const ParamRule &lat = kEarthLatitudeRule, &lon = kEarthLongitudeRule;
   if (!lat.holds(v[0]) || !lat.holds(v[1]) || v[0] > v[1] || !lon.holds(v[2]) || !lon.holds(v[3]) || v[2] == v[3])
     refuse("region", text, accepted);
   return {v[0], v[1], v[2], v[3]};
@@ -174,7 +172,7 @@ class ProgressBar {
 void addMapOptions(CLI::App* c, MapOptions& o) {
   // Every point of the grid is the remote site in turn.
   for (const char* none : {"--remote", "--remote-prefix", "--remote-call"}) c->remove_option(c->get_option(none));
-  c->add_option("--grid", o.grid, "Grid step, 0.25 to 10 degrees (default 2)")->type_name("DEG");
+  c->add_option("--grid", o.grid, "Grid step, " + span(kGridStepRule) + " degrees (default 2)")->type_name("DEG");
   c->add_option("--region", o.region, "SOUTH,NORTH,WEST,EAST in degrees, west positive (default the world)")
       ->type_name("S,N,W,E");
   c->add_option("--value", o.value, "snr, signal, status, probability, muf, luf or best-band (default snr)")
@@ -210,8 +208,8 @@ struct MapPlan {
 MapPlan readMapOptions(Params& p, const MapOptions& o, const std::string& emissionText) {
   MapPlan m;
   MapRequest& r = m.r;
-  if (!o.grid.empty() && (!readNumber(o.grid, m.step) || m.step < 0.25 || m.step > 10))
-    refuse("grid", o.grid, "a grid step from 0.25 to 10 degrees");
+  if (!o.grid.empty())
+    m.step = cli::valueIn("grid", o.grid, kGridStepRule, "a grid step " + fromTo(kGridStepRule) + " degrees");
   m.region = readRegion(o.region);
   r.value = MapValue::Snr;
   if (!o.value.empty() && !mapValueByName(o.value, r.value))
@@ -367,7 +365,7 @@ void showMap(const Params& p, const MapOptions& o, const MapPlan& m, const Legen
   for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
     if (file.empty()) continue;
     const std::string failed = writeMapPicture(layers, file, format, m.size.width, m.size.height);
-    if (!failed.empty()) throw CommandError{1, failed};
+    if (!failed.empty()) throw FileError{failed};
   }
 
   const bool pictures = !o.png.empty() || !o.svg.empty();
@@ -505,7 +503,7 @@ int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& ou
   for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
     if (file.empty()) continue;
     const std::string failed = writeChartPicture(c.picture, file, format, size.width, size.height);
-    if (!failed.empty()) throw CommandError{1, failed};
+    if (!failed.empty()) throw FileError{failed};
     out << "Wrote " << file << " (" << size.width << "x" << size.height << ")\n";
   }
   return 0;

@@ -17,13 +17,6 @@ class App;
 
 namespace orba {
 
-// A refusal of these commands: the line to print after "orba36: " and the
-// exit status (2 for a bad option, 1 for a file).
-struct CommandError {
-  int status = 2;
-  std::string message;
-};
-
 struct MapOptions {
   std::string grid, region, value, band, projection, png, svg, size, threads, mark;
   bool csv = false, noGreyline = false, noColour = false;
@@ -35,7 +28,7 @@ struct MapOptions {
 void addMapOptions(CLI::App* c, MapOptions& o);
 
 // emission: the --emission text (empty for the default SSB); json, dB: the
-// common flags. Throws CommandError.
+// common flags. Throws UsageError or FileError.
 int runMapCommand(Params& p, const MapOptions& o, const std::string& emission, bool json, bool dB, std::ostream& out,
                   std::ostream& err);
 

@@ -90,15 +90,18 @@ std::string subcommandMistake(const CLI::App& app, const CLI::App& c, const std:
 
 }  // namespace
 
+std::string notSubcommandText(const CLI::App& app, const std::string& word) {
+  return "\"" + word + "\" is not a subcommand; the subcommands are " + listed(subcommandNames(app)) + " (see " +
+         app.get_name() + " --help)";
+}
+
 std::string argumentMistake(const CLI::App& app, const std::vector<std::string>& args) {
   const std::vector<std::string> names = subcommandNames(app);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h" || a == "--version") return "";
     if (const CLI::App* c = subcommandNamed(app, a)) return subcommandMistake(app, *c, args, i + 1);
-    if (!isOptionLike(a))
-      return "\"" + a + "\" is not a subcommand; the subcommands are " + listed(names) + " (see " + app.get_name() +
-             " --help)";
+    if (!isOptionLike(a)) return notSubcommandText(app, a);
     const CLI::Option* opt = optionOf(app, a);
     if (!opt) {
       std::vector<std::string> takers;

@@ -16,6 +16,9 @@ namespace orba {
 // mistake, or an empty text when CLI11 may parse them.
 std::string argumentMistake(const CLI::App& app, const std::vector<std::string>& args);
 
+// "\"word\" is not a subcommand; the subcommands are ..." for app.
+std::string notSubcommandText(const CLI::App& app, const std::string& word);
+
 // A parse error CLI11 found that argumentMistake did not, in our words.
 std::string parseErrorText(const CLI::App& app, const CLI::ParseError& e);
 

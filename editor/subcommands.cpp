@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cliwords/errors.h"
 #include "cliwords/json_format.h"
 #include "cliwords/usage_words.h"
 #include "files/file_io.h"
@@ -27,16 +28,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Bad input: exit status 2.
-struct InputError {
-  std::string message;
-};
-// The prefix is not in the file, or the file is missing, damaged or cannot
-// be written: exit status 1.
-struct FileProblem {
-  std::string message;
-};
-
 std::string upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -46,7 +37,7 @@ std::string upper(std::string s) {
 // A prefix to look for: what the editor's search takes.
 std::string searchPrefix(const std::string& text) {
   std::string p = upper(text);
-  if (!validPrefix(p)) throw InputError{"\"" + text + "\" is not a prefix (1 to 4 letters and digits)"};
+  if (!validPrefix(p)) throw UsageError{"\"" + text + "\" is not a prefix (1 to 4 letters and digits)"};
   return p;
 }
 
@@ -54,7 +45,7 @@ std::string searchPrefix(const std::string& text) {
 std::string newPrefix(const std::string& text) {
   std::string p = upper(text);
   if (!validPrefix(p) || p.find('0') != std::string::npos || p[0] == 'Q')
-    throw InputError{"\"" + text +
+    throw UsageError{"\"" + text +
                      "\" is not a prefix for a new record (1 to 4 letters and digits 1 to 9, not Q first)"};
   return p;
 }
@@ -68,7 +59,7 @@ float degrees(const std::string& what, const std::string& text, const ParamRule&
   const bool number = !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
   const float stored = float(v);
   if (!number || !rule.holds(stored))
-    throw InputError{"the " + what + " \"" + text + "\" is not accepted; expected degrees from " + limitText(rule.low) +
+    throw UsageError{"the " + what + " \"" + text + "\" is not accepted; expected degrees from " + limitText(rule.low) +
                      " to " + limitText(rule.high) + (what == "latitude" ? " (north positive)" : " (west positive)")};
   return stored;
 }
@@ -85,7 +76,7 @@ std::string recordName(const std::string& text) {
   for (char c : text) printable = printable && c >= 32 && c <= 126;
   if (text.empty() || text.size() > 24 || !printable || text.front() == ' ' || text.back() == ' ' ||
       text.find("  ") != std::string::npos)
-    throw InputError{"the name \"" + text +
+    throw UsageError{"the name \"" + text +
                      "\" is not accepted; expected 1 to 24 printable characters with single blanks between words"};
   return text;
 }
@@ -95,15 +86,15 @@ std::vector<QthRecord> readAll(const std::string& path, const std::string& missi
   std::string b;
   if (const FileStatus read = readFile(path, kQthFileLimit, b); !read) {
     const int e = read.systemError;
-    if (e == ENOENT || e == EACCES || e == EPERM || e == ENOTDIR || e == ELOOP) throw FileProblem{missing};
-    throw FileProblem{read.message};
+    if (e == ENOENT || e == EACCES || e == EPERM || e == ENOTDIR || e == ELOOP) throw FileError{missing};
+    throw FileError{read.message};
   }
   if (b.size() % kQthRecordSize != 0)
-    throw FileProblem{path + " is damaged: its length is not a whole number of 36-byte records"};
+    throw FileError{path + " is damaged: its length is not a whole number of 36-byte records"};
   std::vector<QthRecord> all;
   for (std::size_t at = 0; at < b.size(); at += kQthRecordSize)
     all.push_back(decodeRecord(reinterpret_cast<const unsigned char*>(b.data() + at)));
-  if (all.empty()) throw FileProblem{path + " holds no records"};
+  if (all.empty()) throw FileError{path + " holds no records"};
   return all;
 }
 
@@ -115,7 +106,7 @@ void writeAll(const std::string& path, const std::vector<QthRecord>& all) {
     bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
   }
   if (const FileStatus written = writeFile(path, bytes); !written)
-    throw FileProblem{written.message + "; the file is unchanged"};
+    throw FileError{written.message + "; the file is unchanged"};
 }
 
 bool special(const QthRecord& r) {
@@ -136,7 +127,7 @@ int find(const std::vector<QthRecord>& all, const std::string& prefix) {
 
 int existing(const std::vector<QthRecord>& all, const std::string& prefix, const std::string& path) {
   const int i = find(all, prefix);
-  if (i < 0) throw FileProblem{prefix + " is not in " + path};
+  if (i < 0) throw FileError{prefix + " is not in " + path};
   return i;
 }
 
@@ -176,8 +167,8 @@ std::string readText(const std::string& path) {
   std::string text;
   if (const FileStatus read = readFile(path, kImportLimit, text); !read) {
     const int e = read.systemError;
-    if (e == kNotRegularFile || e == kFileTooLarge || e == EISDIR) throw FileProblem{read.message};
-    throw FileProblem{"cannot read " + path};
+    if (e == kNotRegularFile || e == kFileTooLarge || e == EISDIR) throw FileError{read.message};
+    throw FileError{"cannot read " + path};
   }
   return text;
 }
@@ -185,9 +176,9 @@ std::string readText(const std::string& path) {
 void importList(const std::string& source, const std::string& target, bool force) {
   std::vector<QthRecord> records;
   std::string error;
-  if (!importLocations(readText(source), records, error)) throw FileProblem{source + ": " + error};
+  if (!importLocations(readText(source), records, error)) throw FileError{source + ": " + error};
   makeParentFolders(target);
-  if (!writeQthFile(target, records, force, error)) throw FileProblem{error};
+  if (!writeQthFile(target, records, force, error)) throw FileError{error};
 }
 
 // The call-sign table from a cty.dat country list, pointing at the records of
@@ -196,19 +187,22 @@ void importCalls(const std::string& source, const std::string& list, const std::
   CtyImport imported;
   std::vector<QthRecord> records;
   std::string error;
-  if (!parseCtyDat(readText(source), imported, error)) throw FileProblem{source + ": " + error};
-  if (!importLocations(readText(list), records, error)) throw FileProblem{list + ": " + error};
+  if (!parseCtyDat(readText(source), imported, error)) throw FileError{source + ": " + error};
+  if (!importLocations(readText(list), records, error)) throw FileError{list + ": " + error};
   struct stat st {};
   if (!force && ::stat(target.c_str(), &st) == 0)
-    throw FileProblem{target + " already exists (use --force to replace it)"};
+    throw FileError{target + " already exists (use --force to replace it)"};
   makeParentFolders(target);
   if (const FileStatus written = writeFile(target, callTableText(makeCallTable(imported, records))); !written)
-    throw FileProblem{written.message};
+    throw FileError{written.message};
 }
 
 }  // namespace
 
-int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+namespace {
+
+// The arguments parsed and run; throws UsageError or FileError.
+int qthCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
   CLI::App app{"Location file editor. Without arguments orbaqth edits ORBA.QTH interactively.", "orbaqth"};
   app.set_version_flag("--version", std::string("orbaqth ") + ORBA_VERSION);
   app.require_subcommand(0, 1);
@@ -254,115 +248,109 @@ int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> ptrs;
   for (auto& a : argv) ptrs.push_back(a.data());
-  if (const std::string mistake = argumentMistake(app, args); !mistake.empty()) {
-    err << "orbaqth: " << mistake << "\n";
-    return 2;
-  }
+  if (const std::string mistake = argumentMistake(app, args); !mistake.empty()) throw UsageError{mistake};
   try {
     app.parse(int(ptrs.size()), ptrs.data());
   } catch (const CLI::Success& e) { return app.exit(e, out, err); } catch (const CLI::ParseError& e) {
-    err << "orbaqth: " << parseErrorText(app, e) << "\n";
-    return 2;
+    throw UsageError{parseErrorText(app, e)};
   }
 
-  try {
-    if (!source.empty()) {
-      importList(source, target.empty() ? places.qthToWrite() : target, force);
-      return 0;
-    }
-    if (!calls.empty()) {
-      if (list.empty()) throw InputError{"--import-calls needs --locations LIST"};
-      importCalls(calls, list, target.empty() ? besideFile(places.qthToWrite(), kCallTableFileName) : target, force);
-      return 0;
-    }
-    if (app.get_subcommands().empty()) return kRunEditor;
-    const std::string path = places.qth();
-    const std::string missing =
-        places.qthFromFolderOnly()
-            ? path + " is missing from the current folder or cannot be read"
-            : "the location file ORBA.QTH is missing or cannot be read; looked in " + places.qthLookedInText();
-    if (listCmd->parsed()) {
-      const std::vector<QthRecord> all = readAll(path, missing);
-      Json records = Json::array();
-      for (std::size_t i = 0; i < all.size(); ++i) {
-        if (special(all[i])) continue;
-        if (json)
-          records.push_back(recordJson(all[i], int(i) + 1));
-        else
-          out << recordLine(all[i]);
-      }
-      if (json) out << Json{{"format", kJsonFormat}, {"records", records}}.dump(2) << "\n";
-      return 0;
-    }
-    if (findCmd->parsed()) {
-      const std::string p = searchPrefix(prefix);
-      const std::vector<QthRecord> all = readAll(path, missing);
-      const int i = existing(all, p, path);
+  if (!source.empty()) {
+    importList(source, target.empty() ? places.qthToWrite() : target, force);
+    return 0;
+  }
+  if (!calls.empty()) {
+    if (list.empty()) throw UsageError{"--import-calls needs --locations LIST"};
+    importCalls(calls, list, target.empty() ? besideFile(places.qthToWrite(), kCallTableFileName) : target, force);
+    return 0;
+  }
+  if (app.get_subcommands().empty()) return kRunEditor;
+  const std::string path = places.qth();
+  const std::string missing =
+      places.qthFromFolderOnly()
+          ? path + " is missing from the current folder or cannot be read"
+          : "the location file ORBA.QTH is missing or cannot be read; looked in " + places.qthLookedInText();
+  if (listCmd->parsed()) {
+    const std::vector<QthRecord> all = readAll(path, missing);
+    Json records = Json::array();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (special(all[i])) continue;
       if (json)
-        out << Json{{"format", kJsonFormat}, {"record", recordJson(all[std::size_t(i)], i + 1)}}.dump(2) << "\n";
+        records.push_back(recordJson(all[i], int(i) + 1));
       else
-        out << recordLine(all[std::size_t(i)]);
-      return 0;
+        out << recordLine(all[i]);
     }
-    if (addCmd->parsed()) {
-      const std::string p = newPrefix(prefix);
-      const QthRecord r = stored(p, degrees("latitude", latText, kLatitudeRule),
-                                 degrees("longitude", lonText, kLongitudeRule), recordName(name));
-      const FileLock lock(path);  // from the read to the rename: no other writer's change is lost
-      std::vector<QthRecord> all = readAll(path, missing);
-      if (find(all, p) >= 0) throw InputError{p + " is already in " + path + "; correct it with orbaqth set"};
-      auto deleted = std::find_if(all.begin(), all.end(),
-                                  [](const QthRecord& x) { return prefixKey(x.prefix) == kDeletedPrefix; });
-      if (deleted != all.end()) {
-        *deleted = r;
-      } else {
-        // The end marker's place, with a new one behind; a file that does not
-        // end on one keeps its last record and takes the entry behind it.
-        if (prefixKey(all.back().prefix) == kEndPrefix) all.pop_back();
-        all.push_back(r);
-        all.push_back(endMarker());
-      }
-      writeAll(path, all);
-      return 0;
+    if (json) out << Json{{"format", kJsonFormat}, {"records", records}}.dump(2) << "\n";
+    return 0;
+  }
+  if (findCmd->parsed()) {
+    const std::string p = searchPrefix(prefix);
+    const std::vector<QthRecord> all = readAll(path, missing);
+    const int i = existing(all, p, path);
+    if (json)
+      out << Json{{"format", kJsonFormat}, {"record", recordJson(all[std::size_t(i)], i + 1)}}.dump(2) << "\n";
+    else
+      out << recordLine(all[std::size_t(i)]);
+    return 0;
+  }
+  if (addCmd->parsed()) {
+    const std::string p = newPrefix(prefix);
+    const QthRecord r = stored(p, degrees("latitude", latText, kLatitudeRule),
+                               degrees("longitude", lonText, kLongitudeRule), recordName(name));
+    const FileLock lock(path);  // from the read to the rename: no other writer's change is lost
+    std::vector<QthRecord> all = readAll(path, missing);
+    if (find(all, p) >= 0) throw UsageError{p + " is already in " + path + "; correct it with orbaqth set"};
+    auto deleted =
+        std::find_if(all.begin(), all.end(), [](const QthRecord& x) { return prefixKey(x.prefix) == kDeletedPrefix; });
+    if (deleted != all.end()) {
+      *deleted = r;
+    } else {
+      // The end marker's place, with a new one behind; a file that does not
+      // end on one keeps its last record and takes the entry behind it.
+      if (prefixKey(all.back().prefix) == kEndPrefix) all.pop_back();
+      all.push_back(r);
+      all.push_back(endMarker());
     }
-    if (setCmd->parsed()) {
-      const std::string p = searchPrefix(prefix);
-      if (!*setLat && !*setLon && !*setName) throw InputError{"set needs --lat, --lon or --name"};
-      float lat = 0, lon = 0;
-      if (*setLat) lat = degrees("latitude", latText, kLatitudeRule);
-      if (*setLon) lon = degrees("longitude", lonText, kLongitudeRule);
-      if (*setName) recordName(name);
-      const FileLock lock(path);
-      std::vector<QthRecord> all = readAll(path, missing);
-      QthRecord& r = all[std::size_t(existing(all, p, path))];
-      if (*setLat) r.lat = lat;
-      if (*setLon) r.lon = lon;
-      if (*setName) r.name = stored(p, 0, 0, name).name;
-      writeAll(path, all);
-      return 0;
-    }
-    if (deleteCmd->parsed()) {
-      const std::string p = searchPrefix(prefix);
-      // Without the Q record orba36 cannot take typed coordinates, and add
-      // cannot bring it back.
-      if (p == kCoordinatesPrefix)
-        throw InputError{
-            "Q is the record orba36 places typed coordinates by and is not deleted; orbaqth set Q "
-            "--name NAME renames it"};
-      const FileLock lock(path);
-      std::vector<QthRecord> all = readAll(path, missing);
-      all[std::size_t(existing(all, p, path))] = deletedRecord();
-      writeAll(path, all);
-      return 0;
-    }
-  } catch (const InputError& e) {
-    err << "orbaqth: " << e.message << "\n";
-    return 2;
-  } catch (const FileProblem& e) {
-    err << "orbaqth: " << e.message << "\n";
-    return 1;
+    writeAll(path, all);
+    return 0;
+  }
+  if (setCmd->parsed()) {
+    const std::string p = searchPrefix(prefix);
+    if (!*setLat && !*setLon && !*setName) throw UsageError{"set needs --lat, --lon or --name"};
+    float lat = 0, lon = 0;
+    if (*setLat) lat = degrees("latitude", latText, kLatitudeRule);
+    if (*setLon) lon = degrees("longitude", lonText, kLongitudeRule);
+    if (*setName) recordName(name);
+    const FileLock lock(path);
+    std::vector<QthRecord> all = readAll(path, missing);
+    QthRecord& r = all[std::size_t(existing(all, p, path))];
+    if (*setLat) r.lat = lat;
+    if (*setLon) r.lon = lon;
+    if (*setName) r.name = stored(p, 0, 0, name).name;
+    writeAll(path, all);
+    return 0;
+  }
+  if (deleteCmd->parsed()) {
+    const std::string p = searchPrefix(prefix);
+    // Without the Q record orba36 cannot take typed coordinates, and add
+    // cannot bring it back.
+    if (p == kCoordinatesPrefix)
+      throw UsageError{
+          "Q is the record orba36 places typed coordinates by and is not deleted; orbaqth set Q "
+          "--name NAME renames it"};
+    const FileLock lock(path);
+    std::vector<QthRecord> all = readAll(path, missing);
+    all[std::size_t(existing(all, p, path))] = deletedRecord();
+    writeAll(path, all);
+    return 0;
   }
   return kRunEditor;
+}
+
+}  // namespace
+
+int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+  return reportedStatus("orbaqth", err, [&] { return qthCommand(args, out, err, places); });
 }
 
 }  // namespace orba

@@ -77,6 +77,18 @@ inline constexpr const ParamRule* kParamRules[] = {
     &kMinuteRule,      &kLatitudeRule,  &kLongitudeRule,     &kEarthLatitudeRule, &kEarthLongitudeRule,
 };
 
+// The command line's own ranges: the map's grid step (degrees), a picture's
+// width and height (pixels), the threads of the map and dx scans (0 for
+// every core), and the hours dx looks ahead (--next). Their field is the
+// option's name; dx's --hours takes GMT hours by kHourRule.
+inline constexpr ParamRule kGridStepRule{"grid", 0.25, 10, Number::Decimal, ""};
+inline constexpr ParamRule kPictureSideRule{"size", 200, 8000, Number::Whole, ""};
+inline constexpr ParamRule kThreadsRule{"threads", 0, 1024, Number::Whole, ""};
+inline constexpr ParamRule kHoursAheadRule{"next", 1, 24, Number::Whole, ""};
+
+inline constexpr const ParamRule* kCommandLineRules[] = {&kGridStepRule, &kPictureSideRule, &kThreadsRule,
+                                                         &kHoursAheadRule};
+
 // The user's total antenna gain, dB: above the low end, below the high end,
 // and not 0 (0 would read as no gain given). Or one of the two words.
 inline constexpr double kGainAbove = -10, kGainBelow = 30;

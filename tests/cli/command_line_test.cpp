@@ -566,5 +566,87 @@ TEST(CommandLine, TextOutputIsTheHardCopyPrintOut) {
   EXPECT_NE(bands.out.find("BAND OPENINGS (SNR BASIS)"), std::string::npos);
 }
 
+// The ranges of the map's, the pictures' and dx's own options: refused in
+// the words of their rules, just beyond either end, before anything runs.
+TEST(CommandLine, OwnRangesOfTheSubcommandsAreRefusedAtTheirEnds) {
+  auto dir = testing::freshFolder();
+  const std::string png = (dir / "c.png").string();
+  const std::string grid = "expected a grid step from 0.25 to 10 degrees";
+  const std::string size = "expected WIDTHxHEIGHT in pixels, each from 200 to 8000";
+  const std::string threads = "expected a whole number of threads from 0 (every core) to 1024";
+  const std::string next = "expected a whole number of hours from 1 to 24";
+  const std::string region =
+      "expected SOUTH,NORTH,WEST,EAST in degrees (west positive), south not above north within -90 to 90, west and "
+      "east from -180 to 180 and not equal";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"map", "--grid", "0.24"}, "--grid: \"0.24\" is not accepted; " + grid},
+      {{"map", "--grid", "10.01"}, "--grid: \"10.01\" is not accepted; " + grid},
+      {{"map", "--size", "199x800"}, "--size: \"199x800\" is not accepted; " + size},
+      {{"map", "--size", "1600x8001"}, "--size: \"1600x8001\" is not accepted; " + size},
+      {{"chart", "--png", png, "--size", "8001x800"}, "--size: \"8001x800\" is not accepted; " + size},
+      {{"map", "--threads", "1025"}, "--threads: \"1025\" is not accepted; " + threads},
+      {{"dx", "--threads", "-1"}, "--threads: \"-1\" is not accepted; " + threads},
+      {{"dx", "--next", "0"}, "--next: \"0\" is not accepted; " + next},
+      {{"dx", "--next", "25"}, "--next: \"25\" is not accepted; " + next},
+      {{"map", "--region", "-90.5,0,10,20"}, "--region: \"-90.5,0,10,20\" is not accepted; " + region},
+      {{"map", "--region", "0,10,10,180.5"}, "--region: \"0,10,10,180.5\" is not accepted; " + region},
+  };
+  for (const auto& [args, message] : cases) {
+    Result r = run(with(args), dir);
+    EXPECT_EQ(r.status, 2) << args[1] << " " << args[2];
+    EXPECT_EQ(r.out, "") << args[1];
+    EXPECT_EQ(r.err, "orba36: " + message + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(png));
+  // Both ends themselves are taken.
+  EXPECT_EQ(run(with({"map", "--csv", "--grid", "0.25", "--region", "0,0.5,0,0.5"}), dir).status, 0);
+  EXPECT_EQ(run(with({"chart", "--png", png, "--size", "200x200"}), dir).status, 0);
+  EXPECT_NE(run({"map", "--help"}, dir).out.find("Grid step, 0.25 to 10 degrees (default 2)"), std::string::npos);
+}
+
+// A subcommand run from (name, value) pairs takes the command line's path:
+// the same bytes, the same refusals, the same statuses.
+TEST(CommandLine, SubcommandRunFromOptionPairsIsTheCommandLine) {
+  auto dir = testing::freshFolder();
+  FilePlaces places = FilePlaces::inFolder(dir.string());
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"calc",
+       {{"date", "2024-06-15"}, {"time", "14:30"}, {"freq", "14.2"}, {"json", ""}},
+       {"calc", "--date", "2024-06-15", "--time", "14:30", "--freq", "14.2", "--json"},
+       0},
+      {"bands",
+       {{"date", "2024-06-15"}, {"time", "14:30"}, {"local", "-33.9,-151.2"}},
+       {"bands", "--date", "2024-06-15", "--time", "14:30", "--local", "-33.9,-151.2"},
+       0},
+      {"calc", {{"freq", "99"}}, {"calc", "--freq", "99"}, 2},
+      {"calc", {{"grid", "2"}}, {"calc", "--grid", "2"}, 2},
+      {"chart", {{"freq", ""}}, {"chart", "--freq"}, 2},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    const int status = runSubcommand(c.name, c.options, out, err, places);
+    const Result line = run(c.args, dir);
+    EXPECT_EQ(status, c.status) << c.args.back() << err.str();
+    EXPECT_EQ(status, line.status) << c.args.back();
+    EXPECT_EQ(out.str(), line.out) << c.args.back();
+    EXPECT_EQ(err.str(), line.err) << c.args.back();
+  }
+  EXPECT_EQ(subcommandNames(), (std::vector<std::string>{"calc", "chart", "bands", "map", "dx"}));
+  for (const std::string name : {"--help", "serve", ""}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runSubcommand(name, {}, out, err, places), 2) << name;
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "orba36: \"" + name +
+                             "\" is not a subcommand; the subcommands are calc, chart, bands, map and dx (see orba36 "
+                             "--help)\n");
+  }
+}
+
 }  // namespace
 }  // namespace orba
