@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "places/file_places.h"
+#include "files/file_places.h"
 #include "settings/param_rules.h"
 #include "settings/params.h"
 

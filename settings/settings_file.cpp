@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "files/file_io.h"
-#include "places/file_places.h"
+#include "files/file_places.h"
 #include "screen/file_errors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
