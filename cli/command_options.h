@@ -10,6 +10,7 @@
 #include "files/file_places.h"
 #include "settings/param_rules.h"
 #include "settings/params.h"
+#include "text/text_helpers.h"
 
 namespace orba::cli {
 
@@ -33,9 +34,6 @@ struct Options {
   std::string solar;  // --solar FILE|URL[,...], or ORBA_SOLAR
   bool longPath = false, chordal = false, antipodean = false, signal = false, dB = false, json = false;
 };
-
-std::string upper(std::string s);
-std::string trimRight(std::string s);
 
 [[noreturn]] void refuse(const std::string& option, const std::string& value, const std::string& accepted);
 // A rule's range as the messages give it ("from 64 to 362") and as the help

@@ -19,6 +19,7 @@
 #include "locations/qth_file.h"
 #include "locations/qth_list.h"
 #include "settings/param_rules.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -35,12 +36,6 @@ struct InputError {
 struct FileProblem {
   std::string message;
 };
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
 
 // A prefix to look for: what the editor's search takes.
 std::string searchPrefix(const std::string& text) {
