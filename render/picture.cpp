@@ -699,13 +699,6 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
 
 }  // namespace
 
-PictureFormat pictureFormatFor(const std::string& path) {
-  auto dot = path.rfind('.');
-  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
-  for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-  return ext == "svg" ? PictureFormat::Svg : PictureFormat::Png;
-}
-
 std::string writeMapPicture(const MapLayers& m, const std::string& path, PictureFormat format, int width, int height) {
   return writeSurface(path, format, width, height, [&](cairo_t* cr) { drawMap(cr, m, width, height); });
 }
