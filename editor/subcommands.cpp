@@ -305,17 +305,7 @@ int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::
       const FileLock lock(path);  // from the read to the rename: no other writer's change is lost
       std::vector<QthRecord> all = readAll(path, missing);
       if (find(all, p) >= 0) throw InputError{p + " is already in " + path + "; correct it with orbaqth set"};
-      auto deleted = std::find_if(all.begin(), all.end(),
-                                  [](const QthRecord& x) { return prefixKey(x.prefix) == kDeletedPrefix; });
-      if (deleted != all.end()) {
-        *deleted = r;
-      } else {
-        // The end marker's place, with a new one behind; a file that does not
-        // end on one keeps its last record and takes the entry behind it.
-        if (prefixKey(all.back().prefix) == kEndPrefix) all.pop_back();
-        all.push_back(r);
-        all.push_back(endMarker());
-      }
+      all[makeNewPlace(all)] = r;
       writeAll(path, all);
       return 0;
     }
