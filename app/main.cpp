@@ -5,7 +5,7 @@
 
 #include "cli/command_line.h"
 #include "cliwords/usage_words.h"
-#include "places/file_places.h"
+#include "files/file_places.h"
 #include "screen/terminal_backend.h"
 #include "tui/program.h"
 

@@ -38,29 +38,11 @@
 #include "settings/emissions.h"
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
 namespace cli {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string trimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The whole text must read as one decimal number.
-bool readNumber(const std::string& text, double& v) {
-  if (text.empty()) return false;
-  const char* first = text.data();
-  if (*first == '+') ++first;
-  auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
-}
 
 bool readWhole(const std::string& text, int& v) {
   if (text.empty()) return false;

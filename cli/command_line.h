@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "places/file_places.h"
+#include "files/file_places.h"
 
 namespace orba {
 

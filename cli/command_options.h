@@ -8,9 +8,10 @@
 #include <string>
 
 #include "cliwords/errors.h"
-#include "places/file_places.h"
+#include "files/file_places.h"
 #include "settings/param_rules.h"
 #include "settings/params.h"
+#include "text/text_helpers.h"
 
 namespace orba::cli {
 
@@ -25,9 +26,6 @@ struct Options {
   std::string solar;  // --solar FILE|URL[,...], or ORBA_SOLAR
   bool longPath = false, chordal = false, antipodean = false, signal = false, dB = false, json = false;
 };
-
-std::string upper(std::string s);
-std::string trimRight(std::string s);
 
 // A value the option does not take: throws UsageError, "--option: "value" is
 // not accepted; expected accepted".

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/command_options.h"
-#include "places/file_places.h"
+#include "files/file_places.h"
 #include "settings/params.h"
 
 namespace orba::cli {

@@ -28,19 +28,13 @@
 #include "settings/amateur_bands.h"
 #include "settings/emissions.h"
 #include "settings/param_rules.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-bool readNumber(const std::string& text, double& v) {
-  if (text.empty()) return false;
-  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-  auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
-}
 
 std::vector<std::string> split(const std::string& s, char by) {
   std::vector<std::string> parts;
@@ -113,11 +107,6 @@ Region readRegion(const std::string& text) {
   if (!lat.holds(v[0]) || !lat.holds(v[1]) || v[0] > v[1] || !lon.holds(v[2]) || !lon.holds(v[3]) || v[2] == v[3])
     refuse("region", text, accepted);
   return {v[0], v[1], v[2], v[3]};
-}
-
-std::string trimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 // The heading: what the map shows, then the printed heading's lines of the

@@ -5,7 +5,7 @@
 #include "cliwords/usage_words.h"
 #include "editor/editor.h"
 #include "editor/subcommands.h"
-#include "places/file_places.h"
+#include "files/file_places.h"
 #include "screen/terminal_backend.h"
 
 namespace {

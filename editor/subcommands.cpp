@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "locations/qth_file.h"
 #include "locations/qth_list.h"
 #include "settings/param_rules.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -28,11 +28,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
 
 // A prefix to look for: what the editor's search takes.
 std::string searchPrefix(const std::string& text) {
@@ -197,6 +192,154 @@ void importCalls(const std::string& source, const std::string& list, const std::
     throw FileError{written.message};
 }
 
+// What orbaqth's command line says: the options and the one subcommand given.
+struct QthCommand {
+  std::string source, calls, list, target, prefix, latText, lonText, name;
+  bool force = false, json = false;
+  CLI::App *listCmd = nullptr, *findCmd = nullptr, *addCmd = nullptr, *setCmd = nullptr, *deleteCmd = nullptr;
+  CLI::Option *setLat = nullptr, *setLon = nullptr, *setName = nullptr;
+};
+
+void addImportOptions(CLI::App& app, QthCommand& c) {
+  app.add_option("--import", c.source, "Write a fresh location file from a text list or a cty.dat country list")
+      ->type_name("FILE");
+  app.add_option("--import-calls", c.calls, "Write the call-sign table ORBA.PFX from a cty.dat country list")
+      ->type_name("CTY");
+  app.add_option("--locations", c.list, "The location list the call-sign table points at (with --import-calls)")
+      ->type_name("LIST");
+  app.add_option("--output", c.target,
+                 "File to write with --import (default: the location file, as --qth) or --import-calls (ORBA.PFX "
+                 "beside it)")
+      ->type_name("FILE");
+  app.add_flag("--force", c.force, "Replace an existing file when importing");
+}
+
+void addSubcommands(CLI::App& app, QthCommand& c) {
+  c.listCmd = app.add_subcommand("list", "Print every record (deleted ones and the end marker left out)");
+  c.listCmd->add_flag("--json", c.json, "Machine-readable output");
+  c.findCmd = app.add_subcommand("find", "Print the record of a prefix");
+  c.findCmd->add_option("PREFIX", c.prefix, "Prefix to look for")->required();
+  c.findCmd->add_flag("--json", c.json, "Machine-readable output");
+  c.addCmd = app.add_subcommand("add", "Add a record, in the place of the first deleted one if any");
+  c.addCmd->add_option("PREFIX", c.prefix, "1 to 4 letters and digits 1 to 9, not Q first")->required();
+  const std::string latRange = limitText(kLatitudeRule.low) + " to " + limitText(kLatitudeRule.high) + " degrees";
+  const std::string lonRange = limitText(kLongitudeRule.low) + " to " + limitText(kLongitudeRule.high) + " degrees";
+  c.addCmd->add_option("LAT", c.latText, "Latitude, " + latRange + ", north positive")->required();
+  c.addCmd->add_option("LON", c.lonText, "Longitude, " + lonRange + ", west positive")->required();
+  c.addCmd->add_option("NAME", c.name, "Up to 24 characters, single blanks")->required();
+  c.setCmd = app.add_subcommand("set", "Correct the latitude, longitude or name of a record");
+  c.setCmd->add_option("PREFIX", c.prefix, "Prefix of the record")->required();
+  c.setLat = c.setCmd->add_option("--lat", c.latText, "New latitude, " + latRange)->type_name("DEG");
+  c.setLon = c.setCmd->add_option("--lon", c.lonText, "New longitude, " + lonRange)->type_name("DEG");
+  c.setName = c.setCmd->add_option("--name", c.name, "New name, up to 24 characters")->type_name("NAME");
+  c.deleteCmd = app.add_subcommand("delete", "Delete the record of a prefix (its place is reused)");
+  c.deleteCmd->add_option("PREFIX", c.prefix, "Prefix of the record")->required();
+}
+
+// The location file a subcommand works on, and the message when it is missing.
+struct QthTarget {
+  std::string path, missing;
+};
+
+void listRecords(const QthCommand& c, const QthTarget& file, std::ostream& out) {
+  const std::vector<QthRecord> all = readAll(file.path, file.missing);
+  Json records = Json::array();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (special(all[i])) continue;
+    if (c.json)
+      records.push_back(recordJson(all[i], int(i) + 1));
+    else
+      out << recordLine(all[i]);
+  }
+  if (c.json) out << Json{{"format", kJsonFormat}, {"records", records}}.dump(2) << "\n";
+}
+
+void findRecord(const QthCommand& c, const QthTarget& file, std::ostream& out) {
+  const std::string p = searchPrefix(c.prefix);
+  const std::vector<QthRecord> all = readAll(file.path, file.missing);
+  const int i = existing(all, p, file.path);
+  if (c.json)
+    out << Json{{"format", kJsonFormat}, {"record", recordJson(all[std::size_t(i)], i + 1)}}.dump(2) << "\n";
+  else
+    out << recordLine(all[std::size_t(i)]);
+}
+
+void addRecord(const QthCommand& c, const QthTarget& file) {
+  const std::string p = newPrefix(c.prefix);
+  const QthRecord r = stored(p, degrees("latitude", c.latText, kLatitudeRule),
+                             degrees("longitude", c.lonText, kLongitudeRule), recordName(c.name));
+  const FileLock lock(file.path);  // from the read to the rename: no other writer's change is lost
+  std::vector<QthRecord> all = readAll(file.path, file.missing);
+  if (find(all, p) >= 0) throw UsageError{p + " is already in " + file.path + "; correct it with orbaqth set"};
+  all[makeNewPlace(all)] = r;
+  writeAll(file.path, all);
+}
+
+void setRecord(const QthCommand& c, const QthTarget& file) {
+  const std::string p = searchPrefix(c.prefix);
+  if (!*c.setLat && !*c.setLon && !*c.setName) throw UsageError{"set needs --lat, --lon or --name"};
+  float lat = 0, lon = 0;
+  if (*c.setLat) lat = degrees("latitude", c.latText, kLatitudeRule);
+  if (*c.setLon) lon = degrees("longitude", c.lonText, kLongitudeRule);
+  if (*c.setName) recordName(c.name);
+  const FileLock lock(file.path);
+  std::vector<QthRecord> all = readAll(file.path, file.missing);
+  QthRecord& r = all[std::size_t(existing(all, p, file.path))];
+  if (*c.setLat) r.lat = lat;
+  if (*c.setLon) r.lon = lon;
+  if (*c.setName) r.name = stored(p, 0, 0, c.name).name;
+  writeAll(file.path, all);
+}
+
+void deleteRecord(const QthCommand& c, const QthTarget& file) {
+  const std::string p = searchPrefix(c.prefix);
+  // Without the Q record orba36 cannot take typed coordinates, and add
+  // cannot bring it back.
+  if (p == kCoordinatesPrefix)
+    throw UsageError{
+        "Q is the record orba36 places typed coordinates by and is not deleted; orbaqth set Q "
+        "--name NAME renames it"};
+  const FileLock lock(file.path);
+  std::vector<QthRecord> all = readAll(file.path, file.missing);
+  all[std::size_t(existing(all, p, file.path))] = deletedRecord();
+  writeAll(file.path, all);
+}
+
+// Runs what the command line asks for: an import, a subcommand, or (neither
+// given) the interactive editor.
+int runParsed(const CLI::App& app, const QthCommand& c, std::ostream& out, FilePlaces& places) {
+  if (!c.source.empty()) {
+    importList(c.source, c.target.empty() ? places.qthToWrite() : c.target, c.force);
+    return 0;
+  }
+  if (!c.calls.empty()) {
+    if (c.list.empty()) throw UsageError{"--import-calls needs --locations LIST"};
+    importCalls(c.calls, c.list, c.target.empty() ? besideFile(places.qthToWrite(), kCallTableFileName) : c.target,
+                c.force);
+    return 0;
+  }
+  if (app.get_subcommands().empty()) return kRunEditor;
+  QthTarget file;
+  file.path = places.qth();
+  file.missing = places.qthFromFolderOnly()
+                     ? file.path + " is missing from the current folder or cannot be read"
+                     : "the location file ORBA.QTH is missing or cannot be read; looked in " + places.qthLookedInText();
+  if (c.listCmd->parsed()) {
+    listRecords(c, file, out);
+  } else if (c.findCmd->parsed()) {
+    findRecord(c, file, out);
+  } else if (c.addCmd->parsed()) {
+    addRecord(c, file);
+  } else if (c.setCmd->parsed()) {
+    setRecord(c, file);
+  } else if (c.deleteCmd->parsed()) {
+    deleteRecord(c, file);
+  } else {
+    return kRunEditor;
+  }
+  return 0;
+}
+
 }  // namespace
 
 namespace {
@@ -206,43 +349,13 @@ int qthCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   CLI::App app{"Location file editor. Without arguments orbaqth edits ORBA.QTH interactively.", "orbaqth"};
   app.set_version_flag("--version", std::string("orbaqth ") + ORBA_VERSION);
   app.require_subcommand(0, 1);
-  std::string source, calls, list, target, prefix, latText, lonText, name;
-  bool force = false, json = false;
-  app.add_option("--import", source, "Write a fresh location file from a text list or a cty.dat country list")
-      ->type_name("FILE");
-  app.add_option("--import-calls", calls, "Write the call-sign table ORBA.PFX from a cty.dat country list")
-      ->type_name("CTY");
-  app.add_option("--locations", list, "The location list the call-sign table points at (with --import-calls)")
-      ->type_name("LIST");
-  app.add_option("--output", target,
-                 "File to write with --import (default: the location file, as --qth) or --import-calls (ORBA.PFX "
-                 "beside it)")
-      ->type_name("FILE");
-  app.add_flag("--force", force, "Replace an existing file when importing");
+  QthCommand c;
+  addImportOptions(app, c);
   std::string fileOption;  // taken out of the arguments before; listed for --help
   app.add_option("--qth", fileOption,
                  "Location file (default: ORBA.QTH of the current folder, else of ~/.local/share/orba)")
       ->type_name("FILE");
-
-  auto* listCmd = app.add_subcommand("list", "Print every record (deleted ones and the end marker left out)");
-  listCmd->add_flag("--json", json, "Machine-readable output");
-  auto* findCmd = app.add_subcommand("find", "Print the record of a prefix");
-  findCmd->add_option("PREFIX", prefix, "Prefix to look for")->required();
-  findCmd->add_flag("--json", json, "Machine-readable output");
-  auto* addCmd = app.add_subcommand("add", "Add a record, in the place of the first deleted one if any");
-  addCmd->add_option("PREFIX", prefix, "1 to 4 letters and digits 1 to 9, not Q first")->required();
-  const std::string latRange = limitText(kLatitudeRule.low) + " to " + limitText(kLatitudeRule.high) + " degrees";
-  const std::string lonRange = limitText(kLongitudeRule.low) + " to " + limitText(kLongitudeRule.high) + " degrees";
-  addCmd->add_option("LAT", latText, "Latitude, " + latRange + ", north positive")->required();
-  addCmd->add_option("LON", lonText, "Longitude, " + lonRange + ", west positive")->required();
-  addCmd->add_option("NAME", name, "Up to 24 characters, single blanks")->required();
-  auto* setCmd = app.add_subcommand("set", "Correct the latitude, longitude or name of a record");
-  setCmd->add_option("PREFIX", prefix, "Prefix of the record")->required();
-  auto* setLat = setCmd->add_option("--lat", latText, "New latitude, " + latRange)->type_name("DEG");
-  auto* setLon = setCmd->add_option("--lon", lonText, "New longitude, " + lonRange)->type_name("DEG");
-  auto* setName = setCmd->add_option("--name", name, "New name, up to 24 characters")->type_name("NAME");
-  auto* deleteCmd = app.add_subcommand("delete", "Delete the record of a prefix (its place is reused)");
-  deleteCmd->add_option("PREFIX", prefix, "Prefix of the record")->required();
+  addSubcommands(app, c);
 
   std::vector<std::string> argv{"orbaqth"};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -255,96 +368,7 @@ int qthCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     throw UsageError{parseErrorText(app, e)};
   }
 
-  if (!source.empty()) {
-    importList(source, target.empty() ? places.qthToWrite() : target, force);
-    return 0;
-  }
-  if (!calls.empty()) {
-    if (list.empty()) throw UsageError{"--import-calls needs --locations LIST"};
-    importCalls(calls, list, target.empty() ? besideFile(places.qthToWrite(), kCallTableFileName) : target, force);
-    return 0;
-  }
-  if (app.get_subcommands().empty()) return kRunEditor;
-  const std::string path = places.qth();
-  const std::string missing =
-      places.qthFromFolderOnly()
-          ? path + " is missing from the current folder or cannot be read"
-          : "the location file ORBA.QTH is missing or cannot be read; looked in " + places.qthLookedInText();
-  if (listCmd->parsed()) {
-    const std::vector<QthRecord> all = readAll(path, missing);
-    Json records = Json::array();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      if (special(all[i])) continue;
-      if (json)
-        records.push_back(recordJson(all[i], int(i) + 1));
-      else
-        out << recordLine(all[i]);
-    }
-    if (json) out << Json{{"format", kJsonFormat}, {"records", records}}.dump(2) << "\n";
-    return 0;
-  }
-  if (findCmd->parsed()) {
-    const std::string p = searchPrefix(prefix);
-    const std::vector<QthRecord> all = readAll(path, missing);
-    const int i = existing(all, p, path);
-    if (json)
-      out << Json{{"format", kJsonFormat}, {"record", recordJson(all[std::size_t(i)], i + 1)}}.dump(2) << "\n";
-    else
-      out << recordLine(all[std::size_t(i)]);
-    return 0;
-  }
-  if (addCmd->parsed()) {
-    const std::string p = newPrefix(prefix);
-    const QthRecord r = stored(p, degrees("latitude", latText, kLatitudeRule),
-                               degrees("longitude", lonText, kLongitudeRule), recordName(name));
-    const FileLock lock(path);  // from the read to the rename: no other writer's change is lost
-    std::vector<QthRecord> all = readAll(path, missing);
-    if (find(all, p) >= 0) throw UsageError{p + " is already in " + path + "; correct it with orbaqth set"};
-    auto deleted =
-        std::find_if(all.begin(), all.end(), [](const QthRecord& x) { return prefixKey(x.prefix) == kDeletedPrefix; });
-    if (deleted != all.end()) {
-      *deleted = r;
-    } else {
-      // The end marker's place, with a new one behind; a file that does not
-      // end on one keeps its last record and takes the entry behind it.
-      if (prefixKey(all.back().prefix) == kEndPrefix) all.pop_back();
-      all.push_back(r);
-      all.push_back(endMarker());
-    }
-    writeAll(path, all);
-    return 0;
-  }
-  if (setCmd->parsed()) {
-    const std::string p = searchPrefix(prefix);
-    if (!*setLat && !*setLon && !*setName) throw UsageError{"set needs --lat, --lon or --name"};
-    float lat = 0, lon = 0;
-    if (*setLat) lat = degrees("latitude", latText, kLatitudeRule);
-    if (*setLon) lon = degrees("longitude", lonText, kLongitudeRule);
-    if (*setName) recordName(name);
-    const FileLock lock(path);
-    std::vector<QthRecord> all = readAll(path, missing);
-    QthRecord& r = all[std::size_t(existing(all, p, path))];
-    if (*setLat) r.lat = lat;
-    if (*setLon) r.lon = lon;
-    if (*setName) r.name = stored(p, 0, 0, name).name;
-    writeAll(path, all);
-    return 0;
-  }
-  if (deleteCmd->parsed()) {
-    const std::string p = searchPrefix(prefix);
-    // Without the Q record orba36 cannot take typed coordinates, and add
-    // cannot bring it back.
-    if (p == kCoordinatesPrefix)
-      throw UsageError{
-          "Q is the record orba36 places typed coordinates by and is not deleted; orbaqth set Q "
-          "--name NAME renames it"};
-    const FileLock lock(path);
-    std::vector<QthRecord> all = readAll(path, missing);
-    all[std::size_t(existing(all, p, path))] = deletedRecord();
-    writeAll(path, all);
-    return 0;
-  }
-  return kRunEditor;
+  return runParsed(app, c, out, places);
 }
 
 }  // namespace

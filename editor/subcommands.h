@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "places/file_places.h"
+#include "files/file_places.h"
 
 namespace orba {
 

@@ -10,14 +10,11 @@
 #include <cstring>
 #include <set>
 
+#include "text/text_helpers.h"
+
 namespace orba {
 
 namespace {
-std::string upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Position of the next "<EOR>" (any case) at or after from, or npos.
 std::size_t findTag(const std::string& text, const std::string& tag, std::size_t from) {
   for (std::size_t i = text.find('<', from); i != std::string::npos; i = text.find('<', i + 1))

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "locations/qth_list.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -39,12 +40,6 @@ int zoneNumber(const std::string& s) {
     v = v * 10 + (c - '0');
   }
   return v;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
 }
 
 // The location prefix of a cty.dat primary prefix, or empty when the entity

@@ -97,6 +97,39 @@ QthResult qthRead(const std::string& path, int n, QthRecord& out) {
   return r;
 }
 
+namespace {
+// Writes the whole file anew; the code of a failure with the call's own error.
+QthResult writeBytes(const std::string& path, const std::string& bytes) {
+  const FileStatus written = writeFile(path, bytes);
+  if (written) return {};
+  const int err = written.systemError;
+  if (err == EACCES || err == EPERM || err == EROFS) return QthResult{kPermissionDenied, err};
+  return QthResult{kDiskFull, err};
+}
+
+// The whole records of the file; a file without one is missing (53).
+QthResult readRecords(const std::string& path, std::vector<QthRecord>& all) {
+  std::string bytes;
+  QthResult r = qthReadBytes(path, bytes);
+  if (!r) return r;
+  for (std::size_t at = 0; at + kQthRecordSize <= bytes.size(); at += kQthRecordSize)
+    all.push_back(decodeRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at)));
+  if (all.empty()) r.error = kFileNotFound;
+  return r;
+}
+
+QthResult writeRecords(const std::string& path, const std::vector<QthRecord>& all) {
+  if (all.size() > std::size_t(kQthMaxRecords)) return QthResult{kInputPastEnd};
+  std::string bytes;
+  for (const auto& r : all) {
+    unsigned char buf[kQthRecordSize];
+    encodeRecord(r, buf);
+    bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
+  }
+  return writeBytes(path, bytes);
+}
+}  // namespace
+
 QthResult qthWrite(const std::string& path, int n, const QthRecord& rec) {
   // Read, changed and replaced under the lock, so that no other writer's
   // change is lost and no reader sees a part of the file.
@@ -110,11 +143,7 @@ QthResult qthWrite(const std::string& path, int n, const QthRecord& rec) {
   const std::size_t at = std::size_t(n - 1) * kQthRecordSize;
   if (bytes.size() < at + kQthRecordSize) bytes.resize(at + kQthRecordSize);
   bytes.replace(at, kQthRecordSize, reinterpret_cast<const char*>(buf), kQthRecordSize);
-  const FileStatus written = writeFile(path, bytes);
-  if (written) return {};
-  const int err = written.systemError;
-  if (err == EACCES || err == EPERM || err == EROFS) return QthResult{kPermissionDenied, err};
-  return QthResult{kDiskFull, err};
+  return writeBytes(path, bytes);
 }
 
 QthRecord deletedRecord() { return QthRecord{kDeletedPrefix, 0, 0, std::string(24, ' ')}; }
@@ -150,31 +179,42 @@ int qthFind(const std::string& path, const std::string& prefix, QthResult* resul
   return s.matched ? s.number : 0;
 }
 
+std::size_t makeNewPlace(std::vector<QthRecord>& all) {
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (prefixKey(all[i].prefix) == kDeletedPrefix) return i;
+  // No end marker at the end: never overwrite the last entry.
+  if (all.empty() || prefixKey(all.back().prefix) != kEndPrefix) all.push_back(endMarker());
+  all.push_back(endMarker());
+  return all.size() - 2;
+}
+
 int qthNewPlace(const std::string& path, QthResult* result, QthRecord* place) {
   const FileLock lock(path);
-  QthSearch s = qthSearch(path, kDeletedPrefix);
-  if (s.result && s.number == 0) s.result.error = kFileNotFound;
-  int n = s.number;
-  if (s.result && !s.matched) {
-    if (prefixKey(s.record.prefix) != kEndPrefix) {
-      // No end marker at the end: never overwrite the last entry.
-      s.result = qthWrite(path, ++n, endMarker());
-      s.record = endMarker();
-    }
-    if (s.result) s.result = qthWrite(path, n + 1, endMarker());
+  std::vector<QthRecord> all;
+  QthResult r = readRecords(path, all);
+  std::size_t i = 0;
+  if (r) {
+    const std::size_t before = all.size();
+    i = makeNewPlace(all);
+    if (all.size() != before) r = writeRecords(path, all);
   }
-  if (result) *result = s.result;
-  if (!s.result) return 0;
-  if (place) *place = s.record;
-  return n;
+  if (result) *result = r;
+  if (!r) return 0;
+  if (place) *place = all[i];
+  return int(i) + 1;
 }
 
 QthResult qthAdd(const std::string& path, const QthRecord& rec, int* number) {
   const FileLock lock(path);
-  QthResult r;
-  int n = qthNewPlace(path, &r);
-  if (r) r = qthWrite(path, n, rec);
-  if (number) *number = r ? n : 0;
+  std::vector<QthRecord> all;
+  QthResult r = readRecords(path, all);
+  std::size_t i = 0;
+  if (r) {
+    i = makeNewPlace(all);
+    all[i] = rec;
+    r = writeRecords(path, all);
+  }
+  if (number) *number = r ? int(i) + 1 : 0;
   return r;
 }
 

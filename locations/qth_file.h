@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "screen/file_errors.h"
 #include "settings/site.h"
@@ -99,15 +100,20 @@ QthSearch qthLocate(const std::string& path, const std::string& prefix);
 // (or on the last record); *last, when given, receives the last record read.
 int qthFind(const std::string& path, const std::string& prefix, QthResult* result = nullptr, QthRecord* last = nullptr);
 
-// The record a new entry goes to: the first deleted record, or else the end
-// marker at record n, behind which a new end marker is first written as record
-// n + 1. A file whose last record is not an end marker keeps that record: the
-// entry goes behind it, and end markers are written after it. Returns the
-// record number (0 on failure); *place, when given, receives the record now
-// stored there.
+// The place a new entry goes to among the records of a file: the first
+// deleted record, or else the end marker at the end, behind which a new end
+// marker is added. Records whose last is not an end marker keep that record:
+// the entry goes behind it, and end markers are added after it. Returns the
+// index of the place.
+std::size_t makeNewPlace(std::vector<QthRecord>& all);
+
+// The record a new entry goes to, as makeNewPlace says, with the end markers
+// it adds written at once. Returns the record number (0 on failure); *place,
+// when given, receives the record now stored there.
 int qthNewPlace(const std::string& path, QthResult* result = nullptr, QthRecord* place = nullptr);
 
-// Adds a record where qthNewPlace says; *number, when given, receives its number.
+// Adds a record where makeNewPlace says, in one write of the whole file;
+// *number, when given, receives its number.
 QthResult qthAdd(const std::string& path, const QthRecord& r, int* number = nullptr);
 
 // Deletes record n by overwriting it with a deleted record; the file never shrinks.

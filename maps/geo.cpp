@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace orba {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRad = kPi / 180;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 }  // namespace
 
 double normalLongitude(double lon) {
@@ -67,26 +67,28 @@ std::optional<std::size_t> Grid::nearest(const GeoPoint& g) const {
 }
 
 double centralAngle(const GeoPoint& a, const GeoPoint& b) {
-  const double p1 = a.lat * kRad, p2 = b.lat * kRad, dl = (a.lon - b.lon) * kRad;  // east positive difference
+  const double p1 = a.lat * kRadiansPerDegree, p2 = b.lat * kRadiansPerDegree,
+               dl = (a.lon - b.lon) * kRadiansPerDegree;  // east positive difference
   const double s = std::sin((p2 - p1) / 2), t = std::sin(dl / 2);
   const double h = s * s + std::cos(p1) * std::cos(p2) * t * t;
-  return 2 * std::asin(std::min(1.0, std::sqrt(h))) / kRad;
+  return 2 * std::asin(std::min(1.0, std::sqrt(h))) / kRadiansPerDegree;
 }
 
 double initialBearing(const GeoPoint& a, const GeoPoint& b) {
-  const double p1 = a.lat * kRad, p2 = b.lat * kRad, dl = (a.lon - b.lon) * kRad;
+  const double p1 = a.lat * kRadiansPerDegree, p2 = b.lat * kRadiansPerDegree, dl = (a.lon - b.lon) * kRadiansPerDegree;
   const double y = std::sin(dl) * std::cos(p2);
   const double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
-  double t = std::atan2(y, x) / kRad;
+  double t = std::atan2(y, x) / kRadiansPerDegree;
   return t < 0 ? t + 360 : t;
 }
 
 GeoPoint destination(const GeoPoint& a, double bearing, double angle) {
-  const double p1 = a.lat * kRad, l1 = -a.lon * kRad, t = bearing * kRad, r = angle * kRad;
+  const double p1 = a.lat * kRadiansPerDegree, l1 = -a.lon * kRadiansPerDegree, t = bearing * kRadiansPerDegree,
+               r = angle * kRadiansPerDegree;
   const double sp = std::sin(p1) * std::cos(r) + std::cos(p1) * std::sin(r) * std::cos(t);
   const double p2 = std::asin(std::clamp(sp, -1.0, 1.0));
   const double l2 = l1 + std::atan2(std::sin(t) * std::sin(r) * std::cos(p1), std::cos(r) - std::sin(p1) * sp);
-  return {p2 / kRad, normalLongitude(-l2 / kRad)};
+  return {p2 / kRadiansPerDegree, normalLongitude(-l2 / kRadiansPerDegree)};
 }
 
 double PlateCarree::aspect() const { return r_.width() / std::max(1e-9, r_.north - r_.south); }
@@ -117,7 +119,7 @@ bool PlateCarree::joins(const PlanePoint& a, const PlanePoint& b) const {
 
 std::optional<PlanePoint> AzimuthalEquidistant::forward(const GeoPoint& g) const {
   const double rho = centralAngle(c_, g) / 180;  // 0 at the centre, 1 at the antipode
-  const double t = initialBearing(c_, g) * kRad;
+  const double t = initialBearing(c_, g) * kRadiansPerDegree;
   return PlanePoint{0.5 + 0.5 * rho * std::sin(t), 0.5 - 0.5 * rho * std::cos(t)};
 }
 
@@ -125,7 +127,7 @@ std::optional<GeoPoint> AzimuthalEquidistant::inverse(const PlanePoint& q) const
   const double dx = (q.x - 0.5) * 2, dy = (0.5 - q.y) * 2;
   const double rho = std::hypot(dx, dy);
   if (rho > 1) return std::nullopt;
-  double t = std::atan2(dx, dy) / kRad;
+  double t = std::atan2(dx, dy) / kRadiansPerDegree;
   if (t < 0) t += 360;
   return destination(c_, t, rho * 180);
 }

@@ -3,12 +3,11 @@
 #include "maps/terminator.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace orba {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 int dayOfYear(int year, int month, int day) {
   static const int before[] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -19,14 +18,14 @@ int dayOfYear(int year, int month, int day) {
 GeoPoint subSolarPoint(int year, int month, int day, int hour, int minute) {
   const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
   const double ut = hour + minute / 60.0;
-  const double g = 2 * kPi / (leap ? 366 : 365) * (dayOfYear(year, month, day) - 1 + (ut - 12) / 24);
+  const double g = 2 * std::numbers::pi / (leap ? 366 : 365) * (dayOfYear(year, month, day) - 1 + (ut - 12) / 24);
   const double decl = 0.006918 - 0.399912 * std::cos(g) + 0.070257 * std::sin(g) - 0.006758 * std::cos(2 * g) +
                       0.000907 * std::sin(2 * g) - 0.002697 * std::cos(3 * g) + 0.00148 * std::sin(3 * g);
   const double eqtime = 229.18 * (0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g) -
                                   0.014615 * std::cos(2 * g) - 0.040849 * std::sin(2 * g));  // minutes
   // Noon at Greenwich, less the equation of time, puts the sun over 0 degrees;
   // every hour later it stands 15 degrees further west.
-  return {decl * 180 / kPi, normalLongitude(15 * (ut - 12 + eqtime / 60))};
+  return {decl * 180 / std::numbers::pi, normalLongitude(15 * (ut - 12 + eqtime / 60))};
 }
 
 double solarZenith(const GeoPoint& sun, const GeoPoint& g) { return centralAngle(sun, g); }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 
 #include "files/file_io.h"
 #include "maps/terminator.h"
@@ -111,7 +112,7 @@ double legendRow(cairo_t* cr, const std::vector<LegendStep>& steps, double x, do
 void sunSymbol(cairo_t* cr, double x, double y, double r) {
   cairo_new_path(cr);
   for (int k = 0; k < 8; ++k) {
-    const double a = k * M_PI / 4;
+    const double a = k * std::numbers::pi / 4;
     cairo_move_to(cr, x + std::cos(a) * r * 1.25, y + std::sin(a) * r * 1.25);
     cairo_line_to(cr, x + std::cos(a) * r * 2.0, y + std::sin(a) * r * 2.0);
   }
@@ -124,7 +125,7 @@ void sunSymbol(cairo_t* cr, double x, double y, double r) {
   cairo_stroke(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_new_sub_path(cr);
-  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
   cairo_set_source_rgb(cr, 1, 1, 0.85);
   cairo_fill_preserve(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -277,7 +278,7 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   cairo_set_line_width(cr, 1.2);
   cairo_new_path(cr);
   if (dynamic_cast<const AzimuthalEquidistant*>(&p))
-    cairo_arc(cr, f.x + fw / 2, f.y + fh / 2, fw / 2, 0, 2 * M_PI);
+    cairo_arc(cr, f.x + fw / 2, f.y + fh / 2, fw / 2, 0, 2 * std::numbers::pi);
   else
     cairo_rectangle(cr, f.x, f.y, fw, fh);
   cairo_stroke(cr);
@@ -310,7 +311,7 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
     auto q = p.forward(k.at);
     if (!q) return;
     cairo_new_sub_path(cr);
-    cairo_arc(cr, f.px(*q), f.py(*q), radius, 0, 2 * M_PI);
+    cairo_arc(cr, f.px(*q), f.py(*q), radius, 0, 2 * std::numbers::pi);
     setColour(cr, colour);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -359,7 +360,7 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   auto disc = [](Rgb colour) {
     return [colour](cairo_t* c, double x, double yy, double s) {
       cairo_new_sub_path(c);
-      cairo_arc(c, x + s * 0.8, yy - s * 0.45, s * 0.4, 0, 2 * M_PI);
+      cairo_arc(c, x + s * 0.8, yy - s * 0.45, s * 0.4, 0, 2 * std::numbers::pi);
       setColour(c, colour);
       cairo_fill_preserve(c);
       cairo_set_source_rgb(c, 0, 0, 0);
@@ -698,13 +699,6 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
 }
 
 }  // namespace
-
-PictureFormat pictureFormatFor(const std::string& path) {
-  auto dot = path.rfind('.');
-  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
-  for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-  return ext == "svg" ? PictureFormat::Svg : PictureFormat::Png;
-}
 
 std::string writeMapPicture(const MapLayers& m, const std::string& path, PictureFormat format, int width, int height) {
   return writeSurface(path, format, width, height, [&](cairo_t* cr) { drawMap(cr, m, width, height); });

@@ -16,9 +16,6 @@ namespace orba {
 
 enum class PictureFormat { Png, Svg };
 
-// The format a file name asks for by its ending (.png, .svg), PNG otherwise.
-PictureFormat pictureFormatFor(const std::string& path);
-
 // "" when written, else one line naming the file and the reason.
 std::string writeMapPicture(const MapLayers& m, const std::string& path, PictureFormat format, int width, int height);
 // The same picture's bytes, for a caller that sends them on: "" when made,

@@ -177,8 +177,6 @@ void TerminalBackend::discardTypedKeys() {
   decoder_ = KeyDecoder{};
 }
 
-void TerminalBackend::redrawAll() { shownValid_ = false; }
-
 void TerminalBackend::present(const Screen& s) {
   last_ = &s;
   std::string out;

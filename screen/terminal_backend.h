@@ -28,7 +28,6 @@ class TerminalBackend : public Backend {
  private:
   TerminalBackend() = default;
   void handleEvents();
-  void redrawAll();
 
   Cell shown_[kRows][kCols]{};
   bool shownValid_ = false;

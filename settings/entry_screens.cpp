@@ -15,6 +15,7 @@
 #include "settings/header.h"
 #include "settings/param_rules.h"
 #include "settings/site.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -231,11 +232,6 @@ void coordinateScreen(Screen& s, Params& p, bool remote, bool fromSetup) {
 }
 
 namespace {
-
-std::string upper(std::string t) {
-  for (char& c : t) c = char(upperKey(static_cast<unsigned char>(c)));
-  return t;
-}
 
 void invalidEntry(Screen& s, const Params& p, int row) {
   s.locate(row, 16);

@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "files/file_io.h"
-#include "places/file_places.h"
+#include "files/file_places.h"
 #include "screen/file_errors.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/emissions.h"
 #include "settings/header.h"
 #include "settings/param_rules.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -133,11 +134,6 @@ bool readNumber(const Token& t, double& v) {
 }
 
 bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
-
-std::string upper(std::string t) {
-  for (char& c : t) c = char(upperKey(static_cast<unsigned char>(c)));
-  return t;
-}
 
 std::string trimmed(const std::string& t) {
   auto b = t.find_first_not_of(' ');

@@ -13,15 +13,11 @@
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_prompts.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
 namespace {
-
-std::string upper(std::string t) {
-  for (char& c : t) c = char(upperKey(static_cast<unsigned char>(c)));
-  return t;
-}
 
 void drawMenu(Screen& s, const Params& p) {
   showHeader(s, p);

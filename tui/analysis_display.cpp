@@ -61,11 +61,66 @@ NoiseOrder noiseOrder(float FC, float FA, float GA) {
 
 // Page 1: the sites, the control points of both paths and the noise.
 void AnalysisPages::page1() {
-  const auto& C = p.CLR;
-  const Work& w = e.w;
   showHeader(s, p);
   s.newline();
+  pathTable();
+  frequencyRow();
+  dateAndHopRows();
+  noiseRows();
+}
 
+// A site's row of the path table: name, geographic and magnetic latitude,
+// longitude and beam heading.
+void AnalysisPages::siteRow(const char* label, const std::string& name, double lat, double gml, double lon, double az) {
+  const auto& C = p.CLR;
+  s.tab(9);
+  s.print(label);
+  s.tab(29 - int(name.size()) / 2);
+  s.color(C[Role::Highlight]);
+  s.print(name);
+  s.color(C[Role::Label]);
+  s.tab(44);
+  s.print(degText(lat));
+  s.tab(52);
+  s.print(degText(gml));
+  s.tab(61);
+  s.print(degText(lon));
+  s.tab(69);
+  s.print(degText(az));
+  s.newline();
+}
+
+// The latitudes and longitude of path point k.
+void AnalysisPages::pointColumns(int k) {
+  const Work& w = e.w;
+  s.tab(44);
+  s.print(degText(w.PTLATD[k]));
+  s.tab(52);
+  s.print(degText(w.PTGMLD[k]));
+  s.tab(61);
+  s.print(degText(w.PTLOND[k]));
+}
+
+// A control point's row: its place and the elevation of its ray.
+void AnalysisPages::controlRow(const char* label, const char* text, int k, float elevation) {
+  const auto& C = p.CLR;
+  s.tab(9);
+  s.print(label);
+  s.tab(16);
+  s.print(text);
+  pointColumns(k);
+  s.tab(69);
+  s.color(C[kMagenta]);
+  s.print(radDegText(elevation));
+  s.color(C[Role::Label]);
+  s.newline();
+}
+
+// The path table: its heading, the remote site, the control points and the
+// mid point with the layer it reflects from, the local site.
+void AnalysisPages::pathTable() {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
   s.tab(8);
   s.color(C[Role::Highlight], C[Role::Heading]);
   s.print(" Site");
@@ -82,50 +137,12 @@ void AnalysisPages::page1() {
   s.print("(Geog.) (Mag.)");
   s.newline();
 
-  auto site = [&](const char* label, const std::string& name, double lat, double gml, double lon, double az) {
-    s.tab(9);
-    s.print(label);
-    s.tab(29 - int(name.size()) / 2);
-    s.color(C[Role::Highlight]);
-    s.print(name);
-    s.color(C[Role::Label]);
-    s.tab(44);
-    s.print(degText(lat));
-    s.tab(52);
-    s.print(degText(gml));
-    s.tab(61);
-    s.print(degText(lon));
-    s.tab(69);
-    s.print(degText(az));
-    s.newline();
-  };
-  auto point = [&](int k) {
-    s.tab(44);
-    s.print(degText(w.PTLATD[k]));
-    s.tab(52);
-    s.print(degText(w.PTGMLD[k]));
-    s.tab(61);
-    s.print(degText(w.PTLOND[k]));
-  };
-  auto control = [&](const char* label, const char* text, int k, float elevation) {
-    s.tab(9);
-    s.print(label);
-    s.tab(16);
-    s.print(text);
-    point(k);
-    s.tab(69);
-    s.color(C[kMagenta]);
-    s.print(radDegText(elevation));
-    s.color(C[Role::Label]);
-    s.newline();
-  };
-
-  site("Remote", p.RNAME, p.RLAT, w.RGML, p.RLON, w.RAZ);
-  control("CP1", "Control Pt #1,  Low Angle", 1, w.AE1);
-  control("CP3", "Control Pt #1, High Angle", 3, w.AE2);
+  siteRow("Remote", p.RNAME, p.RLAT, w.RGML, p.RLON, w.RAZ);
+  controlRow("CP1", "Control Pt #1,  Low Angle", 1, w.AE1);
+  controlRow("CP3", "Control Pt #1, High Angle", 3, w.AE2);
   s.tab(18);
   s.print("..... Mid Point .....");
-  point(5);
+  pointColumns(5);
   s.tab(70);
   s.color(s.fg(), C[kMagenta]);
   s.print("  ");
@@ -138,12 +155,17 @@ void AnalysisPages::page1() {
   }
   s.color(C[Role::Label], C[Role::Page]);
   s.newline();
-  control("CP4", "Control Pt #2, High Angle", 4, w.AE2);
-  control("CP2", "Control Pt #2,  Low Angle", 2, w.AE1);
-  site("Local", p.LNAME, p.LLAT, w.LGML, p.LLON, w.LAZ);
+  controlRow("CP4", "Control Pt #2, High Angle", 4, w.AE2);
+  controlRow("CP2", "Control Pt #2,  Low Angle", 2, w.AE1);
+  siteRow("Local", p.LNAME, p.LLAT, w.LGML, p.LLON, w.LAZ);
   s.newline();
+}
 
-  frequencyRow();
+// The date and solar indices, then the hops of both paths (or the chordal
+// hop's note).
+void AnalysisPages::dateAndHopRows() {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
   s.color(C[Role::Value]);
   s.tab(9);
   s.print("Date");
@@ -181,7 +203,11 @@ void AnalysisPages::page1() {
   s.color(C[Role::Label]);
   s.newline();
   s.newline();
+}
 
+// The noise: atmospheric and galactic, man-made, the total at 1 Hz and in the bandwidth.
+void AnalysisPages::noiseRows() {
+  const Work& w = e.w;
   s.tab(9);
   s.print("Noise, atmospheric & galactic ");
   s.tab(43);
@@ -361,11 +387,42 @@ void AnalysisPages::page2(int PASS) {
 
 // Page 3: the path parameters of the pass.
 void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbol& symbol) {
-  const auto& C = p.CLR;
-  const Work& w = e.w;
   showHeader(s, p);
   s.newline();
+  pathParametersHeading(PASS);
+  s.color(p.CLR[Role::Label]);
+  mufAndDistanceRows(PASS);
+  layerAndLossRows(PASS, skipText);
+  signalRows(symbol);
+}
 
+// A row's label at its column.
+void AnalysisPages::rowLabel(const char* text) {
+  s.tab(9);
+  s.print(text);
+}
+
+// A value rounded to three figures at col, its unit behind it.
+void AnalysisPages::numberAt(int col, double v, const char* unit) {
+  s.tab(col);
+  s.number(r3(v));
+  s.print(unit);
+}
+
+// As numberAt, the unit in the value colour.
+void AnalysisPages::signalValue(int col, double v, const std::string& unit) {
+  const auto& C = p.CLR;
+  s.tab(col);
+  s.color(C[Role::Label]);
+  s.number(r3(v));
+  s.color(C[Role::Value]);
+  s.print(unit);
+}
+
+// The heading of the pass (its ray elevation and layer), then the frequency row.
+void AnalysisPages::pathParametersHeading(int PASS) {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
   s.tab(15);
   s.color(C[Role::Highlight], C[Role::Heading]);
   s.print(" Path Parameters for ");
@@ -382,111 +439,108 @@ void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbo
   s.newline();
   frequencyRow();
   s.newline();
+}
 
-  s.color(C[Role::Label]);
-  auto label = [&](const char* text) {
-    s.tab(9);
-    s.print(text);
-  };
-  auto at = [&](int col, double v, const char* unit) {
-    s.tab(col);
-    s.number(r3(v));
-    s.print(unit);
-  };
-
+// The maximum usable frequency and its bounds, the slant and hop distances.
+void AnalysisPages::mufAndDistanceRows(int PASS) {
+  const Work& w = e.w;
   float M;
   if (w.EMODE == 1) {
     M = PASS == 1 ? w.EMUF1 : w.EMUF2;
-    label("Max. usable freq. (E) & min. foE");
-    at(43, M, "MHz ");
-    at(62, w.foE, "MHz");
+    rowLabel("Max. usable freq. (E) & min. foE");
+    numberAt(43, M, "MHz ");
+    numberAt(62, w.foE, "MHz");
   } else {
     M = PASS == 1 ? w.MUF1 : w.MUF2;
-    label("Max. usable freq. (F) & min. foF2");
-    at(43, M, "MHz ");
-    at(62, w.FOF[PASS], "MHz");
+    rowLabel("Max. usable freq. (F) & min. foF2");
+    numberAt(43, M, "MHz ");
+    numberAt(62, w.FOF[PASS], "MHz");
   }
   s.newline();
   const double X = w.XFP[PASS];
-  label("MUF upper, lower bounds (90%,10%)");
-  at(43, M / (0.87 - X / 1800), "MHz ");
-  at(62, M / (X / 1800 + 1.13), "MHz");
+  rowLabel("MUF upper, lower bounds (90%,10%)");
+  numberAt(43, M / (0.87 - X / 1800), "MHz ");
+  numberAt(62, M / (X / 1800 + 1.13), "MHz");
   s.newline();
   if (e.chordalHop()) {
-    label("Approx. slant distance");
-    at(43, w.SLANT, "km");
+    rowLabel("Approx. slant distance");
+    numberAt(43, w.SLANT, "km");
   } else {
-    label("Slant distance & dist. per hop");
-    at(43, w.SLANT, "km");
-    at(62, double(w.DIST) / w.NN, "km");
+    rowLabel("Slant distance & dist. per hop");
+    numberAt(43, w.SLANT, "km");
+    numberAt(62, double(w.DIST) / w.NN, "km");
   }
   s.newline();
+}
 
+// The layers and the losses along the path, the error margins and the antenna gains.
+void AnalysisPages::layerAndLossRows(int PASS, const std::string& skipText) {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
   const int cutoffColour = w.FT >= w.FECO ? C[Role::Label] : C[Role::Warning];
-  label("F2 layer height");
+  rowLabel("F2 layer height");
   s.color(cutoffColour);
   s.print(" & E layer cutoff");
   s.color(C[Role::Label]);
-  at(43, w.HM[PASS], "km");
+  numberAt(43, w.HM[PASS], "km");
   s.tab(62);
   s.color(cutoffColour);
   if (w.FECO > 0.01f) s.print(freeNumberText(r3(w.FECO)) + " MHz");
   s.color(C[Role::Label]);
   s.newline();
-  label("Hop maximum and F-layer skip");
-  at(43, w.HOPMAX, "km");
+  rowLabel("Hop maximum and F-layer skip");
+  numberAt(43, w.HOPMAX, "km");
   s.tab(62);
   s.print(skipText);
   s.newline();
-  label("Absorption index & noise power");
+  rowLabel("Absorption index & noise power");
   s.tab(43);
   s.number(r3(w.AIM));
-  at(62, w.FF, "dBm");
+  numberAt(62, w.FF, "dBm");
   s.newline();
-  label("Distance & absorption losses");
-  at(43, w.LDIST, "dB");
-  at(62, w.LABS, "dB");
+  rowLabel("Distance & absorption losses");
+  numberAt(43, w.LDIST, "dB");
+  numberAt(62, w.LABS, "dB");
   s.newline();
-  label("Auroral & over-MUF losses");
-  at(43, w.AUR[PASS], "dB");
-  at(62, w.LOMUF, "dB");
+  rowLabel("Auroral & over-MUF losses");
+  numberAt(43, w.AUR[PASS], "dB");
+  numberAt(62, w.LOMUF, "dB");
   s.newline();
   const int ppColour = w.PP != 0 ? C[Role::Label] : C[Role::Warning];
-  label("Reflection loss");
+  rowLabel("Reflection loss");
   s.color(ppColour);
   s.print(" & circuit prob.");
   s.color(C[Role::Label]);
-  at(43, w.LREF, "dB");
+  numberAt(43, w.LREF, "dB");
   s.tab(62);
   s.color(ppColour);
   s.number(w.PP);
   s.print("%");
   s.color(C[Role::Label]);
   s.newline();
-  label("Upper and lower error margins");
-  at(43, w.LP / 15.0 + 0.5 * w.LFOC, "dB");
+  rowLabel("Upper and lower error margins");
+  numberAt(43, w.LP / 15.0 + 0.5 * w.LFOC, "dB");
   s.tab(62);
   s.number(-r3(w.LP / 30.0 + 0.5 * w.LFOC));
   s.print("dB");
   s.newline();
-  label("Antenna gains, xmit & recv.");
-  at(43, w.AGR, "dB");
-  at(62, w.AGL, "dB");
+  rowLabel("Antenna gains, xmit & recv.");
+  numberAt(43, w.AGR, "dB");
+  numberAt(62, w.AGL, "dB");
   s.newline();
+}
 
-  auto value = [&](int col, double v, const std::string& unit) {
-    s.tab(col);
-    s.color(C[Role::Label]);
-    s.number(r3(v));
-    s.color(C[Role::Value]);
-    s.print(unit);
-  };
+// The transmitted power, the received signal, its S-units and field
+// strength, and the signal-to-noise ratio.
+void AnalysisPages::signalRows(const PassSymbol& symbol) {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
   s.color(C[Role::Value]);
-  label("Transmitted power & recvd signal");
-  value(43, e.LPWR(), "dBm");
-  value(62, w.SS, "dBm");
+  rowLabel("Transmitted power & recvd signal");
+  signalValue(43, e.LPWR(), "dBm");
+  signalValue(62, w.SS, "dBm");
   s.newline();
-  label("Signal strength");
+  rowLabel("Signal strength");
   s.tab(44);
   std::string unit = "dBuV/m";
   s.color(C[Role::Label]);
@@ -504,13 +558,13 @@ void AnalysisPages::page3(int PASS, const std::string& skipText, const PassSymbo
       s.print("S" + std::to_string(n));
     }
   }
-  value(62, w.FS, unit);
+  signalValue(62, w.FS, unit);
   s.newline();
-  label("Signal-to-noise symbol and ratio");
+  rowLabel("Signal-to-noise symbol and ratio");
   s.tab(44);
   s.color(w.PP == 0 ? C[Role::Warning] : C[Role::Label]);
   s.putChar(std::uint8_t(symbol.DX));
-  value(62, w.SN, "dB");
+  signalValue(62, w.SN, "dB");
   s.newline();
   s.color(C[Role::Label]);
 }

@@ -53,6 +53,21 @@ class AnalysisPages {
  private:
   void frequencyRow();
   void elevationHeading(int PASS);
+  // The steps of page 1.
+  void pathTable();
+  void siteRow(const char* label, const std::string& name, double lat, double gml, double lon, double az);
+  void pointColumns(int k);
+  void controlRow(const char* label, const char* text, int k, float elevation);
+  void dateAndHopRows();
+  void noiseRows();
+  // The steps of page 3.
+  void pathParametersHeading(int PASS);
+  void mufAndDistanceRows(int PASS);
+  void layerAndLossRows(int PASS, const std::string& skipText);
+  void signalRows(const PassSymbol& symbol);
+  void rowLabel(const char* text);
+  void numberAt(int col, double v, const char* unit);
+  void signalValue(int col, double v, const std::string& unit);
 
   Screen& s;
   const Params& p;

@@ -14,156 +14,170 @@
 
 namespace orba {
 
-void Orba36::drawMenu() {
-  const auto& C = p.CLR;
-  auto letter = [&](const char* t) {
+namespace {
+
+// The pieces the menu's rows are made of: option letters and values in the
+// value colour, labels in the label colour, each at its column.
+struct MenuWriter {
+  Screen& s;
+  const ColourTable& C;
+
+  void letter(const char* t) {
     s.color(C[Role::Value]);
     s.print(t);
-  };
-  auto label = [&](int col, const std::string& t) {
+  }
+  void label(int col, const std::string& t) {
     s.color(C[Role::Label]);
     s.tab(col);
     s.print(t);
-  };
-  auto value = [&](int col, const std::string& t) {
+  }
+  void value(int col, const std::string& t) {
     s.color(C[Role::Value]);
     s.tab(col);
     s.print(t);
-  };
-  auto numberAt = [&](int col, double v) {
+  }
+  void numberAt(int col, double v) {
     s.color(C[Role::Value]);
     s.tab(col);
     s.number(v);
-  };
+  }
   // A number can run past the column of the text after it (most location-file
   // latitudes have two decimals: " 35.38 " ends at column 51); a TAB would then
   // push the rest of the line, and the menu below it, down a row, and a second
   // site doing the same scrolls the title band away. Such text follows the
   // number on the same row instead.
-  auto onRow = [&](int col) {
+  void onRow(int col) {
     if (s.col() < col) s.tab(col);
-  };
-  auto unitAt = [&](int col, const char* t) {
+  }
+  void unitAt(int col, const char* t) {
     s.color(C[Role::Label]);
     onRow(col);
     s.print(t);
-  };
+  }
+};
 
+// Rows 6 to 9: frequency, date, time and the solar indices.
+void frequencyAndTimeRows(MenuWriter& w, const Params& p, const MainState& m) {
+  Screen& s = w.s;
+  const auto& C = w.C;
   const Presentation mode = p.presentation();
-  showHeader(s, p);
-  s.newline();  // row 5
-
   if (mode == Presentation::BandOpenings || mode == Presentation::SingleCalculation || m.OPTKEY == "F") {
-    letter("     F ");
-    label(15, "Frequency (Openings & Analysis)");
-    numberAt(47, p.FR);
-    unitAt(54, " MHz");
+    w.letter("     F ");
+    w.label(15, "Frequency (Openings & Analysis)");
+    w.numberAt(47, p.FR);
+    w.unitAt(54, " MHz");
   }
   s.newline();
 
-  letter("     D ");
-  label(15, "Date");
-  value(47, p.DATETEXT);
+  w.letter("     D ");
+  w.label(15, "Date");
+  w.value(47, p.DATETEXT);
   s.newline();
-  letter("     T ");
-  label(15, "Time GMT");
-  value(48, p.TIMETEXT);
+  w.letter("     T ");
+  w.label(15, "Time GMT");
+  w.value(48, p.TIMETEXT);
   s.newline();
 
-  letter("     S");
+  w.letter("     S");
   s.color(C[Role::Label]);
   s.print(" (N,K)");
   if (m.OPTKEY == "K") {
-    label(15, "Solar Flux & K Index");
-    value(47, freeNumberText(p.FLUX));
-    value(63, freeNumberText(p.KINDEX));
+    w.label(15, "Solar Flux & K Index");
+    w.value(47, freeNumberText(p.FLUX));
+    w.value(63, freeNumberText(p.KINDEX));
   } else if (m.OPTKEY == "N") {
-    label(15, "Sunspot Number & A Index");
-    value(47, freeNumberText(p.SSN));
-    value(63, freeNumberText(p.AINDEX));
+    w.label(15, "Sunspot Number & A Index");
+    w.value(47, freeNumberText(p.SSN));
+    w.value(63, freeNumberText(p.AINDEX));
   } else {
-    label(15, "Solar Flux & A Index");
-    value(47, freeNumberText(p.FLUX));
-    value(63, freeNumberText(p.AINDEX));
+    w.label(15, "Solar Flux & A Index");
+    w.value(47, freeNumberText(p.FLUX));
+    w.value(63, freeNumberText(p.AINDEX));
   }
   s.newline();
+}
 
-  letter("     P ");
-  label(15, "Power & Receiver Bandwidth");
-  numberAt(47, p.POWER);
+// Rows 10 to 12: power and bandwidth, noise and zone, the antennas.
+void stationRows(MenuWriter& w, const Params& p) {
+  Screen& s = w.s;
+  const auto& C = w.C;
+  w.letter("     P ");
+  w.label(15, "Power & Receiver Bandwidth");
+  w.numberAt(47, p.POWER);
   s.color(C[Role::Label]);
   s.print(" Watts");
-  numberAt(63, p.RBW);
+  w.numberAt(63, p.RBW);
   s.color(C[Role::Label]);
   s.print(" Hz");
   s.newline();
 
-  label(15, "Receive Noise Level");
-  value(48, p.NOISETEXT);
-  label(64, "Zone");
+  w.label(15, "Receive Noise Level");
+  w.value(48, p.NOISETEXT);
+  w.label(64, "Zone");
   s.tab(70);
   s.color(p.ZONE == p.ZONESAVED ? C[Role::Value] : C[Role::Changed]);
   s.print(p.ZONE);
   s.newline();
 
-  label(15, "Antenna Types, Local & Remote");
+  w.label(15, "Antenna Types, Local & Remote");
   switch (p.gainMode()) {
     case GainMode::Antennas:
-      value(48, p.LANTTEXT);
-      value(64, p.RANTTEXT);
+      w.value(48, p.LANTTEXT);
+      w.value(64, p.RANTTEXT);
       break;
-    case GainMode::Isotropic: value(48, "Isotropic"); break;
-    case GainMode::UserTotal: value(48, "User selected gain"); break;
+    case GainMode::Isotropic: w.value(48, "Isotropic"); break;
+    case GainMode::UserTotal: w.value(48, "User selected gain"); break;
   }
   s.newline();
-  s.newline();  // row 13
+}
 
-  auto site = [&](const char* key, const char* nameLabel, const char* locLabel, const std::string& name,
-                  const std::string& tag, float lat, float lon) {
-    letter(key);
-    label(15, nameLabel);
-    s.tab(46);
-    s.color(C[Role::Highlight]);
-    s.print(name + tag);
-    s.newline();
-    label(15, locLabel);
-    numberAt(45, lat);
-    unitAt(51, lat >= 0 ? " North" : " South");
-    s.color(C[Role::Value]);
-    onRow(59);
-    s.number(lon);
-    unitAt(66, lon >= 0 ? " West" : " East");
-    s.newline();
-  };
-  site("     L ", "Local Site Name", "Local Site Location", p.LNAME, p.LTAG, p.LLAT, p.LLON);
-  if (mode != Presentation::BandOpenings)
-    site("     R ", "Remote Site Name", "Remote Site Location", p.RNAME, p.RTAG, p.RLAT, p.RLON);
-  else
-    s.newline();
+// Two rows of a site: its name, then its latitude and longitude.
+void siteRows(MenuWriter& w, const char* key, const char* nameLabel, const char* locLabel, const std::string& name,
+              const std::string& tag, float lat, float lon) {
+  Screen& s = w.s;
+  const auto& C = w.C;
+  w.letter(key);
+  w.label(15, nameLabel);
+  s.tab(46);
+  s.color(C[Role::Highlight]);
+  s.print(name + tag);
   s.newline();
+  w.label(15, locLabel);
+  w.numberAt(45, lat);
+  w.unitAt(51, lat >= 0 ? " North" : " South");
+  s.color(C[Role::Value]);
+  w.onRow(59);
+  s.number(lon);
+  w.unitAt(66, lon >= 0 ? " West" : " East");
+  s.newline();
+}
 
-  letter("     M");
+// The mode and emission, hard copy, and the set-up menu's letter.
+void modeRows(MenuWriter& w, const Params& p) {
+  Screen& s = w.s;
+  const auto& C = w.C;
+  w.letter("     M");
   s.color(C[Role::Label]);
   s.print("ode ");
   const bool dB = p.decibels();
-  switch (mode) {
-    case Presentation::SingleCalculation: label(15, "Single calculation shown for analysis purposes."); break;
+  switch (p.presentation()) {
+    case Presentation::SingleCalculation: w.label(15, "Single calculation shown for analysis purposes."); break;
     case Presentation::SignalNoiseChart:
-      label(15, dB ? "Signal-noise ratio (dB/10) shown vs time and frequency."
-                   : "Signal-noise ratio (S-units) shown vs time & frequency.");
+      w.label(15, dB ? "Signal-noise ratio (dB/10) shown vs time and frequency."
+                     : "Signal-noise ratio (S-units) shown vs time & frequency.");
       break;
     case Presentation::SignalChart:
-      label(15, dB ? "Signal strength (dB/10) shown vs time and frequency."
-                   : "Signal strength (S-units) shown vs time & frequency.");
+      w.label(15, dB ? "Signal strength (dB/10) shown vs time and frequency."
+                     : "Signal strength (S-units) shown vs time & frequency.");
       break;
-    case Presentation::BandOpenings: label(15, "Band openings shown for chosen remote sites."); break;
+    case Presentation::BandOpenings: w.label(15, "Band openings shown for chosen remote sites."); break;
   }
   s.color(C[Role::Value]);
   s.print(p.EMCODE);
   s.newline();
 
-  letter("     H ");
-  label(15, "Hard copy is ");
+  w.letter("     H ");
+  w.label(15, "Hard copy is ");
   if (p.HARDCOPY == HardCopy::On) {
     s.color(C[Role::Enabled]);
     s.print("ENABLED.");
@@ -171,11 +185,28 @@ void Orba36::drawMenu() {
     s.print("disabled.");
   s.newline();
 
-  letter("     E ");
-  label(15, "Enter set-up, default & information menu");
+  w.letter("     E ");
+  w.label(15, "Enter set-up, default & information menu");
   s.newline();
   s.newline();
+}
 
+}  // namespace
+
+void Orba36::drawMenu() {
+  MenuWriter w{s, p.CLR};
+  showHeader(s, p);
+  s.newline();  // row 5
+  frequencyAndTimeRows(w, p, m);
+  stationRows(w, p);
+  s.newline();  // row 13
+  siteRows(w, "     L ", "Local Site Name", "Local Site Location", p.LNAME, p.LTAG, p.LLAT, p.LLON);
+  if (p.presentation() != Presentation::BandOpenings)
+    siteRows(w, "     R ", "Remote Site Name", "Remote Site Location", p.RNAME, p.RTAG, p.RLAT, p.RLON);
+  else
+    s.newline();
+  s.newline();
+  modeRows(w, p);
   if (p.antipodean() || p.chordalHop() || p.longPath()) drawSpecialModeLine();
   drawPromptLine();
 }

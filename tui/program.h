@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "places/file_places.h"
+#include "files/file_places.h"
 #include "report/listing.h"
 #include "report/presentation.h"
 #include "screen/printer.h"

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "../screen/memory_sink.h"
-#include "command_run.h"
 #include "locations/qth_file.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
+#include "support/command_run.h"
 #include "support/folders.h"
 #include "support/sample_params.h"
 #include "tui/program.h"

@@ -17,6 +17,7 @@
 #include "runners/dx_scan.h"
 #include "runners/runners.h"
 #include "settings/emissions.h"
+#include "support/command_run.h"
 #include "support/folders.h"
 #include "support/sample_params.h"
 
@@ -98,20 +99,12 @@ TEST(DxScan, EveryPointIsTheBandOpeningsRatingOfItsPrefix) {
   }
 }
 
-struct Result {
-  int status = 0;
-  std::string out, err;
-};
+using testing::Result;
 
 Result dx(std::vector<std::string> args, const std::filesystem::path& folder) {
   args.insert(args.begin(), "dx");
   for (const char* a : {"--date", "2024-06-15", "--time", "14:30"}) args.push_back(a);
-  std::ostringstream out, err;
-  Result r;
-  r.status = commandLine(args, out, err, folder.string());
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return testing::run(args, folder);
 }
 
 TEST(DxCommand, SameOutputForAnyNumberOfThreads) {

@@ -16,13 +16,13 @@
 #include <tuple>
 
 #include "cli/command_line.h"
-#include "command_run.h"
 #include "locations/qth_file.h"
 #include "maps/coastline.h"
 #include "maps/geo.h"
 #include "render/picture.h"
 #include "runners/map_runner.h"
 #include "settings/amateur_bands.h"
+#include "support/command_run.h"
 #include "support/folders.h"
 
 namespace orba {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/command_line.h"
+#include "support/command_run.h"
 #include "support/folders.h"
 #include "tests/solar/local_server.h"
 
@@ -16,19 +17,8 @@ namespace {
 
 using nlohmann::json;
 
-struct Result {
-  int status = 0;
-  std::string out, err;
-};
-
-Result run(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-  std::ostringstream out, err;
-  Result r;
-  r.status = commandLine(args, out, err, folder.string());
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using testing::Result;
+using testing::run;
 
 std::string fixture(const std::string& name) { return std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/" + name; }
 

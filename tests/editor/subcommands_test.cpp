@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "locations/qth_file.h"
+#include "support/command_run.h"
 #include "support/folders.h"
 #include "tests/locations/file_size_limit.h"
 
@@ -19,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = 0;
-  std::string out, err;
-};
+using testing::Result;
 
 struct QthFolder {
   fs::path dir;
@@ -45,13 +43,9 @@ struct QthFolder {
     fs::remove_all(dir);
   }
   Result run(const std::vector<std::string>& args) const {
-    std::ostringstream out, err;
-    Result r;
     FilePlaces places = FilePlaces::inFolder(dir.string());
-    r.status = runQthCommand(args, out, err, places);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return testing::captured(
+        [&](std::ostream& out, std::ostream& err) { return runQthCommand(args, out, err, places); });
   }
   std::string bytes() const {
     std::ifstream in(qth, std::ios::binary);

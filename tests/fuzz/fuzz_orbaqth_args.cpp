@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor/subcommands.h"
+#include "files/file_places.h"
 #include "locations/qth_file.h"
-#include "places/file_places.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/hardening/drivers.h"
 

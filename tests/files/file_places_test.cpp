@@ -1,7 +1,7 @@
 // Where the programs find their files: the current folder, the user's own
 // folders with the first-use copy of the installed list, the names given on
 // the command line or in the environment, and the messages of a missing file.
-#include "places/file_places.h"
+#include "files/file_places.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>

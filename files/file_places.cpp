@@ -1,4 +1,4 @@
-#include "places/file_places.h"
+#include "files/file_places.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
