@@ -324,12 +324,8 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   if (!pictures) {
     TerminalSize t = terminalSize();
     if (t.columns == 0) t.columns = 80;
-    const ColourMode mode =
-        // Into a pipe or a file the map is plain text, as dx is: no colour sequences in it.
-        colourModeFor(o.noColour || !isatty(STDOUT_FILENO), std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
-                      std::getenv("TERM"));
     const int rows = t.rows > 0 ? t.rows : 1000;
-    out << terminalMap(m, t.columns, rows, mode);
+    out << terminalMap(m, t.columns, rows, textColourDepth(o.noColour, out));
   } else if (!json && !o.csv) {
     for (const std::string* f : {&o.png, &o.svg})
       if (!f->empty()) out << "Wrote " << *f << " (" << size.width << "x" << size.height << ")\n";
