@@ -23,6 +23,7 @@
 #include "report/printed_text.h"
 #include "runners/map_runner.h"
 #include "runners/runners.h"
+#include "screen/colours.h"
 #include "settings/amateur_bands.h"
 #include "settings/param_rules.h"
 

@@ -80,8 +80,7 @@ TerminalColour pictureTerminalColour(PcRgb rgb, int pc) {
 
 std::string colourCodes(const TerminalColour& fg, const TerminalColour* bg, ColourDepth depth) {
   switch (depth) {
-    case ColourDepth::TrueColour:
-      return "38;2;" + rgbText(fg.rgb) + (bg ? ";48;2;" + rgbText(bg->rgb) : "");
+    case ColourDepth::TrueColour: return "38;2;" + rgbText(fg.rgb) + (bg ? ";48;2;" + rgbText(bg->rgb) : "");
     case ColourDepth::Indexed256:
       return "38;5;" + std::to_string(fg.indexed) + (bg ? ";48;5;" + std::to_string(bg->indexed) : "");
     case ColourDepth::Ansi16: break;

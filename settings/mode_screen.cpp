@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "screen/colours.h"
 #include "screen/keys.h"
 #include "settings/header.h"
 
