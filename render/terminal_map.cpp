@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "render/overlay.h"
 
@@ -173,8 +174,13 @@ std::vector<std::string> latitudeMargin(const PlateCarree* plate, const Layout& 
       left[std::size_t(y / l.perCell)] = latitudeLabel(lat);
     }
   }
-  for (std::string& t : left)
-    t = plate ? std::string(std::size_t(std::max(0, l.margin - 1 - int(t.size()))), ' ') + t + " " : "";
+  for (std::string& t : left) {
+    if (!plate) continue;
+    std::string padded(std::size_t(std::max(0, l.margin - 1 - int(t.size()))), ' ');
+    padded += t;
+    padded += ' ';
+    t = std::move(padded);
+  }
   return left;
 }
 
