@@ -86,6 +86,9 @@ enum class Role : int {
   OverMufLossName,
   AuroralLoss,
   AuroralLossName,
+  LikelyPathFill,
+  DoubtfulPathFill,
+  NoPathFill,
   RatingHigh,
   RatingMid,
   RatingLow,
@@ -149,6 +152,10 @@ inline constexpr RoleColour kRoleColours[] = {
     {Role::OverMufLossName, kLightRed},
     {Role::AuroralLoss, kMagenta},
     {Role::AuroralLossName, kLightMagenta},
+    // The rest of the noise bar, by the path's probability.
+    {Role::LikelyPathFill, kWhite},       // blanks: the path is likely
+    {Role::DoubtfulPathFill, kLightRed},  // shades that darken as the probability falls
+    {Role::NoPathFill, kRed},             // solid: the path has next to no chance
     // The chart cells by their rating (and the band openings by theirs), and
     // the marks over them.
     {Role::RatingHigh, kBrightWhite},  // "+", "5" to "9"; a good band opening

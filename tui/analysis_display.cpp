@@ -41,11 +41,12 @@ SignalBars signalBars(float SS, float FF) {
 }
 
 NoiseFill noiseFill(int16 PP) {
-  if (PP > 25) return {' ', kWhite};
-  if (PP < 1) return {219, kRed};
-  if (PP < 3) return {219, kLightRed};
-  if (PP < 9) return {177, kLightRed};
-  return {176, kLightRed};
+  auto entry = [](Role r) { return Colour(slotOf(r)); };
+  if (PP > 25) return {' ', entry(Role::LikelyPathFill)};
+  if (PP < 1) return {219, entry(Role::NoPathFill)};
+  if (PP < 3) return {219, entry(Role::DoubtfulPathFill)};
+  if (PP < 9) return {177, entry(Role::DoubtfulPathFill)};
+  return {176, entry(Role::DoubtfulPathFill)};
 }
 
 NoiseOrder noiseOrder(float FC, float FA, float GA) {
@@ -306,7 +307,7 @@ void AnalysisPages::page2(int PASS) {
   blanks(b, C[Role::LargestNoise]);
   blanks(a, C[Role::SecondNoise]);
   NoiseFill fill = noiseFill(w.PP);
-  s.color(C[std::size_t(fill.colour)], C[Role::Page]);  // the fill names its entry of the table
+  s.color(C[std::size_t(fill.colour)], C[Role::Page]);
   for (int i = 0; i < 70 - kn; ++i) s.putChar(fill.ch);
   s.newline();
   s.color(s.fg(), C[Role::GraphPage]);
