@@ -821,8 +821,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   else if (d.csv)
     writeCsv(v, out);
   else {
-    const char* noColor = std::getenv("NO_COLOR");
-    const bool colour = terminal && !d.noColor && !(noColor && *noColor);
+    const bool colour = colourWanted(d.noColor, std::getenv("NO_COLOR"), terminal);
     writeTerminal(v, out, colour);
   }
 }

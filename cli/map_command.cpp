@@ -25,6 +25,7 @@
 #include "report/printed_text.h"
 #include "runners/map_runner.h"
 #include "runners/runners.h"
+#include "screen/colours.h"
 #include "settings/amateur_bands.h"
 #include "settings/emissions.h"
 #include "settings/param_rules.h"
@@ -361,12 +362,8 @@ void showMap(const Params& p, const MapOptions& o, const MapPlan& m, const Legen
   if (!pictures) {
     TerminalSize t = terminalSize();
     if (t.columns == 0) t.columns = 80;
-    const ColourMode mode =
-        // Into a pipe or a file the map is plain text, as dx is: no colour sequences in it.
-        colourModeFor(o.noColour || !isatty(STDOUT_FILENO), std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
-                      std::getenv("TERM"));
     const int rows = t.rows > 0 ? t.rows : 1000;
-    out << terminalMap(layers, t.columns, rows, mode);
+    out << terminalMap(layers, t.columns, rows, textColourDepth(o.noColour, out));
   } else if (!json && !o.csv) {
     for (const std::string* f : {&o.png, &o.svg})
       if (!f->empty()) out << "Wrote " << *f << " (" << m.size.width << "x" << m.size.height << ")\n";

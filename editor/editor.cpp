@@ -62,7 +62,7 @@ int Editor::run() {
         edit(k);
     }
   } catch (const ProgramEnd& end) { return end.status; }
-  s.color(kWhite, kBlack);
+  s.color(defaultColour(Role::ShellText), defaultColour(Role::ShellGround));
   s.cls();
   s.present();
   return 0;
@@ -70,16 +70,16 @@ int Editor::run() {
 
 void Editor::header() {
   s.showCursor(false);
-  s.color(kBlue, kWhite);
+  s.color(defaultColour(Role::Label), defaultColour(Role::Page));
   s.cls();
-  s.color(kBrightWhite, kBlue);
+  s.color(defaultColour(Role::BarText), defaultColour(Role::Bar));
   s.print(std::string(4 * kCols, ' '));
   s.locate(2, 9);
   s.print("QUORVANE");
   s.locate(3, 20);
   s.print(" Editor for Country Data File");
   s.print("     (V.4)");
-  s.color(kBlue, kWhite);
+  s.color(defaultColour(Role::Label), defaultColour(Role::Page));
   s.locate(5, 1);
 }
 
@@ -115,7 +115,7 @@ void Editor::checkFile(bool forList) {
   const char* first = "File ORBA.QTH must be on same drive as ORBAQTH.EXE.";
   const char* second =
       forList ? "See instructions in ORBA.ASC and restart." : "See instructions in ORBAxx.DOC and restart.";
-  s.color(kWhite, kBlack);
+  s.color(defaultColour(Role::ShellText), defaultColour(Role::ShellGround));
   s.cls();
   s.newline();
   s.tab(15);
@@ -144,7 +144,7 @@ void Editor::systemError(const QthResult& failure) {
   // The text of the call that failed; the code's own text when no call gave one.
   const std::string text = failure.systemError != 0 ? failure.systemText() : errorText(failure.error);
   s.showCursor(false);
-  s.color(kWhite, kBlack);
+  s.color(defaultColour(Role::ShellText), defaultColour(Role::ShellGround));
   s.cls();
   s.println(text);
   s.print("Hit any key to return to system");
@@ -392,7 +392,7 @@ void Editor::edit(int menuKey) {
 // Blanks a field of the entry row in the entry colours; typing starts one
 // column further on.
 void Editor::blankField(int row, int col, int width) {
-  s.color(kBrightWhite, kLightCyan);
+  s.color(defaultColour(Role::FieldText), defaultColour(Role::Field));
   s.locate(row, col);
   s.print(std::string(std::size_t(width), ' '));
   s.locate(row, col + 1);
@@ -409,7 +409,7 @@ std::string Editor::prefixField(int row, bool required, bool& ended) {
     keys.emptyEnterRefused = required;
     keys.takes = [](const std::string& text, int k) { return oneOf(k, kPrefixKeys) && !(text.empty() && k == 'Q'); };
     const std::optional<std::string> text = readField(s, keys, &ended);
-    s.color(kBlue, kWhite);
+    s.color(defaultColour(Role::Label), defaultColour(Role::Page));
     if (text) return *text;
   }
 }
@@ -425,7 +425,7 @@ std::string Editor::numberKeys(int row, int col, int width, std::size_t maxKeys,
     keys.endsAfter = endsAtFirstDecimal;
     keys.afterAutomaticEnd = std::exchange(dropEnter, false);  // the field asked again takes an Enter
     const std::optional<std::string> text = readField(s, keys, &ended);
-    s.color(kBlue, kWhite);
+    s.color(defaultColour(Role::Label), defaultColour(Role::Page));
     if (text) return *text;
   }
 }
@@ -437,13 +437,13 @@ std::string Editor::numberField(int row, int col, int width, std::size_t maxKeys
   for (;;) {
     std::string text = numberKeys(row, col, width, maxKeys, std::exchange(dropEnter, false), ended);
     if (text.empty() || rule.holds(float(std::strtod(text.c_str(), nullptr)))) return text;
-    s.color(kBrightWhite, kMagenta);
+    s.color(defaultColour(Role::RefusalText), defaultColour(Role::Refusal));
     s.locate(row + 2, 18);
     s.print(" ");
     s.print(rule.message);
     s.pauseForMessage(3);
     // The message goes as a whole, with the blank in front of it.
-    s.color(kBlue, kWhite);
+    s.color(defaultColour(Role::Label), defaultColour(Role::Page));
     s.locate(row + 2, 18);
     s.print(std::string(52, ' '));
   }
@@ -461,7 +461,7 @@ std::string Editor::nameField(int row, bool dropEnter) {
     keys.unknown = Refusal::Bell;
     keys.afterAutomaticEnd = std::exchange(dropEnter, false);
     const std::optional<std::string> text = readField(s, keys);
-    s.color(kBlue, kWhite);
+    s.color(defaultColour(Role::Label), defaultColour(Role::Page));
     if (text) return *text;
   }
 }

@@ -28,7 +28,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-
 // A prefix to look for: what the editor's search takes.
 std::string searchPrefix(const std::string& text) {
   std::string p = upper(text);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/colours.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/header.h"

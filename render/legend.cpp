@@ -7,14 +7,7 @@
 
 namespace orba {
 
-Rgb pcColour(int index) {
-  static const Rgb kPalette[16] = {
-      {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
-      {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
-      {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
-  };
-  return kPalette[index & 15];
-}
+Rgb pcColour(int index) { return kPcPalette[std::size_t(index & 15)]; }
 
 namespace {
 // Relative luminance, for the contrast ratio of two colours.

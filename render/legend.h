@@ -11,12 +11,11 @@
 
 #include "maps/coastline.h"
 #include "maps/geo.h"
+#include "screen/pc_colours.h"
 
 namespace orba {
 
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-};
+using Rgb = PcRgb;
 
 // The 16 colours of the program's screens (PC order: 0 black, 1 blue, ... 15 white).
 Rgb pcColour(int index);

@@ -4,55 +4,51 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
+#include <utility>
 
 #include "render/overlay.h"
-#include "screen/pc_colours.h"
 
 namespace orba {
 
 namespace {
 
-struct Ink {
-  Rgb rgb;
-  int pc = 0;
-};
+using Depth = std::optional<ColourDepth>;
 
-Ink inkOf(const MapLayers& m, const Raster& r, int x, int y) {
+// A colour of the map as the terminal is told it.
+TerminalColour ink(Rgb rgb, int pc) { return pictureTerminalColour(rgb, pc); }
+
+// The colours of the marks drawn over the map, and of the disc's edge on an
+// azimuthal map.
+const TerminalColour kCoastOnDark = ink({210, 210, 210}, 7);
+const TerminalColour kCoastOnLight = ink({60, 60, 60}, 8);
+const TerminalColour kGreyline = ink({70, 130, 255}, 9);
+const TerminalColour kSite = ink({255, 0, 255}, 13);
+const TerminalColour kMark = ink({0, 255, 255}, 11);
+const TerminalColour kEdge = ink({128, 128, 128}, 8);
+const TerminalColour kOutsideRegion = ink({40, 40, 40}, 8);  // inside the frame, outside the grid's region
+
+TerminalColour inkOf(const MapLayers& m, const Raster& r, int x, int y) {
   const int s = r.step(x, y);
-  Ink base{{0, 0, 0}, 0};
+  TerminalColour base = ink({0, 0, 0}, 0);
   if (s >= 0 && s < int(m.legend.steps.size()))
-    base = {m.legend.steps[std::size_t(s)].colour, m.legend.steps[std::size_t(s)].pc};
-  if (s == -1) base = {{40, 40, 40}, 8};  // inside the frame, outside the grid's region
+    base = ink(m.legend.steps[std::size_t(s)].colour, m.legend.steps[std::size_t(s)].pc);
+  if (s == -1) base = kOutsideRegion;
   switch (r.over(x, y)) {
     case Overlay::Coast: {
       const int light = base.rgb.r * 3 + base.rgb.g * 6 + base.rgb.b;
-      return light > 1100 ? Ink{{60, 60, 60}, 8} : Ink{{210, 210, 210}, 7};
+      return light > 1100 ? kCoastOnLight : kCoastOnDark;
     }
-    case Overlay::Greyline: return {{70, 130, 255}, 9};
-    case Overlay::Site: return {{255, 0, 255}, 13};
-    case Overlay::Mark: return {{0, 255, 255}, 11};
+    case Overlay::Greyline: return kGreyline;
+    case Overlay::Site: return kSite;
+    case Overlay::Mark: return kMark;
     case Overlay::None: break;
   }
   return base;
 }
 
-int cube(Rgb c) {
-  auto level = [](int v) { return int(std::lround(v / 255.0 * 5)); };
-  return 16 + 36 * level(c.r) + 6 * level(c.g) + level(c.b);
-}
-
-std::string sgr(const Ink& fg, const Ink& bg, ColourMode mode) {
-  auto t = [](Rgb c) { return std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b); };
-  switch (mode) {
-    case ColourMode::TrueColour: return "\x1b[38;2;" + t(fg.rgb) + ";48;2;" + t(bg.rgb) + "m";
-    case ColourMode::Palette256:
-      return "\x1b[38;5;" + std::to_string(cube(fg.rgb)) + ";48;5;" + std::to_string(cube(bg.rgb)) + "m";
-    case ColourMode::Pc16: return "\x1b[" + pcColourCodes(fg.pc, bg.pc, ColourDepth::Ansi16) + "m";
-    case ColourMode::None: break;
-  }
-  return "";
+std::string sgr(const TerminalColour& fg, const TerminalColour* bg, ColourDepth depth) {
+  return "\x1b[" + colourCodes(fg, bg, depth) + "m";
 }
 
 char plainChar(const MapLayers& m, const Raster& r, int x, int y) {
@@ -68,21 +64,6 @@ char plainChar(const MapLayers& m, const Raster& r, int x, int y) {
   return ' ';
 }
 
-// The disc's edge on an azimuthal map.
-const Ink kEdge{{128, 128, 128}, 8};
-
-std::string fgOnly(const Ink& fg, ColourMode mode) {
-  switch (mode) {
-    case ColourMode::TrueColour:
-      return "\x1b[38;2;" + std::to_string(fg.rgb.r) + ";" + std::to_string(fg.rgb.g) + ";" + std::to_string(fg.rgb.b) +
-             "m";
-    case ColourMode::Palette256: return "\x1b[38;5;" + std::to_string(cube(fg.rgb)) + "m";
-    case ColourMode::Pc16: return "\x1b[" + pcForegroundCode(fg.pc, ColourDepth::Ansi16) + "m";
-    case ColourMode::None: break;
-  }
-  return "";
-}
-
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -92,9 +73,11 @@ std::string clip(const std::string& line, int columns) {
   return int(line.size()) > columns ? line.substr(0, std::size_t(columns)) : line;
 }
 
+bool isDisc(const MapLayers& m) { return dynamic_cast<const AzimuthalEquidistant*>(m.projection) != nullptr; }
+
 // The legend as lines no wider than columns: a swatch (or the plain symbol)
 // and the label of each step, then the marks drawn over the map.
-std::vector<std::string> legendLines(const MapLayers& m, int columns, ColourMode mode) {
+std::vector<std::string> legendLines(const MapLayers& m, int columns, Depth depth) {
   std::vector<std::string> lines;
   std::string line = m.legend.title + ":";
   int width = int(line.size());
@@ -108,146 +91,174 @@ std::vector<std::string> legendLines(const MapLayers& m, int columns, ColourMode
     line += " " + (swatch.empty() ? "" : swatch + " ") + label;
     width += w;
   };
-  const std::string reset = mode == ColourMode::None ? "" : "\x1b[0m";
-  for (const LegendStep& s : m.legend.steps) {
-    Ink ink{s.colour, s.pc};
-    if (mode == ColourMode::None && s.symbol == ' ') {
-      // Its cells are blank: the legend says so, as it shows no swatch.
-      add("", "blank " + s.label);
-      continue;
-    }
-    const std::string swatch = mode == ColourMode::None ? std::string(2, s.symbol) : sgr(ink, ink, mode) + "  " + reset;
-    add(swatch, s.label);
-  }
-  auto overlay = [&](Ink ink, char plain, const std::string& label) {
-    add(mode == ColourMode::None ? std::string(2, plain) : sgr(ink, ink, mode) + "  " + reset, label);
+  auto swatch = [&](const TerminalColour& c, char plain) {
+    return depth ? sgr(c, &c, *depth) + "  \x1b[0m" : std::string(2, plain);
   };
-  if (m.coast) overlay({{210, 210, 210}, 7}, '#', "coast");
-  if (m.sun) overlay({{70, 130, 255}, 9}, '~', "greyline");
-  overlay({{255, 0, 255}, 13}, '@', m.centre.name.empty() ? "local site" : m.centre.name);
-  if (!m.marks.empty()) overlay({{0, 255, 255}, 11}, '*', "marks");
-  if (dynamic_cast<const AzimuthalEquidistant*>(m.projection)) overlay(kEdge, 'o', "edge (antipode)");
+  for (const LegendStep& s : m.legend.steps) {
+    if (!depth && s.symbol == ' ')
+      add("", "blank " + s.label);  // its cells are blank: the legend says so, as it shows no swatch
+    else
+      add(swatch(ink(s.colour, s.pc), s.symbol), s.label);
+  }
+  if (m.coast) add(swatch(kCoastOnDark, '#'), "coast");
+  if (m.sun) add(swatch(kGreyline, '~'), "greyline");
+  add(swatch(kSite, '@'), m.centre.name.empty() ? "local site" : m.centre.name);
+  if (!m.marks.empty()) add(swatch(kMark, '*'), "marks");
+  if (isDisc(m)) add(swatch(kEdge, 'o'), "edge (antipode)");
   if (!line.empty()) lines.push_back(line);
   return lines;
 }
 
-}  // namespace
+// Where the map goes on the terminal: its size in pixels, the pixels a
+// character cell holds, the latitude margin at the left and the indent that
+// centres a disc.
+struct Layout {
+  int margin = 0;   // the latitude labels of a plate carree map
+  int perCell = 2;  // with half blocks a pixel is square: a cell is twice as high as wide
+  int width = 0, height = 0;
+  std::string indent;
+};
 
-ColourMode colourModeFor(bool noColour, const char* NO_COLOR, const char* COLORTERM, const char* TERM) {
-  if (noColour || (NO_COLOR && *NO_COLOR)) return ColourMode::None;
-  if (COLORTERM && (std::strcmp(COLORTERM, "truecolor") == 0 || std::strcmp(COLORTERM, "24bit") == 0))
-    return ColourMode::TrueColour;
-  if (TERM && std::strstr(TERM, "256color")) return ColourMode::Palette256;
-  return ColourMode::Pc16;
+// rows: the character rows the map itself may fill.
+Layout layoutFor(const MapLayers& m, int columns, int rows, bool plate, Depth depth) {
+  Layout l;
+  l.margin = plate ? 4 : 0;
+  l.perCell = depth ? 2 : 1;
+  const double aspect = m.projection->aspect();
+  const double cellShape = l.perCell == 1 ? 2 : 1;  // a plain character is a pixel twice as high as wide
+  l.width = columns - l.margin;
+  l.height = int(std::lround(l.width / aspect / cellShape));
+  if ((l.height + l.perCell - 1) / l.perCell > rows) {
+    l.height = rows * l.perCell;
+    l.width = std::min(columns - l.margin, int(std::lround(l.height * aspect * cellShape)));
+  }
+  l.height = std::max(l.height, l.perCell);
+  l.indent = std::string(std::size_t(isDisc(m) ? (columns - l.width) / 2 : 0), ' ');
+  return l;
 }
 
-std::string terminalMap(const MapLayers& m, int columns, int rows, ColourMode mode) {
-  columns = std::max(columns, 20);
-  const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
-  const bool disc = dynamic_cast<const AzimuthalEquidistant*>(m.projection) != nullptr;
-  // A plate carree map has its latitudes in a margin at the left and its
-  // longitudes on a line below.
-  const int margin = plate ? 4 : 0;
-  const std::vector<std::string> legend = legendLines(m, columns, mode);
-  // Below the map: the longitudes, the legend and the shell's prompt.
-  rows = std::max(rows - int(m.heading.size()) - int(legend.size()) - (plate ? 1 : 0) - 1, 5);
-  const double aspect = m.projection->aspect();
-  // With half blocks a pixel is square: a cell is twice as high as wide.
-  const int perCell = mode == ColourMode::None ? 1 : 2;
-  int width = columns - margin;
-  int height = int(std::lround(width / aspect / (perCell == 1 ? 2 : 1)));
-  int cellRows = (height + perCell - 1) / perCell;
-  if (cellRows > rows) {
-    cellRows = rows;
-    height = rows * perCell;
-    width = std::min(columns - margin, int(std::lround(height * aspect * (perCell == 1 ? 2 : 1))));
-  }
-  height = std::max(height, perCell);
-  const Raster r = rasterise(m, width, height, true);
-  // The disc stands in the middle of the terminal.
-  const std::string indent(std::size_t(disc ? (columns - width) / 2 : 0), ' ');
-  // Outside the disc, next to a pixel inside it: the disc's edge.
-  auto edge = [&](int x, int y) {
+// The drawn map: the raster, and which of its pixels are the disc's edge.
+struct Drawn {
+  const MapLayers& m;
+  const Raster& r;
+  const Layout& l;
+  bool disc;
+
+  // Outside the disc, next to a pixel inside it.
+  bool edge(int x, int y) const {
     if (!disc || r.step(x, y) != -2 || r.over(x, y) != Overlay::None) return false;
     for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
       const int xx = x + dx, yy = y + dy;
-      if (xx >= 0 && yy >= 0 && xx < width && yy < height && r.step(xx, yy) != -2) return true;
+      if (xx >= 0 && yy >= 0 && xx < l.width && yy < l.height && r.step(xx, yy) != -2) return true;
     }
     return false;
-  };
-  // The latitude labels: each graticule latitude at the row it falls on.
-  std::vector<std::string> left(std::size_t(height), "");
-  double grat = 30;
+  }
+
+  // A pixel's colour; none for a pixel off the map (outside the disc, not
+  // its edge), which shows the terminal's own background.
+  std::optional<TerminalColour> colourAt(int x, int y) const {
+    if (edge(x, y)) return kEdge;
+    if (r.step(x, y) == -2 && r.over(x, y) == Overlay::None) return std::nullopt;
+    return inkOf(m, r, x, y);
+  }
+};
+
+// The latitude labels of a plate carree map, right-aligned in its margin,
+// one per character row (blank where no graticule latitude falls).
+std::vector<std::string> latitudeMargin(const PlateCarree* plate, const Layout& l, double grat) {
+  std::vector<std::string> left(std::size_t(l.height), "");
   if (plate) {
     const Region& g = plate->region();
-    grat = graticuleStep(g.south, g.north, g.width());
     for (double lat = std::ceil(g.south / grat) * grat; lat <= g.north + 1e-9; lat += grat) {
-      const int y = std::clamp(int((g.north - lat) / (g.north - g.south) * height), 0, height - 1);
-      left[std::size_t(y / perCell)] = latitudeLabel(lat);
+      const int y = std::clamp(int((g.north - lat) / (g.north - g.south) * l.height), 0, l.height - 1);
+      left[std::size_t(y / l.perCell)] = latitudeLabel(lat);
     }
   }
-  auto label = [&](int row) {
-    std::string t = left[std::size_t(row)];
-    return std::string(std::size_t(std::max(0, margin - 1 - int(t.size()))), ' ') + t + " ";
-  };
+  for (std::string& t : left) {
+    if (!plate) continue;
+    std::string padded(std::size_t(std::max(0, l.margin - 1 - int(t.size()))), ' ');
+    padded += t;
+    padded += ' ';
+    t = std::move(padded);
+  }
+  return left;
+}
+
+// A character row of plain characters, one pixel each.
+std::string plainRow(const Drawn& d, int row) {
+  std::string line;
+  for (int x = 0; x < d.l.width; ++x) line += d.edge(x, row) ? 'o' : plainChar(d.m, d.r, x, row);
+  return line;
+}
+
+// A character row of half blocks, two pixels each, a colour sequence where
+// the colours change.
+std::string colourRow(const Drawn& d, int row, ColourDepth depth) {
+  std::string out, last;
+  for (int x = 0; x < d.l.width; ++x) {
+    const int y0 = row * 2, y1 = std::min(y0 + 1, d.l.height - 1);
+    const std::optional<TerminalColour> top = d.colourAt(x, y0), bottom = d.colourAt(x, y1);
+    std::string code, glyph = "\u2580";
+    if (top && bottom)
+      code = sgr(*top, &*bottom, depth);
+    else if (top)
+      code = "\x1b[0m" + sgr(*top, nullptr, depth);
+    else if (bottom)
+      code = "\x1b[0m" + sgr(*bottom, nullptr, depth), glyph = "\u2584";
+    else
+      code = "\x1b[0m", glyph = " ";
+    if (code != last) out += code, last = code;
+    out += glyph;
+  }
+  return out + "\x1b[0m";
+}
+
+// The longitudes of a plate carree map under the columns they fall on, as
+// many as fit.
+std::string longitudeLine(const MapLayers& m, const PlateCarree& plate, const Layout& l, double grat) {
+  const Region& g = plate.region();
+  std::string line(std::size_t(l.margin + l.width + 8), ' ');
+  std::vector<std::pair<int, std::string>> labels;
+  for (double lon = -180; lon <= 180 + 1e-9; lon += grat) {
+    auto q = m.projection->forward({g.south, lon});
+    if (!q || (lon > 179.9 && g.wholeWorld())) continue;
+    const std::string t = longitudeLabel(lon);
+    labels.push_back(
+        {l.margin + std::clamp(int(q->x * l.width) - int(t.size()) / 2, -l.margin, l.width - int(t.size())), t});
+  }
+  std::sort(labels.begin(), labels.end());
+  int free = 0;
+  for (const auto& [x, t] : labels) {
+    if (x < free) continue;
+    line.replace(std::size_t(x), t.size(), t);
+    free = x + int(t.size()) + 1;
+  }
+  return trimmed(line);
+}
+
+}  // namespace
+
+std::string terminalMap(const MapLayers& m, int columns, int rows, Depth depth) {
+  columns = std::max(columns, 20);
+  const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
+  const std::vector<std::string> legend = legendLines(m, columns, depth);
+  // Below the map: the longitudes, the legend and the shell's prompt.
+  rows = std::max(rows - int(m.heading.size()) - int(legend.size()) - (plate ? 1 : 0) - 1, 5);
+  const Layout l = layoutFor(m, columns, rows, plate != nullptr, depth);
+  const Raster r = rasterise(m, l.width, l.height, true);
+  const Drawn drawn{m, r, l, isDisc(m)};
+  const double grat = plate ? graticuleStep(plate->region().south, plate->region().north, plate->region().width()) : 30;
+  const std::vector<std::string> left = latitudeMargin(plate, l, grat);
 
   std::string out;
   for (const std::string& h : m.heading) out += clip(h, columns) + "\n";
-  for (int row = 0; row * perCell < height; ++row) {
-    if (mode == ColourMode::None) {
-      std::string line = indent + (plate ? label(row) : "");
-      for (int x = 0; x < width; ++x) line += edge(x, row) ? 'o' : plainChar(m, r, x, row);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out += line + "\n";
-      continue;
-    }
-    out += indent + (plate ? label(row) : "");
-    std::string last;
-    for (int x = 0; x < width; ++x) {
-      const int y0 = row * 2, y1 = std::min(y0 + 1, height - 1);
-      // A pixel off the map (outside the disc, not its edge) shows the
-      // terminal's own background.
-      auto ink = [&](int y) -> std::optional<Ink> {
-        if (edge(x, y)) return kEdge;
-        if (r.step(x, y) == -2 && r.over(x, y) == Overlay::None) return std::nullopt;
-        return inkOf(m, r, x, y);
-      };
-      const std::optional<Ink> top = ink(y0), bottom = ink(y1);
-      std::string code, glyph = "\u2580";
-      if (top && bottom)
-        code = sgr(*top, *bottom, mode);
-      else if (top)
-        code = "\x1b[0m" + fgOnly(*top, mode);
-      else if (bottom)
-        code = "\x1b[0m" + fgOnly(*bottom, mode), glyph = "\u2584";
-      else
-        code = "\x1b[0m", glyph = " ";
-      if (code != last) out += code, last = code;
-      out += glyph;
-    }
-    out += "\x1b[0m\n";
+  for (int row = 0; row * l.perCell < l.height; ++row) {
+    const std::string start = l.indent + left[std::size_t(row)];
+    out += depth ? start + colourRow(drawn, row, *depth) : trimmed(start + plainRow(drawn, row));
+    out += "\n";
   }
-  if (plate) {
-    // The longitudes under the columns they fall on, as many as fit.
-    const Region& g = plate->region();
-    std::string line(std::size_t(margin + width + 8), ' ');
-    std::vector<std::pair<int, std::string>> labels;
-    for (double lon = -180; lon <= 180 + 1e-9; lon += grat) {
-      auto q = m.projection->forward({g.south, lon});
-      if (!q || (lon > 179.9 && g.wholeWorld())) continue;
-      const std::string t = longitudeLabel(lon);
-      labels.push_back({margin + std::clamp(int(q->x * width) - int(t.size()) / 2, -margin, width - int(t.size())), t});
-    }
-    std::sort(labels.begin(), labels.end());
-    int free = 0;
-    for (const auto& [x, t] : labels) {
-      if (x < free) continue;
-      line.replace(std::size_t(x), t.size(), t);
-      free = x + int(t.size()) + 1;
-    }
-    out += clip(trimmed(line), columns) + "\n";
-  }
-  for (const std::string& l : legend) out += l + "\n";
+  if (plate) out += clip(longitudeLine(m, *plate, l, grat), columns) + "\n";
+  for (const std::string& line : legend) out += line + "\n";
   return out;
 }
 

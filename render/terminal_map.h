@@ -4,23 +4,19 @@
 // characters.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "render/legend.h"
+#include "screen/pc_colours.h"
 
 namespace orba {
 
-enum class ColourMode { None, Pc16, Palette256, TrueColour };
-
-// What the terminal says it can show: none when noColour is asked or NO_COLOR
-// is set (to anything), 24-bit when COLORTERM is truecolor or 24bit, 256 when
-// TERM names a 256-colour terminal, else the 16 colours. Null for unset.
-ColourMode colourModeFor(bool noColour, const char* NO_COLOR, const char* COLORTERM, const char* TERM);
-
 // The heading, the map, its edge labels and the legend, as text with the
-// colour sequences, at most columns wide and, with a line left for the
-// shell's prompt, rows high. An azimuthal map stands centred with its edge
-// drawn; a plate carree map has latitudes at the left and longitudes below.
-std::string terminalMap(const MapLayers& m, int columns, int rows, ColourMode mode);
+// colour sequences of depth (none: plain characters), at most columns wide
+// and, with a line left for the shell's prompt, rows high. An azimuthal map
+// stands centred with its edge drawn; a plate carree map has latitudes at the
+// left and longitudes below.
+std::string terminalMap(const MapLayers& m, int columns, int rows, std::optional<ColourDepth> depth);
 
 }  // namespace orba

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/working_values.h"
+#include "screen/colours.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/state.h"
@@ -39,7 +40,7 @@ namespace {
 // Ends the program from the listing's prompt; the screen is left clear as the
 // main menu's own exit leaves it.
 [[noreturn]] void endFromListing(const ListingDevices& o, int status) {
-  o.s.color(o.p.CLR[kWhite], o.p.CLR[kBlack]);
+  o.s.color(o.p.CLR[Role::ShellText], o.p.CLR[Role::ShellGround]);
   o.s.cls();
   o.s.present();
   throw ProgramEnd{status};

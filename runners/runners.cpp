@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "locations/qth_file.h"
+#include "screen/colours.h"
 #include "screen/format.h"
 
 namespace orba {

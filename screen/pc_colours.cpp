@@ -1,8 +1,12 @@
-// PC colours as SGR parameters at each colour depth.
+// PC colours as SGR parameters at each colour depth; when text is coloured.
 #include "screen/pc_colours.h"
 
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace orba {
 
@@ -23,6 +27,11 @@ PcRgb indexedRgb(int i) {
 
 std::string rgbText(PcRgb c) { return std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b); }
 
+// The 16 ANSI colours: 30 to 37 and 90 to 97 for a foreground, plus 10 for a background.
+int ansiCode(int pc, bool background) {
+  return (pc >= 8 ? 90 + kAnsi[pc - 8] : 30 + kAnsi[pc]) + (background ? 10 : 0);
+}
+
 }  // namespace
 
 ColourDepth colourDepthFor(const char* COLORTERM, const char* TERM) {
@@ -33,6 +42,16 @@ ColourDepth colourDepthFor(const char* COLORTERM, const char* TERM) {
 }
 
 ColourDepth terminalColourDepth() { return colourDepthFor(std::getenv("COLORTERM"), std::getenv("TERM")); }
+
+bool colourWanted(bool plainAsked, const char* NO_COLOR, bool toTerminal) {
+  return !plainAsked && !(NO_COLOR && *NO_COLOR) && toTerminal;
+}
+
+std::optional<ColourDepth> textColourDepth(bool plainAsked, const std::ostream& out) {
+  const bool toTerminal = &out == &std::cout && ::isatty(STDOUT_FILENO) != 0;
+  if (!colourWanted(plainAsked, std::getenv("NO_COLOR"), toTerminal)) return std::nullopt;
+  return terminalColourDepth();
+}
 
 int nearestIndexed(PcRgb c) {
   int best = 16;
@@ -49,31 +68,31 @@ int nearestIndexed(PcRgb c) {
   return best;
 }
 
-std::string pcColourCodes(int fg, int bg, ColourDepth depth) {
-  const bool blink = fg >= 16;
-  fg &= 15;
-  bg &= 15;
-  std::string out = blink ? "5;" : "";
-  switch (depth) {
-    case ColourDepth::TrueColour:
-      return out + "38;2;" + rgbText(kPcPalette[std::size_t(fg)]) + ";48;2;" + rgbText(kPcPalette[std::size_t(bg)]);
-    case ColourDepth::Indexed256:
-      return out + "38;5;" + std::to_string(nearestIndexed(kPcPalette[std::size_t(fg)])) + ";48;5;" +
-             std::to_string(nearestIndexed(kPcPalette[std::size_t(bg)]));
-    case ColourDepth::Ansi16: break;
-  }
-  return out + std::to_string(fg >= 8 ? 90 + kAnsi[fg - 8] : 30 + kAnsi[fg]) + ";" +
-         std::to_string(bg >= 8 ? 100 + kAnsi[bg - 8] : 40 + kAnsi[bg]);
+TerminalColour pcTerminalColour(int pc) {
+  const PcRgb rgb = kPcPalette[std::size_t(pc & 15)];
+  return {rgb, nearestIndexed(rgb), pc & 15};
 }
 
-std::string pcForegroundCode(int fg, ColourDepth depth) {
-  fg &= 15;
+TerminalColour pictureTerminalColour(PcRgb rgb, int pc) {
+  auto level = [](int v) { return int(std::lround(v / 255.0 * 5)); };
+  return {rgb, 16 + 36 * level(rgb.r) + 6 * level(rgb.g) + level(rgb.b), pc & 15};
+}
+
+std::string colourCodes(const TerminalColour& fg, const TerminalColour* bg, ColourDepth depth) {
   switch (depth) {
-    case ColourDepth::TrueColour: return "38;2;" + rgbText(kPcPalette[std::size_t(fg)]);
-    case ColourDepth::Indexed256: return "38;5;" + std::to_string(nearestIndexed(kPcPalette[std::size_t(fg)]));
+    case ColourDepth::TrueColour: return "38;2;" + rgbText(fg.rgb) + (bg ? ";48;2;" + rgbText(bg->rgb) : "");
+    case ColourDepth::Indexed256:
+      return "38;5;" + std::to_string(fg.indexed) + (bg ? ";48;5;" + std::to_string(bg->indexed) : "");
     case ColourDepth::Ansi16: break;
   }
-  return std::to_string(fg >= 8 ? 90 + kAnsi[fg - 8] : 30 + kAnsi[fg]);
+  return std::to_string(ansiCode(fg.pc, false)) + (bg ? ";" + std::to_string(ansiCode(bg->pc, true)) : "");
 }
+
+std::string pcColourCodes(int fg, int bg, ColourDepth depth) {
+  const TerminalColour back = pcTerminalColour(bg);
+  return (fg >= 16 ? "5;" : "") + colourCodes(pcTerminalColour(fg), &back, depth);
+}
+
+std::string pcForegroundCode(int fg, ColourDepth depth) { return colourCodes(pcTerminalColour(fg), nullptr, depth); }
 
 }  // namespace orba

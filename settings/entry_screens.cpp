@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "screen/colours.h"
 #include "screen/field_reader.h"
 #include "screen/format.h"
 #include "screen/keys.h"
@@ -23,7 +24,7 @@ namespace {
 
 void label(Screen& s, int row, int col, const std::string& text) {
   s.locate(row, col);
-  s.color(kBrightWhite, kBlue);
+  s.color(defaultColour(Role::BarText), defaultColour(Role::Bar));
   s.print(text);
 }
 
@@ -33,7 +34,7 @@ void clockDate(Screen& s, Params& p) {
 }
 
 void dateTimeEntry(Screen& s, Params& p, bool fromYear) {
-  s.color(kBlue, kWhite);
+  s.color(defaultColour(Role::Label), defaultColour(Role::Page));
   for (int r = 10; r <= 13; ++r) {
     s.locate(r, 15);
     s.print(std::string(45, ' '));
@@ -79,7 +80,7 @@ void dateTimeScreen(Screen& s, Params& p, const MainState& m) {
     dateTimeEntry(s, p, false);
     return;
   }
-  s.color(kBrightWhite, kBlue);
+  s.color(defaultColour(Role::BarText), defaultColour(Role::Bar));
   s.locate(10, 18);
   s.print(std::string(40, ' '));
   s.locate(11, 18);
@@ -148,7 +149,7 @@ namespace {
 // endedByItself says whether the accepted entry ended without an Enter.
 bool coordinateKeys(Screen& s, const Params& p, int col, int blanks, int maxKeys, bool afterAutomaticEnd,
                     std::string& typed, bool& endedByItself) {
-  s.color(p.CLR[Role::BarText], p.CLR[Role::Field]);
+  s.color(p.CLR[Role::FieldText], p.CLR[Role::Field]);
   s.locate(17, col);
   s.print(std::string(blanks, ' '));
   s.locate(17, col + 1);
@@ -170,7 +171,7 @@ void coordinateLayout(Screen& s, const Params& p, bool remote, bool fromSetup) {
   s.locate(12, 28);
   s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.print(remote ? " REMOTE LOCATION " : " LOCAL LOCATION ");
-  s.color(p.CLR[Role::BarText], p.CLR[Role::Field]);
+  s.color(p.CLR[Role::FieldText], p.CLR[Role::Field]);
   s.locate(14, 25);
   s.print(" Latitude    Longitude ");
   s.locate(15, 25);
@@ -186,7 +187,7 @@ void coordinateLayout(Screen& s, const Params& p, bool remote, bool fromSetup) {
 // The rule's message between two blanks; taken away as a whole afterwards.
 void coordinateMessage(Screen& s, const Params& p, const ParamRule& r) {
   s.locate(19, 17);
-  s.color(p.CLR[Role::BarText], p.CLR[Role::Refusal]);
+  s.color(p.CLR[Role::RefusalText], p.CLR[Role::Refusal]);
   s.print(std::string(" ") + r.message + " ");
   s.pauseForMessage(3);
   s.locate(19, 17);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "screen/colours.h"
 #include "screen/field_reader.h"
 #include "screen/format.h"
 #include "screen/keys.h"
@@ -45,14 +46,14 @@ std::string lineInputOnLine(Screen& s, std::size_t maxLength) {
 double decimalField(Screen& s, const Params& p, const DecimalField& f, bool* endedByItself) {
   bool afterAutomaticEnd = f.afterAutomaticEnd;
   auto blankField = [&] {
-    s.color(kBrightWhite, kLightCyan);
+    s.color(defaultColour(Role::FieldText), defaultColour(Role::Field));
     s.locate(f.row, 48);
     s.print(std::string(f.maxKeys + 3, ' '));
   };
   for (;;) {
     // Step 1: the marker and the present value.
     s.locate(f.row, 46);
-    s.color(kBrightWhite + kBlink, kWhite);
+    s.color(defaultColour(Role::Marker) + kBlink, defaultColour(Role::Page));
     s.print("#");
     blankField();
     s.locate(f.row, 48);
@@ -63,13 +64,13 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f, bool* end
     keys.maxKeys = std::size_t(std::max(f.maxKeys, 0));
     keys.firstKey = [&](int k) {
       s.locate(f.row, 46);  // the marker goes at the first key
-      s.color(kBrightWhite, kWhite);
+      s.color(defaultColour(Role::Marker), defaultColour(Role::Page));
       s.print(" ");
       if (k != kKeyEnter) blankField();
     };
     keys.takes = [](const std::string& typed, int k) { return isDigitKey(k) || isOnePoint(typed, k, true); };
     keys.echo = [&](const std::string& typed, int) {
-      s.color(kBrightWhite, kLightCyan);
+      s.color(defaultColour(Role::FieldText), defaultColour(Role::Field));
       s.locate(f.row, f.echoColumn);
       s.print(typed);
     };
@@ -86,12 +87,12 @@ double decimalField(Screen& s, const Params& p, const DecimalField& f, bool* end
       return v;
     }
     s.locate(20, 15);
-    s.color(kBrightWhite, kMagenta);
+    s.color(defaultColour(Role::RefusalText), defaultColour(Role::Refusal));
     s.print(f.rangeMessage);
     s.pauseForMessage(3);
     // The message goes as a whole, from its first column on.
     s.locate(20, 15);
-    s.color(kBlue, kWhite);
+    s.color(defaultColour(Role::Label), defaultColour(Role::Page));
     s.print(std::string(std::max<std::size_t>(55, f.rangeMessage.size()), ' '));
   }
 }

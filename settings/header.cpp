@@ -3,17 +3,19 @@
 
 #include <string>
 
+#include "screen/colours.h"
+
 namespace orba {
 
 void showHeader(Screen& s, const Params& p) {
   s.cls();
-  s.color(kBrightWhite, kBlue);
+  s.color(defaultColour(Role::BarText), defaultColour(Role::Bar));
   s.tab(80);
   s.println(" ");
   s.tab(23);
-  s.color(kLightCyan);
+  s.color(defaultColour(Role::Title));
   s.print(" O R B A ");
-  s.color(kBrightWhite);
+  s.color(defaultColour(Role::BarText));
   s.tab(80);
   s.println(" ");
   const std::string name = kProgramName;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "screen/colours.h"
 #include "screen/keys.h"
 #include "settings/emissions.h"
 #include "settings/header.h"

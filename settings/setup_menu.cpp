@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "screen/colours.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/entry_screens.h"

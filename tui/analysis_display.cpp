@@ -6,6 +6,7 @@
 
 #include "engine/constants.h"
 #include "runners/runners.h"
+#include "screen/colours.h"
 #include "screen/format.h"
 #include "settings/header.h"
 #include "tui/program.h"
@@ -40,11 +41,12 @@ SignalBars signalBars(float SS, float FF) {
 }
 
 NoiseFill noiseFill(int16 PP) {
-  if (PP > 25) return {' ', kWhite};
-  if (PP < 1) return {219, kRed};
-  if (PP < 3) return {219, kLightRed};
-  if (PP < 9) return {177, kLightRed};
-  return {176, kLightRed};
+  auto entry = [](Role r) { return Colour(slotOf(r)); };
+  if (PP > 25) return {' ', entry(Role::LikelyPathFill)};
+  if (PP < 1) return {219, entry(Role::NoPathFill)};
+  if (PP < 3) return {219, entry(Role::DoubtfulPathFill)};
+  if (PP < 9) return {177, entry(Role::DoubtfulPathFill)};
+  return {176, entry(Role::DoubtfulPathFill)};
 }
 
 NoiseOrder noiseOrder(float FC, float FA, float GA) {
@@ -110,7 +112,7 @@ void AnalysisPages::controlRow(const char* label, const char* text, int k, float
   s.print(text);
   pointColumns(k);
   s.tab(69);
-  s.color(C[kMagenta]);
+  s.color(C[Role::Elevation]);
   s.print(radDegText(elevation));
   s.color(C[Role::Label]);
   s.newline();
@@ -128,7 +130,7 @@ void AnalysisPages::pathTable() {
   s.print("Name");
   s.tab(47);
   s.print("Latitude   Longitude   Az");
-  s.color(C[kLightMagenta]);
+  s.color(C[Role::ElevationHeading]);
   s.tab(73);
   s.print("El ");
   s.color(C[Role::Label], C[Role::Page]);
@@ -144,7 +146,7 @@ void AnalysisPages::pathTable() {
   s.print("..... Mid Point .....");
   pointColumns(5);
   s.tab(70);
-  s.color(s.fg(), C[kMagenta]);
+  s.color(s.fg(), C[Role::Elevation]);
   s.print("  ");
   if (w.EMODE == 1) {
     s.color(C[Role::BarText]);
@@ -166,13 +168,13 @@ void AnalysisPages::pathTable() {
 void AnalysisPages::dateAndHopRows() {
   const auto& C = p.CLR;
   const Work& w = e.w;
-  s.color(C[Role::Value]);
+  s.color(C[Role::Caption]);
   s.tab(9);
   s.print("Date");
   s.tab(19);
   s.color(C[Role::Label]);
   s.print(p.DATETEXT);
-  s.color(C[Role::Value]);
+  s.color(C[Role::Caption]);
   s.tab(34);
   s.print("10 cm Flux, SSN & A Index");
   s.color(C[Role::Label]);
@@ -189,12 +191,12 @@ void AnalysisPages::dateAndHopRows() {
     s.print(" Chordal hop path is being estimated. ");
     s.color(C[Role::Label], C[Role::Page]);
   } else {
-    s.color(C[Role::Value]);
+    s.color(C[Role::Caption]);
     s.tab(9);
     s.print("Number of hops,  low angle path - ");
     s.color(C[Role::Label]);
     s.number(w.NN);
-    s.color(C[Role::Value]);
+    s.color(C[Role::Caption]);
     s.tab(54);
     s.print("high angle path - ");
     s.color(C[Role::Label]);
@@ -242,26 +244,26 @@ void AnalysisPages::noiseRows() {
 // Frequency, time and distance: label colour CLR(0), values CLR(1).
 void AnalysisPages::frequencyRow() {
   const auto& C = p.CLR;
-  s.color(C[Role::Value]);
+  s.color(C[Role::Caption]);
   s.tab(9);
   s.print("Frequency");
   s.tab(19);
   s.color(C[Role::Label]);
   s.number(e.w.FT);
-  s.color(C[Role::Value]);
+  s.color(C[Role::Caption]);
   s.print("MHz");
   s.tab(34);
   s.print("Time");
   s.tab(40);
   s.color(C[Role::Label]);
   s.print(p.TIMETEXT);
-  s.color(C[Role::Value]);
+  s.color(C[Role::Caption]);
   s.print(" GMT");
   s.tab(55);
   s.print("Distance ");
   s.color(C[Role::Label]);
   s.number(std::floor(e.w.DIST));
-  s.color(C[Role::Value]);
+  s.color(C[Role::Caption]);
   s.print(" km");
   s.newline();
 }
@@ -269,23 +271,27 @@ void AnalysisPages::frequencyRow() {
 // The pass's elevation and mode, as pages 2 and 3 head them.
 void AnalysisPages::elevationHeading(int PASS) { s.print(radDegText(PASS == 1 ? e.w.AE1 : e.w.AE2)); }
 
+// The losses bar's parts, in the order of its losses.
+constexpr Role kLosses[5] = {Role::DistanceLoss, Role::AbsorptionLoss, Role::ReflectionLoss, Role::OverMufLoss,
+                             Role::AuroralLoss};
+
 // Page 2: signal against noise, the noise sources and the losses as bars.
 void AnalysisPages::page2(int PASS) {
   const auto& C = p.CLR;
   const Work& w = e.w;
-  s.color(s.fg(), kBlack);  // the page's free area is black, whatever the table holds
+  s.color(s.fg(), defaultColour(Role::GraphPage));  // the page's free area is black, whatever the table holds
   showHeader(s, p);
   s.newline();
   s.newline();
 
-  s.color(C[kBrightWhite], C[kBlack]);
+  s.color(C[Role::GraphTitle], C[Role::GraphPage]);
   s.tab(6);
   s.print("SIGNALS ");
-  s.color(C[kLightCyan]);
+  s.color(C[Role::GraphNote]);
   elevationHeading(PASS);
   s.print(" Elev, ");
   if (w.EMODE == 1) {
-    s.color(C[kBrightWhite]);
+    s.color(C[Role::GraphTitle]);
     s.print("  E");
   } else
     s.print("  F");
@@ -293,23 +299,23 @@ void AnalysisPages::page2(int PASS) {
 
   SignalBars bars = signalBars(w.SS, w.FF);
   s.tab(5);
-  s.color(s.fg(), C[kCyan]);
+  s.color(s.fg(), C[Role::SignalBar]);
   s.print(std::string(std::size_t(bars.ks), ' '));
-  s.color(s.fg(), C[kRed]);
+  s.color(s.fg(), C[Role::NoiseBar]);
   s.print(std::string(std::size_t(70 - bars.ks), ' '));
   s.newline();
-  s.color(C[kLightCyan], C[kBlack]);
+  s.color(C[Role::GraphNote], C[Role::GraphPage]);
   s.newline();
   s.tab(std::max<int>(CINT(bars.ks / 2.0), 6));
   s.print("Signal Strength ");
   if (w.SS <= w.FF) {
-    s.color(C[kLightRed]);
+    s.color(C[Role::NoiseOverSignal]);
     s.tab(std::min<int>(CINT(bars.ks + (70 - bars.ks) / 2.0 - 1), 59));
     s.print(" Noise > Signal");
   }
   s.newline();
 
-  s.color(C[kBrightWhite], C[kBlack]);
+  s.color(C[Role::GraphTitle], C[Role::GraphPage]);
   s.tab(6);
   s.print("NOISE");
   s.newline();
@@ -322,37 +328,37 @@ void AnalysisPages::page2(int PASS) {
     if (n > 0) s.print(std::string(std::size_t(n), ' '));
   };
   s.tab(5);
-  s.color(C[kLightCyan]);
-  blanks(c, C[kBlue]);
-  blanks(b, C[kGreen]);
-  blanks(a, C[kMagenta]);
+  s.color(C[Role::GraphNote]);
+  blanks(c, C[Role::LeastNoise]);
+  blanks(b, C[Role::LargestNoise]);
+  blanks(a, C[Role::SecondNoise]);
   NoiseFill fill = noiseFill(w.PP);
-  s.color(C[fill.colour], C[Role::Page]);
+  s.color(C[std::size_t(fill.colour)], C[Role::Page]);
   for (int i = 0; i < 70 - kn; ++i) s.putChar(fill.ch);
   s.newline();
-  s.color(s.fg(), C[kBlack]);
+  s.color(s.fg(), C[Role::GraphPage]);
   s.newline();
 
   NoiseOrder order = noiseOrder(w.FC, w.FA, w.GA);
   const std::string second = kNoiseNames[order.second];
   s.tab(6);
-  s.color(C[kLightBlue]);
+  s.color(C[Role::LeastNoiseName]);
   s.print(kNoiseNames[order.third]);
   s.tab(CINT(std::max(b, 14) / 2.0));
-  s.color(C[kLightGreen]);
+  s.color(C[Role::LargestNoiseName]);
   s.print(kNoiseNames[order.largest]);
   s.tab(std::max(kn - int(second.size()) + 5, 8));
-  s.color(C[kLightMagenta]);
+  s.color(C[Role::SecondNoiseName]);
   s.print(second);
   if (w.SS > w.FF) {
-    s.color(w.PP < 1 || w.EBLOCK == 1 ? kBrightWhite + kBlink : kBrightWhite);
+    s.color(defaultColour(Role::GraphTitle) + (w.PP < 1 || w.EBLOCK == 1 ? kBlink : 0));
     s.tab(std::min<int>(CINT(kn + (70 - kn) / 2.0 - 1), 59));
     s.print(" Signal > Noise");
   }
   s.newline();
   s.newline();
 
-  s.color(C[kBrightWhite]);
+  s.color(C[Role::GraphTitle]);
   s.tab(6);
   s.print("LOSSES");
   s.newline();
@@ -361,26 +367,26 @@ void AnalysisPages::page2(int PASS) {
   int seg[5] = {};
   for (int i = 0; i < 5; ++i) seg[i] = W > 0 ? std::max<int>(CINT(70 * loss[i] / W), 0) : 0;
   s.tab(5);
-  s.color(C[kLightCyan]);
-  for (int i = 0; i < 5; ++i) blanks(seg[i], C[1 + i]);
+  s.color(C[Role::GraphNote]);
+  for (int i = 0; i < 5; ++i) blanks(seg[i], C[kLosses[i]]);
   s.newline();
-  s.color(s.fg(), C[kBlack]);
+  s.color(s.fg(), C[Role::GraphPage]);
   s.newline();
   const double s1 = seg[0], s2 = seg[1], s3 = seg[2], s4 = seg[3], s5 = seg[4];
   s.tab(std::max<int>(CINT(s1 / 2 - 1), 6));
-  s.color(C[kLightBlue]);
+  s.color(C[Role::DistanceLossName]);
   s.print("Distance ");
   s.tab(std::clamp<int>(CINT(s1 + s2 / 2), 7, 64));
-  s.color(C[kLightGreen]);
+  s.color(C[Role::AbsorptionLossName]);
   s.print(" Absorption ");
   s.tab(std::min<int>(CINT(s1 + s2 + s3 / 2), 64));
-  s.color(C[kLightCyan]);
+  s.color(C[Role::ReflectionLossName]);
   s.print(" Reflection ");
   s.tab(std::min<int>(CINT(2 + s1 + s2 + s3 + s4 / 2), 65));
-  s.color(C[kLightRed]);
+  s.color(C[Role::OverMufLossName]);
   s.print(" Over-MUF ");
   s.tab(std::min<int>(CINT(s1 + s2 + s3 + s4 + s5 / 2 + 3), 67));
-  s.color(C[kLightMagenta]);
+  s.color(C[Role::AuroralLossName]);
   s.print(" Auroral");
   s.newline();
 }
@@ -415,7 +421,7 @@ void AnalysisPages::signalValue(int col, double v, const std::string& unit) {
   s.tab(col);
   s.color(C[Role::Label]);
   s.number(r3(v));
-  s.color(C[Role::Value]);
+  s.color(C[Role::Caption]);
   s.print(unit);
 }
 
@@ -535,7 +541,7 @@ void AnalysisPages::layerAndLossRows(int PASS, const std::string& skipText) {
 void AnalysisPages::signalRows(const PassSymbol& symbol) {
   const auto& C = p.CLR;
   const Work& w = e.w;
-  s.color(C[Role::Value]);
+  s.color(C[Role::Caption]);
   rowLabel("Transmitted power & recvd signal");
   signalValue(43, e.LPWR(), "dBm");
   signalValue(62, w.SS, "dBm");

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "report/analysis_numbers.h"
 #include "runners/runners.h"
+#include "screen/colours.h"
 #include "screen/screen.h"
 #include "settings/params.h"
 
@@ -25,7 +26,7 @@ SignalBars signalBars(float SS, float FF);
 // path is likely (PP > 25), else a shade that darkens as PP falls.
 struct NoiseFill {
   std::uint8_t ch = ' ';
-  Colour colour = kWhite;  // a logical colour, drawn through CLR
+  Colour colour = Colour(slotOf(Role::LikelyPathFill));  // the fill's entry of the colour table
 };
 NoiseFill noiseFill(int16 PP);
 

@@ -4,6 +4,7 @@
 
 #include "report/printed_text.h"
 #include "runners/runners.h"
+#include "screen/colours.h"
 #include "screen/keys.h"
 #include "tui/program.h"
 
@@ -56,7 +57,7 @@ class ChartScreen : public ChartSink {
  private:
   void drawHeading() {
     o_.presentationHeader(path_, !secondPage_);
-    s_.color(C[Role::Value]);
+    s_.color(C[Role::Caption]);
     s_.print("    GMT");
     s_.color(C[Role::Label]);
     if (longPath_) {
@@ -73,16 +74,16 @@ class ChartScreen : public ChartSink {
       s_.print(" Km.  ---");
     }
     s_.tab(69);
-    s_.color(C[Role::Value]);
+    s_.color(C[Role::Caption]);
     s_.print("MHz");
     s_.newline();
 
-    s_.color(C[Role::Value]);
+    s_.color(C[Role::Caption]);
     s_.print("    TIME  ");
     s_.color(C[Role::Highlight]);
     s_.print(kScale);
     s_.tab(65);
-    s_.color(C[Role::Value]);
+    s_.color(C[Role::Caption]);
     s_.print(secondPage_ ? "LUF    MUF  " : "LUF    MUF");
     s_.newline();
     drawAxis();
@@ -146,7 +147,7 @@ class ChartScreen : public ChartSink {
     s_.color(C[Role::Highlight]);
     s_.print(kScale);
     s_.tab(65);
-    s_.color(C[Role::Value]);
+    s_.color(C[Role::Caption]);
     s_.print("Press SPACE");
     s_.newline();
     if (multipath_) {
@@ -159,7 +160,7 @@ class ChartScreen : public ChartSink {
     s_.color(C[Role::BarText], C[Role::Bar]);
     s_.tab(30);
     s_.print("FREQUENCY MHz                   ");
-    s_.color(C[Role::Value], C[Role::Page]);
+    s_.color(C[Role::Caption], C[Role::Page]);
     s_.tab(65);
     s_.print("to continue  ");
   }

@@ -3,6 +3,7 @@
 
 #include "locations/prefix_lookup.h"
 #include "runners/runners.h"
+#include "screen/colours.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "settings/emissions.h"
@@ -241,9 +242,9 @@ void Orba36::drawPromptLine() {
   s.print("<SPACE>");
   s.color(C[Role::BarText]);
   s.print(" to compute, ");
-  s.color(kLightCyan);
+  s.color(defaultColour(Role::Highlight));
   s.print("X");
-  s.color(kBrightWhite);
+  s.color(defaultColour(Role::BarText));
   s.print(" to exit." + std::string(12, ' '));
   s.color(C[Role::Label], C[Role::Page]);
 }
@@ -272,17 +273,17 @@ bool Orba36::menuLoop() {
       case 'X':
         if (m.EXITASK == 0) {
           m.EXITASK = 1;
-          s.color(kBrightWhite, kBlue);
+          s.color(defaultColour(Role::BarText), defaultColour(Role::Bar));
           s.locate(25, 1);
           s.print(std::string(26, ' ') + "Sure?   Repeat ");
-          s.color(kLightCyan);
+          s.color(defaultColour(Role::Highlight));
           s.print("X");
-          s.color(kBrightWhite);
+          s.color(defaultColour(Role::BarText));
           s.print(" to exit." + std::string(20, ' '));
           s.color(p.CLR[Role::Label], p.CLR[Role::Page]);
           continue;
         }
-        s.color(p.CLR[kWhite], p.CLR[kBlack]);
+        s.color(p.CLR[Role::ShellText], p.CLR[Role::ShellGround]);
         s.cls();
         s.present();
         throw ProgramEnd{0};

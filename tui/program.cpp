@@ -5,6 +5,7 @@
 #include "locations/qth_file.h"
 #include "report/listing.h"
 #include "report/printed_text.h"
+#include "screen/colours.h"
 #include "settings/entry_screens.h"
 #include "settings/header.h"
 #include "settings/settings_file.h"
@@ -59,7 +60,7 @@ void Orba36::onError(int code) {
   s.newline();
   s.pause(3);
   if (e.PRTRIES >= 9) {
-    s.color(p.CLR[kBrightWhite], p.CLR[kBlack]);
+    s.color(p.CLR[Role::FailureText], p.CLR[Role::ShellGround]);
     s.cls();
     s.present();
     // The screen is cleared as the program ends: name the printer and the cause.
@@ -76,7 +77,7 @@ bool Orba36::startUp() {
   qthCount(qthPath(), &r);
   if (!r) {
     e.ERRCODE = int16(r.error);
-    s.color(kWhite, kBlack);
+    s.color(defaultColour(Role::ShellText), defaultColour(Role::ShellGround));
     s.cls();
     s.newline();
     const std::string line1 = "The file ORBA.QTH must be on the same drive and in the";
@@ -103,9 +104,9 @@ bool Orba36::startUp() {
 
   loadSettings(s, p, m, places_.settings());
 
-  s.color(s.fg(), kWhite);
+  s.color(s.fg(), defaultColour(Role::Page));
   showHeader(s, p);
-  s.color(kBlack, kWhite);
+  s.color(defaultColour(Role::Value), defaultColour(Role::Page));
   s.newline();
   s.newline();
   s.newline();

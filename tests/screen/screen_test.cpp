@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/pc_colours.h"
 #include "screen/script_backend.h"
+#include "settings/params.h"
 
 namespace orba {
 namespace {
@@ -156,6 +160,55 @@ TEST(PcColours, DepthFromTheEnvironment) {
   EXPECT_EQ(colourDepthFor(nullptr, "tmux-256color"), ColourDepth::Indexed256);
   EXPECT_EQ(colourDepthFor(nullptr, "xterm"), ColourDepth::Ansi16);
   EXPECT_EQ(colourDepthFor(nullptr, nullptr), ColourDepth::Ansi16);
+}
+
+// A picture's colour keeps its own 256-colour place (the colour cube, each
+// channel rounded), a foreground alone has no background part, and a
+// picture's bright backgrounds reach 100 to 107 on 16 colours.
+TEST(PcColours, PictureColoursAndLoneForegrounds) {
+  const TerminalColour grey = pictureTerminalColour({128, 128, 128}, 8),
+                       site = pictureTerminalColour({255, 0, 255}, 13);
+  EXPECT_EQ(colourCodes(grey, &site, ColourDepth::Indexed256), "38;5;145;48;5;201");
+  EXPECT_EQ(colourCodes(grey, nullptr, ColourDepth::TrueColour), "38;2;128;128;128");
+  EXPECT_EQ(colourCodes(site, &grey, ColourDepth::Ansi16), "95;100");
+  EXPECT_EQ(pcForegroundCode(15, ColourDepth::Indexed256), "38;5;231");
+  EXPECT_EQ(pcForegroundCode(4, ColourDepth::Ansi16), "31");
+}
+
+// One rule for every coloured output: plain when asked, when NO_COLOR holds
+// anything, or when the output is no terminal; an empty NO_COLOR counts as unset.
+TEST(PcColours, WhenTextIsColoured) {
+  struct Case {
+    bool plainAsked;
+    const char* NO_COLOR;
+    bool toTerminal, coloured;
+  };
+  const Case kCases[] = {
+      {false, nullptr, true, true}, {false, "", true, true},        {false, "1", true, false},
+      {true, nullptr, true, false}, {false, nullptr, false, false}, {false, "0", true, false},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(colourWanted(c.plainAsked, c.NO_COLOR, c.toTerminal), c.coloured)
+        << c.plainAsked << " " << (c.NO_COLOR ? c.NO_COLOR : "(unset)") << " " << c.toTerminal;
+  // A stream other than standard output is no terminal, whatever stdout is.
+  std::ostringstream text;
+  EXPECT_FALSE(textColourDepth(false, text));
+}
+
+// Every role has its own place in the default table, and an entry of the
+// palette; roles that share an entry remain different roles.
+TEST(ColourRoles, OneRowPerRoleOntoTheSixteenEntries) {
+  for (const RoleColour& r : kRoleColours) {
+    EXPECT_GE(slotOf(r.role), 0u);
+    EXPECT_LT(slotOf(r.role), 16u);
+  }
+  EXPECT_NE(Role::Value, Role::Contrast);
+  EXPECT_NE(Role::Value, Role::RatingNone);
+  EXPECT_EQ(slotOf(Role::Value), slotOf(Role::RatingNone));
+  ColourTable table{};
+  for (int k = 0; k < 16; ++k) table[k] = std::int16_t(15 - k);
+  EXPECT_EQ(table[Role::Label], 15 - kBlue);     // read through the table
+  EXPECT_EQ(defaultColour(Role::Label), kBlue);  // past it
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "runners/runners.h"
+#include "screen/colours.h"
 #include "screen/script_backend.h"
 #include "settings/emissions.h"
 #include "support/folders.h"
