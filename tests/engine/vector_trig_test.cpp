@@ -108,6 +108,47 @@ TEST(VectorTrig, TenThousandRandomCalculationsMatchTheScalarPathValueForValue) {
               double(fallbacks) / double(points));
 }
 
+// Points where the vector functions, used without the test of each result,
+// change a bit of a stored value (found by a search of millions of random
+// points): the auroral index, and track longitudes on the short, long and
+// chordal path. Each must still match the scalar path.
+TEST(VectorTrig, PointsWhereAnUntestedVectorResultChangesABitMatchTheScalarPath) {
+  if (!vectorTrigAvailable()) GTEST_SKIP() << "no vector functions on this machine";
+  struct Case {
+    float LLAT, LLON, RLAT, RLON;
+    int16 YEAR, MONTH, DAY, HR, MN, FLUX, AINDEX;
+    float FR;
+    const char* SPMODES;
+  };
+  const Case cases[] = {
+      {-87.936111450195312f, -163.92576599121094f, -9.3855562210083008f, 100.64820098876953f, 1992, 2, 4, 13, 0, 91,
+       315, 41.662071228027344f, "XA**XLRE"},
+      {-87.525520324707031f, 134.75119018554688f, -89.539779663085938f, -59.692405700683594f, 2020, 6, 23, 18, 43, 73,
+       157, 3.7893884181976318f, "**XC**RE"},
+      {85.228858947753906f, 118.12020874023438f, 89.870323181152344f, -9.7450666427612305f, 2002, 5, 21, 4, 32, 193, 0,
+       52.240123748779297f, "XA****RE"},
+      {-19.232803344726562f, 174.15272521972656f, -65.355239868164062f, -30.527688980102539f, 2031, 10, 5, 8, 27, 304,
+       266, 52.047012329101562f, "******RE"},
+  };
+  for (const Case& c : cases) {
+    Params p = testing::sampleParams();
+    p.LLAT = c.LLAT, p.LLON = c.LLON, p.RLAT = c.RLAT, p.RLON = c.RLON;
+    p.YEAR = c.YEAR, p.MONTH = c.MONTH, p.DAY = c.DAY;
+    completeDate(p);
+    p.HR = c.HR, p.MN = c.MN, p.FLUX = c.FLUX, p.SSN = int16(FNSSN(p.FLUX)), p.AINDEX = c.AINDEX, p.FR = c.FR;
+    p.SPMODES = c.SPMODES;
+    separateSites(p);
+    Engine scalar(p), vector(p);
+    scalar.vectorTrig = false;
+    pointSteps(scalar, vector, p, [&](auto step, const char* name) {
+      step(scalar);
+      step(vector);
+      EXPECT_EQ(firstDifference(scalar, vector), "") << "after the " << name << ", remote " << c.RLAT << " " << c.RLON;
+    });
+    EXPECT_GT(vector.trigCounts.fallbacks, 0u) << "remote " << c.RLAT << " " << c.RLON;
+  }
+}
+
 // The interval the vector path allows rests on the vector and the scalar
 // functions being at most kVectorTrigUlps apart, in units in the last place
 // of the scalar result, over the arguments the track points hand them.
