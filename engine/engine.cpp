@@ -168,12 +168,15 @@ struct Bearings {
 // The geometry both paths share: the sites in radians, their geomagnetic
 // latitudes, the short-path bearings by Napier's analogies and the central
 // angle GCA between the sites.
-static Bearings siteGeometry(Work& w, const Params& p) {
+// The local site's geomagnetic latitude is the same for every remote site of
+// a map or dx run, and is remembered.
+static Bearings siteGeometry(Work& w, const Params& p, Memo<2, float>& localGml) {
   w.RLATR = float(double(p.RLAT) * kRadiansPerDegree);
   w.LLATR = float(double(p.LLAT) * kRadiansPerDegree);
   w.RLONR = float(double(p.RLON) * kRadiansPerDegree);
   w.LLONR = float(double(p.LLON) * kRadiansPerDegree);
-  w.LGML = float(geomagneticLatitude(w.LLATR, w.LLONR) * kDegreesPerRadian);
+  w.LGML = localGml.get(memoKey(w.LLATR, w.LLONR),
+                        [&] { return float(geomagneticLatitude(w.LLATR, w.LLONR) * kDegreesPerRadian); });
   w.RGML = float(geomagneticLatitude(w.RLATR, w.RLONR) * kDegreesPerRadian);
   // Napier's analogies
   w.XD = float((double(w.LLATR) - w.RLATR) / 2);
@@ -375,7 +378,7 @@ void Engine::fLayerHops(bool longPathPoints) {
 }
 
 void Engine::shortPathSetup() {
-  Bearings b = siteGeometry(w, p);
+  Bearings b = siteGeometry(w, p, memo.localGml);
   finishBearings(w, b);
   w.GCAP = w.GCA;
   w.DIST = float(double(w.GCAP) * R_E);
@@ -388,7 +391,7 @@ void Engine::shortPathSetup() {
 }
 
 void Engine::longPathSetup() {
-  Bearings b = siteGeometry(w, p);
+  Bearings b = siteGeometry(w, p, memo.localGml);
   w.GCAP = float(double(kEngineTwoPi) - w.GCA);
   b.D = float(double(b.D) + kEnginePi);
   b.S = float(double(b.S) + kEnginePi);
@@ -408,18 +411,26 @@ void Engine::pathSetup() {
 // ---------------------------------------------------------------------------
 // Sun, absorption and auroral index
 
+// The sun's declination and hour angle follow the date and time alone: every
+// point of a map, and every entity of a dx run in the same hour, shares them.
 void Engine::solarStep() {
-  float d = float(p.DOY + w.HR / 24.0 + w.MN / 1440.0);
-  int y = p.YEAR - (p.YEAR / 4) * 4;  // YEAR is positive: integer division is INT
-  float n = float(365.0 * y + d + (y != 0 ? 1 : 0));
-  float theta = float(double(n) * kEngineTwoPi / 365.25_sp);
-  float c1 = float(COS(theta)), s1 = float(SIN(theta));
-  float c2 = float(2.0 * c1 * c1 - 1), s2 = float(2.0 * c1 * s1);
-  w.DECL = float((0.3798_sp - 23.0009_sp * c1 - 0.3802_sp * c2 + 3.5354_sp * s1 + 0.0302_sp * s2) * kRadiansPerDegree);
-  float Et = float(0.5965_sp * c1 - 2.9502_sp * c2 - 7.3435_sp * s1 - 9.4847_sp * s2);
-  float gha = float(((w.HR - 12) + (w.MN + double(Et)) / 60) * 15);
-  if (std::fabs(double(gha) - 180) > 180) gha = float(gha - SGN(gha) * 360);
-  w.GHA = float(double(gha) * kRadiansPerDegree);
+  const SolarTime& sun = memo.solarTime.get(std::size_t(std::uint16_t(w.HR)), memoKey(p.DOY, p.YEAR, w.HR, w.MN), [&] {
+    float d = float(p.DOY + w.HR / 24.0 + w.MN / 1440.0);
+    int y = p.YEAR - (p.YEAR / 4) * 4;  // YEAR is positive: integer division is INT
+    float n = float(365.0 * y + d + (y != 0 ? 1 : 0));
+    float theta = float(double(n) * kEngineTwoPi / 365.25_sp);
+    float c1 = float(COS(theta)), s1 = float(SIN(theta));
+    float c2 = float(2.0 * c1 * c1 - 1), s2 = float(2.0 * c1 * s1);
+    SolarTime t;
+    t.DECL = float((0.3798_sp - 23.0009_sp * c1 - 0.3802_sp * c2 + 3.5354_sp * s1 + 0.0302_sp * s2) * kRadiansPerDegree);
+    float Et = float(0.5965_sp * c1 - 2.9502_sp * c2 - 7.3435_sp * s1 - 9.4847_sp * s2);
+    float gha = float(((w.HR - 12) + (w.MN + double(Et)) / 60) * 15);
+    if (std::fabs(double(gha) - 180) > 180) gha = float(gha - SGN(gha) * 360);
+    t.GHA = float(double(gha) * kRadiansPerDegree);
+    return t;
+  });
+  w.DECL = sun.DECL;
+  w.GHA = sun.GHA;
   for (int k = 1; k <= 5; ++k) {
     w.CHI[k] = FNACS(SIN(w.PTLAT[k]) * SIN(w.DECL) + COS(w.PTLAT[k]) * COS(w.DECL) * COS(double(w.PTLON[k]) - w.GHA));
     absorptionIndex(k);

@@ -261,6 +261,9 @@ class Engine {
   struct ElevationTerms {
     double expTwoSin = 0, powSin = 0, powEl = 0;
   };
+  struct SolarTime {
+    float DECL = 0, GHA = 0;
+  };
   struct NoiseHour {
     int column = 1;
     float Q3 = 0, Wt = 0, M = 0;
@@ -270,7 +273,9 @@ class Engine {
     double expV = 0;
   };
   struct Memos {
-    Memo<12, ELayers> eLayers;  // the E step's layer values of the four points
+    MemoTable<4, SolarTime> solarTime;  // by hour
+    Memo<2, float> localGml;            // LGML
+    Memo<12, ELayers> eLayers;          // the E step's layer values of the four points
     Memo<7, F2Site> f2Site[6];  // by control point
     Memo<3, Slant> slant[2];    // low, high path
     Memo<1, HopTerms> hops[2];
