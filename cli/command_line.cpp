@@ -718,13 +718,15 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
 
 namespace {
 
+constexpr const char* kVersionLine = "orba36 " ORBA_VERSION;
+
 // allOptions false: a subcommand gets its options only when the arguments name
 // it, for building them all was half of a whole chart; a mistake is then told
 // from a run with all of them, whose words know every subcommand's options.
 int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places,
                     bool allOptions) {
   CLI::App app{"HF propagation prediction. Without arguments orba36 runs interactively.", "orba36"};
-  app.set_version_flag("--version", std::string("orba36 ") + ORBA_VERSION);
+  app.set_version_flag("--version", kVersionLine);
   app.require_subcommand(1);
   // Taken out of the arguments before they come here (they work with every
   // subcommand and without one); listed for --help.
@@ -800,6 +802,12 @@ int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std
 }  // namespace
 
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+  // The version on its own needs no options: building them and CLI11's
+  // unwinding out of the parse were most of its start-up.
+  if (args.size() == 1 && args[0] == "--version") {
+    out << kVersionLine << '\n';
+    return 0;
+  }
   return commandLineWith(args, out, err, places, false);
 }
 
