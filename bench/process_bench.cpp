@@ -41,7 +41,7 @@ void StartUpAgainstTrue(benchmark::State& state) {
   const std::string orba36 = std::string(ORBA_BINARY_DIR) + "/orba36";
   const std::vector<std::string> empty = {"/bin/true"};
   const std::vector<std::string> version = {orba36, "--version"};
-  const std::vector<std::string> chart = {orba36,   "chart",  "--local",    "40,105", "--remote",
+  const std::vector<std::string> chart = {orba36,     "chart",  "--local",    "40,105", "--remote",
                                           "51.5,0.1", "--date", "2024-06-15", "--time", "12:00"};
   double tTrue = 0, tVersion = 0, tChart = 0;
   bool ok = true;

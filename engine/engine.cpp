@@ -304,8 +304,7 @@ void Engine::trackPointsVector(bool longPathPoints, const PathTerms& t) {
   vectorCos(arg, cosS, kTrackLanes);
   for (int i = 0; i < kTrackLanes; ++i) {
     Span sn, cs;
-    ok[i] = spanOf(sinS[i], sn) && spanOf(cosS[i], cs) &&
-            settled([&](double x) { return F::QR(t, x); }, sn, QR[i]) &&
+    ok[i] = spanOf(sinS[i], sn) && spanOf(cosS[i], cs) && settled([&](double x) { return F::QR(t, x); }, sn, QR[i]) &&
             settled([&](double x) { return F::QS(t, x, QR[i]); }, cs, QS[i]);
     east[i] = w.QV < kEnginePi;
     if (ok[i] && longPathPoints) {
@@ -342,8 +341,8 @@ void Engine::trackPointsVector(bool longPathPoints, const PathTerms& t) {
   for (int i = 0; i < kTrackLanes; ++i) {
     Span g;
     float unfolded = 0;
-    ok[i] = ok[i] && spanOf(atn[i], g) &&
-            settled([&](double x) { return geomagneticUnfolded(lat[i], x); }, g, unfolded);
+    ok[i] =
+        ok[i] && spanOf(atn[i], g) && settled([&](double x) { return geomagneticUnfolded(lat[i], x); }, g, unfolded);
     gml[i] = foldedLatitude(unfolded);
   }
 
@@ -422,7 +421,8 @@ void Engine::solarStep() {
     float c1 = float(COS(theta)), s1 = float(SIN(theta));
     float c2 = float(2.0 * c1 * c1 - 1), s2 = float(2.0 * c1 * s1);
     SolarTime t;
-    t.DECL = float((0.3798_sp - 23.0009_sp * c1 - 0.3802_sp * c2 + 3.5354_sp * s1 + 0.0302_sp * s2) * kRadiansPerDegree);
+    t.DECL =
+        float((0.3798_sp - 23.0009_sp * c1 - 0.3802_sp * c2 + 3.5354_sp * s1 + 0.0302_sp * s2) * kRadiansPerDegree);
     float Et = float(0.5965_sp * c1 - 2.9502_sp * c2 - 7.3435_sp * s1 - 9.4847_sp * s2);
     float gha = float(((w.HR - 12) + (w.MN + double(Et)) / 60) * 15);
     if (std::fabs(double(gha) - 180) > 180) gha = float(gha - SGN(gha) * 360);

@@ -228,9 +228,9 @@ class Engine {
   void hopCount(float K, bool limitHopLength);
   void pathPoint(int k, double fraction, bool longPath, const PathTerms& t);
   void storePathPoint(int k, float lat, float lon, float gml);
-  void pathPoints(bool longPath);                               // control points, listing hook, track points
+  void pathPoints(bool longPath);                             // control points, listing hook, track points
   void trackPointsVector(bool longPath, const PathTerms& t);  // the track points, k = 6..104
-  void fLayerHops(bool longPath);  // F hops, remote bearing and path points of a set-up
+  void fLayerHops(bool longPath);                             // F hops, remote bearing and path points of a set-up
   F2Point f2Point(int k, float elevation, double R) const;
   void auroralIndex();
 
@@ -276,8 +276,8 @@ class Engine {
     MemoTable<4, SolarTime> solarTime;  // by hour
     Memo<2, float> localGml;            // LGML
     Memo<12, ELayers> eLayers;          // the E step's layer values of the four points
-    Memo<7, F2Site> f2Site[6];  // by control point
-    Memo<3, Slant> slant[2];    // low, high path
+    Memo<7, F2Site> f2Site[6];          // by control point
+    Memo<3, Slant> slant[2];            // low, high path
     Memo<1, HopTerms> hops[2];
     Memo<1, ElevationTerms> elevation[2];
     Memo<1, double> focusing;               // 20*LOG10 of the antipodal distance term

@@ -1,6 +1,8 @@
 // The vector path of the track points against the scalar one: the same
 // working values, bit for bit, after every step of random calculations; and
 // the error bound the vector path rests on, checked on this machine.
+#include "engine/vector_trig.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/vector_trig.h"
 #include "engine/working_values.h"
 #include "rating/symbol.h"
 #include "support/sample_params.h"
