@@ -226,7 +226,7 @@ void Engine::pathPoints(bool longPathPoints) {
   pathPoint(2, w.NN - 0.5, longPathPoints, t);
   pathPoint(5, w.NN * 0.5, longPathPoints, t);
   if (listingHook) listingHook(*this);
-  if (vectorTrig && vectorTrigAvailable())
+  if (vectorTrig && vectorTrigWorthwhile())
     trackPointsVector(longPathPoints, t);
   else
     for (int i = 1; i <= 99; ++i) pathPoint(5 + i, double(i * w.NN) / 100, longPathPoints, t);
@@ -527,7 +527,7 @@ void Engine::auroralIndex() {
   using F = AuroralFormulas;
   w.AUR[3] = 0;
   float S = float(SQR(double(p.AINDEX)));
-  if (!vectorTrig || !vectorTrigAvailable()) {
+  if (!vectorTrig || !vectorTrigWorthwhile()) {
     for (int k = 6; k <= 104; ++k)
       w.AUR[3] = float(double(w.AUR[3]) + F::term(w, k, S, COS(F::timeArgument(w, k)), COS(F::hourArgument(w, k))));
     return;

@@ -175,7 +175,8 @@ class Engine {
   // Whether the track points' sines, cosines and arctangents come from the
   // vector functions (where their results are certain to give the same
   // singles) or all from the scalar ones; the results are the same either
-  // way. Without libmvec the vector path calls the scalar functions.
+  // way. The first batches of a process, and every batch without libmvec,
+  // take the scalar ones (vectorTrigWorthwhile).
   bool vectorTrig = true;
   // Track points formed on the vector path, and those of them formed again
   // from the scalar functions (path set-up and auroral index alike).

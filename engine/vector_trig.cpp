@@ -5,6 +5,7 @@
 // compiled for a different instruction set than the rest of the engine.
 #include "engine/vector_trig.h"
 
+#include <atomic>
 #include <cmath>
 
 #if defined(__x86_64__) && defined(__GLIBC__) && defined(__GNUC__)
@@ -98,6 +99,15 @@ const Kernels& kernels() {
 }  // namespace
 
 bool vectorTrigAvailable() { return kernels().vector; }
+
+bool vectorTrigWorthwhile() {
+  static std::atomic<unsigned> batches{0};
+  if (batches.load(std::memory_order_relaxed) < kScalarBatches) {
+    batches.fetch_add(1, std::memory_order_relaxed);
+    return false;
+  }
+  return vectorTrigAvailable();
+}
 void vectorSin(const double* x, double* y, int n) { kernels().sin(x, y, n); }
 void vectorCos(const double* x, double* y, int n) { kernels().cos(x, y, n); }
 void vectorAtan(const double* x, double* y, int n) { kernels().atan(x, y, n); }

@@ -12,6 +12,13 @@ namespace orba {
 // without them the functions below call the scalar ones.
 bool vectorTrigAvailable();
 
+// Whether the next batch of track points should take the vector functions:
+// not for the first kScalarBatches of a process, then whenever they are
+// available. A chart forms 25 batches and band openings 30, too few to repay
+// opening libmvec; a map or dx run forms thousands.
+inline constexpr unsigned kScalarBatches = 64;
+bool vectorTrigWorthwhile();
+
 // Error bound of the vector functions, in units in the last place of the
 // double: the C library documents four for its vector maths, one more for
 // the scalar function it is set against. The engine allows for several times

@@ -80,8 +80,15 @@ void pointSteps(Engine& a, Engine& b, const Params& p, Step&& step) {
   step([](Engine& x) { x.twoPathStep(chartSymbol); }, "two-path step");
 }
 
+// The vector path from the first batch on: the scalar batches a process
+// starts with are used up.
+void skipScalarBatches() {
+  while (!vectorTrigWorthwhile()) {}
+}
+
 TEST(VectorTrig, TenThousandRandomCalculationsMatchTheScalarPathValueForValue) {
   if (!vectorTrigAvailable()) GTEST_SKIP() << "no vector functions on this machine";
+  skipScalarBatches();
   std::mt19937_64 rng(20240615);
   std::uint64_t points = 0, fallbacks = 0;
   for (int n = 0; n < 10000; ++n) {
@@ -115,6 +122,7 @@ TEST(VectorTrig, TenThousandRandomCalculationsMatchTheScalarPathValueForValue) {
 // chordal path. Each must still match the scalar path.
 TEST(VectorTrig, PointsWhereAnUntestedVectorResultChangesABitMatchTheScalarPath) {
   if (!vectorTrigAvailable()) GTEST_SKIP() << "no vector functions on this machine";
+  skipScalarBatches();
   struct Case {
     float LLAT, LLON, RLAT, RLON;
     int16 YEAR, MONTH, DAY, HR, MN, FLUX, AINDEX;
