@@ -64,11 +64,13 @@ bool runProgram(const std::vector<std::string>& args, long* peakKb) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void DxJsonDay(benchmark::State& state) {
+// The whole command as JSON or as text: formatting the JSON should cost
+// little beside the scan.
+void runDxDay(benchmark::State& state, bool json) {
   const std::string dir = ORBA_BINARY_DIR;
   const std::vector<std::string> args = {dir + "/orba36",
                                          "dx",
-                                         "--json",
+                                         json ? "--json" : "--no-color",
                                          "--next",
                                          "24",
                                          "--date",
@@ -82,7 +84,7 @@ void DxJsonDay(benchmark::State& state) {
   long peakKb = 0, most = 0;
   for (auto _ : state) {
     if (!runProgram(args, &peakKb)) {
-      state.SkipWithError("orba36 dx --json failed");
+      state.SkipWithError("orba36 dx failed");
       return;
     }
     most = std::max(most, peakKb);
@@ -90,7 +92,10 @@ void DxJsonDay(benchmark::State& state) {
   state.counters["threads"] = state.range(0) ? double(state.range(0)) : availableThreads();
   state.counters["peak_MB"] = double(most) / 1024;
 }
+void DxJsonDay(benchmark::State& state) { runDxDay(state, true); }
+void DxTextDay(benchmark::State& state) { runDxDay(state, false); }
 BENCHMARK(DxJsonDay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DxTextDay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace orba

@@ -671,6 +671,8 @@ void commonOptions(CLI::App* c, Options& o) {
   c->add_flag("--json", o.json, "Machine-readable output");
 }
 
+constexpr const char* kVersionLine = "orba36 " ORBA_VERSION;
+
 // ---------------------------------------------------------------------------
 // The subcommands
 
@@ -826,7 +828,7 @@ constexpr Subcommand kSubcommands[] = {
 std::unique_ptr<CLI::App> orba36App(Request& q, const std::function<bool(const char*)>& withOptions) {
   auto app =
       std::make_unique<CLI::App>("HF propagation prediction. Without arguments orba36 runs interactively.", "orba36");
-  app->set_version_flag("--version", std::string("orba36 ") + ORBA_VERSION);
+  app->set_version_flag("--version", kVersionLine);
   app->require_subcommand(1);
   // Taken out of the arguments before they come here (they work with every
   // subcommand and without one); listed for --help.
@@ -892,6 +894,12 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
 }
 
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+  // The version on its own needs no options: building them and CLI11's
+  // unwinding out of the parse were most of its start-up.
+  if (args.size() == 1 && args[0] == "--version") {
+    out << kVersionLine << '\n';
+    return 0;
+  }
   return reportedStatus("orba36", err, [&] { return runArguments(args, out, err, places); });
 }
 

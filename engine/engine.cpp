@@ -4,10 +4,13 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/constants.h"
+#include "engine/vector_trig.h"
 
 namespace orba {
 
@@ -48,18 +51,29 @@ double SGN(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 // Arccosine as pi/2 - arctan. The argument is rounded to a single first, like
 // every stored value, so the clamp test sees the same value as the formula.
-float FNACS(double arg) {
+float FNACS(double arg) { return arccosineOf(ATN(arccosineTangent(arg))); }
+
+double arccosineTangent(double arg) {
   float x = float(arg);
   if (std::fabs(x) > ARC_CLAMP) x = float(SGN(x) * ARC_CLAMP);
-  return float(kEngineHalfPi - ATN(x / SQR(1 - double(x) * x)));
+  return x / SQR(1 - double(x) * x);
 }
+
+float arccosineOf(double atnOfTangent) { return float(kEngineHalfPi - atnOfTangent); }
 
 float FNSSN(double F) { return float(CINT((SQR(0.53_sp - (63.75_sp - F) * 0.00356_sp) - 0.728_sp) / 0.00178_sp)); }
 
 // The geomagnetic pole sits about 12 degrees from the geographic pole toward
 // 70 degrees West: 0.21 and 2.8 are radians.
-double geomagneticLatitude(double phi, double lambda) {
-  float g = float(phi - 0.21_sp * SIN(lambda - 2.8_sp));
+double geomagneticLatitude(double phi, double lambda) { return geomagneticOf(phi, SIN(geomagneticArgument(lambda))); }
+
+double geomagneticArgument(double lambda) { return lambda - 2.8_sp; }
+
+float geomagneticOf(double phi, double sinArgument) { return foldedLatitude(geomagneticUnfolded(phi, sinArgument)); }
+
+float geomagneticUnfolded(double phi, double sinArgument) { return float(phi - 0.21_sp * sinArgument); }
+
+float foldedLatitude(float g) {
   if (std::fabs(g) >= kEngineHalfPi) g = float(SGN(g) * kEnginePi - g);
   return g;
 }
@@ -85,22 +99,54 @@ void Engine::hopCount(float K, bool limitHopLength) {
   } while (double(p.TAKEOFF) * kRadiansPerDegree > w.AEC1);
 }
 
+namespace {
+// The formulas of a path point, each handed the values of the sines, cosines
+// and arctangents it reads, in the order pathPoint forms them.
+struct PointFormulas {
+  using PathTerms = Engine::PathTerms;
+  // Signed distance t of the point from the remote site (negative on the long path).
+  static float distance(const Work& w, double fraction, bool longPath) {
+    float X = float(fraction);
+    float s = float(double(w.GCAP) / w.NN * X);
+    if (longPath) s = -s;
+    return s;
+  }
+  static float QR(const PathTerms& t, double sinS) { return float(t.cosQVcosRLAT * sinS); }
+  static float QS(const PathTerms& t, double cosS, float QR) { return float(t.sinRLAT * cosS + QR); }
+  static float latitude(double atnOfQS) { return float(kEngineHalfPi - arccosineOf(atnOfQS)); }
+  static float QT(const PathTerms& t, double cosS, double sinLat) { return float(cosS - t.sinRLAT * sinLat); }
+  // The argument of the arccosine that gives the longitude difference, as it is rounded.
+  static float QTQuotient(const PathTerms& t, float QT, double cosLat) { return float(QT / (cosLat * t.cosRLAT)); }
+  static bool eastOnLongPath(const PathTerms& t, double sinS) { return !(t.sinQV * sinS < 0); }
+  static float longitude(const Work& w, float a, bool east) {
+    float lon = float(east ? double(w.RLONR) - a : double(w.RLONR) + a);
+    if (std::fabs(lon) > kEnginePi) lon = float(lon - SGN(lon) * kEngineTwoPi);
+    return lon;
+  }
+};
+}  // namespace
+
 // Point at X hops of NN hops from the remote site, along the short arc, or
 // the other way round the Earth on the long path. k = 1..5 stores the
-// latitude and the degree copies as well.
-void Engine::pathPoint(int k, double fraction, bool longPathPoint) {
-  float X = float(fraction);
-  float s = float(double(w.GCAP) / w.NN * X);  // signed distance t on the long path
-  if (longPathPoint) s = -s;
-  w.QR = float(COS(w.QV) * COS(w.RLATR) * SIN(s));
-  w.QS = float(SIN(w.RLATR) * COS(s) + w.QR);
-  float lat = float(kEngineHalfPi - FNACS(w.QS));
-  w.QT = float(COS(s) - SIN(w.RLATR) * SIN(lat));
-  float a = FNACS(w.QT / (COS(lat) * COS(w.RLATR)));
-  bool east = longPathPoint ? !(SIN(w.QV) * SIN(s) < 0) : w.QV < kEnginePi;
-  float lon = float(east ? double(w.RLONR) - a : double(w.RLONR) + a);
-  if (std::fabs(lon) > kEnginePi) lon = float(lon - SGN(lon) * kEngineTwoPi);
-  float gml = float(geomagneticLatitude(lat, lon));
+// latitude and the degree copies as well. Each formula of a point is a
+// function of the sines, cosines and arctangents it reads (PointFormulas), so
+// the track points can form the same formulas from vector results.
+void Engine::pathPoint(int k, double fraction, bool longPathPoint, const PathTerms& t) {
+  using F = PointFormulas;
+  const float s = F::distance(w, fraction, longPathPoint);
+  const double sinS = SIN(s), cosS = COS(s);
+  w.QR = F::QR(t, sinS);
+  w.QS = F::QS(t, cosS, w.QR);
+  const float lat = F::latitude(ATN(arccosineTangent(w.QS)));
+  const double sinLat = SIN(lat);
+  w.QT = F::QT(t, cosS, sinLat);
+  const float a = arccosineOf(ATN(arccosineTangent(F::QTQuotient(t, w.QT, COS(lat)))));
+  const bool east = longPathPoint ? F::eastOnLongPath(t, sinS) : w.QV < kEnginePi;
+  const float lon = F::longitude(w, a, east);
+  storePathPoint(k, lat, lon, geomagneticOf(lat, SIN(geomagneticArgument(lon))));
+}
+
+void Engine::storePathPoint(int k, float lat, float lon, float gml) {
   w.PTLON[k] = lon;
   w.PTGML[k] = gml;
   if (k <= 5) {
@@ -122,12 +168,15 @@ struct Bearings {
 // The geometry both paths share: the sites in radians, their geomagnetic
 // latitudes, the short-path bearings by Napier's analogies and the central
 // angle GCA between the sites.
-static Bearings siteGeometry(Work& w, const Params& p) {
+// The local site's geomagnetic latitude is the same for every remote site of
+// a map or dx run, and is remembered.
+static Bearings siteGeometry(Work& w, const Params& p, Memo<2, float>& localGml) {
   w.RLATR = float(double(p.RLAT) * kRadiansPerDegree);
   w.LLATR = float(double(p.LLAT) * kRadiansPerDegree);
   w.RLONR = float(double(p.RLON) * kRadiansPerDegree);
   w.LLONR = float(double(p.LLON) * kRadiansPerDegree);
-  w.LGML = float(geomagneticLatitude(w.LLATR, w.LLONR) * kDegreesPerRadian);
+  w.LGML = localGml.get(memoKey(w.LLATR, w.LLONR),
+                        [&] { return float(geomagneticLatitude(w.LLATR, w.LLONR) * kDegreesPerRadian); });
   w.RGML = float(geomagneticLatitude(w.RLATR, w.RLONR) * kDegreesPerRadian);
   // Napier's analogies
   w.XD = float((double(w.LLATR) - w.RLATR) / 2);
@@ -168,15 +217,151 @@ static void remoteBearing(Work& w) {
 // Control points in this order, since NN is raised for the high-angle points
 // and lowered again; then the diagnostic listing; then the track points.
 void Engine::pathPoints(bool longPathPoints) {
-  pathPoint(1, 0.5, longPathPoints);
+  const PathTerms t{COS(w.QV) * COS(w.RLATR), SIN(w.RLATR), COS(w.RLATR), SIN(w.QV)};
+  pathPoint(1, 0.5, longPathPoints, t);
   ++w.NN;
-  pathPoint(3, 0.5, longPathPoints);
-  pathPoint(4, w.NN - 0.5, longPathPoints);
+  pathPoint(3, 0.5, longPathPoints, t);
+  pathPoint(4, w.NN - 0.5, longPathPoints, t);
   --w.NN;
-  pathPoint(2, w.NN - 0.5, longPathPoints);
-  pathPoint(5, w.NN * 0.5, longPathPoints);
+  pathPoint(2, w.NN - 0.5, longPathPoints, t);
+  pathPoint(5, w.NN * 0.5, longPathPoints, t);
   if (listingHook) listingHook(*this);
-  for (int i = 1; i <= 99; ++i) pathPoint(5 + i, double(i * w.NN) / 100, longPathPoints);
+  if (vectorTrig && vectorTrigWorthwhile())
+    trackPointsVector(longPathPoints, t);
+  else
+    for (int i = 1; i <= 99; ++i) pathPoint(5 + i, double(i * w.NN) / 100, longPathPoints, t);
+}
+
+// ---------------------------------------------------------------------------
+// Track points
+
+// The 99 track points take their sines, cosines and arctangents from the
+// vector functions (vector_trig.h), a stage at a time, and keep a vector
+// result only where the single it leads to is certain. Each formula between
+// a function value and the single it is rounded to is monotonic in that
+// value (products, sums and quotients with fixed operands, each rounded to
+// nearest), so when the formula gives the same single at both ends of an
+// interval that holds the scalar function's value, the scalar value gives
+// that single too. The interval is the vector result widened by
+// kVectorTrigSlack of itself on either side. A point where one of its
+// formulas is not certain is formed again by pathPoint, from the scalar
+// functions; so is every point when vectorTrig is off.
+namespace {
+
+// 2^-48 of a result is at least 16 units in its last place: three times the
+// error the vector function and the scalar one may have between them.
+constexpr double kVectorTrigSlack = 0x1p-48;
+static_assert(3 * kVectorTrigUlps * 0x1p-52 <= kVectorTrigSlack);
+
+struct Span {
+  double lo = 0, hi = 0;
+};
+
+// The interval of a vector result v; false when v is too near 0 (or too
+// large, or not a number) for a relative interval to hold.
+bool spanOf(double v, Span& s) {
+  const double m = std::fabs(v);
+  if (!(m > 0x1p-900 && m < 0x1p900)) return false;
+  s = {v - m * kVectorTrigSlack, v + m * kVectorTrigSlack};
+  return true;
+}
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// The single f gives for every value in x (f monotonic), or false.
+template <class F>
+bool settled(const F& f, const Span& x, float& out) {
+  const float lo = f(x.lo);
+  if (!sameBits(lo, f(x.hi))) return false;
+  out = lo;
+  return true;
+}
+
+// The same for f of two values, monotonic in each: the four corners.
+template <class F>
+bool settled(const F& f, const Span& x, const Span& y, float& out) {
+  const float a = f(x.lo, y.lo);
+  if (!sameBits(a, f(x.lo, y.hi)) || !sameBits(a, f(x.hi, y.lo)) || !sameBits(a, f(x.hi, y.hi))) return false;
+  out = a;
+  return true;
+}
+
+constexpr int kTrackPoints = 99;
+constexpr int kTrackLanes = 100;  // a multiple of 4; the last lane repeats the last point
+
+}  // namespace
+
+void Engine::trackPointsVector(bool longPathPoints, const PathTerms& t) {
+  using F = PointFormulas;
+  alignas(32) double arg[kTrackLanes], sinS[kTrackLanes], cosS[kTrackLanes], atn[kTrackLanes];
+  alignas(32) double sinLat[kTrackLanes], cosLat[kTrackLanes];
+  float QR[kTrackLanes], QS[kTrackLanes], QT[kTrackLanes], lat[kTrackLanes], lon[kTrackLanes], gml[kTrackLanes];
+  bool east[kTrackLanes], ok[kTrackLanes];
+  auto fraction = [&](int i) { return double((i < kTrackPoints ? i + 1 : kTrackPoints) * w.NN) / 100; };
+
+  for (int i = 0; i < kTrackLanes; ++i) arg[i] = F::distance(w, fraction(i), longPathPoints);
+  vectorSin(arg, sinS, kTrackLanes);
+  vectorCos(arg, cosS, kTrackLanes);
+  for (int i = 0; i < kTrackLanes; ++i) {
+    Span sn, cs;
+    ok[i] = spanOf(sinS[i], sn) && spanOf(cosS[i], cs) && settled([&](double x) { return F::QR(t, x); }, sn, QR[i]) &&
+            settled([&](double x) { return F::QS(t, x, QR[i]); }, cs, QS[i]);
+    east[i] = w.QV < kEnginePi;
+    if (ok[i] && longPathPoints) {
+      east[i] = F::eastOnLongPath(t, sn.lo);
+      ok[i] = east[i] == F::eastOnLongPath(t, sn.hi);
+    }
+    arg[i] = ok[i] ? arccosineTangent(QS[i]) : 1;
+  }
+  vectorAtan(arg, atn, kTrackLanes);
+  for (int i = 0; i < kTrackLanes; ++i) {
+    Span a;
+    ok[i] = ok[i] && spanOf(atn[i], a) && settled([](double x) { return F::latitude(x); }, a, lat[i]);
+    arg[i] = ok[i] ? lat[i] : 1;
+  }
+  vectorSin(arg, sinLat, kTrackLanes);
+  vectorCos(arg, cosLat, kTrackLanes);
+  for (int i = 0; i < kTrackLanes; ++i) {
+    Span cs, sl, cl;
+    float q = 0;
+    ok[i] = ok[i] && spanOf(cosS[i], cs) && spanOf(sinLat[i], sl) && spanOf(cosLat[i], cl) &&
+            settled([&](double c, double x) { return F::QT(t, c, x); }, cs, sl, QT[i]) &&
+            settled([&](double x) { return F::QTQuotient(t, QT[i], x); }, cl, q);
+    arg[i] = ok[i] ? arccosineTangent(q) : 1;
+  }
+  vectorAtan(arg, atn, kTrackLanes);
+  for (int i = 0; i < kTrackLanes; ++i) {
+    Span a;
+    float acs = 0;
+    ok[i] = ok[i] && spanOf(atn[i], a) && settled([](double x) { return arccosineOf(x); }, a, acs);
+    lon[i] = ok[i] ? F::longitude(w, acs, east[i]) : 0;
+    arg[i] = ok[i] ? geomagneticArgument(lon[i]) : 1;
+  }
+  vectorSin(arg, atn, kTrackLanes);
+  for (int i = 0; i < kTrackLanes; ++i) {
+    Span g;
+    float unfolded = 0;
+    ok[i] =
+        ok[i] && spanOf(atn[i], g) && settled([&](double x) { return geomagneticUnfolded(lat[i], x); }, g, unfolded);
+    gml[i] = foldedLatitude(unfolded);
+  }
+
+  // In order, so that QR, QS and QT end as the last point left them.
+  for (int i = 0; i < kTrackPoints; ++i) {
+    if (ok[i]) {
+      storePathPoint(6 + i, lat[i], lon[i], gml[i]);
+    } else {
+      pathPoint(6 + i, fraction(i), longPathPoints, t);
+      ++trigCounts.fallbacks;
+    }
+  }
+  trigCounts.points += kTrackPoints;
+  const int last = kTrackPoints - 1;
+  if (ok[last]) {
+    w.QR = QR[last];
+    w.QS = QS[last];
+    w.QT = QT[last];
+  }
 }
 
 // The F-layer part both path set-ups share: reference height, longest hop,
@@ -192,7 +377,7 @@ void Engine::fLayerHops(bool longPathPoints) {
 }
 
 void Engine::shortPathSetup() {
-  Bearings b = siteGeometry(w, p);
+  Bearings b = siteGeometry(w, p, memo.localGml);
   finishBearings(w, b);
   w.GCAP = w.GCA;
   w.DIST = float(double(w.GCAP) * R_E);
@@ -205,7 +390,7 @@ void Engine::shortPathSetup() {
 }
 
 void Engine::longPathSetup() {
-  Bearings b = siteGeometry(w, p);
+  Bearings b = siteGeometry(w, p, memo.localGml);
   w.GCAP = float(double(kEngineTwoPi) - w.GCA);
   b.D = float(double(b.D) + kEnginePi);
   b.S = float(double(b.S) + kEnginePi);
@@ -225,18 +410,27 @@ void Engine::pathSetup() {
 // ---------------------------------------------------------------------------
 // Sun, absorption and auroral index
 
+// The sun's declination and hour angle follow the date and time alone: every
+// point of a map, and every entity of a dx run in the same hour, shares them.
 void Engine::solarStep() {
-  float d = float(p.DOY + w.HR / 24.0 + w.MN / 1440.0);
-  int y = p.YEAR - (p.YEAR / 4) * 4;  // YEAR is positive: integer division is INT
-  float n = float(365.0 * y + d + (y != 0 ? 1 : 0));
-  float theta = float(double(n) * kEngineTwoPi / 365.25_sp);
-  float c1 = float(COS(theta)), s1 = float(SIN(theta));
-  float c2 = float(2.0 * c1 * c1 - 1), s2 = float(2.0 * c1 * s1);
-  w.DECL = float((0.3798_sp - 23.0009_sp * c1 - 0.3802_sp * c2 + 3.5354_sp * s1 + 0.0302_sp * s2) * kRadiansPerDegree);
-  float Et = float(0.5965_sp * c1 - 2.9502_sp * c2 - 7.3435_sp * s1 - 9.4847_sp * s2);
-  float gha = float(((w.HR - 12) + (w.MN + double(Et)) / 60) * 15);
-  if (std::fabs(double(gha) - 180) > 180) gha = float(gha - SGN(gha) * 360);
-  w.GHA = float(double(gha) * kRadiansPerDegree);
+  const SolarTime& sun = memo.solarTime.get(std::size_t(std::uint16_t(w.HR)), memoKey(p.DOY, p.YEAR, w.HR, w.MN), [&] {
+    float d = float(p.DOY + w.HR / 24.0 + w.MN / 1440.0);
+    int y = p.YEAR - (p.YEAR / 4) * 4;  // YEAR is positive: integer division is INT
+    float n = float(365.0 * y + d + (y != 0 ? 1 : 0));
+    float theta = float(double(n) * kEngineTwoPi / 365.25_sp);
+    float c1 = float(COS(theta)), s1 = float(SIN(theta));
+    float c2 = float(2.0 * c1 * c1 - 1), s2 = float(2.0 * c1 * s1);
+    SolarTime t;
+    t.DECL =
+        float((0.3798_sp - 23.0009_sp * c1 - 0.3802_sp * c2 + 3.5354_sp * s1 + 0.0302_sp * s2) * kRadiansPerDegree);
+    float Et = float(0.5965_sp * c1 - 2.9502_sp * c2 - 7.3435_sp * s1 - 9.4847_sp * s2);
+    float gha = float(((w.HR - 12) + (w.MN + double(Et)) / 60) * 15);
+    if (std::fabs(double(gha) - 180) > 180) gha = float(gha - SGN(gha) * 360);
+    t.GHA = float(double(gha) * kRadiansPerDegree);
+    return t;
+  });
+  w.DECL = sun.DECL;
+  w.GHA = sun.GHA;
   for (int k = 1; k <= 5; ++k) {
     w.CHI[k] = FNACS(SIN(w.PTLAT[k]) * SIN(w.DECL) + COS(w.PTLAT[k]) * COS(w.DECL) * COS(double(w.PTLON[k]) - w.GHA));
     absorptionIndex(k);
@@ -297,28 +491,70 @@ float fourthPowerAsSingle(double x) {
 }
 }  // namespace
 
+namespace {
+// The formulas of the auroral term of a track point, each handed the cosines
+// it reads.
+struct AuroralFormulas {
+  // Arguments of the two cosines: the local time TL in radians, and the hour angle H.
+  static double timeArgument(const Work& w, int k) {
+    float TL = float(w.TD - double(w.PTLON[k]) * kDegreesPerRadian / 15);
+    return double(TL) * kEnginePi / 12;
+  }
+  static double hourArgument(const Work& w, int k) {
+    return float(double(w.TD) * kEnginePi / 12 - w.PTLON[k] + kEngineHalfPi);
+  }
+  // Equatorward and poleward edges of the auroral zone, radians
+  static float Q(float S, double cosTL) { return float((73 - 1.7 * S - (2 * S / 5 + 2) * cosTL) * kRadiansPerDegree); }
+  static float Rp(float S, double cosTL) { return float((75 - 0.2 * S - 2 * cosTL) * kRadiansPerDegree); }
+  static float zone(float G, float Q, float Rp) {
+    if (G < Q) return fourthPowerAsSingle(double(G) / Q);
+    if (G < Rp) return 1;
+    return fourthPowerAsSingle(double(Rp) / G);
+  }
+  // Largest at 06 local time, zero at 18.
+  static float diurnal(double cosH, float X) { return float((1 - cosH) * (1 - cosH) * X / 4); }
+  static float term(const Work& w, int k, float S, double cosTL, double cosH) {
+    return diurnal(cosH, zone(std::fabs(w.PTGML[k]), Q(S, cosTL), Rp(S, cosTL)));
+  }
+};
+}  // namespace
+
+// The cosines of the track come from the vector functions as in the path
+// set-up (trackPointsVector): the two edges and the diurnal weight are each
+// monotonic in their cosine, the weight as long as 1 - cosH stays at or above
+// 0 over the interval. A term not certain so is formed from the scalar cosines.
 void Engine::auroralIndex() {
+  using F = AuroralFormulas;
   w.AUR[3] = 0;
   float S = float(SQR(double(p.AINDEX)));
-  for (int k = 6; k <= 104; ++k) {
-    float TL = float(w.TD - double(w.PTLON[k]) * kDegreesPerRadian / 15);
-    // Equatorward and poleward edges of the auroral zone, radians
-    double cosTL = COS(double(TL) * kEnginePi / 12);
-    float Q = float((73 - 1.7 * S - (2 * S / 5 + 2) * cosTL) * kRadiansPerDegree);
-    float Rp = float((75 - 0.2 * S - 2 * cosTL) * kRadiansPerDegree);
-    float G = std::fabs(w.PTGML[k]);
-    float X;
-    if (G < Q)
-      X = fourthPowerAsSingle(double(G) / Q);
-    else if (G < Rp)
-      X = 1;
-    else
-      X = fourthPowerAsSingle(double(Rp) / G);
-    float H = float(double(w.TD) * kEnginePi / 12 - w.PTLON[k] + kEngineHalfPi);
-    double cosH = COS(H);
-    X = float((1 - cosH) * (1 - cosH) * X / 4);  // largest at 06 local time, zero at 18
+  if (!vectorTrig || !vectorTrigWorthwhile()) {
+    for (int k = 6; k <= 104; ++k)
+      w.AUR[3] = float(double(w.AUR[3]) + F::term(w, k, S, COS(F::timeArgument(w, k)), COS(F::hourArgument(w, k))));
+    return;
+  }
+  alignas(32) double tl[kTrackLanes], h[kTrackLanes], cosTL[kTrackLanes], cosH[kTrackLanes];
+  for (int i = 0; i < kTrackLanes; ++i) {
+    const int k = 6 + (i < kTrackPoints ? i : kTrackPoints - 1);
+    tl[i] = F::timeArgument(w, k);
+    h[i] = F::hourArgument(w, k);
+  }
+  vectorCos(tl, cosTL, kTrackLanes);
+  vectorCos(h, cosH, kTrackLanes);
+  for (int i = 0; i < kTrackPoints; ++i) {
+    const int k = 6 + i;
+    Span c, ch;
+    float Q = 0, Rp = 0, X = 0;
+    const bool ok = spanOf(cosTL[i], c) && spanOf(cosH[i], ch) && ch.hi <= 1 &&
+                    settled([&](double x) { return F::Q(S, x); }, c, Q) &&
+                    settled([&](double x) { return F::Rp(S, x); }, c, Rp) &&
+                    settled([&](double x) { return F::diurnal(x, F::zone(std::fabs(w.PTGML[k]), Q, Rp)); }, ch, X);
+    if (!ok) {
+      X = F::term(w, k, S, COS(tl[i]), COS(h[i]));
+      ++trigCounts.fallbacks;
+    }
     w.AUR[3] = float(double(w.AUR[3]) + X);
   }
+  trigCounts.points += kTrackPoints;
 }
 
 // ---------------------------------------------------------------------------

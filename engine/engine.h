@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "engine/memo.h"
+#include "engine/vector_trig.h"
 #include "settings/params.h"
 
 namespace orba {
@@ -171,6 +172,17 @@ class Engine {
   const Params& params() const { return p; }
 
   Work w;
+  // Whether the track points' sines, cosines and arctangents come from the
+  // vector functions (where their results are certain to give the same
+  // singles) or all from the scalar ones; the results are the same either
+  // way. The first batches of a process, and every batch without libmvec,
+  // take the scalar ones (vectorTrigWorthwhile).
+  bool vectorTrig = true;
+  // Track points formed on the vector path, and those of them formed again
+  // from the scalar functions (path set-up and auroral index alike).
+  struct TrigCounts {
+    std::uint64_t points = 0, fallbacks = 0;
+  } trigCounts;
   // Called by the path set-up after the five control points and before the
   // track points; the diagnostic listing plugs in here.
   std::function<void(Engine&)> listingHook;
@@ -205,13 +217,21 @@ class Engine {
   bool chordalHop() const;
   bool antipodean() const;
 
+  // The sines and cosines of a path that every point of it reads.
+  struct PathTerms {
+    double cosQVcosRLAT = 0;  // COS(QV) * COS(RLATR)
+    double sinRLAT = 0, cosRLAT = 0, sinQV = 0;
+  };
+
  private:
   const Params& p;
 
   void hopCount(float K, bool limitHopLength);
-  void pathPoint(int k, double fraction, bool longPath);
-  void pathPoints(bool longPath);  // control points, listing hook, track points
-  void fLayerHops(bool longPath);  // F hops, remote bearing and path points of a set-up
+  void pathPoint(int k, double fraction, bool longPath, const PathTerms& t);
+  void storePathPoint(int k, float lat, float lon, float gml);
+  void pathPoints(bool longPath);                             // control points, listing hook, track points
+  void trackPointsVector(bool longPath, const PathTerms& t);  // the track points, k = 6..104
+  void fLayerHops(bool longPath);                             // F hops, remote bearing and path points of a set-up
   F2Point f2Point(int k, float elevation, double R) const;
   void auroralIndex();
 
@@ -242,6 +262,9 @@ class Engine {
   struct ElevationTerms {
     double expTwoSin = 0, powSin = 0, powEl = 0;
   };
+  struct SolarTime {
+    float DECL = 0, GHA = 0;
+  };
   struct NoiseHour {
     int column = 1;
     float Q3 = 0, Wt = 0, M = 0;
@@ -251,9 +274,11 @@ class Engine {
     double expV = 0;
   };
   struct Memos {
-    Memo<12, ELayers> eLayers;  // the E step's layer values of the four points
-    Memo<7, F2Site> f2Site[6];  // by control point
-    Memo<3, Slant> slant[2];    // low, high path
+    MemoTable<4, SolarTime> solarTime;  // by hour
+    Memo<2, float> localGml;            // LGML
+    Memo<12, ELayers> eLayers;          // the E step's layer values of the four points
+    Memo<7, F2Site> f2Site[6];          // by control point
+    Memo<3, Slant> slant[2];            // low, high path
     Memo<1, HopTerms> hops[2];
     Memo<1, ElevationTerms> elevation[2];
     Memo<1, double> focusing;               // 20*LOG10 of the antipodal distance term
@@ -288,6 +313,16 @@ float FNACS(double arg);                                // clamped arccosine, 0.
 float FNSSN(double F);                                  // sunspot number from the 10.7 cm flux, rounded half to even
 double SGN(double x);                                   // -1, 0 or +1
 double geomagneticLatitude(double phi, double lambda);  // radians
+// The two in parts, around the C library's function each reads: FNACS(x) is
+// arccosineOf(ATN(arccosineTangent(x))), geomagneticLatitude(phi, lambda) is
+// geomagneticOf(phi, SIN(geomagneticArgument(lambda))), and geomagneticOf is
+// foldedLatitude(geomagneticUnfolded(...)).
+double arccosineTangent(double arg);
+float arccosineOf(double atnOfTangent);
+double geomagneticArgument(double lambda);
+float geomagneticOf(double phi, double sinArgument);
+float geomagneticUnfolded(double phi, double sinArgument);
+float foldedLatitude(float g);
 double f2CriticalFrequency(double lm, double phi, double T, double S, double W, double R, double E);
 // The same in two parts, for lm below the polar cap: the terms of the point
 // and season, then their diurnal sum at local time T.
