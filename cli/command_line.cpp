@@ -716,11 +716,21 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
 
 namespace {
 
+SubcommandHandler& serveHandler() {
+  static SubcommandHandler handler;
+  return handler;
+}
+
 // allOptions false: a subcommand gets its options only when the arguments name
 // it, for building them all was half of a whole chart; a mistake is then told
 // from a run with all of them, whose words know every subcommand's options.
 int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places,
                     bool allOptions) {
+  if (!args.empty() && args.front() == "serve") {
+    if (serveHandler()) return serveHandler()(args, out, err, places);
+    err << "orba36: serve is not built into this program\n";
+    return 2;
+  }
   CLI::App app{"HF propagation prediction. Without arguments orba36 runs interactively.", "orba36"};
   app.set_version_flag("--version", std::string("orba36 ") + ORBA_VERSION);
   app.require_subcommand(1);
@@ -738,6 +748,8 @@ int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std
   auto* chart = app.add_subcommand("chart", "24-hour time-frequency chart");
   auto* bands = app.add_subcommand("bands", "Band openings to the 15 remote prefixes of the settings");
   auto* map = app.add_subcommand("map", "Coverage map from the local site to a grid of points");
+  // Its options are its own (orba36 serve --help); listed here for the help.
+  app.add_subcommand("serve", "Propagation dashboard in the browser (HTTP, 127.0.0.1:8036)");
   const auto wanted = [&](const CLI::App* c) {
     return allOptions || std::find(args.begin(), args.end(), c->get_name()) != args.end();
   };
@@ -800,6 +812,8 @@ int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
   return commandLineWith(args, out, err, places, false);
 }
+
+void setServeHandler(SubcommandHandler handler) { serveHandler() = std::move(handler); }
 
 int commandLine(const std::vector<std::string>& args, FilePlaces& places) {
   return commandLine(args, std::cout, std::cerr, places);

@@ -3,6 +3,7 @@
 // options given.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -22,5 +23,12 @@ int commandLine(const std::vector<std::string>& args, FilePlaces& places);
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places);
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const std::string& folder = ".");
+
+// orba36 serve: the program that carries the web server registers the
+// subcommand's handler here; it gets the arguments from "serve" on. Without a
+// handler the subcommand says it is not built in.
+using SubcommandHandler =
+    std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places)>;
+void setServeHandler(SubcommandHandler handler);
 
 }  // namespace orba
