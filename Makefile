@@ -26,7 +26,7 @@ ifeq ($(WERROR),1)
 endif
 
 # Debian packages the build and the tests need.
-PACKAGES = debhelper dpkg-dev fakeroot lintian g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev tmux libcairo2-dev libnetcdf-dev gmt-dcw libxml2-utils libcurl4-openssl-dev libxml2-dev pkgconf groff-base mandoc man-db clang-format clang-tidy
+PACKAGES = debhelper dpkg-dev fakeroot lintian g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev tmux libcairo2-dev libnetcdf-dev gmt-dcw libxml2-utils libcurl4-openssl-dev libxml2-dev pkgconf groff-base mandoc man-db clang-format clang-tidy libcpp-httplib-dev chromium chromium-driver python3-selenium
 
 .PHONY: all deps configure run test bench install deb clean fuzz fuzz-build format-check tidy
 

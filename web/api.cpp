@@ -28,9 +28,9 @@ const std::vector<std::string> kCommands{"calc", "chart", "bands", "map", "dx"};
 
 // Options a request may not give: files on the server, the threads it computes
 // on, and the outputs it chooses itself.
-const std::vector<std::string> kServerOptions{"qth",  "settings", "needed", "png",      "svg",      "mark",
-                                              "solar", "threads",  "json",   "csv",      "no-color", "help",
-                                              "help-all", "version"};
+const std::vector<std::string> kServerOptions{"qth",      "settings", "needed",   "png",    "svg",
+                                              "mark",     "solar",    "threads",  "json",   "csv",
+                                              "no-color", "help",     "help-all", "version"};
 
 bool plainName(const std::string& name) {
   if (name.empty() || name.size() > 40 || !std::islower(static_cast<unsigned char>(name[0]))) return false;
@@ -131,8 +131,8 @@ bool Api::webLimits(const std::string& command, const Query& query, std::string&
     double v;
     if (command == "map" && name == "grid" && readNumber(value, v) && v < config_.minGrid) {
       std::ostringstream m;
-      m << "orba36: --grid: \"" << value << "\" is not accepted on the web; expected a grid step from " << config_.minGrid
-        << " to 10 degrees (finer grids on the command line)";
+      m << "orba36: --grid: \"" << value << "\" is not accepted on the web; expected a grid step from "
+        << config_.minGrid << " to 10 degrees (finer grids on the command line)";
       error = m.str();
       return false;
     }

@@ -24,14 +24,14 @@ struct ServeConfig {
   std::string host = "127.0.0.1";
   int port = 8036;
   bool open = false;
-  std::string solar;      // --solar of the server (else ORBA_SOLAR, as the command line reads it)
-  std::string needed;     // --needed: the log dx marks the worked bands from
-  std::string threads;    // --threads for map and dx ("" or 0: every core)
-  int workers = 4;        // requests served at once
-  int queue = 32;         // connections waiting for a worker; more are answered 503
+  std::string solar;                          // --solar of the server (else ORBA_SOLAR, as the command line reads it)
+  std::string needed;                         // --needed: the log dx marks the worked bands from
+  std::string threads;                        // --threads for map and dx ("" or 0: every core)
+  int workers = 4;                            // requests served at once
+  int queue = 32;                             // connections waiting for a worker; more are answered 503
   std::chrono::milliseconds deadline{10000};  // a connection that waited longer is answered 503
-  double minGrid = 1;     // the finest map grid a request may ask for, in degrees
-  int maxPictureSide = 2400;  // the largest --size of a picture, in pixels
+  double minGrid = 1;                         // the finest map grid a request may ask for, in degrees
+  int maxPictureSide = 2400;                  // the largest --size of a picture, in pixels
   std::size_t cacheBytes = std::size_t(64) << 20;  // answers kept, by their arguments
   std::chrono::seconds cacheAge{600};              // and for how long
 };

@@ -19,7 +19,8 @@ int startServeProgram(char** argv) {
     return 1;
   }
   const std::filesystem::path bin = self.parent_path();
-  for (const std::filesystem::path& p : {bin / "orba36-serve", bin.parent_path() / "libexec" / "orba" / "orba36-serve"}) {
+  for (const std::filesystem::path& p :
+       {bin / "orba36-serve", bin.parent_path() / "libexec" / "orba" / "orba36-serve"}) {
     if (::access(p.c_str(), X_OK) != 0) continue;
     ::execv(p.c_str(), argv);
     std::fprintf(stderr, "orba36: serve: %s cannot be started: %s\n", p.c_str(), std::strerror(errno));

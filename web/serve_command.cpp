@@ -75,8 +75,7 @@ void openBrowser(const std::string& url, std::ostream& err) {
 }  // namespace
 
 int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
-  CLI::App app{"The propagation dashboard: a web page and a JSON API on this machine's own address.",
-               "orba36 serve"};
+  CLI::App app{"The propagation dashboard: a web page and a JSON API on this machine's own address.", "orba36 serve"};
   ServeConfig config;
   std::string listen = "127.0.0.1:8036";
   app.add_option("--listen", listen, "HOST:PORT to listen on (default 127.0.0.1:8036, this machine only)")

@@ -30,7 +30,8 @@ thread_local const char* refusal = nullptr;
 
 class BoundedPool : public httplib::TaskQueue {
  public:
-  BoundedPool(int workers, int queue, std::chrono::milliseconds deadline) : limit_(std::size_t(queue)), deadline_(deadline) {
+  BoundedPool(int workers, int queue, std::chrono::milliseconds deadline)
+      : limit_(std::size_t(queue)), deadline_(deadline) {
     for (int k = 0; k < workers; ++k) threads_.emplace_back([this] { work(); });
   }
   ~BoundedPool() override { shutdown(); }
@@ -158,9 +159,8 @@ Server::Server(Api& api) : impl_(std::make_unique<Impl>(api)) {
   s.Get("/page.css", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(pageStyle(), "text/css; charset=utf-8");
   });
-  s.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(kIcon, "image/svg+xml");
-  });
+  s.Get("/favicon.ico",
+        [](const httplib::Request&, httplib::Response& res) { res.set_content(kIcon, "image/svg+xml"); });
   Api* a = &api;
   s.Get(R"(/.*)", [a](const httplib::Request& req, httplib::Response& res) {
     Query q(req.params.begin(), req.params.end());

@@ -1,6 +1,8 @@
 // orba36 serve in the test's process: each answer beside what the command
 // line prints for the same options, the refusals in the command line's words,
 // the page and its policy, slow clients and a bounded load.
+#include "web/api.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -19,7 +21,6 @@
 
 #include "cli/command_line.h"
 #include "support/folders.h"
-#include "web/api.h"
 #include "web/serve_command.h"
 #include "web/server.h"
 
@@ -41,7 +42,8 @@ class WebTest : public ::testing::Test {
     dir = orba::testing::freshFolder();
     fs::copy_file(fs::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
     log = (dir / "log.adi").string();
-    std::ofstream(log) << "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:6>JA1ABC <BAND:3>20m <EOR>\n<CALL:5>G3ABC <BAND:3>40m <EOR>\n";
+    std::ofstream(log)
+        << "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:6>JA1ABC <BAND:3>20m <EOR>\n<CALL:5>G3ABC <BAND:3>40m <EOR>\n";
     c.solar = kSolar;
     c.needed = log;
     c.threads = "2";
@@ -94,16 +96,16 @@ TEST_F(WebTest, AnswersAreWhatTheCommandLinePrints) {
   };
   const std::vector<Case> cases{
       {"/api/calc?" + when, with({"calc", "--json"})},
-      {"/api/calc?" + when + "&remote=-33.9,-151.2&freq=14.2&db&long-path", with({"calc", "--json", "--remote",
-                                                                                   "-33.9,-151.2", "--freq", "14.2",
-                                                                                   "--db", "--long-path"})},
+      {"/api/calc?" + when + "&remote=-33.9,-151.2&freq=14.2&db&long-path",
+       with({"calc", "--json", "--remote", "-33.9,-151.2", "--freq", "14.2", "--db", "--long-path"})},
       {"/api/calc?" + when + "&local-prefix=G&remote-call=VK2ABC&power=1500",
        with({"calc", "--json", "--local-prefix", "G", "--remote-call", "VK2ABC", "--power", "1500"})},
       {"/api/chart?" + when + "&remote=35.7,-139.7", with({"chart", "--json", "--remote", "35.7,-139.7"})},
       {"/api/chart?" + when + "&remote=35.7,-139.7&signal&flux=200",
        with({"chart", "--json", "--remote", "35.7,-139.7", "--signal", "--flux", "200"})},
       {"/api/bands?" + when, with({"bands", "--json"})},
-      {"/api/bands?" + when + "&emission=cw&a-index=40", with({"bands", "--json", "--emission", "cw", "--a-index", "40"})},
+      {"/api/bands?" + when + "&emission=cw&a-index=40",
+       with({"bands", "--json", "--emission", "cw", "--a-index", "40"})},
       {"/api/map?" + when + "&band=20m&emission=FT8&value=status&grid=10",
        with({"map", "--json", "--band", "20m", "--emission", "FT8", "--value", "status", "--grid", "10"})},
       {"/api/map?" + when + "&grid=5&projection=azimuthal&value=best-band",
@@ -219,7 +221,9 @@ TEST_F(WebTest, PicturesAreTheCommandLines) {
        "png",
        {"map", "--grid", "10", "--projection", "azimuthal", "--size", "600x700"}},
       {"/chart.svg?" + when + "&remote=35.7,-139.7", "svg", {"chart", "--remote", "35.7,-139.7"}},
-      {"/chart.png?" + when + "&remote=35.7,-139.7&style=text", "png", {"chart", "--remote", "35.7,-139.7", "--style", "text"}},
+      {"/chart.png?" + when + "&remote=35.7,-139.7&style=text",
+       "png",
+       {"chart", "--remote", "35.7,-139.7", "--style", "text"}},
   };
   for (const Case& c : cases) {
     auto r = get(c.target);
@@ -370,7 +374,8 @@ TEST(ServeOptions, HelpAndMistakes) {
     EXPECT_NE(out.str().find(o), std::string::npos) << o;
   std::ostringstream out2, err2;
   EXPECT_EQ(commandLine({"serve", "--listen", "nowhere"}, out2, err2, places), 2);
-  EXPECT_EQ(err2.str(), "orba36: serve: --listen: \"nowhere\" is not accepted; expected HOST:PORT with a port from 0 to 65535\n");
+  EXPECT_EQ(err2.str(),
+            "orba36: serve: --listen: \"nowhere\" is not accepted; expected HOST:PORT with a port from 0 to 65535\n");
   std::ostringstream out3, err3;
   EXPECT_EQ(commandLine({"serve", "--bogus"}, out3, err3, places), 2);
   EXPECT_NE(err3.str().find("--bogus"), std::string::npos);
