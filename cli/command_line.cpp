@@ -748,8 +748,6 @@ int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std
   auto* chart = app.add_subcommand("chart", "24-hour time-frequency chart");
   auto* bands = app.add_subcommand("bands", "Band openings to the 15 remote prefixes of the settings");
   auto* map = app.add_subcommand("map", "Coverage map from the local site to a grid of points");
-  // Its options are its own (orba36 serve --help); listed here for the help.
-  app.add_subcommand("serve", "Propagation dashboard in the browser (HTTP, 127.0.0.1:8036)");
   const auto wanted = [&](const CLI::App* c) {
     return allOptions || std::find(args.begin(), args.end(), c->get_name()) != args.end();
   };
@@ -773,6 +771,8 @@ int commandLineWith(const std::vector<std::string>& args, std::ostream& out, std
     bands->add_option("--emission", o.emission, "Emission CW, RT, TO, SS, AM or FM (default SS)")->type_name("CODE");
   DxOptions dxo;
   auto* dx = addDxCommand(app, o, dxo, allOptions || std::find(args.begin(), args.end(), "dx") != args.end());
+  // Its options are its own (orba36 serve --help); listed here for the help.
+  app.add_subcommand("serve", "Propagation dashboard in the browser (HTTP, 127.0.0.1:8036)");
 
   std::vector<std::string> argv{"orba36"};
   argv.insert(argv.end(), args.begin(), args.end());
