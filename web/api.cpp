@@ -65,8 +65,11 @@ bool has(const Query& query, const std::string& name) {
 // A private folder for one picture, removed with what is in it.
 class PrivateFolder {
  public:
-  PrivateFolder() {
-    std::string t = (std::filesystem::temp_directory_path() / "orba36-serve-XXXXXX").string();
+  explicit PrivateFolder(const std::string& in) {
+    std::error_code ec;
+    const std::filesystem::path base =
+        in.empty() ? std::filesystem::temp_directory_path(ec) : std::filesystem::path(in);
+    std::string t = (base / "orba36-serve-XXXXXX").string();
     if (::mkdtemp(t.data())) path_ = t;
   }
   ~PrivateFolder() {
@@ -251,7 +254,7 @@ Answer Api::picture(const std::string& what, const std::string& format, const Qu
   const std::string key = keyOf(args) + format;
   Answer a;
   if (keepable && cached(key, a)) return a;
-  PrivateFolder folder;
+  PrivateFolder folder(config_.temporaries);
   if (folder.path().empty()) return {500, "application/json", errorJson("no temporary folder for the picture")};
   const std::string file = folder.path() + "/" + what + "." + format;
   args.push_back("--" + format + "=" + file);

@@ -34,6 +34,7 @@ struct ServeConfig {
   int maxPictureSide = 2400;                  // the largest --size of a picture, in pixels
   std::size_t cacheBytes = std::size_t(64) << 20;  // answers kept, by their arguments
   std::chrono::seconds cacheAge{600};              // and for how long
+  std::string temporaries;  // where a picture is drawn before it is read back ("": the system's temporary folder)
 };
 
 struct Answer {

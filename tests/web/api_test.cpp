@@ -47,6 +47,8 @@ class WebTest : public ::testing::Test {
     c.solar = kSolar;
     c.needed = log;
     c.threads = "2";
+    fs::create_directory(dir / "tmp");
+    c.temporaries = (dir / "tmp").string();
     api = std::make_unique<Api>(c, FilePlaces::inFolder(dir.string()));
     server = std::make_unique<Server>(*api);
     std::string error;
@@ -246,9 +248,8 @@ TEST_F(WebTest, PicturesAreTheCommandLines) {
     else
       EXPECT_TRUE(r->body == expected) << c.target;
   }
-  // Nothing is left in the temporary folder.
-  for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
-    EXPECT_EQ(e.path().filename().string().rfind("orba36-serve-", 0), std::string::npos) << e.path();
+  // Nothing is left where the pictures were drawn.
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
 // The page: its script and style from its own address, the policy that allows
