@@ -94,15 +94,22 @@ bool queryArguments(const std::string& command, const Query& query, bool json, s
   if (json) args.push_back("--json");
   for (const auto& [name, value] : query) {
     if (!plainName(name)) {
-      error = "orba36: \"" + name + "\" is not an option of orba36 " + command;
+      error = "orba36: \"";
+      error += name;
+      error += "\" is not an option of orba36 " + command;
       return false;
     }
     if (std::find(kServerOptions.begin(), kServerOptions.end(), name) != kServerOptions.end()) {
-      error = "orba36: --" + name + " is not taken from a request; the server's own command line sets it";
+      error = "orba36: --";
+      error += name;
+      error += " is not taken from a request; the server's own command line sets it";
       return false;
     }
     // With "=" a value that begins with "-" stays a value.
-    args.push_back(value.empty() ? "--" + name : "--" + name + "=" + value);
+    std::string option = "--";
+    option += name;
+    if (!value.empty()) option += "=" + value;
+    args.push_back(std::move(option));
   }
   return true;
 }

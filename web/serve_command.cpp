@@ -17,8 +17,6 @@
 #include "cliwords/usage_words.h"
 #include "web/server.h"
 
-extern char** environ;
-
 namespace orba::web {
 
 bool readListen(const std::string& text, ServeConfig& config, std::string& error) {
@@ -144,7 +142,8 @@ int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   });
   server.run();
   // Stopped otherwise than by a signal: the signal thread is woken by one.
-  pthread_kill(signals.native_handle(), SIGTERM);
+  // (Blocked everywhere and taken by sigwait: it ends no thread.)
+  pthread_kill(signals.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   signals.join();
   return 0;
 }

@@ -164,11 +164,11 @@ Server::Server(Api& api) : impl_(std::make_unique<Impl>(api)) {
   Api* a = &api;
   s.Get(R"(/.*)", [a](const httplib::Request& req, httplib::Response& res) {
     Query q(req.params.begin(), req.params.end());
-    Answer answer = a->answer(req.path, q);
+    const Answer answer = a->answer(req.path, q);
     res.status = answer.status;
-    res.set_content(std::move(answer.body), answer.type);
+    res.set_content(answer.body, answer.type);
   });
-  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
     res.status = 500;
     res.set_content(errorJson("the answer failed"), "application/json");
   });

@@ -69,7 +69,7 @@ class WebTest : public ::testing::Test {
   }
 
   // What orba36 prints for args, with the files the server was given.
-  std::string printed(std::vector<std::string> args, int* status = nullptr, std::string* err = nullptr) {
+  std::string printed(const std::vector<std::string>& args, int* status = nullptr, std::string* err = nullptr) {
     std::ostringstream out, e;
     const int s = commandLine(args, out, e, dir.string());
     if (status) *status = s;
