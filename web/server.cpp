@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -108,6 +109,8 @@ struct Server::Impl {
   Api& api;
   httplib::Server http;
   int port = 0;
+  // stop() may come before run() has begun to listen.
+  std::atomic<bool> entered{false}, stopping{false}, finished{false};
   explicit Impl(Api& a) : api(a) {}
 };
 
@@ -192,8 +195,17 @@ bool Server::bind(const std::string& host, int port, std::string& error) {
 
 int Server::port() const { return impl_->port; }
 
-void Server::run() { impl_->http.listen_after_bind(); }
+void Server::run() {
+  impl_->entered = true;
+  if (!impl_->stopping) impl_->http.listen_after_bind();
+  impl_->finished = true;
+}
 
-void Server::stop() { impl_->http.stop(); }
+void Server::stop() {
+  impl_->stopping = true;
+  if (!impl_->entered) return;  // run() sees stopping and does not listen
+  while (!impl_->http.is_running() && !impl_->finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  impl_->http.stop();
+}
 
 }  // namespace orba::web

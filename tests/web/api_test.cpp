@@ -304,6 +304,38 @@ TEST_F(WebTest, SilentClientsDoNotHoldTheWorkers) {
   for (int s : silent) ::close(s);
 }
 
+// One worker, a queue of one: with both taken, a connection is told at once
+// that the server is busy, and served again once they are free.
+TEST_F(WebTest, AFullQueueIsAnsweredBusy) {
+  finish();
+  ServeConfig c;
+  c.workers = 1;
+  c.queue = 1;
+  start(c);
+  std::vector<int> silent;
+  for (int k = 0; k < 2; ++k) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(std::uint16_t(server->port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_GT(::send(s, "GET", 3, 0), 0);
+    silent.push_back(s);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the first is taken from the queue
+  }
+  auto busy = get("/api/calc?date=2024-03-15&time=12:00");
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy->status, 503);
+  EXPECT_EQ(busy->get_header_value("Retry-After"), "1");
+  EXPECT_NE(busy->body.find("busy"), std::string::npos);
+  for (int s : silent) ::close(s);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  auto served = get("/api/calc?date=2024-03-15&time=12:00");
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 200);
+}
+
 // Tens of clients, a few hundred requests, kept-alive connections: every
 // answer comes, and each is the right one.
 TEST_F(WebTest, BoundedLoadLosesNoAnswer) {
