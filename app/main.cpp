@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cliwords/usage_words.h"
 #include "files/file_places.h"
 #include "screen/terminal_backend.h"
 #include "tui/program.h"
+#include "web/launch.h"
 
 int main(int argc, char** argv) {
   orba::holdClosedStandardStreams();
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   orba::FilePlaces places(std::move(inputs));
+  // The server is a program of its own, given the same arguments.
+  orba::setServeHandler([argv](const std::vector<std::string>&, std::ostream&, std::ostream&, orba::FilePlaces&) {
+    return orba::web::startServeProgram(argv);
+  });
   if (!args.empty()) return orba::endStandardOutput("orba36", orba::commandLine(args, places));
 
   auto terminal = orba::TerminalBackend::open(error);

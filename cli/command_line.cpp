@@ -842,6 +842,8 @@ std::unique_ptr<CLI::App> orba36App(Request& q, const std::function<bool(const c
     CLI::App* c = app->add_subcommand(s.name, s.description);
     if (withOptions(s.name)) s.options(c, q);
   }
+  // Its options are its own (orba36 serve --help); listed here for the help.
+  app->add_subcommand("serve", "Propagation dashboard in the browser (HTTP, 127.0.0.1:8036)");
   return app;
 }
 
@@ -893,6 +895,15 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   return commandLine(args, out, err, places);
 }
 
+namespace {
+
+SubcommandHandler& serveHandler() {
+  static SubcommandHandler handler;
+  return handler;
+}
+
+}  // namespace
+
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
   // The version on its own needs no options: building them and CLI11's
   // unwinding out of the parse were most of its start-up.
@@ -900,8 +911,16 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
     out << kVersionLine << '\n';
     return 0;
   }
+  // The web server is a program of its own, which hands its handler in.
+  if (!args.empty() && args.front() == "serve") {
+    if (serveHandler()) return serveHandler()(args, out, err, places);
+    err << "orba36: serve is not built into this program\n";
+    return 2;
+  }
   return reportedStatus("orba36", err, [&] { return runArguments(args, out, err, places); });
 }
+
+void setServeHandler(SubcommandHandler handler) { serveHandler() = std::move(handler); }
 
 int commandLine(const std::vector<std::string>& args, FilePlaces& places) {
   return commandLine(args, std::cout, std::cerr, places);
@@ -917,6 +936,7 @@ int runSubcommand(const std::string& name, const std::vector<std::pair<std::stri
                   std::ostream& out, std::ostream& err, FilePlaces& places) {
   return reportedStatus("orba36", err, [&] {
     const std::vector<std::string> names = subcommandNames();
+    if (name == "serve") throw UsageError{"serve is the web server; it is not run from options"};
     if (std::find(names.begin(), names.end(), name) == names.end()) {
       Request q;
       throw UsageError{notSubcommandText(*orba36App(q, [](const char*) { return false; }), name)};

@@ -3,6 +3,7 @@
 // options given.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -34,5 +35,12 @@ std::vector<std::string> subcommandNames();
 // same refusals on err, the same output on out, the same status.
 int runSubcommand(const std::string& name, const std::vector<std::pair<std::string, std::string>>& options,
                   std::ostream& out, std::ostream& err, FilePlaces& places);
+
+// orba36 serve: the program that carries the web server registers the
+// subcommand's handler here; it gets the arguments from "serve" on. Without a
+// handler the subcommand says it is not built in.
+using SubcommandHandler =
+    std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places)>;
+void setServeHandler(SubcommandHandler handler);
 
 }  // namespace orba

@@ -638,14 +638,17 @@ TEST(CommandLine, SubcommandRunFromOptionPairsIsTheCommandLine) {
     EXPECT_EQ(err.str(), line.err) << c.args.back();
   }
   EXPECT_EQ(subcommandNames(), (std::vector<std::string>{"calc", "chart", "bands", "map", "dx"}));
-  for (const std::string name : {"--help", "serve", ""}) {
+  for (const std::string name : {"--help", "foo", ""}) {
     std::ostringstream out, err;
     EXPECT_EQ(runSubcommand(name, {}, out, err, places), 2) << name;
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "orba36: \"" + name +
-                             "\" is not a subcommand; the subcommands are calc, chart, bands, map and dx (see orba36 "
-                             "--help)\n");
+                             "\" is not a subcommand; the subcommands are calc, chart, bands, map, dx and serve (see "
+                             "orba36 --help)\n");
   }
+  std::ostringstream out, err;
+  EXPECT_EQ(runSubcommand("serve", {}, out, err, places), 2);
+  EXPECT_EQ(err.str(), "orba36: serve is the web server; it is not run from options\n");
 }
 
 }  // namespace

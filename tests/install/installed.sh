@@ -15,10 +15,11 @@ fail() { echo "FAIL: $*" >&2; status=1; }
 DESTDIR="$WORK/stage" cmake --install "$BUILD" --prefix /opt/orba >"$WORK/install.log" 2>&1 ||
   { cat "$WORK/install.log" >&2; exit 1; }
 ROOT="$WORK/stage/opt/orba"
-for f in bin/orba36 bin/orbaqth share/orba/ORBA.QTH share/man/man1/orba36.1 share/man/man1/orbaqth.1 \
+for f in bin/orba36 bin/orbaqth libexec/orba/orba36-serve share/orba/ORBA.QTH share/man/man1/orba36.1 share/man/man1/orbaqth.1 \
   share/bash-completion/completions/orba36 share/bash-completion/completions/orbaqth; do
   [ -e "$ROOT/$f" ] || fail "make install left out $f"
 done
+"$ROOT/bin/orba36" serve --help >/dev/null 2>"$WORK/serve.err" || fail "orba36 serve --help: $(cat "$WORK/serve.err")"
 mkdir "$WORK/empty" "$WORK/home"
 cd "$WORK/empty" || exit 1
 unset XDG_DATA_HOME XDG_CONFIG_HOME ORBA_QTH ORBA_SETTINGS ORBA_PRINTER

@@ -1,0 +1,422 @@
+// orba36 serve in the test's process: each answer beside what the command
+// line prints for the same options, the refusals in the command line's words,
+// the page and its policy, slow clients and a bounded load.
+#include "web/api.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "cli/command_line.h"
+#include "support/folders.h"
+#include "web/serve_command.h"
+#include "web/server.h"
+
+namespace orba::web {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSolar = std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/wwv_older.txt";
+
+// A server on 127.0.0.1 at a free port over a folder with the delivered
+// location list, the solar fixture and a small log.
+class WebTest : public ::testing::Test {
+ protected:
+  void SetUp() override { start(ServeConfig{}); }
+  void TearDown() override { finish(); }
+
+  void start(ServeConfig c) {
+    dir = orba::testing::freshFolder();
+    fs::copy_file(fs::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+    log = (dir / "log.adi").string();
+    std::ofstream(log)
+        << "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:6>JA1ABC <BAND:3>20m <EOR>\n<CALL:5>G3ABC <BAND:3>40m <EOR>\n";
+    c.solar = kSolar;
+    c.needed = log;
+    c.threads = "2";
+    fs::create_directory(dir / "tmp");
+    c.temporaries = (dir / "tmp").string();
+    api = std::make_unique<Api>(c, FilePlaces::inFolder(dir.string()));
+    server = std::make_unique<Server>(*api);
+    std::string error;
+    ASSERT_TRUE(server->bind("127.0.0.1", 0, error)) << error;
+    thread = std::thread([this] { server->run(); });
+  }
+  void finish() {
+    if (!server) return;
+    server->stop();
+    thread.join();
+    server.reset();
+  }
+
+  httplib::Result get(const std::string& target) {
+    httplib::Client client("127.0.0.1", server->port());
+    client.set_read_timeout(std::chrono::seconds(60));
+    return client.Get(target);
+  }
+
+  // What orba36 prints for args, with the files the server was given.
+  std::string printed(const std::vector<std::string>& args, int* status = nullptr, std::string* err = nullptr) {
+    std::ostringstream out, e;
+    const int s = commandLine(args, out, e, dir.string());
+    if (status) *status = s;
+    if (err) *err = e.str();
+    return out.str();
+  }
+
+  fs::path dir;
+  std::string log;
+  std::unique_ptr<Api> api;
+  std::unique_ptr<Server> server;
+  std::thread thread;
+};
+
+// Every subcommand on a table of option sets: the API answers the bytes the command line prints.
+TEST_F(WebTest, AnswersAreWhatTheCommandLinePrints) {
+  const std::string when = "date=2024-03-15&time=12:00";
+  const std::vector<std::string> at{"--date", "2024-03-15", "--time", "12:00", "--solar", kSolar};
+  struct Case {
+    std::string target;
+    std::vector<std::string> args;
+  };
+  auto with = [&](std::vector<std::string> a) {
+    a.insert(a.end(), at.begin(), at.end());
+    return a;
+  };
+  const std::vector<Case> cases{
+      {"/api/calc?" + when, with({"calc", "--json"})},
+      {"/api/calc?" + when + "&remote=-33.9,-151.2&freq=14.2&db&long-path",
+       with({"calc", "--json", "--remote", "-33.9,-151.2", "--freq", "14.2", "--db", "--long-path"})},
+      {"/api/calc?" + when + "&local-prefix=G&remote-call=VK2ABC&power=1500",
+       with({"calc", "--json", "--local-prefix", "G", "--remote-call", "VK2ABC", "--power", "1500"})},
+      {"/api/chart?" + when + "&remote=35.7,-139.7", with({"chart", "--json", "--remote", "35.7,-139.7"})},
+      {"/api/chart?" + when + "&remote=35.7,-139.7&signal&flux=200",
+       with({"chart", "--json", "--remote", "35.7,-139.7", "--signal", "--flux", "200"})},
+      {"/api/bands?" + when, with({"bands", "--json"})},
+      {"/api/bands?" + when + "&emission=cw&a-index=40",
+       with({"bands", "--json", "--emission", "cw", "--a-index", "40"})},
+      {"/api/map?" + when + "&band=20m&emission=FT8&value=status&grid=10",
+       with({"map", "--json", "--band", "20m", "--emission", "FT8", "--value", "status", "--grid", "10"})},
+      {"/api/map?" + when + "&grid=5&projection=azimuthal&value=best-band",
+       with({"map", "--json", "--grid", "5", "--projection", "azimuthal", "--value", "best-band"})},
+      {"/api/map?" + when + "&grid=2&region=30,70,20,-40&value=muf",
+       with({"map", "--json", "--grid", "2", "--region", "30,70,20,-40", "--value", "muf"})},
+      {"/api/dx?" + when, with({"dx", "--json", "--needed", log})},
+      {"/api/dx?" + when + "&bands=40,20,15&min=fair&prefix=JA,G,VK&only-needed",
+       with({"dx", "--json", "--bands", "40,20,15", "--min", "fair", "--prefix", "JA,G,VK", "--only-needed", "--needed",
+             log})},
+  };
+  for (const Case& c : cases) {
+    auto r = get(c.target);
+    ASSERT_TRUE(r) << c.target;
+    int status = -1;
+    const std::string expected = printed(c.args, &status);
+    ASSERT_EQ(status, 0) << c.target;
+    EXPECT_EQ(r->status, 200) << c.target << ": " << r->body;
+    EXPECT_EQ(r->get_header_value("Content-Type"), "application/json") << c.target;
+    EXPECT_TRUE(r->body == expected) << c.target;
+    // A kept answer is the same bytes.
+    EXPECT_TRUE(get(c.target)->body == expected) << c.target;
+  }
+}
+
+// The indices, their sources and the command line's warning that they are old.
+TEST_F(WebTest, SolarTellsWhereTheIndicesCameFromAndTheirAge) {
+  auto r = get("/api/solar");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200);
+  std::string err;
+  const auto calc = nlohmann::json::parse(printed({"calc", "--json", "--solar", kSolar}, nullptr, &err));
+  const auto j = nlohmann::json::parse(r->body);
+  EXPECT_EQ(j["solar"], calc["inputs"]["solar"]);
+  EXPECT_EQ(j["flux"], 112);
+  EXPECT_EQ(j["a_index"], calc["inputs"]["a_index"]);
+  ASSERT_EQ(j["warnings"].size(), 1u);
+  EXPECT_EQ(j["warnings"][0].get<std::string>() + "\n", err);
+  EXPECT_NE(err.find("were issued"), std::string::npos);
+  EXPECT_EQ(get("/api/solar?flux=100")->status, 400);
+}
+
+// A bad value is refused with the line the command line prints, a parameter
+// that names a file on the server is never taken, and the web's own limits are said.
+TEST_F(WebTest, RefusalsAreTheCommandLinesWords) {
+  struct Case {
+    std::string target;
+    std::vector<std::string> args;  // the command line's run, when it has the refusal
+    std::string words;              // else words the answer holds
+  };
+  const std::vector<Case> cases{
+      {"/api/map?band=99m", {"map", "--json", "--band", "99m"}, ""},
+      {"/api/map?grid=abc", {"map", "--json", "--grid", "abc"}, ""},
+      {"/api/chart?remote=91,0", {"chart", "--json", "--remote", "91,0"}, ""},
+      {"/api/calc?date=2024-02-30", {"calc", "--json", "--date", "2024-02-30"}, ""},
+      {"/api/calc?frobnicate=1", {"calc", "--json", "--frobnicate=1"}, ""},
+      {"/api/bands?emission=XX", {"bands", "--json", "--emission", "XX"}, ""},
+      {"/api/calc?freq", {"calc", "--json", "--freq"}, ""},
+      {"/api/map?grid=0.5", {}, "not accepted on the web; expected a grid step from 1 to 10"},
+      {"/map.png?size=8000x8000", {}, "at most 2400 pixels"},
+      {"/api/calc?Freq=14", {}, "\\\"Freq\\\" is not an option of orba36 calc"},
+      {"/api/calc?--freq=14", {}, "is not an option"},
+  };
+  for (const Case& c : cases) {
+    auto r = get(c.target);
+    ASSERT_TRUE(r) << c.target;
+    EXPECT_EQ(r->status, 400) << c.target;
+    EXPECT_EQ(r->get_header_value("Content-Type"), "application/json");
+    if (!c.args.empty()) {
+      int status = 0;
+      std::string err;
+      printed(c.args, &status, &err);
+      EXPECT_EQ(status, 2) << c.target;
+      ASSERT_FALSE(err.empty());
+      err.pop_back();
+      EXPECT_EQ(nlohmann::json::parse(r->body)["error"], err) << c.target;
+    } else {
+      EXPECT_NE(r->body.find(c.words), std::string::npos) << c.target << ": " << r->body;
+    }
+  }
+  for (const char* file : {"qth", "settings", "needed", "png", "svg", "mark", "solar"})
+    for (const char* path : {"/api/map", "/api/dx", "/map.svg", "/chart.png"}) {
+      auto r = get(std::string(path) + "?" + file + "=/etc/passwd");
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->status, 400) << path << " " << file;
+      EXPECT_NE(r->body.find("not taken from a request"), std::string::npos) << r->body;
+    }
+  auto missing = get("/api/nothing");
+  EXPECT_EQ(missing->status, 404);
+  EXPECT_EQ(get("/etc/passwd")->status, 404);
+  httplib::Client client("127.0.0.1", server->port());
+  EXPECT_EQ(client.Post("/api/calc", "x", "text/plain")->status, 405);
+  EXPECT_EQ(client.Delete("/")->status, 405);
+}
+
+// cairo numbers the surfaces of an SVG by a count of the whole process: the
+// same picture drawn later in a process has other numbers.
+std::string numbersOfTheProcessOut(const std::string& svg) {
+  static const std::regex ids("(image|surface|source|pattern|clip|mask)[0-9]+");
+  return std::regex_replace(svg, ids, "$1");
+}
+
+// The pictures are those the command line writes for the same options.
+TEST_F(WebTest, PicturesAreTheCommandLines) {
+  const std::string when = "date=2024-03-15&time=12:00";
+  struct Case {
+    std::string target, format;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases{
+      {"/map.svg?" + when + "&grid=10&band=40m", "svg", {"map", "--grid", "10", "--band", "40m"}},
+      {"/map.png?" + when + "&grid=10&projection=azimuthal&size=600x700",
+       "png",
+       {"map", "--grid", "10", "--projection", "azimuthal", "--size", "600x700"}},
+      {"/chart.svg?" + when + "&remote=35.7,-139.7", "svg", {"chart", "--remote", "35.7,-139.7"}},
+      {"/chart.png?" + when + "&remote=35.7,-139.7&style=text",
+       "png",
+       {"chart", "--remote", "35.7,-139.7", "--style", "text"}},
+  };
+  for (const Case& c : cases) {
+    auto r = get(c.target);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << c.target << ": " << r->body;
+    EXPECT_EQ(r->get_header_value("Content-Type"), c.format == "svg" ? "image/svg+xml" : "image/png");
+    std::vector<std::string> args = c.args;
+    const std::string file = (dir / ("expected." + c.format)).string();
+    for (const char* a : {"--date", "2024-03-15", "--time", "12:00", "--solar"}) args.push_back(a);
+    args.push_back(kSolar);
+    args.push_back("--" + c.format);
+    args.push_back(file);
+    int status = -1;
+    printed(args, &status);
+    ASSERT_EQ(status, 0);
+    std::ifstream in(file, std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.format == "svg")
+      EXPECT_TRUE(numbersOfTheProcessOut(r->body) == numbersOfTheProcessOut(expected)) << c.target;
+    else
+      EXPECT_TRUE(r->body == expected) << c.target;
+  }
+  // Nothing is left where the pictures were drawn.
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+// The page: its script and style from its own address, the policy that allows
+// no other, nothing fetched from elsewhere, and an icon for the browser.
+TEST_F(WebTest, PageComesWithItsOwnScriptsOnly) {
+  auto page = get("/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  const std::string csp = page->get_header_value("Content-Security-Policy");
+  EXPECT_NE(csp.find("default-src 'none'"), std::string::npos);
+  EXPECT_NE(csp.find("script-src 'self'"), std::string::npos);
+  EXPECT_EQ(csp.find("unsafe"), std::string::npos);
+  EXPECT_NE(page->body.find("<script src=\"/page.js\"></script>"), std::string::npos);
+  EXPECT_EQ(page->body.find("<script>"), std::string::npos);
+  EXPECT_EQ(page->body.find("<style>"), std::string::npos);
+  for (const char* part : {"/", "/page.js", "/page.css"}) {
+    const std::string body = get(part)->body;
+    EXPECT_GT(body.size(), 500u) << part;
+    EXPECT_EQ(body.find("http:"), std::string::npos) << part;
+    EXPECT_EQ(body.find("https:"), std::string::npos) << part;
+    EXPECT_EQ(body.find("//cdn"), std::string::npos) << part;
+  }
+  EXPECT_NE(get("/page.js")->body.find("/api/map?"), std::string::npos);
+  EXPECT_EQ(get("/favicon.ico")->status, 200);
+}
+
+// A client that sends part of its request and then nothing is dropped: more
+// of them than there are workers do not keep an honest request waiting.
+TEST_F(WebTest, SilentClientsDoNotHoldTheWorkers) {
+  std::vector<int> silent;
+  for (int k = 0; k < 12; ++k) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(std::uint16_t(server->port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const char part[] = "GET /api/calc HTTP/1.1\r\nHost: x";
+    ASSERT_GT(::send(s, part, sizeof part - 1, 0), 0);
+    silent.push_back(s);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  auto r = get("/api/calc?date=2024-03-15&time=12:00");
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  // Three rounds of four workers, each connection dropped within about 1.5 s
+  // (the keep-alive wait, then the read timeout); without the bound the
+  // silent clients would hold the workers for ever.
+  EXPECT_LT(waited, std::chrono::seconds(10));
+  for (int s : silent) ::close(s);
+}
+
+// One worker, a queue of one: with both taken, a connection is told at once
+// that the server is busy, and served again once they are free.
+TEST_F(WebTest, AFullQueueIsAnsweredBusy) {
+  finish();
+  ServeConfig c;
+  c.workers = 1;
+  c.queue = 1;
+  start(c);
+  std::vector<int> silent;
+  for (int k = 0; k < 2; ++k) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(std::uint16_t(server->port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_GT(::send(s, "GET", 3, 0), 0);
+    silent.push_back(s);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the first is taken from the queue
+  }
+  auto busy = get("/api/calc?date=2024-03-15&time=12:00");
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy->status, 503);
+  EXPECT_EQ(busy->get_header_value("Retry-After"), "1");
+  EXPECT_NE(busy->body.find("busy"), std::string::npos);
+  for (int s : silent) ::close(s);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  auto served = get("/api/calc?date=2024-03-15&time=12:00");
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 200);
+}
+
+// Tens of clients, a few hundred requests, kept-alive connections: every
+// answer comes, and each is the right one.
+TEST_F(WebTest, BoundedLoadLosesNoAnswer) {
+  const std::vector<std::string> targets{"/api/calc?date=2024-03-15&time=12:00",
+                                         "/api/chart?date=2024-03-15&time=12:00&remote=35.7,-139.7",
+                                         "/api/map?date=2024-03-15&time=12:00&grid=10", "/api/solar", "/"};
+  std::vector<std::string> expected;
+  for (const std::string& t : targets) expected.push_back(get(t)->body);
+  std::atomic<int> good{0}, bad{0};
+  const int clients = 24, each = 12;
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c)
+    threads.emplace_back([&, c] {
+      httplib::Client client("127.0.0.1", server->port());
+      client.set_keep_alive(true);
+      client.set_read_timeout(std::chrono::seconds(30));
+      for (int k = 0; k < each; ++k) {
+        const std::size_t n = std::size_t(c + k) % targets.size();
+        auto r = client.Get(targets[n]);
+        // The solar answer holds the clock's date: only its presence is compared.
+        if (r && r->status == 200 && (n == 3 || r->body == expected[n]))
+          ++good;
+        else
+          ++bad;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(good, clients * each);
+  EXPECT_EQ(bad, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+TEST(ServeOptions, ListenTakesHostAndPort) {
+  struct Case {
+    std::string text;
+    bool ok;
+    std::string host;
+    int port;
+  };
+  for (const Case& c : std::vector<Case>{{"127.0.0.1:8036", true, "127.0.0.1", 8036},
+                                         {"0.0.0.0:0", true, "0.0.0.0", 0},
+                                         {"[::1]:9000", true, "::1", 9000},
+                                         {"localhost:65535", true, "localhost", 65535},
+                                         {"127.0.0.1", false, "", 0},
+                                         {"127.0.0.1:65536", false, "", 0},
+                                         {"127.0.0.1:-1", false, "", 0},
+                                         {":8036", false, "", 0},
+                                         {"::1:8036", false, "", 0},
+                                         {"127.0.0.1:80x", false, "", 0}}) {
+    ServeConfig config;
+    std::string error;
+    EXPECT_EQ(readListen(c.text, config, error), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(config.host, c.host);
+      EXPECT_EQ(config.port, c.port);
+    } else {
+      EXPECT_NE(error.find("--listen: \"" + c.text + "\" is not accepted"), std::string::npos);
+    }
+  }
+}
+
+TEST(ServeOptions, HelpAndMistakes) {
+  setServeHandler(serveCommand);
+  FilePlaces places = FilePlaces::inFolder(".");
+  std::ostringstream out, err;
+  EXPECT_EQ(commandLine({"serve", "--help"}, out, err, places), 0);
+  for (const char* o : {"--listen", "--open", "--solar", "--needed", "--threads"})
+    EXPECT_NE(out.str().find(o), std::string::npos) << o;
+  std::ostringstream out2, err2;
+  EXPECT_EQ(commandLine({"serve", "--listen", "nowhere"}, out2, err2, places), 2);
+  EXPECT_EQ(err2.str(),
+            "orba36: serve: --listen: \"nowhere\" is not accepted; expected HOST:PORT with a port from 0 to 65535\n");
+  std::ostringstream out3, err3;
+  EXPECT_EQ(commandLine({"serve", "--bogus"}, out3, err3, places), 2);
+  EXPECT_NE(err3.str().find("--bogus"), std::string::npos);
+  setServeHandler({});
+  std::ostringstream out4, err4;
+  EXPECT_EQ(commandLine({"serve"}, out4, err4, places), 2);
+  EXPECT_EQ(err4.str(), "orba36: serve is not built into this program\n");
+}
+
+}  // namespace
+}  // namespace orba::web

@@ -1,0 +1,278 @@
+// The web API: each answer made by the command line itself.
+#include "web/api.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/command_line.h"
+
+namespace orba::web {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The subcommands whose JSON the API answers with.
+const std::vector<std::string> kCommands{"calc", "chart", "bands", "map", "dx"};
+
+// Options a request may not give: files on the server, the threads it computes
+// on, and the outputs it chooses itself.
+const std::vector<std::string> kServerOptions{"qth",      "settings", "needed",   "png",    "svg",
+                                              "mark",     "solar",    "threads",  "json",   "csv",
+                                              "no-color", "help",     "help-all", "version"};
+
+bool plainName(const std::string& name) {
+  if (name.empty() || name.size() > 40 || !std::islower(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '-';
+  });
+}
+
+bool readNumber(const std::string& text, double& v) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+}
+
+std::string lastLine(const std::string& text) {
+  std::string t = text;
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  const auto nl = t.rfind('\n');
+  return nl == std::string::npos ? t : t.substr(nl + 1);
+}
+
+std::string keyOf(const std::vector<std::string>& args) {
+  std::string key;
+  for (const std::string& a : args) key += a + '\0';
+  return key;
+}
+
+bool has(const Query& query, const std::string& name) {
+  return std::any_of(query.begin(), query.end(), [&](const auto& q) { return q.first == name; });
+}
+
+// A private folder for one picture, removed with what is in it.
+class PrivateFolder {
+ public:
+  explicit PrivateFolder(const std::string& in) {
+    std::error_code ec;
+    const std::filesystem::path base =
+        in.empty() ? std::filesystem::temp_directory_path(ec) : std::filesystem::path(in);
+    std::string t = (base / "orba36-serve-XXXXXX").string();
+    if (::mkdtemp(t.data())) path_ = t;
+  }
+  ~PrivateFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+std::string errorJson(const std::string& message) { return Json{{"error", message}}.dump() + "\n"; }
+
+bool queryArguments(const std::string& command, const Query& query, bool json, std::vector<std::string>& args,
+                    std::string& error) {
+  args = {command};
+  if (json) args.push_back("--json");
+  for (const auto& [name, value] : query) {
+    if (!plainName(name)) {
+      error = "orba36: \"";
+      error += name;
+      error += "\" is not an option of orba36 " + command;
+      return false;
+    }
+    if (std::find(kServerOptions.begin(), kServerOptions.end(), name) != kServerOptions.end()) {
+      error = "orba36: --";
+      error += name;
+      error += " is not taken from a request; the server's own command line sets it";
+      return false;
+    }
+    // With "=" a value that begins with "-" stays a value.
+    std::string option = "--";
+    option += name;
+    if (!value.empty()) option += "=" + value;
+    args.push_back(std::move(option));
+  }
+  return true;
+}
+
+Api::Api(ServeConfig config, FilePlaces places) : config_(std::move(config)), places_(std::move(places)) {
+  places_.qth();  // found once: each request works on a copy
+}
+
+Api::Run Api::run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  FilePlaces places = places_;
+  Run r;
+  r.status = commandLine(args, out, err, places);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+std::vector<std::string> Api::serverArguments(const std::string& command) const {
+  std::vector<std::string> a;
+  if (!config_.solar.empty()) a.push_back("--solar=" + config_.solar);
+  if (command == "dx" && !config_.needed.empty()) a.push_back("--needed=" + config_.needed);
+  if ((command == "dx" || command == "map") && !config_.threads.empty()) a.push_back("--threads=" + config_.threads);
+  return a;
+}
+
+bool Api::webLimits(const std::string& command, const Query& query, std::string& error) const {
+  for (const auto& [name, value] : query) {
+    double v;
+    if (command == "map" && name == "grid" && readNumber(value, v) && v < config_.minGrid) {
+      std::ostringstream m;
+      m << "orba36: --grid: \"" << value << "\" is not accepted on the web; expected a grid step from "
+        << config_.minGrid << " to 10 degrees (finer grids on the command line)";
+      error = m.str();
+      return false;
+    }
+    if (name == "size") {
+      const auto x = value.find_first_of("xX");
+      double w, h;
+      if (x != std::string::npos && readNumber(value.substr(0, x), w) && readNumber(value.substr(x + 1), h) &&
+          (w > config_.maxPictureSide || h > config_.maxPictureSide)) {
+        error = "orba36: --size: \"" + value + "\" is not accepted on the web; expected each side at most " +
+                std::to_string(config_.maxPictureSide) + " pixels";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool Api::cached(const std::string& key, Answer& a) {
+  std::lock_guard lock(cacheMutex_);
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return false;
+  if (std::chrono::steady_clock::now() - it->second.at > config_.cacheAge) {
+    cachedBytes_ -= it->second.answer.body.size();
+    order_.erase(it->second.order);
+    cache_.erase(it);
+    return false;
+  }
+  order_.splice(order_.begin(), order_, it->second.order);
+  a = it->second.answer;
+  return true;
+}
+
+void Api::keep(const std::string& key, const Answer& a) {
+  if (a.status != 200 || a.body.size() > config_.cacheBytes / 4) return;
+  std::lock_guard lock(cacheMutex_);
+  if (cache_.count(key)) return;
+  order_.push_front(key);
+  cache_.emplace(key, Kept{a, std::chrono::steady_clock::now(), order_.begin()});
+  cachedBytes_ += a.body.size();
+  while (cachedBytes_ > config_.cacheBytes && !order_.empty()) {
+    auto old = cache_.find(order_.back());
+    cachedBytes_ -= old->second.answer.body.size();
+    cache_.erase(old);
+    order_.pop_back();
+  }
+}
+
+Answer Api::answer(const std::string& path, const Query& query) {
+  static const std::string api = "/api/";
+  if (path.rfind(api, 0) == 0) {
+    const std::string name = path.substr(api.size());
+    if (std::find(kCommands.begin(), kCommands.end(), name) != kCommands.end()) return command(name, query);
+    if (name == "solar") return solar(query);
+  }
+  for (const char* what : {"map", "chart"})
+    for (const char* format : {"svg", "png"})
+      if (path == std::string("/") + what + "." + format) return picture(what, format, query);
+  return {404, "application/json", errorJson("no such page: " + path)};
+}
+
+namespace {
+Answer failed(const Api::Run& r) {
+  // The command line's own line; a usage mistake is the request's, a file the server's.
+  return {r.status == 2 ? 400 : 500, "application/json", errorJson(lastLine(r.err))};
+}
+}  // namespace
+
+Answer Api::command(const std::string& name, const Query& query) {
+  std::vector<std::string> args;
+  std::string error;
+  if (!queryArguments(name, query, true, args, error) || !webLimits(name, query, error))
+    return {400, "application/json", errorJson(error)};
+  for (const std::string& a : serverArguments(name)) args.push_back(a);
+  // Without a date and time the clock decides: such an answer is not kept.
+  const bool keepable = has(query, "date") && has(query, "time");
+  const std::string key = keyOf(args);
+  Answer a;
+  if (keepable && cached(key, a)) return a;
+  const Run r = run(args);
+  if (r.status != 0) return failed(r);
+  a = {200, "application/json", r.out};
+  if (keepable) keep(key, a);
+  return a;
+}
+
+Answer Api::solar(const Query& query) {
+  if (!query.empty()) return {400, "application/json", errorJson("/api/solar takes no parameters")};
+  std::vector<std::string> args{"calc", "--json"};
+  for (const std::string& a : serverArguments("calc")) args.push_back(a);
+  const Run r = run(args);
+  if (r.status != 0) return failed(r);
+  const Json calc = Json::parse(r.out, nullptr, false);
+  if (calc.is_discarded() || !calc.contains("inputs"))
+    return {500, "application/json", errorJson("the indices could not be read")};
+  const Json& in = calc["inputs"];
+  Json j;
+  j["format"] = calc["format"];
+  for (const char* k : {"date", "time_utc", "flux", "ssn", "a_index", "k_index"}) j[k] = in.value(k, Json());
+  j["solar"] = in.value("solar", Json());
+  // The warnings the command line gives (indices issued long ago among them), as it words them.
+  Json warnings = Json::array();
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) warnings.push_back(line);
+  j["warnings"] = warnings;
+  return {200, "application/json", j.dump(2) + "\n"};
+}
+
+Answer Api::picture(const std::string& what, const std::string& format, const Query& query) {
+  std::vector<std::string> args;
+  std::string error;
+  if (!queryArguments(what, query, false, args, error) || !webLimits(what, query, error))
+    return {400, "application/json", errorJson(error)};
+  for (const std::string& a : serverArguments(what)) args.push_back(a);
+  const bool keepable = has(query, "date") && has(query, "time");
+  const std::string key = keyOf(args) + format;
+  Answer a;
+  if (keepable && cached(key, a)) return a;
+  PrivateFolder folder(config_.temporaries);
+  if (folder.path().empty()) return {500, "application/json", errorJson("no temporary folder for the picture")};
+  const std::string file = folder.path() + "/" + what + "." + format;
+  args.push_back("--" + format + "=" + file);
+  const Run r = run(args);
+  if (r.status != 0) return failed(r);
+  std::ifstream in(file, std::ios::binary);
+  a.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return {500, "application/json", errorJson("the picture could not be read back")};
+  a.type = format == "svg" ? "image/svg+xml" : "image/png";
+  if (keepable) keep(key, a);
+  return a;
+}
+
+}  // namespace orba::web

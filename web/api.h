@@ -1,0 +1,105 @@
+// The web API of orba36 serve: a request's path and query turned into the
+// arguments of the command line, run through the same entry as orba36 itself,
+// the JSON or picture it wrote taken as the answer. No HTTP here: the server
+// hands each GET to answer().
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <list>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "files/file_places.h"
+
+namespace orba::web {
+
+// What the server was started with: the files a request may not name come
+// from here, and the limits the web sets over the command line's own.
+struct ServeConfig {
+  std::string host = "127.0.0.1";
+  int port = 8036;
+  bool open = false;
+  std::string solar;                          // --solar of the server (else ORBA_SOLAR, as the command line reads it)
+  std::string needed;                         // --needed: the log dx marks the worked bands from
+  std::string threads;                        // --threads for map and dx ("" or 0: every core)
+  int workers = 4;                            // requests served at once
+  int queue = 32;                             // connections waiting for a worker; more are answered 503
+  std::chrono::milliseconds deadline{10000};  // a connection that waited longer is answered 503
+  double minGrid = 1;                         // the finest map grid a request may ask for, in degrees
+  int maxPictureSide = 2400;                  // the largest --size of a picture, in pixels
+  std::size_t cacheBytes = std::size_t(64) << 20;  // answers kept, by their arguments
+  std::chrono::seconds cacheAge{600};              // and for how long
+  std::string temporaries;  // where a picture is drawn before it is read back ("": the system's temporary folder)
+};
+
+struct Answer {
+  int status = 200;
+  std::string type = "application/json";
+  std::string body;
+};
+
+// A request's query: its parameters in order (a name may come twice).
+using Query = std::vector<std::pair<std::string, std::string>>;
+
+// The command line's arguments for a query: the subcommand, --json (for an
+// answer in JSON), then --NAME=VALUE for each parameter (--NAME alone for an
+// empty value, a flag). A name that is not a plain long option, or that names
+// a file, a thread count or an output the server chooses, is refused with the
+// line the answer carries in error.
+bool queryArguments(const std::string& command, const Query& query, bool json, std::vector<std::string>& args,
+                    std::string& error);
+
+class Api {
+ public:
+  Api(ServeConfig config, FilePlaces places);
+
+  // GET path?query. Thread-safe.
+  Answer answer(const std::string& path, const Query& query);
+
+  // The command line run on args with its output and error captured.
+  struct Run {
+    int status = 0;
+    std::string out, err;
+  };
+  Run run(const std::vector<std::string>& args);
+
+  const ServeConfig& config() const { return config_; }
+
+ private:
+  Answer command(const std::string& name, const Query& query);
+  Answer solar(const Query& query);
+  Answer picture(const std::string& what, const std::string& format, const Query& query);
+  bool webLimits(const std::string& command, const Query& query, std::string& error) const;
+  std::vector<std::string> serverArguments(const std::string& command) const;
+
+  // Answers by their arguments, the oldest dropped first beyond the byte bound.
+  bool cached(const std::string& key, Answer& a);
+  void keep(const std::string& key, const Answer& a);
+
+  ServeConfig config_;
+  FilePlaces places_;
+  std::mutex cacheMutex_;
+  struct Kept {
+    Answer answer;
+    std::chrono::steady_clock::time_point at;
+    std::list<std::string>::iterator order;
+  };
+  std::unordered_map<std::string, Kept> cache_;
+  std::list<std::string> order_;  // most recent first
+  std::size_t cachedBytes_ = 0;
+};
+
+// {"error": message}
+std::string errorJson(const std::string& message);
+
+// The page and its own script and style, as built into the program.
+const std::string& pageHtml();
+const std::string& pageScript();
+const std::string& pageStyle();
+
+}  // namespace orba::web

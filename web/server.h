@@ -1,0 +1,31 @@
+// orba36 serve's HTTP server: cpp-httplib with a bounded pool, GET only,
+// the page and the API of api.h.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "web/api.h"
+
+namespace orba::web {
+
+class Server {
+ public:
+  explicit Server(Api& api);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds to host and port (0: any free port); false with error when it cannot.
+  bool bind(const std::string& host, int port, std::string& error);
+  int port() const;
+  // Serves until stop() (from any thread).
+  void run();
+  void stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace orba::web
