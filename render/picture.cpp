@@ -139,8 +139,9 @@ void sunSymbol(cairo_t* cr, double x, double y, double r) {
 // A legend entry drawn as its mark (a line, a symbol, a hatch) in a swatch's
 // place: draw paints it from x at the baseline y, size high.
 struct LegendMark {
+  using Draw = std::function<void(cairo_t*, double, double, double)>;
   std::string label;
-  std::function<void(cairo_t*, double, double, double)> draw;
+  Draw draw;
   double swatch = 1.6;  // the mark's width, in text heights
 };
 
@@ -183,24 +184,37 @@ void geoLine(cairo_t* cr, const Projection& p, const Frame& f, const std::vector
   }
 }
 
-void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
+// A white page under everything.
+void whitePage(cairo_t* cr) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  const double size = std::clamp(width / 90.0, 9.0, 16.0);
+}
+
+// The heading's lines from the top, the first in bold; the baseline below
+// the last.
+double drawHeading(cairo_t* cr, const std::vector<std::string>& heading, double size) {
   double y = size * 1.5;
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (std::size_t k = 0; k < m.heading.size(); ++k, y += size * 1.35) text(cr, 10, y, m.heading[k], size, k == 0);
-  const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
+  for (std::size_t k = 0; k < heading.size(); ++k, y += size * 1.35) text(cr, 10, y, heading[k], size, k == 0);
+  return y;
+}
+
+// The map's frame from top down to the legend, as large as the projection's
+// shape allows; a plate carree map leaves room for its edge labels.
+Frame mapFrame(const MapLayers& m, const PlateCarree* plate, int width, int height, double size, double top) {
   // A plate carree map is labelled on its edges: latitudes left, longitudes below.
   const double labelW = plate ? size * 3.4 : 0, labelH = plate ? size * 1.4 : 0;
-  const double top = y, bottom = height - size * 6.0 - labelH;
+  const double bottom = height - size * 6.0 - labelH;
   const double availW = width - 20 - labelW, availH = bottom - top;
   const double aspect = m.projection->aspect();
   double fw = availW, fh = availW / aspect;
   if (fh > availH) fh = availH, fw = fh * aspect;
-  const Frame f{labelW + (width - labelW - fw) / 2, top, fw, fh};
+  return {labelW + (width - labelW - fw) / 2, top, fw, fh};
+}
 
-  // The values as a raster, one pixel of the raster per pixel of the frame.
+// The values as a raster, one pixel of the raster per pixel of the frame.
+void drawMapCells(cairo_t* cr, const MapLayers& m, const Frame& f) {
+  const double fw = f.w, fh = f.h;
   const int rw = std::max(1, int(std::lround(fw))), rh = std::max(1, int(std::lround(fh)));
   const Raster r = rasterise(m, rw, rh, false);
   // Outside the grid's region the picture shows plain land and sea.
@@ -234,11 +248,14 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   cairo_paint(cr);
   cairo_restore(cr);
   cairo_surface_destroy(img);
+}
 
-  const Projection& p = *m.projection;
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  // Graticule every 30 degrees, finer on a smaller region.
-  const double grat = plate ? graticuleStep(plate->region().south, plate->region().north, plate->region().width()) : 30;
+// The graticule's step in degrees: every 30, finer on a smaller region.
+double mapGraticuleStep(const PlateCarree* plate) {
+  return plate ? graticuleStep(plate->region().south, plate->region().north, plate->region().width()) : 30;
+}
+
+void drawGraticule(cairo_t* cr, const Projection& p, const Frame& f, double grat) {
   const double fine = std::min(1.0, grat / 4);
   cairo_set_source_rgba(cr, 0.35, 0.35, 0.35, 0.6);
   cairo_set_line_width(cr, 0.6);
@@ -253,124 +270,160 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
     geoLine(cr, p, f, l, false);
   }
   cairo_stroke(cr);
-  // Coastlines and borders.
-  if (m.coast) {
-    // A light edge under a dark line: the outline reads on black (closed) and
-    // on the bright steps alike.
-    for (const auto& ring : m.coast->rings) geoLine(cr, p, f, ring, true);
-    cairo_set_source_rgba(cr, 0.85, 0.85, 0.85, 0.8);
-    cairo_set_line_width(cr, std::max(1.6, fw / 800));
-    cairo_stroke_preserve(cr);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_set_line_width(cr, std::max(0.6, fw / 2000));
-    cairo_stroke(cr);
-  }
-  // The terminator.
-  if (m.sun) {
-    cairo_set_source_rgb(cr, 0.15, 0.35, 1);
-    cairo_set_line_width(cr, std::max(1.5, fw / 500));
-    geoLine(cr, p, f, terminatorLine(*m.sun, 0.25), true);
-    cairo_stroke(cr);
-    if (auto q = p.forward(*m.sun)) sunSymbol(cr, f.px(*q), f.py(*q), size * 0.55);
-  }
-  // The frame: the rim of the disc, or the rectangle.
+}
+
+// Coastlines and borders: a light edge under a dark line, so the outline
+// reads on black (closed) and on the bright steps alike.
+void drawCoast(cairo_t* cr, const Projection& p, const Frame& f, const Coastline& coast) {
+  for (const auto& ring : coast.rings) geoLine(cr, p, f, ring, true);
+  cairo_set_source_rgba(cr, 0.85, 0.85, 0.85, 0.8);
+  cairo_set_line_width(cr, std::max(1.6, f.w / 800));
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  cairo_set_line_width(cr, std::max(0.6, f.w / 2000));
+  cairo_stroke(cr);
+}
+
+// The day/night terminator, and the sun where it stands overhead.
+void drawGreyline(cairo_t* cr, const Projection& p, const Frame& f, const GeoPoint& sun, double size) {
+  cairo_set_source_rgb(cr, 0.15, 0.35, 1);
+  cairo_set_line_width(cr, std::max(1.5, f.w / 500));
+  geoLine(cr, p, f, terminatorLine(sun, 0.25), true);
+  cairo_stroke(cr);
+  if (auto q = p.forward(sun)) sunSymbol(cr, f.px(*q), f.py(*q), size * 0.55);
+}
+
+// The frame: the rim of the disc, or the rectangle.
+void drawMapEdge(cairo_t* cr, const Projection& p, const Frame& f) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 1.2);
   cairo_new_path(cr);
   if (dynamic_cast<const AzimuthalEquidistant*>(&p))
-    cairo_arc(cr, f.x + fw / 2, f.y + fh / 2, fw / 2, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, f.x + f.w / 2, f.y + f.h / 2, f.w / 2, 0, 2 * std::numbers::pi);
   else
-    cairo_rectangle(cr, f.x, f.y, fw, fh);
+    cairo_rectangle(cr, f.x, f.y, f.w, f.h);
   cairo_stroke(cr);
-  if (plate) {
-    // The edge labels, at the graticule's lines.
-    const Region& g = plate->region();
-    const double ls = size * 0.85;
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    for (double lat = std::ceil(g.south / grat) * grat; lat <= g.north + 1e-9; lat += grat) {
-      auto q = p.forward({lat, g.west});
-      if (!q) continue;
-      const std::string t = latitudeLabel(lat);
-      const double ty = std::clamp(f.py(*q) + ls * 0.35, f.y + ls * 0.8, f.y + fh);
-      text(cr, f.x - 4 - textWidth(cr, t, ls), ty, t, ls);
-    }
-    double lastX = -1e9;
-    for (double lon = -180; lon <= 180 + 1e-9; lon += grat) {
-      auto q = p.forward({g.south, lon});
-      if (!q || (lon > 179.9 && g.wholeWorld())) continue;
-      const std::string t = longitudeLabel(lon);
-      const double tw = textWidth(cr, t, ls);
-      const double tx = std::clamp(f.px(*q) - tw / 2, f.x - tw / 2, f.x + fw - tw / 2);
-      if (std::fabs(tx - lastX) < tw + 4) continue;
-      text(cr, tx, f.y + fh + ls * 1.3, t, ls);
-      lastX = tx;
-    }
-  }
-  // Sites and marks with their names.
-  auto site = [&](const Mark& k, Rgb colour, double radius) {
-    auto q = p.forward(k.at);
-    if (!q) return;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, f.px(*q), f.py(*q), radius, 0, 2 * std::numbers::pi);
-    setColour(cr, colour);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    if (!k.name.empty()) {
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      const double tx = f.px(*q) + radius + 2, ty = f.py(*q) + size * 0.35;
-      for (double dx : {-1.0, 1.0})
-        for (double dy : {-1.0, 1.0}) text(cr, tx + dx, ty + dy, k.name, size * 0.9, true);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      text(cr, tx, ty, k.name, size * 0.9, true);
-    }
-  };
-  for (const Mark& k : m.marks) site(k, {0, 230, 230}, size * 0.3);
-  site(m.centre, {255, 0, 255}, size * 0.45);
+}
 
-  // Legend: the steps, then what is drawn over them.
+// The edge labels of a plate carree map, at the graticule's lines:
+// latitudes left, longitudes below, none over its neighbour.
+void drawEdgeLabels(cairo_t* cr, const PlateCarree& plate, const Frame& f, double grat, double size) {
+  const Projection& p = plate;
+  const Region& g = plate.region();
+  const double ls = size * 0.85;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (double lat = std::ceil(g.south / grat) * grat; lat <= g.north + 1e-9; lat += grat) {
+    auto q = p.forward({lat, g.west});
+    if (!q) continue;
+    const std::string t = latitudeLabel(lat);
+    const double ty = std::clamp(f.py(*q) + ls * 0.35, f.y + ls * 0.8, f.y + f.h);
+    text(cr, f.x - 4 - textWidth(cr, t, ls), ty, t, ls);
+  }
+  double lastX = -1e9;
+  for (double lon = -180; lon <= 180 + 1e-9; lon += grat) {
+    auto q = p.forward({g.south, lon});
+    if (!q || (lon > 179.9 && g.wholeWorld())) continue;
+    const std::string t = longitudeLabel(lon);
+    const double tw = textWidth(cr, t, ls);
+    const double tx = std::clamp(f.px(*q) - tw / 2, f.x - tw / 2, f.x + f.w - tw / 2);
+    if (std::fabs(tx - lastX) < tw + 4) continue;
+    text(cr, tx, f.y + f.h + ls * 1.3, t, ls);
+    lastX = tx;
+  }
+}
+
+// A site or mark: a disc with its name beside it, haloed in white.
+void drawSite(cairo_t* cr, const Projection& p, const Frame& f, const Mark& k, Rgb colour, double radius, double size) {
+  auto q = p.forward(k.at);
+  if (!q) return;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, f.px(*q), f.py(*q), radius, 0, 2 * std::numbers::pi);
+  setColour(cr, colour);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  if (!k.name.empty()) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    const double tx = f.px(*q) + radius + 2, ty = f.py(*q) + size * 0.35;
+    for (double dx : {-1.0, 1.0})
+      for (double dy : {-1.0, 1.0}) text(cr, tx + dx, ty + dy, k.name, size * 0.9, true);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    text(cr, tx, ty, k.name, size * 0.9, true);
+  }
+}
+
+const Rgb kMarkDisc{0, 230, 230}, kCentreDisc{255, 0, 255};
+
+// A short line across a legend entry's swatch.
+LegendMark::Draw legendLine(double red, double green, double blue, double lineWidth) {
+  return [=](cairo_t* c, double x, double yy, double s) {
+    cairo_move_to(c, x, yy - s * 0.45);
+    cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
+    cairo_set_source_rgb(c, red, green, blue);
+    cairo_set_line_width(c, lineWidth);
+    cairo_stroke(c);
+  };
+}
+
+// A site's disc in a legend entry's swatch.
+LegendMark::Draw legendDisc(Rgb colour) {
+  return [colour](cairo_t* c, double x, double yy, double s) {
+    cairo_new_sub_path(c);
+    cairo_arc(c, x + s * 0.8, yy - s * 0.45, s * 0.4, 0, 2 * std::numbers::pi);
+    setColour(c, colour);
+    cairo_fill_preserve(c);
+    cairo_set_source_rgb(c, 0, 0, 0);
+    cairo_set_line_width(c, 1.2);
+    cairo_stroke(c);
+  };
+}
+
+// What the map draws over its steps, each as it is drawn.
+std::vector<LegendMark> mapLegendMarks(const MapLayers& m) {
+  std::vector<LegendMark> marks;
+  if (m.coast) marks.push_back({"coast and borders", legendLine(0.1, 0.1, 0.1, 1.2)});
+  if (m.sun) {
+    marks.push_back({"day/night terminator (greyline)", legendLine(0.15, 0.35, 1, 2)});
+    if (m.projection->forward(*m.sun))
+      marks.push_back({"sun overhead (sub-solar point)", [](cairo_t* c, double x, double yy, double s) {
+                         sunSymbol(c, x + s * 0.8, yy - s * 0.45, s * 0.3);
+                       }});
+  }
+  marks.push_back(
+      {m.centre.name.empty() ? "local site" : "local site (" + m.centre.name + ")", legendDisc(kCentreDisc)});
+  if (!m.marks.empty()) marks.push_back({"marks", legendDisc(kMarkDisc)});
+  return marks;
+}
+
+// Legend: the steps, then what is drawn over them.
+void drawMapLegend(cairo_t* cr, const MapLayers& m, int width, int height, double size) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   const double ly = height - size * 4.4;
   text(cr, 10, ly, m.legend.title + ":", size, true);
   const double indent = 20 + textWidth(cr, m.legend.title + ":", size);
   const double my = legendRow(cr, m.legend.steps, indent, ly, width - 10, size) + size * 1.6;
-  std::vector<LegendMark> marks;
-  if (m.coast)
-    marks.push_back({"coast and borders", [](cairo_t* c, double x, double yy, double s) {
-                       cairo_move_to(c, x, yy - s * 0.45);
-                       cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
-                       cairo_set_source_rgb(c, 0.1, 0.1, 0.1);
-                       cairo_set_line_width(c, 1.2);
-                       cairo_stroke(c);
-                     }});
-  if (m.sun) {
-    marks.push_back({"day/night terminator (greyline)", [](cairo_t* c, double x, double yy, double s) {
-                       cairo_move_to(c, x, yy - s * 0.45);
-                       cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
-                       cairo_set_source_rgb(c, 0.15, 0.35, 1);
-                       cairo_set_line_width(c, 2);
-                       cairo_stroke(c);
-                     }});
-    if (p.forward(*m.sun))
-      marks.push_back({"sun overhead (sub-solar point)", [](cairo_t* c, double x, double yy, double s) {
-                         sunSymbol(c, x + s * 0.8, yy - s * 0.45, s * 0.3);
-                       }});
-  }
-  auto disc = [](Rgb colour) {
-    return [colour](cairo_t* c, double x, double yy, double s) {
-      cairo_new_sub_path(c);
-      cairo_arc(c, x + s * 0.8, yy - s * 0.45, s * 0.4, 0, 2 * std::numbers::pi);
-      setColour(c, colour);
-      cairo_fill_preserve(c);
-      cairo_set_source_rgb(c, 0, 0, 0);
-      cairo_set_line_width(c, 1.2);
-      cairo_stroke(c);
-    };
-  };
-  marks.push_back({m.centre.name.empty() ? "local site" : "local site (" + m.centre.name + ")", disc({255, 0, 255})});
-  if (!m.marks.empty()) marks.push_back({"marks", disc({0, 230, 230})});
-  markRow(cr, marks, indent, my, width - 10, size);
+  markRow(cr, mapLegendMarks(m), indent, my, width - 10, size);
+}
+
+void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
+  whitePage(cr);
+  const double size = std::clamp(width / 90.0, 9.0, 16.0);
+  const double top = drawHeading(cr, m.heading, size);
+  const Projection& p = *m.projection;
+  const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
+  const Frame f = mapFrame(m, plate, width, height, size, top);
+  drawMapCells(cr, m, f);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  const double grat = mapGraticuleStep(plate);
+  drawGraticule(cr, p, f, grat);
+  if (m.coast) drawCoast(cr, p, f, *m.coast);
+  if (m.sun) drawGreyline(cr, p, f, *m.sun, size);
+  drawMapEdge(cr, p, f);
+  if (plate) drawEdgeLabels(cr, *plate, f, grat, size);
+  for (const Mark& k : m.marks) drawSite(cr, p, f, k, kMarkDisc, size * 0.3, size);
+  drawSite(cr, p, f, m.centre, kCentreDisc, size * 0.45, size);
+  drawMapLegend(cr, m, width, height, size);
 }
 
 struct ChartGeometry {
