@@ -428,6 +428,9 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
 
 struct ChartGeometry {
   double size, left, top, gw, gh, cw, ch;
+  // The centre of the cell of a whole MHz; the scale and the MUF curve read
+  // against the cells' centres.
+  double x(double mhz) const { return left + (mhz - 0.5) * cw; }
 };
 
 ChartGeometry chartGeometry(const ChartPicture& c, int width, int height) {
@@ -442,63 +445,70 @@ ChartGeometry chartGeometry(const ChartPicture& c, int width, int height) {
   return g;
 }
 
-void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  const ChartGeometry geo = chartGeometry(c, width, height);
-  const double size = geo.size, left = geo.left, top = geo.top, gw = geo.gw, gh = geo.gh, cw = geo.cw, ch = geo.ch;
-  double y = size * 1.5;
+// The hours' frame: a thin black line round the cells.
+void drawCellFrame(cairo_t* cr, double left, double top, double gw, double gh) {
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (std::size_t k = 0; k < c.heading.size(); ++k, y += size * 1.35) text(cr, 10, y, c.heading[k], size, k == 0);
-  const int hours = int(c.rows.size());
-  // The centre of the cell of a whole MHz; the scale and the MUF curve read
-  // against the cells' centres.
-  auto xOf = [&](double mhz) { return left + (mhz - 0.5) * cw; };
-  setColour(cr, pcColour(7));
+  cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, left, top, gw, gh);
-  cairo_fill(cr);
-  for (int h = 0; h < hours; ++h) {
-    const ChartPictureRow& row = c.rows[std::size_t(h)];
-    const double ry = top + h * ch;
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    text(cr, 4, ry + ch * 0.75, row.label, std::min(size, ch * 0.8));
-    for (const ChartPictureCell& cell : row.cells) {
-      if (cell.mhz < 1 || cell.mhz > 50) continue;
-      const double x = left + (cell.mhz - 1) * cw;
-      setColour(cr, pcColour(cell.bg));
-      cairo_rectangle(cr, x, ry, cw, ch);
-      cairo_fill(cr);
-      if (cell.ch != ' ') {
-        setColour(cr, readableOn(pcColour(cell.fg), pcColour(cell.bg)));
-        const std::string s(1, cell.ch);
-        const double fs = std::min(cw * 1.2, ch * 0.85);
-        text(cr, x + (cw - textWidth(cr, s, fs)) / 2, ry + ch * 0.78, s, fs, true);
-      }
+  cairo_stroke(cr);
+}
+
+// One hour of the text chart: its time, its cells with their characters, and
+// after them the hour's mark and MUF.
+void drawChartRow(cairo_t* cr, const ChartPictureRow& row, const ChartGeometry& g, double ry) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  text(cr, 4, ry + g.ch * 0.75, row.label, std::min(g.size, g.ch * 0.8));
+  for (const ChartPictureCell& cell : row.cells) {
+    if (cell.mhz < 1 || cell.mhz > 50) continue;
+    const double x = g.left + (cell.mhz - 1) * g.cw;
+    setColour(cr, pcColour(cell.bg));
+    cairo_rectangle(cr, x, ry, g.cw, g.ch);
+    cairo_fill(cr);
+    if (cell.ch != ' ') {
+      setColour(cr, readableOn(pcColour(cell.fg), pcColour(cell.bg)));
+      const std::string s(1, cell.ch);
+      const double fs = std::min(g.cw * 1.2, g.ch * 0.85);
+      text(cr, x + (g.cw - textWidth(cr, s, fs)) / 2, ry + g.ch * 0.78, s, fs, true);
     }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    std::string tail = row.emark + (row.emark.empty() ? "" : " ");
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", row.muf);
-    tail += buf;
-    text(cr, left + gw + 4, ry + ch * 0.75, tail, std::min(size, ch * 0.8));
   }
-  // Grid lines every 5 MHz and every 6 hours.
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  std::string tail = row.emark + (row.emark.empty() ? "" : " ");
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", row.muf);
+  tail += buf;
+  text(cr, g.left + g.gw + 4, ry + g.ch * 0.75, tail, std::min(g.size, g.ch * 0.8));
+}
+
+// The cells on the screen's grey, hour by hour.
+void drawChartCells(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g) {
+  setColour(cr, pcColour(7));
+  cairo_rectangle(cr, g.left, g.top, g.gw, g.gh);
+  cairo_fill(cr);
+  for (std::size_t h = 0; h < c.rows.size(); ++h) drawChartRow(cr, c.rows[h], g, g.top + double(h) * g.ch);
+}
+
+// Grid lines every 5 MHz and every 6 hours.
+void drawChartGrid(cairo_t* cr, const ChartGeometry& g) {
   cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
   cairo_set_line_width(cr, 0.6);
   for (int mhz = 5; mhz < 50; mhz += 5) {
-    cairo_move_to(cr, xOf(mhz), top);
-    cairo_line_to(cr, xOf(mhz), top + gh);
+    cairo_move_to(cr, g.x(mhz), g.top);
+    cairo_line_to(cr, g.x(mhz), g.top + g.gh);
   }
   for (int h = 6; h < 24; h += 6) {
-    cairo_move_to(cr, left, top + h * ch);
-    cairo_line_to(cr, left + gw, top + h * ch);
+    cairo_move_to(cr, g.left, g.top + h * g.ch);
+    cairo_line_to(cr, g.left + g.gw, g.top + h * g.ch);
   }
   cairo_stroke(cr);
-  // The MUF curve through the hours' centres, and each hour's LUF.
+}
+
+// The MUF curve through the hours' centres, and each hour's LUF.
+void drawChartMufLuf(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g) {
+  const int hours = int(c.rows.size());
   cairo_set_source_rgb(cr, 0.85, 0, 0);
-  cairo_set_line_width(cr, std::max(1.5, cw / 6));
+  cairo_set_line_width(cr, std::max(1.5, g.cw / 6));
   for (int h = 0; h < hours; ++h) {
-    const double x = xOf(std::min(50.5, c.rows[std::size_t(h)].muf)), yy = top + (h + 0.5) * ch;
+    const double x = g.x(std::min(50.5, c.rows[std::size_t(h)].muf)), yy = g.top + (h + 0.5) * g.ch;
     if (h == 0)
       cairo_move_to(cr, x, yy);
     else
@@ -509,28 +519,33 @@ void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
   for (int h = 0; h < hours; ++h) {
     const int luf = c.rows[std::size_t(h)].luf;
     if (luf <= 0) continue;
-    const double x = xOf(luf) - cw / 2, yy = top + h * ch;
-    cairo_rectangle(cr, x - 1.5, yy + 1, 3, ch - 2);
+    const double x = g.x(luf) - g.cw / 2, yy = g.top + h * g.ch;
+    cairo_rectangle(cr, x - 1.5, yy + 1, 3, g.ch - 2);
   }
   cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, left, top, gw, gh);
-  cairo_stroke(cr);
-  // Scale.
+}
+
+// The MHz scale along the foot, and the columns' names above.
+void drawChartScale(cairo_t* cr, const ChartGeometry& g) {
+  const double size = g.size;
   for (int mhz = 0; mhz <= 50; mhz += 5) {
     const std::string s = std::to_string(mhz);
-    text(cr, (mhz == 0 ? left : xOf(mhz)) - textWidth(cr, s, size) / 2, top + gh + size * 1.3, s, size);
+    text(cr, (mhz == 0 ? g.left : g.x(mhz)) - textWidth(cr, s, size) / 2, g.top + g.gh + size * 1.3, s, size);
   }
-  text(cr, left + gw / 2 - textWidth(cr, "FREQUENCY MHz", size) / 2, top + gh + size * 2.7, "FREQUENCY MHz", size,
-       true);
-  text(cr, 4, top - size * 0.3, "GMT", size * 0.9, true);
-  text(cr, left + gw + 4, top - size * 0.3, "MUF", size * 0.9, true);
+  text(cr, g.left + g.gw / 2 - textWidth(cr, "FREQUENCY MHz", size) / 2, g.top + g.gh + size * 2.7, "FREQUENCY MHz",
+       size, true);
+  text(cr, 4, g.top - size * 0.3, "GMT", size * 0.9, true);
+  text(cr, g.left + g.gw + 4, g.top - size * 0.3, "MUF", size * 0.9, true);
+}
+
+// Legends: the colours with the MUF and LUF, then the characters, each as the
+// chart prints it.
+void drawChartLegends(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g, int width) {
+  const double size = g.size;
   std::vector<LegendStep> legend = c.legend;
   legend.push_back({"MUF", {217, 0, 0}, 4, ' '});
   legend.push_back({"LUF", {0, 115, 0}, 2, ' '});
-  const double ly = legendRow(cr, legend, left, top + gh + size * 4.4, width - 10, size);
-  // The characters, each as the chart prints it.
+  const double ly = legendRow(cr, legend, g.left, g.top + g.gh + size * 4.4, width - 10, size);
   std::vector<LegendMark> chars;
   for (const ChartCharacter& k : c.characters)
     chars.push_back({k.meaning,
@@ -542,7 +557,20 @@ void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
                        text(cc, x + (s * 2.6 - textWidth(cc, t, s)) / 2, yy - s * 0.1, t, s, true);
                      },
                      2.6});
-  markRow(cr, chars, left, ly + size * 1.6, width - 10, size);
+  markRow(cr, chars, g.left, ly + size * 1.6, width - 10, size);
+}
+
+// The chart as the screen shows it: MHz across, hours down.
+void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
+  whitePage(cr);
+  const ChartGeometry g = chartGeometry(c, width, height);
+  drawHeading(cr, c.heading, g.size);
+  drawChartCells(cr, c, g);
+  drawChartGrid(cr, g);
+  drawChartMufLuf(cr, c, g);
+  drawCellFrame(cr, g.left, g.top, g.gw, g.gh);
+  drawChartScale(cr, g);
+  drawChartLegends(cr, c, g, width);
 }
 
 // The heat map's frame: hours across, whole MHz up from 1 to the top.
