@@ -629,26 +629,21 @@ void casedLine(cairo_t* cr, Rgb colour, double width, bool dashed) {
 
 const Rgb kMufLine{255, 255, 255}, kLufLine{0, 220, 255}, kOptimum{255, 0, 255}, kNow{40, 90, 255};
 
-void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  const HeatGeometry g = heatGeometry(c, width, height);
-  const double size = g.size;
-  double y = size * 1.5;
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  for (std::size_t k = 0; k < c.heading.size(); ++k, y += size * 1.35) text(cr, 10, y, c.heading[k], size, k == 0);
+Rgb heatColour(const ChartPicture& c, int step) {
+  return step >= 0 && step < int(c.heat.steps.size()) ? c.heat.steps[std::size_t(step)].colour : kNotComputed;
+}
+
+// The cells in their steps' colours, multipath hatched; above the last cell
+// of an hour nothing was computed.
+void drawHeatCells(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
   const int hours = int(c.rows.size());
-  auto colourOf = [&](int step) {
-    return step >= 0 && step < int(c.heat.steps.size()) ? c.heat.steps[std::size_t(step)].colour : kNotComputed;
-  };
-  // The cells; above the last cell of an hour nothing was computed.
   setColour(cr, kNotComputed);
   cairo_rectangle(cr, g.left, g.top, g.gw, g.gh);
   cairo_fill(cr);
   for (int h = 0; h < hours; ++h)
     for (const ChartPictureCell& cell : c.rows[std::size_t(h)].cells) {
       if (cell.mhz < 1 || cell.mhz > g.mhzTop) continue;
-      setColour(cr, colourOf(cell.step));
+      setColour(cr, heatColour(c, cell.step));
       // A hair wider than the cell: no seam between cells of one colour.
       cairo_rectangle(cr, g.x(h), g.y(cell.mhz) - g.ch / 2, g.cw + 0.5, g.ch + 0.5);
       cairo_fill(cr);
@@ -656,8 +651,11 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
   for (int h = 0; h < hours; ++h)
     for (const ChartPictureCell& cell : c.rows[std::size_t(h)].cells)
       if (cell.multipath && cell.mhz >= 1 && cell.mhz <= g.mhzTop)
-        hatch(cr, g.x(h), g.y(cell.mhz) - g.ch / 2, g.cw, g.ch, colourOf(cell.step));
-  // Grid: every 5 MHz and every 6 hours, faint.
+        hatch(cr, g.x(h), g.y(cell.mhz) - g.ch / 2, g.cw, g.ch, heatColour(c, cell.step));
+}
+
+// Grid: every 5 MHz and every 6 hours, faint.
+void drawHeatGrid(cairo_t* cr, const HeatGeometry& g) {
   cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.35);
   cairo_set_line_width(cr, 0.6);
   for (int mhz = 5; mhz < g.mhzTop; mhz += 5) {
@@ -669,18 +667,23 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
     cairo_line_to(cr, g.x(h), g.top + g.gh);
   }
   cairo_stroke(cr);
-  // The optimum cell of each hour, framed.
-  for (int h = 0; h < hours; ++h)
+}
+
+// The optimum cell of each hour, framed.
+void drawOptimumCells(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
+  for (int h = 0; h < int(c.rows.size()); ++h)
     for (const ChartPictureCell& cell : c.rows[std::size_t(h)].cells)
       if (cell.optimum && cell.mhz >= 1 && cell.mhz <= g.mhzTop) {
         const double inset = std::max(1.5, g.cw / 12);
         cairo_rectangle(cr, g.x(h) + inset, g.y(cell.mhz) - g.ch / 2 + inset, g.cw - 2 * inset, g.ch - 2 * inset);
         casedLine(cr, kOptimum, std::max(1.5, g.cw / 14), false);
       }
-  // The MUF through the hours' centres; the LUF at the foot of its cell,
-  // broken where an hour has none.
+}
+
+// The MUF through the hours' centres.
+void drawHeatMuf(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
   cairo_new_path(cr);
-  for (int h = 0; h < hours; ++h) {
+  for (int h = 0; h < int(c.rows.size()); ++h) {
     const double yy = std::max(g.top, g.y(c.rows[std::size_t(h)].muf));
     if (h == 0)
       cairo_move_to(cr, g.x(h + 0.5), yy);
@@ -688,6 +691,11 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
       cairo_line_to(cr, g.x(h + 0.5), yy);
   }
   casedLine(cr, kMufLine, std::max(2.0, g.cw / 12), false);
+}
+
+// The LUF at the foot of its cell, broken where an hour has none.
+void drawHeatLuf(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
+  const int hours = int(c.rows.size());
   cairo_new_path(cr);
   bool drawing = false;
   for (int h = 0; h < hours; ++h) {
@@ -706,19 +714,21 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
     if (h + 1 >= hours || c.rows[std::size_t(h) + 1].luf <= 0) cairo_line_to(cr, g.x(h + 0.85), yy);
   }
   casedLine(cr, kLufLine, std::max(2.0, g.cw / 12), true);
-  // The prediction's hour, framed over the whole column, its time above.
-  if (c.nowHour >= 0 && c.nowHour < hours) {
-    cairo_rectangle(cr, g.x(c.nowHour), g.top, g.cw, g.gh);
-    casedLine(cr, kNow, 2.5, false);
-    const std::string t = c.rows[std::size_t(c.nowHour)].label;
-    setColour(cr, kNow);
-    text(cr, g.x(c.nowHour + 0.5) - textWidth(cr, t, size * 0.9) / 2, g.top - size * 0.35, t, size * 0.9, true);
-  }
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, g.left, g.top, g.gw, g.gh);
-  cairo_stroke(cr);
-  // Scales: MHz up the left, the hours along the foot.
+}
+
+// The prediction's hour, framed over the whole column, its time above.
+void drawNowHour(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
+  if (c.nowHour < 0 || c.nowHour >= int(c.rows.size())) return;
+  cairo_rectangle(cr, g.x(c.nowHour), g.top, g.cw, g.gh);
+  casedLine(cr, kNow, 2.5, false);
+  const std::string t = c.rows[std::size_t(c.nowHour)].label;
+  setColour(cr, kNow);
+  text(cr, g.x(c.nowHour + 0.5) - textWidth(cr, t, g.size * 0.9) / 2, g.top - g.size * 0.35, t, g.size * 0.9, true);
+}
+
+// Scales: MHz up the left, the hours along the foot.
+void drawHeatScales(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
+  const double size = g.size;
   const int every = g.ch * 5 < size * 1.2 ? 10 : 5;
   for (int mhz = 0; mhz <= g.mhzTop; mhz += every) {
     const int m = std::max(1, mhz);
@@ -727,33 +737,37 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
   }
   text(cr, 4, g.top - size * 0.35, "MHz", size * 0.9, true);
   const int hourEvery = g.cw < size * 1.6 ? 2 : 1;
-  for (int h = 0; h < hours; h += hourEvery) {
+  for (int h = 0; h < int(c.rows.size()); h += hourEvery) {
     const std::string t = std::to_string(h);
     text(cr, g.x(h + 0.5) - textWidth(cr, t, size) / 2, g.top + g.gh + size * 1.3, t, size);
   }
   const std::string axis = "HOUR (GMT)";
   text(cr, g.left + g.gw / 2 - textWidth(cr, axis, size) / 2, g.top + g.gh + size * 2.7, axis, size, true);
-  // Legend: the steps, then the lines and marks.
-  const double ly = g.top + g.gh + size * 4.6;
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  text(cr, 10, ly, c.heat.title + ":", size, true);
-  const double indent = 20 + textWidth(cr, c.heat.title + ":", size);
-  const double my = legendRow(cr, c.heat.steps, indent, ly, width - 10, size) + size * 1.6;
-  auto line = [](Rgb colour, bool dashed) {
-    return [colour, dashed](cairo_t* cc, double x, double yy, double s) {
-      cairo_move_to(cc, x, yy - s * 0.45);
-      cairo_line_to(cc, x + s * 1.6, yy - s * 0.45);
-      casedLine(cc, colour, 2, dashed);
-    };
+}
+
+// A line over its casing across a legend entry's swatch.
+LegendMark::Draw legendCasedLine(Rgb colour, bool dashed) {
+  return [colour, dashed](cairo_t* cc, double x, double yy, double s) {
+    cairo_move_to(cc, x, yy - s * 0.45);
+    cairo_line_to(cc, x + s * 1.6, yy - s * 0.45);
+    casedLine(cc, colour, 2, dashed);
   };
+}
+
+// A frame inside a legend entry's swatch, as the optimum and the hour are framed.
+LegendMark::Draw legendFrame(Rgb colour, double lineWidth) {
+  return [colour, lineWidth](cairo_t* cc, double x, double yy, double s) {
+    cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
+    casedLine(cc, colour, lineWidth, false);
+  };
+}
+
+// The heat map's lines and marks, each as it is drawn.
+std::vector<LegendMark> heatLegendMarks(const ChartPicture& c) {
   std::vector<LegendMark> marks = {
-      {"MUF", line(kMufLine, false)},
-      {"LUF", line(kLufLine, true)},
-      {"optimum (0.8 MUF)",
-       [](cairo_t* cc, double x, double yy, double s) {
-         cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
-         casedLine(cc, kOptimum, 1.5, false);
-       }},
+      {"MUF", legendCasedLine(kMufLine, false)},
+      {"LUF", legendCasedLine(kLufLine, true)},
+      {"optimum (0.8 MUF)", legendFrame(kOptimum, 1.5)},
       {"multipath",
        [](cairo_t* cc, double x, double yy, double s) {
          setColour(cc, {170, 170, 170});
@@ -771,12 +785,36 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
          cairo_stroke(cc);
        }},
   };
-  if (c.nowHour >= 0)
-    marks.push_back({"the prediction's hour", [](cairo_t* cc, double x, double yy, double s) {
-                       cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
-                       casedLine(cc, kNow, 2, false);
-                     }});
-  markRow(cr, marks, indent, my, width - 10, size);
+  if (c.nowHour >= 0) marks.push_back({"the prediction's hour", legendFrame(kNow, 2)});
+  return marks;
+}
+
+// Legend: the steps, then the lines and marks.
+void drawHeatLegend(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g, int width) {
+  const double size = g.size;
+  const double ly = g.top + g.gh + size * 4.6;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  text(cr, 10, ly, c.heat.title + ":", size, true);
+  const double indent = 20 + textWidth(cr, c.heat.title + ":", size);
+  const double my = legendRow(cr, c.heat.steps, indent, ly, width - 10, size) + size * 1.6;
+  markRow(cr, heatLegendMarks(c), indent, my, width - 10, size);
+}
+
+// The heat map: hours across, MHz up, the cells in the steps' colours under
+// the MUF and LUF lines.
+void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
+  whitePage(cr);
+  const HeatGeometry g = heatGeometry(c, width, height);
+  drawHeading(cr, c.heading, g.size);
+  drawHeatCells(cr, c, g);
+  drawHeatGrid(cr, g);
+  drawOptimumCells(cr, c, g);
+  drawHeatMuf(cr, c, g);
+  drawHeatLuf(cr, c, g);
+  drawNowHour(cr, c, g);
+  drawCellFrame(cr, g.left, g.top, g.gw, g.gh);
+  drawHeatScales(cr, c, g);
+  drawHeatLegend(cr, c, g, width);
 }
 
 }  // namespace
