@@ -139,8 +139,9 @@ void sunSymbol(cairo_t* cr, double x, double y, double r) {
 // A legend entry drawn as its mark (a line, a symbol, a hatch) in a swatch's
 // place: draw paints it from x at the baseline y, size high.
 struct LegendMark {
+  using Draw = std::function<void(cairo_t*, double, double, double)>;
   std::string label;
-  std::function<void(cairo_t*, double, double, double)> draw;
+  Draw draw;
   double swatch = 1.6;  // the mark's width, in text heights
 };
 
@@ -183,24 +184,37 @@ void geoLine(cairo_t* cr, const Projection& p, const Frame& f, const std::vector
   }
 }
 
-void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
+// A white page under everything.
+void whitePage(cairo_t* cr) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  const double size = std::clamp(width / 90.0, 9.0, 16.0);
+}
+
+// The heading's lines from the top, the first in bold; the baseline below
+// the last.
+double drawHeading(cairo_t* cr, const std::vector<std::string>& heading, double size) {
   double y = size * 1.5;
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (std::size_t k = 0; k < m.heading.size(); ++k, y += size * 1.35) text(cr, 10, y, m.heading[k], size, k == 0);
-  const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
+  for (std::size_t k = 0; k < heading.size(); ++k, y += size * 1.35) text(cr, 10, y, heading[k], size, k == 0);
+  return y;
+}
+
+// The map's frame from top down to the legend, as large as the projection's
+// shape allows; a plate carree map leaves room for its edge labels.
+Frame mapFrame(const MapLayers& m, const PlateCarree* plate, int width, int height, double size, double top) {
   // A plate carree map is labelled on its edges: latitudes left, longitudes below.
   const double labelW = plate ? size * 3.4 : 0, labelH = plate ? size * 1.4 : 0;
-  const double top = y, bottom = height - size * 6.0 - labelH;
+  const double bottom = height - size * 6.0 - labelH;
   const double availW = width - 20 - labelW, availH = bottom - top;
   const double aspect = m.projection->aspect();
   double fw = availW, fh = availW / aspect;
   if (fh > availH) fh = availH, fw = fh * aspect;
-  const Frame f{labelW + (width - labelW - fw) / 2, top, fw, fh};
+  return {labelW + (width - labelW - fw) / 2, top, fw, fh};
+}
 
-  // The values as a raster, one pixel of the raster per pixel of the frame.
+// The values as a raster, one pixel of the raster per pixel of the frame.
+void drawMapCells(cairo_t* cr, const MapLayers& m, const Frame& f) {
+  const double fw = f.w, fh = f.h;
   const int rw = std::max(1, int(std::lround(fw))), rh = std::max(1, int(std::lround(fh)));
   const Raster r = rasterise(m, rw, rh, false);
   // Outside the grid's region the picture shows plain land and sea.
@@ -234,11 +248,14 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   cairo_paint(cr);
   cairo_restore(cr);
   cairo_surface_destroy(img);
+}
 
-  const Projection& p = *m.projection;
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  // Graticule every 30 degrees, finer on a smaller region.
-  const double grat = plate ? graticuleStep(plate->region().south, plate->region().north, plate->region().width()) : 30;
+// The graticule's step in degrees: every 30, finer on a smaller region.
+double mapGraticuleStep(const PlateCarree* plate) {
+  return plate ? graticuleStep(plate->region().south, plate->region().north, plate->region().width()) : 30;
+}
+
+void drawGraticule(cairo_t* cr, const Projection& p, const Frame& f, double grat) {
   const double fine = std::min(1.0, grat / 4);
   cairo_set_source_rgba(cr, 0.35, 0.35, 0.35, 0.6);
   cairo_set_line_width(cr, 0.6);
@@ -253,128 +270,167 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
     geoLine(cr, p, f, l, false);
   }
   cairo_stroke(cr);
-  // Coastlines and borders.
-  if (m.coast) {
-    // A light edge under a dark line: the outline reads on black (closed) and
-    // on the bright steps alike.
-    for (const auto& ring : m.coast->rings) geoLine(cr, p, f, ring, true);
-    cairo_set_source_rgba(cr, 0.85, 0.85, 0.85, 0.8);
-    cairo_set_line_width(cr, std::max(1.6, fw / 800));
-    cairo_stroke_preserve(cr);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_set_line_width(cr, std::max(0.6, fw / 2000));
-    cairo_stroke(cr);
-  }
-  // The terminator.
-  if (m.sun) {
-    cairo_set_source_rgb(cr, 0.15, 0.35, 1);
-    cairo_set_line_width(cr, std::max(1.5, fw / 500));
-    geoLine(cr, p, f, terminatorLine(*m.sun, 0.25), true);
-    cairo_stroke(cr);
-    if (auto q = p.forward(*m.sun)) sunSymbol(cr, f.px(*q), f.py(*q), size * 0.55);
-  }
-  // The frame: the rim of the disc, or the rectangle.
+}
+
+// Coastlines and borders: a light edge under a dark line, so the outline
+// reads on black (closed) and on the bright steps alike.
+void drawCoast(cairo_t* cr, const Projection& p, const Frame& f, const Coastline& coast) {
+  for (const auto& ring : coast.rings) geoLine(cr, p, f, ring, true);
+  cairo_set_source_rgba(cr, 0.85, 0.85, 0.85, 0.8);
+  cairo_set_line_width(cr, std::max(1.6, f.w / 800));
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  cairo_set_line_width(cr, std::max(0.6, f.w / 2000));
+  cairo_stroke(cr);
+}
+
+// The day/night terminator, and the sun where it stands overhead.
+void drawGreyline(cairo_t* cr, const Projection& p, const Frame& f, const GeoPoint& sun, double size) {
+  cairo_set_source_rgb(cr, 0.15, 0.35, 1);
+  cairo_set_line_width(cr, std::max(1.5, f.w / 500));
+  geoLine(cr, p, f, terminatorLine(sun, 0.25), true);
+  cairo_stroke(cr);
+  if (auto q = p.forward(sun)) sunSymbol(cr, f.px(*q), f.py(*q), size * 0.55);
+}
+
+// The frame: the rim of the disc, or the rectangle.
+void drawMapEdge(cairo_t* cr, const Projection& p, const Frame& f) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 1.2);
   cairo_new_path(cr);
   if (dynamic_cast<const AzimuthalEquidistant*>(&p))
-    cairo_arc(cr, f.x + fw / 2, f.y + fh / 2, fw / 2, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, f.x + f.w / 2, f.y + f.h / 2, f.w / 2, 0, 2 * std::numbers::pi);
   else
-    cairo_rectangle(cr, f.x, f.y, fw, fh);
+    cairo_rectangle(cr, f.x, f.y, f.w, f.h);
   cairo_stroke(cr);
-  if (plate) {
-    // The edge labels, at the graticule's lines.
-    const Region& g = plate->region();
-    const double ls = size * 0.85;
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    for (double lat = std::ceil(g.south / grat) * grat; lat <= g.north + 1e-9; lat += grat) {
-      auto q = p.forward({lat, g.west});
-      if (!q) continue;
-      const std::string t = latitudeLabel(lat);
-      const double ty = std::clamp(f.py(*q) + ls * 0.35, f.y + ls * 0.8, f.y + fh);
-      text(cr, f.x - 4 - textWidth(cr, t, ls), ty, t, ls);
-    }
-    double lastX = -1e9;
-    for (double lon = -180; lon <= 180 + 1e-9; lon += grat) {
-      auto q = p.forward({g.south, lon});
-      if (!q || (lon > 179.9 && g.wholeWorld())) continue;
-      const std::string t = longitudeLabel(lon);
-      const double tw = textWidth(cr, t, ls);
-      const double tx = std::clamp(f.px(*q) - tw / 2, f.x - tw / 2, f.x + fw - tw / 2);
-      if (std::fabs(tx - lastX) < tw + 4) continue;
-      text(cr, tx, f.y + fh + ls * 1.3, t, ls);
-      lastX = tx;
-    }
-  }
-  // Sites and marks with their names.
-  auto site = [&](const Mark& k, Rgb colour, double radius) {
-    auto q = p.forward(k.at);
-    if (!q) return;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, f.px(*q), f.py(*q), radius, 0, 2 * std::numbers::pi);
-    setColour(cr, colour);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    if (!k.name.empty()) {
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      const double tx = f.px(*q) + radius + 2, ty = f.py(*q) + size * 0.35;
-      for (double dx : {-1.0, 1.0})
-        for (double dy : {-1.0, 1.0}) text(cr, tx + dx, ty + dy, k.name, size * 0.9, true);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      text(cr, tx, ty, k.name, size * 0.9, true);
-    }
-  };
-  for (const Mark& k : m.marks) site(k, {0, 230, 230}, size * 0.3);
-  site(m.centre, {255, 0, 255}, size * 0.45);
+}
 
-  // Legend: the steps, then what is drawn over them.
+// The edge labels of a plate carree map, at the graticule's lines:
+// latitudes left, longitudes below, none over its neighbour.
+void drawEdgeLabels(cairo_t* cr, const PlateCarree& plate, const Frame& f, double grat, double size) {
+  const Projection& p = plate;
+  const Region& g = plate.region();
+  const double ls = size * 0.85;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (double lat = std::ceil(g.south / grat) * grat; lat <= g.north + 1e-9; lat += grat) {
+    auto q = p.forward({lat, g.west});
+    if (!q) continue;
+    const std::string t = latitudeLabel(lat);
+    const double ty = std::clamp(f.py(*q) + ls * 0.35, f.y + ls * 0.8, f.y + f.h);
+    text(cr, f.x - 4 - textWidth(cr, t, ls), ty, t, ls);
+  }
+  double lastX = -1e9;
+  for (double lon = -180; lon <= 180 + 1e-9; lon += grat) {
+    auto q = p.forward({g.south, lon});
+    if (!q || (lon > 179.9 && g.wholeWorld())) continue;
+    const std::string t = longitudeLabel(lon);
+    const double tw = textWidth(cr, t, ls);
+    const double tx = std::clamp(f.px(*q) - tw / 2, f.x - tw / 2, f.x + f.w - tw / 2);
+    if (std::fabs(tx - lastX) < tw + 4) continue;
+    text(cr, tx, f.y + f.h + ls * 1.3, t, ls);
+    lastX = tx;
+  }
+}
+
+// A site or mark: a disc with its name beside it, haloed in white.
+void drawSite(cairo_t* cr, const Projection& p, const Frame& f, const Mark& k, Rgb colour, double radius, double size) {
+  auto q = p.forward(k.at);
+  if (!q) return;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, f.px(*q), f.py(*q), radius, 0, 2 * std::numbers::pi);
+  setColour(cr, colour);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  if (!k.name.empty()) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    const double tx = f.px(*q) + radius + 2, ty = f.py(*q) + size * 0.35;
+    for (double dx : {-1.0, 1.0})
+      for (double dy : {-1.0, 1.0}) text(cr, tx + dx, ty + dy, k.name, size * 0.9, true);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    text(cr, tx, ty, k.name, size * 0.9, true);
+  }
+}
+
+const Rgb kMarkDisc{0, 230, 230}, kCentreDisc{255, 0, 255};
+
+// A short line across a legend entry's swatch.
+LegendMark::Draw legendLine(double red, double green, double blue, double lineWidth) {
+  return [=](cairo_t* c, double x, double yy, double s) {
+    cairo_move_to(c, x, yy - s * 0.45);
+    cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
+    cairo_set_source_rgb(c, red, green, blue);
+    cairo_set_line_width(c, lineWidth);
+    cairo_stroke(c);
+  };
+}
+
+// A site's disc in a legend entry's swatch.
+LegendMark::Draw legendDisc(Rgb colour) {
+  return [colour](cairo_t* c, double x, double yy, double s) {
+    cairo_new_sub_path(c);
+    cairo_arc(c, x + s * 0.8, yy - s * 0.45, s * 0.4, 0, 2 * std::numbers::pi);
+    setColour(c, colour);
+    cairo_fill_preserve(c);
+    cairo_set_source_rgb(c, 0, 0, 0);
+    cairo_set_line_width(c, 1.2);
+    cairo_stroke(c);
+  };
+}
+
+// What the map draws over its steps, each as it is drawn.
+std::vector<LegendMark> mapLegendMarks(const MapLayers& m) {
+  std::vector<LegendMark> marks;
+  if (m.coast) marks.push_back({"coast and borders", legendLine(0.1, 0.1, 0.1, 1.2)});
+  if (m.sun) {
+    marks.push_back({"day/night terminator (greyline)", legendLine(0.15, 0.35, 1, 2)});
+    if (m.projection->forward(*m.sun))
+      marks.push_back({"sun overhead (sub-solar point)", [](cairo_t* c, double x, double yy, double s) {
+                         sunSymbol(c, x + s * 0.8, yy - s * 0.45, s * 0.3);
+                       }});
+  }
+  marks.push_back(
+      {m.centre.name.empty() ? "local site" : "local site (" + m.centre.name + ")", legendDisc(kCentreDisc)});
+  if (!m.marks.empty()) marks.push_back({"marks", legendDisc(kMarkDisc)});
+  return marks;
+}
+
+// Legend: the steps, then what is drawn over them.
+void drawMapLegend(cairo_t* cr, const MapLayers& m, int width, int height, double size) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   const double ly = height - size * 4.4;
   text(cr, 10, ly, m.legend.title + ":", size, true);
   const double indent = 20 + textWidth(cr, m.legend.title + ":", size);
   const double my = legendRow(cr, m.legend.steps, indent, ly, width - 10, size) + size * 1.6;
-  std::vector<LegendMark> marks;
-  if (m.coast)
-    marks.push_back({"coast and borders", [](cairo_t* c, double x, double yy, double s) {
-                       cairo_move_to(c, x, yy - s * 0.45);
-                       cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
-                       cairo_set_source_rgb(c, 0.1, 0.1, 0.1);
-                       cairo_set_line_width(c, 1.2);
-                       cairo_stroke(c);
-                     }});
-  if (m.sun) {
-    marks.push_back({"day/night terminator (greyline)", [](cairo_t* c, double x, double yy, double s) {
-                       cairo_move_to(c, x, yy - s * 0.45);
-                       cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
-                       cairo_set_source_rgb(c, 0.15, 0.35, 1);
-                       cairo_set_line_width(c, 2);
-                       cairo_stroke(c);
-                     }});
-    if (p.forward(*m.sun))
-      marks.push_back({"sun overhead (sub-solar point)", [](cairo_t* c, double x, double yy, double s) {
-                         sunSymbol(c, x + s * 0.8, yy - s * 0.45, s * 0.3);
-                       }});
-  }
-  auto disc = [](Rgb colour) {
-    return [colour](cairo_t* c, double x, double yy, double s) {
-      cairo_new_sub_path(c);
-      cairo_arc(c, x + s * 0.8, yy - s * 0.45, s * 0.4, 0, 2 * std::numbers::pi);
-      setColour(c, colour);
-      cairo_fill_preserve(c);
-      cairo_set_source_rgb(c, 0, 0, 0);
-      cairo_set_line_width(c, 1.2);
-      cairo_stroke(c);
-    };
-  };
-  marks.push_back({m.centre.name.empty() ? "local site" : "local site (" + m.centre.name + ")", disc({255, 0, 255})});
-  if (!m.marks.empty()) marks.push_back({"marks", disc({0, 230, 230})});
-  markRow(cr, marks, indent, my, width - 10, size);
+  markRow(cr, mapLegendMarks(m), indent, my, width - 10, size);
+}
+
+void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
+  whitePage(cr);
+  const double size = std::clamp(width / 90.0, 9.0, 16.0);
+  const double top = drawHeading(cr, m.heading, size);
+  const Projection& p = *m.projection;
+  const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
+  const Frame f = mapFrame(m, plate, width, height, size, top);
+  drawMapCells(cr, m, f);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  const double grat = mapGraticuleStep(plate);
+  drawGraticule(cr, p, f, grat);
+  if (m.coast) drawCoast(cr, p, f, *m.coast);
+  if (m.sun) drawGreyline(cr, p, f, *m.sun, size);
+  drawMapEdge(cr, p, f);
+  if (plate) drawEdgeLabels(cr, *plate, f, grat, size);
+  for (const Mark& k : m.marks) drawSite(cr, p, f, k, kMarkDisc, size * 0.3, size);
+  drawSite(cr, p, f, m.centre, kCentreDisc, size * 0.45, size);
+  drawMapLegend(cr, m, width, height, size);
 }
 
 struct ChartGeometry {
   double size, left, top, gw, gh, cw, ch;
+  // The centre of the cell of a whole MHz; the scale and the MUF curve read
+  // against the cells' centres.
+  double x(double mhz) const { return left + (mhz - 0.5) * cw; }
 };
 
 ChartGeometry chartGeometry(const ChartPicture& c, int width, int height) {
@@ -389,63 +445,70 @@ ChartGeometry chartGeometry(const ChartPicture& c, int width, int height) {
   return g;
 }
 
-void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  const ChartGeometry geo = chartGeometry(c, width, height);
-  const double size = geo.size, left = geo.left, top = geo.top, gw = geo.gw, gh = geo.gh, cw = geo.cw, ch = geo.ch;
-  double y = size * 1.5;
+// The hours' frame: a thin black line round the cells.
+void drawCellFrame(cairo_t* cr, double left, double top, double gw, double gh) {
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (std::size_t k = 0; k < c.heading.size(); ++k, y += size * 1.35) text(cr, 10, y, c.heading[k], size, k == 0);
-  const int hours = int(c.rows.size());
-  // The centre of the cell of a whole MHz; the scale and the MUF curve read
-  // against the cells' centres.
-  auto xOf = [&](double mhz) { return left + (mhz - 0.5) * cw; };
-  setColour(cr, pcColour(7));
+  cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, left, top, gw, gh);
-  cairo_fill(cr);
-  for (int h = 0; h < hours; ++h) {
-    const ChartPictureRow& row = c.rows[std::size_t(h)];
-    const double ry = top + h * ch;
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    text(cr, 4, ry + ch * 0.75, row.label, std::min(size, ch * 0.8));
-    for (const ChartPictureCell& cell : row.cells) {
-      if (cell.mhz < 1 || cell.mhz > 50) continue;
-      const double x = left + (cell.mhz - 1) * cw;
-      setColour(cr, pcColour(cell.bg));
-      cairo_rectangle(cr, x, ry, cw, ch);
-      cairo_fill(cr);
-      if (cell.ch != ' ') {
-        setColour(cr, readableOn(pcColour(cell.fg), pcColour(cell.bg)));
-        const std::string s(1, cell.ch);
-        const double fs = std::min(cw * 1.2, ch * 0.85);
-        text(cr, x + (cw - textWidth(cr, s, fs)) / 2, ry + ch * 0.78, s, fs, true);
-      }
+  cairo_stroke(cr);
+}
+
+// One hour of the text chart: its time, its cells with their characters, and
+// after them the hour's mark and MUF.
+void drawChartRow(cairo_t* cr, const ChartPictureRow& row, const ChartGeometry& g, double ry) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  text(cr, 4, ry + g.ch * 0.75, row.label, std::min(g.size, g.ch * 0.8));
+  for (const ChartPictureCell& cell : row.cells) {
+    if (cell.mhz < 1 || cell.mhz > 50) continue;
+    const double x = g.left + (cell.mhz - 1) * g.cw;
+    setColour(cr, pcColour(cell.bg));
+    cairo_rectangle(cr, x, ry, g.cw, g.ch);
+    cairo_fill(cr);
+    if (cell.ch != ' ') {
+      setColour(cr, readableOn(pcColour(cell.fg), pcColour(cell.bg)));
+      const std::string s(1, cell.ch);
+      const double fs = std::min(g.cw * 1.2, g.ch * 0.85);
+      text(cr, x + (g.cw - textWidth(cr, s, fs)) / 2, ry + g.ch * 0.78, s, fs, true);
     }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    std::string tail = row.emark + (row.emark.empty() ? "" : " ");
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", row.muf);
-    tail += buf;
-    text(cr, left + gw + 4, ry + ch * 0.75, tail, std::min(size, ch * 0.8));
   }
-  // Grid lines every 5 MHz and every 6 hours.
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  std::string tail = row.emark + (row.emark.empty() ? "" : " ");
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", row.muf);
+  tail += buf;
+  text(cr, g.left + g.gw + 4, ry + g.ch * 0.75, tail, std::min(g.size, g.ch * 0.8));
+}
+
+// The cells on the screen's grey, hour by hour.
+void drawChartCells(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g) {
+  setColour(cr, pcColour(7));
+  cairo_rectangle(cr, g.left, g.top, g.gw, g.gh);
+  cairo_fill(cr);
+  for (std::size_t h = 0; h < c.rows.size(); ++h) drawChartRow(cr, c.rows[h], g, g.top + double(h) * g.ch);
+}
+
+// Grid lines every 5 MHz and every 6 hours.
+void drawChartGrid(cairo_t* cr, const ChartGeometry& g) {
   cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
   cairo_set_line_width(cr, 0.6);
   for (int mhz = 5; mhz < 50; mhz += 5) {
-    cairo_move_to(cr, xOf(mhz), top);
-    cairo_line_to(cr, xOf(mhz), top + gh);
+    cairo_move_to(cr, g.x(mhz), g.top);
+    cairo_line_to(cr, g.x(mhz), g.top + g.gh);
   }
   for (int h = 6; h < 24; h += 6) {
-    cairo_move_to(cr, left, top + h * ch);
-    cairo_line_to(cr, left + gw, top + h * ch);
+    cairo_move_to(cr, g.left, g.top + h * g.ch);
+    cairo_line_to(cr, g.left + g.gw, g.top + h * g.ch);
   }
   cairo_stroke(cr);
-  // The MUF curve through the hours' centres, and each hour's LUF.
+}
+
+// The MUF curve through the hours' centres, and each hour's LUF.
+void drawChartMufLuf(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g) {
+  const int hours = int(c.rows.size());
   cairo_set_source_rgb(cr, 0.85, 0, 0);
-  cairo_set_line_width(cr, std::max(1.5, cw / 6));
+  cairo_set_line_width(cr, std::max(1.5, g.cw / 6));
   for (int h = 0; h < hours; ++h) {
-    const double x = xOf(std::min(50.5, c.rows[std::size_t(h)].muf)), yy = top + (h + 0.5) * ch;
+    const double x = g.x(std::min(50.5, c.rows[std::size_t(h)].muf)), yy = g.top + (h + 0.5) * g.ch;
     if (h == 0)
       cairo_move_to(cr, x, yy);
     else
@@ -456,28 +519,33 @@ void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
   for (int h = 0; h < hours; ++h) {
     const int luf = c.rows[std::size_t(h)].luf;
     if (luf <= 0) continue;
-    const double x = xOf(luf) - cw / 2, yy = top + h * ch;
-    cairo_rectangle(cr, x - 1.5, yy + 1, 3, ch - 2);
+    const double x = g.x(luf) - g.cw / 2, yy = g.top + h * g.ch;
+    cairo_rectangle(cr, x - 1.5, yy + 1, 3, g.ch - 2);
   }
   cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, left, top, gw, gh);
-  cairo_stroke(cr);
-  // Scale.
+}
+
+// The MHz scale along the foot, and the columns' names above.
+void drawChartScale(cairo_t* cr, const ChartGeometry& g) {
+  const double size = g.size;
   for (int mhz = 0; mhz <= 50; mhz += 5) {
     const std::string s = std::to_string(mhz);
-    text(cr, (mhz == 0 ? left : xOf(mhz)) - textWidth(cr, s, size) / 2, top + gh + size * 1.3, s, size);
+    text(cr, (mhz == 0 ? g.left : g.x(mhz)) - textWidth(cr, s, size) / 2, g.top + g.gh + size * 1.3, s, size);
   }
-  text(cr, left + gw / 2 - textWidth(cr, "FREQUENCY MHz", size) / 2, top + gh + size * 2.7, "FREQUENCY MHz", size,
-       true);
-  text(cr, 4, top - size * 0.3, "GMT", size * 0.9, true);
-  text(cr, left + gw + 4, top - size * 0.3, "MUF", size * 0.9, true);
+  text(cr, g.left + g.gw / 2 - textWidth(cr, "FREQUENCY MHz", size) / 2, g.top + g.gh + size * 2.7, "FREQUENCY MHz",
+       size, true);
+  text(cr, 4, g.top - size * 0.3, "GMT", size * 0.9, true);
+  text(cr, g.left + g.gw + 4, g.top - size * 0.3, "MUF", size * 0.9, true);
+}
+
+// Legends: the colours with the MUF and LUF, then the characters, each as the
+// chart prints it.
+void drawChartLegends(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g, int width) {
+  const double size = g.size;
   std::vector<LegendStep> legend = c.legend;
   legend.push_back({"MUF", {217, 0, 0}, 4, ' '});
   legend.push_back({"LUF", {0, 115, 0}, 2, ' '});
-  const double ly = legendRow(cr, legend, left, top + gh + size * 4.4, width - 10, size);
-  // The characters, each as the chart prints it.
+  const double ly = legendRow(cr, legend, g.left, g.top + g.gh + size * 4.4, width - 10, size);
   std::vector<LegendMark> chars;
   for (const ChartCharacter& k : c.characters)
     chars.push_back({k.meaning,
@@ -489,7 +557,20 @@ void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
                        text(cc, x + (s * 2.6 - textWidth(cc, t, s)) / 2, yy - s * 0.1, t, s, true);
                      },
                      2.6});
-  markRow(cr, chars, left, ly + size * 1.6, width - 10, size);
+  markRow(cr, chars, g.left, ly + size * 1.6, width - 10, size);
+}
+
+// The chart as the screen shows it: MHz across, hours down.
+void drawChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
+  whitePage(cr);
+  const ChartGeometry g = chartGeometry(c, width, height);
+  drawHeading(cr, c.heading, g.size);
+  drawChartCells(cr, c, g);
+  drawChartGrid(cr, g);
+  drawChartMufLuf(cr, c, g);
+  drawCellFrame(cr, g.left, g.top, g.gw, g.gh);
+  drawChartScale(cr, g);
+  drawChartLegends(cr, c, g, width);
 }
 
 // The heat map's frame: hours across, whole MHz up from 1 to the top.
@@ -548,26 +629,21 @@ void casedLine(cairo_t* cr, Rgb colour, double width, bool dashed) {
 
 const Rgb kMufLine{255, 255, 255}, kLufLine{0, 220, 255}, kOptimum{255, 0, 255}, kNow{40, 90, 255};
 
-void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  const HeatGeometry g = heatGeometry(c, width, height);
-  const double size = g.size;
-  double y = size * 1.5;
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  for (std::size_t k = 0; k < c.heading.size(); ++k, y += size * 1.35) text(cr, 10, y, c.heading[k], size, k == 0);
+Rgb heatColour(const ChartPicture& c, int step) {
+  return step >= 0 && step < int(c.heat.steps.size()) ? c.heat.steps[std::size_t(step)].colour : kNotComputed;
+}
+
+// The cells in their steps' colours, multipath hatched; above the last cell
+// of an hour nothing was computed.
+void drawHeatCells(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
   const int hours = int(c.rows.size());
-  auto colourOf = [&](int step) {
-    return step >= 0 && step < int(c.heat.steps.size()) ? c.heat.steps[std::size_t(step)].colour : kNotComputed;
-  };
-  // The cells; above the last cell of an hour nothing was computed.
   setColour(cr, kNotComputed);
   cairo_rectangle(cr, g.left, g.top, g.gw, g.gh);
   cairo_fill(cr);
   for (int h = 0; h < hours; ++h)
     for (const ChartPictureCell& cell : c.rows[std::size_t(h)].cells) {
       if (cell.mhz < 1 || cell.mhz > g.mhzTop) continue;
-      setColour(cr, colourOf(cell.step));
+      setColour(cr, heatColour(c, cell.step));
       // A hair wider than the cell: no seam between cells of one colour.
       cairo_rectangle(cr, g.x(h), g.y(cell.mhz) - g.ch / 2, g.cw + 0.5, g.ch + 0.5);
       cairo_fill(cr);
@@ -575,8 +651,11 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
   for (int h = 0; h < hours; ++h)
     for (const ChartPictureCell& cell : c.rows[std::size_t(h)].cells)
       if (cell.multipath && cell.mhz >= 1 && cell.mhz <= g.mhzTop)
-        hatch(cr, g.x(h), g.y(cell.mhz) - g.ch / 2, g.cw, g.ch, colourOf(cell.step));
-  // Grid: every 5 MHz and every 6 hours, faint.
+        hatch(cr, g.x(h), g.y(cell.mhz) - g.ch / 2, g.cw, g.ch, heatColour(c, cell.step));
+}
+
+// Grid: every 5 MHz and every 6 hours, faint.
+void drawHeatGrid(cairo_t* cr, const HeatGeometry& g) {
   cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.35);
   cairo_set_line_width(cr, 0.6);
   for (int mhz = 5; mhz < g.mhzTop; mhz += 5) {
@@ -588,18 +667,23 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
     cairo_line_to(cr, g.x(h), g.top + g.gh);
   }
   cairo_stroke(cr);
-  // The optimum cell of each hour, framed.
-  for (int h = 0; h < hours; ++h)
+}
+
+// The optimum cell of each hour, framed.
+void drawOptimumCells(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
+  for (int h = 0; h < int(c.rows.size()); ++h)
     for (const ChartPictureCell& cell : c.rows[std::size_t(h)].cells)
       if (cell.optimum && cell.mhz >= 1 && cell.mhz <= g.mhzTop) {
         const double inset = std::max(1.5, g.cw / 12);
         cairo_rectangle(cr, g.x(h) + inset, g.y(cell.mhz) - g.ch / 2 + inset, g.cw - 2 * inset, g.ch - 2 * inset);
         casedLine(cr, kOptimum, std::max(1.5, g.cw / 14), false);
       }
-  // The MUF through the hours' centres; the LUF at the foot of its cell,
-  // broken where an hour has none.
+}
+
+// The MUF through the hours' centres.
+void drawHeatMuf(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
   cairo_new_path(cr);
-  for (int h = 0; h < hours; ++h) {
+  for (int h = 0; h < int(c.rows.size()); ++h) {
     const double yy = std::max(g.top, g.y(c.rows[std::size_t(h)].muf));
     if (h == 0)
       cairo_move_to(cr, g.x(h + 0.5), yy);
@@ -607,6 +691,11 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
       cairo_line_to(cr, g.x(h + 0.5), yy);
   }
   casedLine(cr, kMufLine, std::max(2.0, g.cw / 12), false);
+}
+
+// The LUF at the foot of its cell, broken where an hour has none.
+void drawHeatLuf(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
+  const int hours = int(c.rows.size());
   cairo_new_path(cr);
   bool drawing = false;
   for (int h = 0; h < hours; ++h) {
@@ -625,19 +714,21 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
     if (h + 1 >= hours || c.rows[std::size_t(h) + 1].luf <= 0) cairo_line_to(cr, g.x(h + 0.85), yy);
   }
   casedLine(cr, kLufLine, std::max(2.0, g.cw / 12), true);
-  // The prediction's hour, framed over the whole column, its time above.
-  if (c.nowHour >= 0 && c.nowHour < hours) {
-    cairo_rectangle(cr, g.x(c.nowHour), g.top, g.cw, g.gh);
-    casedLine(cr, kNow, 2.5, false);
-    const std::string t = c.rows[std::size_t(c.nowHour)].label;
-    setColour(cr, kNow);
-    text(cr, g.x(c.nowHour + 0.5) - textWidth(cr, t, size * 0.9) / 2, g.top - size * 0.35, t, size * 0.9, true);
-  }
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, g.left, g.top, g.gw, g.gh);
-  cairo_stroke(cr);
-  // Scales: MHz up the left, the hours along the foot.
+}
+
+// The prediction's hour, framed over the whole column, its time above.
+void drawNowHour(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
+  if (c.nowHour < 0 || c.nowHour >= int(c.rows.size())) return;
+  cairo_rectangle(cr, g.x(c.nowHour), g.top, g.cw, g.gh);
+  casedLine(cr, kNow, 2.5, false);
+  const std::string t = c.rows[std::size_t(c.nowHour)].label;
+  setColour(cr, kNow);
+  text(cr, g.x(c.nowHour + 0.5) - textWidth(cr, t, g.size * 0.9) / 2, g.top - g.size * 0.35, t, g.size * 0.9, true);
+}
+
+// Scales: MHz up the left, the hours along the foot.
+void drawHeatScales(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
+  const double size = g.size;
   const int every = g.ch * 5 < size * 1.2 ? 10 : 5;
   for (int mhz = 0; mhz <= g.mhzTop; mhz += every) {
     const int m = std::max(1, mhz);
@@ -646,33 +737,37 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
   }
   text(cr, 4, g.top - size * 0.35, "MHz", size * 0.9, true);
   const int hourEvery = g.cw < size * 1.6 ? 2 : 1;
-  for (int h = 0; h < hours; h += hourEvery) {
+  for (int h = 0; h < int(c.rows.size()); h += hourEvery) {
     const std::string t = std::to_string(h);
     text(cr, g.x(h + 0.5) - textWidth(cr, t, size) / 2, g.top + g.gh + size * 1.3, t, size);
   }
   const std::string axis = "HOUR (GMT)";
   text(cr, g.left + g.gw / 2 - textWidth(cr, axis, size) / 2, g.top + g.gh + size * 2.7, axis, size, true);
-  // Legend: the steps, then the lines and marks.
-  const double ly = g.top + g.gh + size * 4.6;
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  text(cr, 10, ly, c.heat.title + ":", size, true);
-  const double indent = 20 + textWidth(cr, c.heat.title + ":", size);
-  const double my = legendRow(cr, c.heat.steps, indent, ly, width - 10, size) + size * 1.6;
-  auto line = [](Rgb colour, bool dashed) {
-    return [colour, dashed](cairo_t* cc, double x, double yy, double s) {
-      cairo_move_to(cc, x, yy - s * 0.45);
-      cairo_line_to(cc, x + s * 1.6, yy - s * 0.45);
-      casedLine(cc, colour, 2, dashed);
-    };
+}
+
+// A line over its casing across a legend entry's swatch.
+LegendMark::Draw legendCasedLine(Rgb colour, bool dashed) {
+  return [colour, dashed](cairo_t* cc, double x, double yy, double s) {
+    cairo_move_to(cc, x, yy - s * 0.45);
+    cairo_line_to(cc, x + s * 1.6, yy - s * 0.45);
+    casedLine(cc, colour, 2, dashed);
   };
+}
+
+// A frame inside a legend entry's swatch, as the optimum and the hour are framed.
+LegendMark::Draw legendFrame(Rgb colour, double lineWidth) {
+  return [colour, lineWidth](cairo_t* cc, double x, double yy, double s) {
+    cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
+    casedLine(cc, colour, lineWidth, false);
+  };
+}
+
+// The heat map's lines and marks, each as it is drawn.
+std::vector<LegendMark> heatLegendMarks(const ChartPicture& c) {
   std::vector<LegendMark> marks = {
-      {"MUF", line(kMufLine, false)},
-      {"LUF", line(kLufLine, true)},
-      {"optimum (0.8 MUF)",
-       [](cairo_t* cc, double x, double yy, double s) {
-         cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
-         casedLine(cc, kOptimum, 1.5, false);
-       }},
+      {"MUF", legendCasedLine(kMufLine, false)},
+      {"LUF", legendCasedLine(kLufLine, true)},
+      {"optimum (0.8 MUF)", legendFrame(kOptimum, 1.5)},
       {"multipath",
        [](cairo_t* cc, double x, double yy, double s) {
          setColour(cc, {170, 170, 170});
@@ -690,12 +785,36 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
          cairo_stroke(cc);
        }},
   };
-  if (c.nowHour >= 0)
-    marks.push_back({"the prediction's hour", [](cairo_t* cc, double x, double yy, double s) {
-                       cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
-                       casedLine(cc, kNow, 2, false);
-                     }});
-  markRow(cr, marks, indent, my, width - 10, size);
+  if (c.nowHour >= 0) marks.push_back({"the prediction's hour", legendFrame(kNow, 2)});
+  return marks;
+}
+
+// Legend: the steps, then the lines and marks.
+void drawHeatLegend(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g, int width) {
+  const double size = g.size;
+  const double ly = g.top + g.gh + size * 4.6;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  text(cr, 10, ly, c.heat.title + ":", size, true);
+  const double indent = 20 + textWidth(cr, c.heat.title + ":", size);
+  const double my = legendRow(cr, c.heat.steps, indent, ly, width - 10, size) + size * 1.6;
+  markRow(cr, heatLegendMarks(c), indent, my, width - 10, size);
+}
+
+// The heat map: hours across, MHz up, the cells in the steps' colours under
+// the MUF and LUF lines.
+void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
+  whitePage(cr);
+  const HeatGeometry g = heatGeometry(c, width, height);
+  drawHeading(cr, c.heading, g.size);
+  drawHeatCells(cr, c, g);
+  drawHeatGrid(cr, g);
+  drawOptimumCells(cr, c, g);
+  drawHeatMuf(cr, c, g);
+  drawHeatLuf(cr, c, g);
+  drawNowHour(cr, c, g);
+  drawCellFrame(cr, g.left, g.top, g.gw, g.gh);
+  drawHeatScales(cr, c, g);
+  drawHeatLegend(cr, c, g, width);
 }
 
 }  // namespace
