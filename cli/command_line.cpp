@@ -236,7 +236,10 @@ std::string zoneList(const std::string& to) {
          kZoneVeLast;
 }
 
-void applyOptions(const Options& o, Params& p, FilePlaces& places) {
+namespace {
+
+// --date and --time over the clock's date and time.
+void applyDateAndTime(const Options& o, Params& p) {
   clockTime(p);
   if (!o.date.empty()) {
     const std::string accepted = "YYYY-MM-DD with a year " + fromTo(kYearRule) + " and a day of that month";
@@ -262,7 +265,11 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
     p.MN = int16(m);
   }
   completeDate(p);
+}
 
+// The solar activity: flux or sunspot number (each sets the other), A or K
+// index (K sets A).
+void applyActivity(const Options& o, Params& p) {
   if (!o.flux.empty()) {
     p.FLUX = CINT(valueIn("flux", o.flux, kFluxRule, "a 10.7 cm solar flux " + fromTo(kFluxRule)));
     p.SSN = ssnFromFlux(p.FLUX);
@@ -277,6 +284,10 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
     p.KINDEX = int16(valueIn("k-index", o.kIndex, kKIndexRule, "a K index " + fromTo(kKIndexRule)));
     p.AINDEX = aIndexFromK(p.KINDEX);
   }
+}
+
+// The receiver and transmitter: frequency, power, bandwidth, the site's noise class.
+void applyReceiver(const Options& o, Params& p) {
   if (!o.freq.empty())
     p.FR = truncateFrequency(valueIn("freq", o.freq, kFrequencyRule, "a frequency " + fromTo(kFrequencyRule) + " MHz"));
   if (!o.power.empty())
@@ -284,7 +295,11 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
   if (!o.bandwidth.empty())
     p.RBW = CINT(valueIn("bandwidth", o.bandwidth, kBandwidthRule, "a bandwidth " + fromTo(kBandwidthRule) + " Hz"));
   if (!o.noise.empty() && !applyNoiseClass(p, upper(o.noise))) refuse("noise", o.noise, "UR, RE, RU, QU or VE");
+}
 
+// Both antennas, the gain, the take-off angle and the antipodal share, then
+// the path modes.
+void applyAntennasAndPath(const Options& o, Params& p) {
   if (!o.localAntenna.empty()) setAntenna("local-antenna", o.localAntenna, p.LANT, p.LANTTEXT, p.LANTHT);
   if (!o.remoteAntenna.empty()) setAntenna("remote-antenna", o.remoteAntenna, p.RANT, p.RANTTEXT, p.RANTHT);
   if (!o.gain.empty()) {
@@ -305,8 +320,11 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
   if (o.antipodean) p.setAntipodean(true);
   if (o.chordal) p.setChordalHop(true);
   if (o.longPath) p.setLongPath(true);
+}
 
-  // Each site given is placed as the menu places it, the local site first.
+// Each site given is placed as the menu places it, the local site first.
+// True when a new local site was placed.
+bool applySites(const Options& o, Params& p, FilePlaces& places) {
   std::optional<Location> local, remote;
   if (!o.localPrefix.empty()) local = locationByPrefix("local-prefix", o.localPrefix, places);
   if (!o.localCall.empty()) local = locationByCall("local-call", o.localCall, places);
@@ -316,9 +334,13 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
   if (!o.remote.empty()) remote = locationByCoordinates("remote", o.remote, places.qth());
   if (local) placeSite(p, Side::Local, *local);
   if (remote) placeSite(p, Side::Remote, *remote);
+  return local.has_value();
+}
 
-  // A new local site leaves the station's own noise zone behind, as in the menu.
-  if (local) p.ZONE = "R";
+// The noise zone and its values. A new local site leaves the station's own
+// noise zone behind, as in the menu.
+void applyZone(const Options& o, Params& p, bool newLocal) {
+  if (newLocal) p.ZONE = "R";
   if (!o.zone.empty()) {
     const std::string z = upper(o.zone);
     if (!isZoneCode(z)) refuse("zone", o.zone, "a noise zone code " + zoneList(" to "));
@@ -328,7 +350,17 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
     p.ZONE = z;
   }
   loadNoiseValues(p);
+}
 
+}  // namespace
+
+void applyOptions(const Options& o, Params& p, FilePlaces& places) {
+  applyDateAndTime(o, p);
+  applyActivity(o, p);
+  applyReceiver(o, p);
+  applyAntennasAndPath(o, p);
+  const bool newLocal = applySites(o, p, places);
+  applyZone(o, p, newLocal);
   if (o.dB) p.setDecibels(true);
 }
 

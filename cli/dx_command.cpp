@@ -84,20 +84,22 @@ struct Worked {
   bool has(const std::string& prefix, std::size_t band) const { return bands.count({prefix, band}) > 0; }
 };
 
+// A record's field, empty when the record has none.
+std::string fieldOf(const AdifRecord& r, const char* name) {
+  auto it = r.fields.find(name);
+  return it == r.fields.end() ? std::string() : it->second;
+}
+
 // The scan's index of a QSO's band (bands.size() for none of them), from BAND,
 // else FREQ. A BAND or FREQ that does not read is told on one line naming the
 // record and the field; the QSO still counts for its entity.
 std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands, const std::string& path, std::ostream& err) {
-  auto field = [&](const char* n) {
-    auto it = r.fields.find(n);
-    return it == r.fields.end() ? std::string() : it->second;
-  };
   auto warn = [&](const char* name, const std::string& value, const std::string& what) {
     err << "orba36: warning: " << path << ": record " << r.number << ", field " << name << ": \"" << value << "\" is "
         << what << "\n";
   };
   const AmateurBand* found = nullptr;
-  const std::string b = field("BAND");
+  const std::string b = fieldOf(r, "BAND");
   const bool otherBand = !b.empty() && !findBand(b) && adifBandName(b);  // 160m, 2m: no band of the scan
   if (!b.empty()) {
     found = findBand(b);
@@ -105,7 +107,7 @@ std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands, const 
   }
   if (!found) {
     char* end = nullptr;
-    const std::string f = field("FREQ");
+    const std::string f = fieldOf(r, "FREQ");
     const double mhz = std::strtod(f.c_str(), &end);
     if (!f.empty() && (end == f.c_str() || *end != '\0' || !(mhz > 0))) {
       warn("FREQ", f, "not a frequency in MHz");
@@ -119,97 +121,119 @@ std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands, const 
   return bands.size();
 }
 
-// Each QSO's place: its call by the call-sign table (its entity and call
-// area); else the log's DXCC number; else its COUNTRY field matched against
-// the names of the location file; else the longest prefix of the location
-// file that begins the call. The QSO marks its band for the row of list that
-// holds that place: its entity, its call area, or the U.S. state of its
-// STATE field when the QSO is in the USA, Alaska or Hawaii.
+// The records a call, prefix or name places (the entity's, then its area's).
+struct Found {
+  std::string entity, area;
+};
+
+// Places a QSO at a record of the location file: its call by the call-sign
+// table (its entity and call area); else the log's DXCC entity (its primary
+// prefix by the table, else as a prefix or name of the location file); else
+// its COUNTRY field matched against the names of the location file; else the
+// longest prefix of the location file that begins the call.
+class QsoPlacer {
+ public:
+  QsoPlacer(const CallTable* table, const std::vector<DxEntity>& records) : table_(table), records_(records) {
+    for (const DxEntity& e : records) names_.emplace(upper(e.name), e.prefix);
+    // The entities whose QSOs carry a U.S. state: the USA, Alaska and Hawaii.
+    for (int number : {291, 6, 110})
+      if (Found f; byDxcc(number, f)) stateEntities_.insert(f.entity);
+  }
+
+  bool place(const AdifRecord& r, Found& f) {
+    const std::string call = upper(fieldOf(r, "CALL"));
+    int number = 0;
+    const std::string dxccText = fieldOf(r, "DXCC");
+    auto [end, ec] = std::from_chars(dxccText.data(), dxccText.data() + dxccText.size(), number);
+    const bool hasDxcc = !dxccText.empty() && ec == std::errc() && end == dxccText.data() + dxccText.size();
+    return byTable(call, f) || (hasDxcc && byDxcc(number, f)) || byName(fieldOf(r, "COUNTRY"), f) ||
+           (!call.empty() && byPrefix(call, false, f));
+  }
+
+  // Whether the entity's QSOs carry a U.S. state.
+  bool carriesState(const std::string& entity) const { return stateEntities_.count(entity) > 0; }
+
+ private:
+  bool byTable(const std::string& c, Found& f) {
+    CallPlace place;
+    if (!table_ || c.empty() || !resolveCall(*table_, c, place, error_)) return false;
+    f = Found{place.entity, place.area};
+    return true;
+  }
+  bool byName(const std::string& n, Found& f) const {
+    auto it = names_.find(upper(n));
+    if (it == names_.end()) return false;
+    f = Found{it->second, it->second};
+    return true;
+  }
+  bool byPrefix(const std::string& c, bool exact, Found& f) const {
+    std::string best;
+    for (const DxEntity& e : records_)
+      if ((exact ? c == e.prefix : c.rfind(e.prefix, 0) == 0) && e.prefix.size() > best.size()) best = e.prefix;
+    if (best.empty()) return false;
+    f = Found{best, best};
+    return true;
+  }
+  bool byDxcc(int number, Found& f) {
+    DxccEntity dxcc;
+    return dxccEntity(number, dxcc) &&
+           (byTable(dxcc.prefix, f) || byPrefix(dxcc.prefix, true, f) || byName(dxcc.name, f));
+  }
+
+  const CallTable* table_;
+  const std::vector<DxEntity>& records_;
+  std::map<std::string, std::string> names_;  // the location file's names, in capitals, to their prefixes
+  std::set<std::string> stateEntities_;
+  std::string error_;  // why the table placed no call; the log's warning says it its own way
+};
+
+// The log at path, its problems told as warnings; throws FileError when it
+// cannot be read or holds no record.
+AdifLog readLog(const std::string& path, std::ostream& err) {
+  // A log of a lifetime of QSOs fits well within the bound.
+  constexpr std::size_t kLogLimit = std::size_t(256) << 20;
+  std::string text;
+  if (const FileStatus s = readFile(path, kLogLimit, text); !s) throw FileError{"--needed: the log " + s.message};
+  AdifLog log = readAdif(text);
+  for (const std::string& problem : log.problems) err << "orba36: warning: " << path << ": " << problem << "\n";
+  if (log.records.empty()) throw FileError{"--needed: " + path + " holds no record: not an ADIF or ADX log"};
+  return log;
+}
+
+// The key of the row of list a placed QSO marks: its entity, its call area,
+// or "ST" and the U.S. state of its STATE field when the QSO is in the USA,
+// Alaska or Hawaii; empty for none.
+std::string rowKey(const DxList& list, const Found& f, const QsoPlacer& placer, const AdifRecord& r) {
+  if (list.by == DxBy::Entity) return f.entity;
+  if (list.by == DxBy::Area) return f.area;
+  if (!placer.carriesState(f.entity)) return {};
+  std::string state = upper(fieldOf(r, "STATE"));
+  state.erase(0, state.find_first_not_of(' '));
+  state.erase(state.find_last_not_of(' ') + 1);
+  return state.size() == 2 ? "ST" + state : std::string();
+}
+
+// Each QSO's place, as QsoPlacer finds it. The QSO marks its band for the row
+// of list that holds that place (rowKey).
 Worked readWorked(const std::string& path, const CallTable* table, const DxList& list,
                   const std::vector<DxEntity>& records, const std::vector<DxBand>& bands, std::ostream& err) {
   Worked w;
   w.given = true;
   w.path = path;
-  // A log of a lifetime of QSOs fits well within the bound.
-  constexpr std::size_t kLogLimit = std::size_t(256) << 20;
-  std::string text;
-  if (const FileStatus s = readFile(path, kLogLimit, text); !s) throw FileError{"--needed: the log " + s.message};
-  const AdifLog log = readAdif(text);
-  for (const std::string& problem : log.problems) err << "orba36: warning: " << path << ": " << problem << "\n";
-  if (log.records.empty()) throw FileError{"--needed: " + path + " holds no record: not an ADIF or ADX log"};
-
-  std::map<std::string, std::string> names;
-  for (const DxEntity& e : records) names.emplace(upper(e.name), e.prefix);
-  std::string error;
-  // The records a call, prefix or name places (the entity's, then its area's).
-  struct Found {
-    std::string entity, area;
-  };
-  auto byTable = [&](const std::string& c, Found& f) {
-    CallPlace place;
-    if (!table || c.empty() || !resolveCall(*table, c, place, error)) return false;
-    f = Found{place.entity, place.area};
-    return true;
-  };
-  auto byName = [&](const std::string& n, Found& f) {
-    auto it = names.find(upper(n));
-    if (it == names.end()) return false;
-    f = Found{it->second, it->second};
-    return true;
-  };
-  auto byPrefix = [&](const std::string& c, bool exact, Found& f) {
-    std::string best;
-    for (const DxEntity& e : records)
-      if ((exact ? c == e.prefix : c.rfind(e.prefix, 0) == 0) && e.prefix.size() > best.size()) best = e.prefix;
-    if (best.empty()) return false;
-    f = Found{best, best};
-    return true;
-  };
-  auto byDxcc = [&](int number, Found& f) {
-    DxccEntity dxcc;
-    return dxccEntity(number, dxcc) &&
-           (byTable(dxcc.prefix, f) || byPrefix(dxcc.prefix, true, f) || byName(dxcc.name, f));
-  };
-  // The entities whose QSOs carry a U.S. state: the USA, Alaska and Hawaii.
-  std::set<std::string> stateEntities;
-  for (int number : {291, 6, 110})
-    if (Found f; byDxcc(number, f)) stateEntities.insert(f.entity);
-
+  const AdifLog log = readLog(path, err);
+  QsoPlacer placer(table, records);
   for (const AdifRecord& r : log.records) {
     ++w.qsos;
     const std::size_t band = bandOf(r, bands, path, err);
-    auto field = [&](const char* n) {
-      auto it = r.fields.find(n);
-      return it == r.fields.end() ? std::string() : it->second;
-    };
-    const std::string call = upper(field("CALL"));
-    int number = 0;
-    const std::string dxccText = field("DXCC");
-    auto [end, ec] = std::from_chars(dxccText.data(), dxccText.data() + dxccText.size(), number);
-    const bool hasDxcc = !dxccText.empty() && ec == std::errc() && end == dxccText.data() + dxccText.size();
-    // The call by the table; else the log's DXCC entity (its primary prefix
-    // by the table, else as a prefix or name of the location file); else its
-    // COUNTRY; else the longest prefix of the location file the call begins with.
     Found f;
-    if (!byTable(call, f) && !(hasDxcc && byDxcc(number, f)) && !byName(field("COUNTRY"), f) &&
-        !(!call.empty() && byPrefix(call, false, f))) {
-      err << "orba36: warning: " << path << ": record " << r.number << ": the call " << call
+    if (!placer.place(r, f)) {
+      err << "orba36: warning: " << path << ": record " << r.number << ": the call " << upper(fieldOf(r, "CALL"))
           << " is of no entity of the location file; left out\n";
       continue;
     }
     ++w.placed;
     if (band == bands.size()) continue;  // a band the scan does not hold, or none
-    std::string key;
-    if (list.by == DxBy::Entity) {
-      key = f.entity;
-    } else if (list.by == DxBy::Area) {
-      key = f.area;
-    } else if (stateEntities.count(f.entity)) {
-      std::string state = upper(field("STATE"));
-      state.erase(0, state.find_first_not_of(' '));
-      state.erase(state.find_last_not_of(' ') + 1);
-      if (state.size() == 2) key = "ST" + state;
-    }
+    const std::string key = rowKey(list, f, placer, r);
     if (key.empty()) continue;
     if (const std::size_t row = list.rowOf(key); row != std::string::npos)
       w.bands.insert({list.rows[row].prefix, band});

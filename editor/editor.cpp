@@ -290,6 +290,8 @@ bool Editor::askPrefix(int menuKey, std::string& wanted) {
   }
 }
 
+// Adds ('N'), updates ('U') or deletes ('D') an entry: the entry is found or
+// made, shown, corrected and, once the user confirms, written.
 void Editor::edit(int menuKey) {
   std::string wanted;
   if (menuKey == 'N')
@@ -300,26 +302,44 @@ void Editor::edit(int menuKey) {
 
   int number = 0;
   QthRecord current;
+  if (!entryToEdit(menuKey, wanted, number, current)) return;
+  entryHeading(menuKey, current);
+  if (menuKey == 'D')
+    current = deletedRecord();
+  else
+    enterFields(menuKey, current);
+  confirmAndWrite(menuKey, number, current);
+}
+
+// The entry the edit works on: a new record's place (a deleted record found
+// there is written back as it is), or the first entry matching the prefix
+// wanted. False, after saying so, when none matches.
+bool Editor::entryToEdit(int menuKey, const std::string& wanted, int& number, QthRecord& current) {
   if (menuKey == 'N') {
     QthResult result;
     number = qthNewPlace(path_, &result, &current);
     if (!result) systemError(result);
     if (prefixKey(current.prefix) == kDeletedPrefix) writeRecord(number, current);
-  } else {
-    QthSearch found = qthSearch(path_, wanted);
-    if (!found.result) systemError(found.result);
-    if (!found.matched) {
-      s.newline();
-      s.newline();
-      s.tab(10);
-      s.println("No matching data. Use 'L' option from Main Menu.");
-      s.pause(2);
-      return;
-    }
-    number = found.number;
-    current = found.record;
+    return true;
   }
+  QthSearch found = qthSearch(path_, wanted);
+  if (!found.result) systemError(found.result);
+  if (!found.matched) {
+    s.newline();
+    s.newline();
+    s.tab(10);
+    s.println("No matching data. Use 'L' option from Main Menu.");
+    s.pause(2);
+    return false;
+  }
+  number = found.number;
+  current = found.record;
+  return true;
+}
 
+// The update's note, the columns' heading and, but for a new entry, the
+// entry as it stands.
+void Editor::entryHeading(int menuKey, const QthRecord& current) {
   s.newline();
   s.newline();
   if (menuKey == 'U') {
@@ -347,34 +367,37 @@ void Editor::edit(int menuKey) {
     s.tab(63 - int(name.size()) / 2);
     s.println(name);
   }
+}
 
-  if (menuKey == 'D') {
-    current = deletedRecord();
+// The entry row of an update or a new entry: each field left empty keeps the
+// value current holds.
+void Editor::enterFields(int menuKey, QthRecord& current) {
+  if (menuKey == 'U') {
+    s.tab(8);
+    s.print("Corrected");
   } else {
-    if (menuKey == 'U') {
-      s.tab(8);
-      s.print("Corrected");
-    } else {
-      s.newline();
-      s.newline();
-      s.tab(8);
-      s.print("New Entry");
-    }
-    const int row = s.row();
-    // A field that ends by itself (the prefix at its fourth key, a
-    // coordinate at its decimal) moves on at once; an Enter typed next
-    // confirms it and is dropped by the field it moved to.
-    bool ended = false;
-    const std::string prefix = prefixField(row, menuKey == 'N', ended);
-    const std::string lat = numberField(row, 30, 7, 5, kLatitudeRule, ended, ended);
-    const std::string lon = numberField(row, 40, 8, 6, kLongitudeRule, ended, ended);
-    const std::string name = nameField(row, ended);
-    if (!prefix.empty()) current.prefix = prefix;
-    if (!lat.empty()) current.lat = float(std::strtod(lat.c_str(), nullptr));
-    if (!lon.empty()) current.lon = float(std::strtod(lon.c_str(), nullptr));
-    if (!name.empty()) current.name = name;
+    s.newline();
+    s.newline();
+    s.tab(8);
+    s.print("New Entry");
   }
+  const int row = s.row();
+  // A field that ends by itself (the prefix at its fourth key, a
+  // coordinate at its decimal) moves on at once; an Enter typed next
+  // confirms it and is dropped by the field it moved to.
+  bool ended = false;
+  const std::string prefix = prefixField(row, menuKey == 'N', ended);
+  const std::string lat = numberField(row, 30, 7, 5, kLatitudeRule, ended, ended);
+  const std::string lon = numberField(row, 40, 8, 6, kLongitudeRule, ended, ended);
+  const std::string name = nameField(row, ended);
+  if (!prefix.empty()) current.prefix = prefix;
+  if (!lat.empty()) current.lat = float(std::strtod(lat.c_str(), nullptr));
+  if (!lon.empty()) current.lon = float(std::strtod(lon.c_str(), nullptr));
+  if (!name.empty()) current.name = name;
+}
 
+// Asks to save (or, for a delete, to be certain); S writes the record.
+void Editor::confirmAndWrite(int menuKey, int number, const QthRecord& current) {
   s.newline();
   s.newline();
   if (menuKey == 'D') {

@@ -34,6 +34,11 @@ class Editor {
   void list(int menuKey);
   void listHeading(bool states);
   void edit(int menuKey);
+  // The steps of an edit.
+  bool entryToEdit(int menuKey, const std::string& wanted, int& number, QthRecord& current);
+  void entryHeading(int menuKey, const QthRecord& current);
+  void enterFields(int menuKey, QthRecord& current);
+  void confirmAndWrite(int menuKey, int number, const QthRecord& current);
   void editIntro(int menuKey);
   bool askPrefix(int menuKey, std::string& wanted);
   void checkFile(bool forList);

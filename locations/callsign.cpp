@@ -221,12 +221,15 @@ bool loadCallTable(const std::string& path, CallTable& t, std::string& error, bo
   return true;
 }
 
-bool resolveCall(const CallTable& t, const std::string& text, CallPlace& place, std::string& error) {
-  // Blanks around the call go; a blank inside it ("K1 ABC") is no call sign.
+namespace {
+
+// The call in capitals, the blanks around it gone; false, with the reason in
+// error, when it is no call sign (a blank inside it, "K1 ABC", or a character
+// other than letters, digits and '/', or too long).
+bool cleanCall(const std::string& text, std::string& call, std::string& error) {
   const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   const auto begin = std::find_if_not(text.begin(), text.end(), blank);
   const auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-  std::string call;
   for (auto c = begin; c < end; ++c) {
     if (blank(*c)) {
       error = "\"" + text + "\" is not a call sign (a blank inside it)";
@@ -238,55 +241,73 @@ bool resolveCall(const CallTable& t, const std::string& text, CallPlace& place, 
     error = "\"" + text + "\" is not a call sign (letters, digits and '/')";
     return false;
   }
-  place = CallPlace{};
-  place.call = call;
-  // The portable forms: operating suffixes go, a digit suffix names the
-  // call area, and of two parts the shorter says where the station is.
-  std::vector<std::string> parts = split(call, '/');
+  return true;
+}
+
+// The part of a portable call that says where the station is, the call-area
+// digit a digit suffix gives (0 for none), and what makes the call unplaceable
+// by its prefix (empty for nothing).
+struct CallParts {
+  std::string part;
+  char digit = 0;
   std::string problem;
+};
+
+// The portable forms: operating suffixes go, a digit suffix names the call
+// area, and of two parts the shorter says where the station is.
+CallParts portableParts(const std::string& call, const std::string& text) {
+  CallParts out;
+  std::vector<std::string> parts = split(call, '/');
   for (const auto& p : parts)
-    if (p.empty()) problem = "\"" + text + "\" is not a call sign (an empty part between the '/')";
+    if (p.empty()) out.problem = "\"" + text + "\" is not a call sign (an empty part between the '/')";
   if (parts.size() > 1 && (parts.back() == "MM" || parts.back() == "AM")) {
-    if (problem.empty())
-      problem = call + " is a maritime or aeronautical mobile station, which has no country; give its position";
+    if (out.problem.empty())
+      out.problem = call + " is a maritime or aeronautical mobile station, which has no country; give its position";
     parts.pop_back();
   }
   while (parts.size() > 1 && operatingSuffix(parts.back())) parts.pop_back();
-  char digit = 0;
   if (parts.size() > 1 && parts.back().size() == 1 && isDigit(parts.back()[0])) {
-    digit = parts.back()[0];
+    out.digit = parts.back()[0];
     parts.pop_back();
   }
-  if (problem.empty() && parts.size() > 2) problem = "\"" + text + "\" is not a call sign (too many parts between '/')";
-  std::string part = parts.size() == 2 && parts[1].size() < parts[0].size() ? parts[1] : parts[0];
+  if (out.problem.empty() && parts.size() > 2)
+    out.problem = "\"" + text + "\" is not a call sign (too many parts between '/')";
+  out.part = parts.size() == 2 && parts[1].size() < parts[0].size() ? parts[1] : parts[0];
   // W1AW/6 is placed as W6AW would be.
-  if (const auto at = areaDigitAt(part); digit && at != std::string::npos) part[at] = digit;
+  if (const auto at = areaDigitAt(out.part); out.digit && at != std::string::npos) out.part[at] = out.digit;
+  return out;
+}
 
+// The table's entry for the call: the exact call's, else that of the longest
+// prefix of part; null, with the reason in error, for none.
+const CallEntry* tableEntry(const CallTable& t, const std::string& call, const CallParts& parts, CallPlace& place,
+                            std::string& error) {
   const CallEntry* entry = nullptr;
   if (auto exact = t.calls.find(call); exact != t.calls.end()) {
     entry = &exact->second;
     place.matched = "=" + call;
-  } else if (!problem.empty()) {
-    error = problem;
-    return false;
+  } else if (!parts.problem.empty()) {
+    error = parts.problem;
+    return nullptr;
   } else {
-    for (std::size_t n = part.size(); n > 0 && !entry; --n) {
-      auto found = t.prefixes.find(part.substr(0, n));
+    for (std::size_t n = parts.part.size(); n > 0 && !entry; --n) {
+      auto found = t.prefixes.find(parts.part.substr(0, n));
       if (found != t.prefixes.end()) {
         entry = &found->second;
         place.matched = found->first;
       }
     }
   }
-  if (!entry) {
-    error = "no entry of the country list matches " + call;
-    return false;
-  }
-  place.entity = entry->record;
-  place.cq = entry->cq;
-  place.itu = entry->itu;
+  if (!entry) error = "no entry of the country list matches " + call;
+  return entry;
+}
+
+// The call area of the entity that the digit (the suffix's, else the call's
+// own) names: the one part begins with, else the one with the entity's letters,
+// else the first with that digit.
+void placeArea(const CallTable& t, const CallEntry& entry, const std::string& part, char digit, CallPlace& place) {
   if (const auto at = areaDigitAt(part); !digit && at != std::string::npos) digit = part[at];
-  auto areas = t.areas.find(entry->record);
+  auto areas = t.areas.find(entry.record);
   if (digit && areas != t.areas.end()) {
     const std::string* first = nullptr;
     const std::string* same = nullptr;
@@ -297,10 +318,26 @@ bool resolveCall(const CallTable& t, const std::string& text, CallPlace& place, 
         place.area = a;
         break;
       }
-      if (!same && letters(a) == letters(entry->record)) same = &a;
+      if (!same && letters(a) == letters(entry.record)) same = &a;
     }
     if (place.area.empty()) place.area = same ? *same : first ? *first : "";
   }
+}
+
+}  // namespace
+
+bool resolveCall(const CallTable& t, const std::string& text, CallPlace& place, std::string& error) {
+  std::string call;
+  if (!cleanCall(text, call, error)) return false;
+  place = CallPlace{};
+  place.call = call;
+  const CallParts parts = portableParts(call, text);
+  const CallEntry* entry = tableEntry(t, call, parts, place, error);
+  if (!entry) return false;
+  place.entity = entry->record;
+  place.cq = entry->cq;
+  place.itu = entry->itu;
+  placeArea(t, *entry, parts.part, parts.digit, place);
   return true;
 }
 

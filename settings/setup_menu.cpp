@@ -81,56 +81,103 @@ void savePrompt(Screen& s, Params& p, MainState& m, const std::string& settingsF
   }
 }
 
+// The noise zone screen: the codes by location and the question.
+void zoneQuestion(Screen& s, const Params& p) {
+  showHeader(s, p);
+  s.newline();
+  s.tab(11);
+  s.println("Please enter your local noise zone code as requested below:");
+  s.newline();
+  s.tab(15);
+  s.println("Your Location                      NOISE ZONE CODE");
+  s.newline();
+  for (const char* line :
+       {"Continental USA                  FCC District Number", "Canada (VE1 - VE8)                VE + Prefix Number",
+        "Alaska (KL7)                              A", "Hawaii (KH6)                              H",
+        "England (G)                               G", "Chile (CE)                                C",
+        "Falkland Is. (VP8)                        P", "Rest of the world.                        R",
+        "Local entry                               L"}) {
+    s.tab(15);
+    s.println(line);
+  }
+  s.newline();
+  s.tab(11);
+  s.println("The district or prefix number should be that in which your");
+  s.tab(11);
+  s.println("station is located, not necessarily the same as your call.");
+  s.newline();
+  s.tab(15);
+  s.print("Please enter the code, followed by <CR> ? ");
+}
+
+// The zone code typed, each key echoed as it is taken, ended by Enter; empty
+// when the keys make no code.
+std::string zoneCodeKeys(Screen& s) {
+  auto echo = [&](int k) { s.putChar(std::uint8_t(k)); };
+  std::string code;
+  s.showCursor(true);
+  int k = upperKey(s.key());
+  if (k == 'V') {
+    echo(k);
+    int e = upperKey(s.key());
+    if (e == 'E') {
+      echo(e);
+      int d = s.key();
+      if (d >= kZoneVeFirst && d <= kZoneVeLast) {
+        echo(d);
+        code = std::string("VE") + char(d);
+      }
+    }
+  } else if (k < 256 && kZoneCharacters.find(char(k)) != std::string_view::npos) {
+    echo(k);
+    code = std::string(1, char(k));
+  }
+  if (!code.empty() && s.key() != kKeyEnter) code.clear();
+  s.showCursor(false);
+  return code;
+}
+
+// What the user makes of local entry L.
+enum class LocalZone { Taken, Escaped, NoData };
+
+// Local entry L: the note that the saved noise data is used, with "*" to
+// escape; told, and not taken, when no noise data is saved.
+LocalZone localZone(Screen& s, Params& p) {
+  showHeader(s, p);
+  s.newline();
+  s.newline();
+  s.newline();
+  s.newline();
+  s.tab(14);
+  s.println("Noise calculations will use the data you have saved");
+  s.tab(14);
+  s.println("in 'initialize' file.  If this is not what you want,");
+  s.tab(14);
+  s.println("enter * (asterisk). To continue press any other key.");
+  if (s.key() == '*') return LocalZone::Escaped;
+  bool noData = false;
+  for (int i = 1; i <= 24; ++i) noData = noData || p.LOCNOISE[i] < 0;
+  if (!noData) return LocalZone::Taken;
+  s.newline();
+  s.newline();
+  p.ZONESAVED = "NO DATA";
+  s.tab(20);
+  s.println("No noise data is loaded in " + settingsFileName());
+  s.tab(20);
+  s.println("Option 'L' is therefore not available.");
+  s.tab(20);
+  s.println("To enter your noise map data you need");
+  s.tab(20);
+  s.println("to use Option 'N' in the SET-UP menu.");
+  s.pause(2);
+  return LocalZone::NoData;
+}
+
 // Reads the noise zone code; returns false on "*" after code L.
 bool noiseZone(Screen& s, Params& p) {
   for (;;) {
-    showHeader(s, p);
-    s.newline();
-    s.tab(11);
-    s.println("Please enter your local noise zone code as requested below:");
-    s.newline();
-    s.tab(15);
-    s.println("Your Location                      NOISE ZONE CODE");
-    s.newline();
-    for (const char* line :
-         {"Continental USA                  FCC District Number",
-          "Canada (VE1 - VE8)                VE + Prefix Number", "Alaska (KL7)                              A",
-          "Hawaii (KH6)                              H", "England (G)                               G",
-          "Chile (CE)                                C", "Falkland Is. (VP8)                        P",
-          "Rest of the world.                        R", "Local entry                               L"}) {
-      s.tab(15);
-      s.println(line);
-    }
-    s.newline();
-    s.tab(11);
-    s.println("The district or prefix number should be that in which your");
-    s.tab(11);
-    s.println("station is located, not necessarily the same as your call.");
-    s.newline();
-    s.tab(15);
-    s.print("Please enter the code, followed by <CR> ? ");
-
-    auto echo = [&](int k) { s.putChar(std::uint8_t(k)); };
-    std::string code;
-    s.showCursor(true);
-    int k = upperKey(s.key());
-    if (k == 'V') {
-      echo(k);
-      int e = upperKey(s.key());
-      if (e == 'E') {
-        echo(e);
-        int d = s.key();
-        if (d >= kZoneVeFirst && d <= kZoneVeLast) {
-          echo(d);
-          code = std::string("VE") + char(d);
-        }
-      }
-    } else if (k < 256 && kZoneCharacters.find(char(k)) != std::string_view::npos) {
-      echo(k);
-      code = std::string(1, char(k));
-    }
-    if (!code.empty() && s.key() != kKeyEnter) code.clear();
-    s.showCursor(false);
+    zoneQuestion(s, p);
+    const std::string code = zoneCodeKeys(s);
     if (code.empty()) {
       s.locate(23, 11);
       s.color(p.CLR[Role::Warning], p.CLR[Role::Page]);
@@ -143,33 +190,11 @@ bool noiseZone(Screen& s, Params& p) {
 
     p.ZONESAVED = code;
     if (code != "L") return true;
-    showHeader(s, p);
-    s.newline();
-    s.newline();
-    s.newline();
-    s.newline();
-    s.tab(14);
-    s.println("Noise calculations will use the data you have saved");
-    s.tab(14);
-    s.println("in 'initialize' file.  If this is not what you want,");
-    s.tab(14);
-    s.println("enter * (asterisk). To continue press any other key.");
-    if (s.key() == '*') return false;
-    bool noData = false;
-    for (int i = 1; i <= 24; ++i) noData = noData || p.LOCNOISE[i] < 0;
-    if (!noData) return true;
-    s.newline();
-    s.newline();
-    p.ZONESAVED = "NO DATA";
-    s.tab(20);
-    s.println("No noise data is loaded in " + settingsFileName());
-    s.tab(20);
-    s.println("Option 'L' is therefore not available.");
-    s.tab(20);
-    s.println("To enter your noise map data you need");
-    s.tab(20);
-    s.println("to use Option 'N' in the SET-UP menu.");
-    s.pause(2);
+    switch (localZone(s, p)) {
+      case LocalZone::Taken: return true;
+      case LocalZone::Escaped: return false;
+      case LocalZone::NoData: break;
+    }
   }
 }
 

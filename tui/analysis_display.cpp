@@ -277,68 +277,92 @@ constexpr Role kLosses[5] = {Role::DistanceLoss, Role::AbsorptionLoss, Role::Ref
 
 // Page 2: signal against noise, the noise sources and the losses as bars.
 void AnalysisPages::page2(int PASS) {
-  const auto& C = p.CLR;
-  const Work& w = e.w;
   s.color(s.fg(), defaultColour(Role::GraphPage));  // the page's free area is black, whatever the table holds
   showHeader(s, p);
   s.newline();
   s.newline();
+  signalsHeading(PASS);
+  const SignalBars bars = signalBars(e.w.SS, e.w.FF);
+  signalBar(bars.ks);
+  noiseBar(bars.kn);
+  lossesBar(PASS);
+}
 
+// n blank columns on background bg (none when n is not positive).
+void AnalysisPages::blanks(int n, int bg) {
+  s.color(s.fg(), bg);
+  if (n > 0) s.print(std::string(std::size_t(n), ' '));
+}
+
+// The SIGNALS title with the pass's elevation and the layer it reflects from.
+void AnalysisPages::signalsHeading(int PASS) {
+  const auto& C = p.CLR;
   s.color(C[Role::GraphTitle], C[Role::GraphPage]);
   s.tab(6);
   s.print("SIGNALS ");
   s.color(C[Role::GraphNote]);
   elevationHeading(PASS);
   s.print(" Elev, ");
-  if (w.EMODE == 1) {
+  if (e.w.EMODE == 1) {
     s.color(C[Role::GraphTitle]);
     s.print("  E");
   } else
     s.print("  F");
   s.newline();
+}
 
-  SignalBars bars = signalBars(w.SS, w.FF);
+// The signal bar (ks columns of signal, the rest noise) and its caption.
+void AnalysisPages::signalBar(int ks) {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
   s.tab(5);
   s.color(s.fg(), C[Role::SignalBar]);
-  s.print(std::string(std::size_t(bars.ks), ' '));
+  s.print(std::string(std::size_t(ks), ' '));
   s.color(s.fg(), C[Role::NoiseBar]);
-  s.print(std::string(std::size_t(70 - bars.ks), ' '));
+  s.print(std::string(std::size_t(70 - ks), ' '));
   s.newline();
   s.color(C[Role::GraphNote], C[Role::GraphPage]);
   s.newline();
-  s.tab(std::max<int>(CINT(bars.ks / 2.0), 6));
+  s.tab(std::max<int>(CINT(ks / 2.0), 6));
   s.print("Signal Strength ");
   if (w.SS <= w.FF) {
     s.color(C[Role::NoiseOverSignal]);
-    s.tab(std::min<int>(CINT(bars.ks + (70 - bars.ks) / 2.0 - 1), 59));
+    s.tab(std::min<int>(CINT(ks + (70 - ks) / 2.0 - 1), 59));
     s.print(" Noise > Signal");
   }
   s.newline();
+}
 
+// The NOISE title and bar: kn columns shared by the three sources, the rest
+// filled by the path's probability; then the sources' names.
+void AnalysisPages::noiseBar(int kn) {
+  const auto& C = p.CLR;
   s.color(C[Role::GraphTitle], C[Role::GraphPage]);
   s.tab(6);
   s.print("NOISE");
   s.newline();
-  const int kn = bars.kn;
   const int c = CINT(kn / 70.0) + 1;
   const int a = CINT(2 * kn / 70.0) + 1;
   const int b = kn - a - c;
-  auto blanks = [&](int n, int bg) {
-    s.color(s.fg(), bg);
-    if (n > 0) s.print(std::string(std::size_t(n), ' '));
-  };
   s.tab(5);
   s.color(C[Role::GraphNote]);
   blanks(c, C[Role::LeastNoise]);
   blanks(b, C[Role::LargestNoise]);
   blanks(a, C[Role::SecondNoise]);
-  NoiseFill fill = noiseFill(w.PP);
+  NoiseFill fill = noiseFill(e.w.PP);
   s.color(C[std::size_t(fill.colour)], C[Role::Page]);
   for (int i = 0; i < 70 - kn; ++i) s.putChar(fill.ch);
   s.newline();
   s.color(s.fg(), C[Role::GraphPage]);
   s.newline();
+  noiseNames(kn, b);
+}
 
+// The noise sources' names under their parts of the bar (b: the largest
+// part's columns), and the note when the signal is above the noise.
+void AnalysisPages::noiseNames(int kn, int b) {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
   NoiseOrder order = noiseOrder(w.FC, w.FA, w.GA);
   const std::string second = kNoiseNames[order.second];
   s.tab(6);
@@ -357,7 +381,12 @@ void AnalysisPages::page2(int PASS) {
   }
   s.newline();
   s.newline();
+}
 
+// The LOSSES title and bar: each loss's share of 70 columns, then the names.
+void AnalysisPages::lossesBar(int PASS) {
+  const auto& C = p.CLR;
+  const Work& w = e.w;
   s.color(C[Role::GraphTitle]);
   s.tab(6);
   s.print("LOSSES");
@@ -372,6 +401,12 @@ void AnalysisPages::page2(int PASS) {
   s.newline();
   s.color(s.fg(), C[Role::GraphPage]);
   s.newline();
+  lossNames(seg);
+}
+
+// The losses' names, each under the middle of its part of the bar.
+void AnalysisPages::lossNames(const int (&seg)[5]) {
+  const auto& C = p.CLR;
   const double s1 = seg[0], s2 = seg[1], s3 = seg[2], s4 = seg[3], s5 = seg[4];
   s.tab(std::max<int>(CINT(s1 / 2 - 1), 6));
   s.color(C[Role::DistanceLossName]);

@@ -61,6 +61,14 @@ class AnalysisPages {
   void controlRow(const char* label, const char* text, int k, float elevation);
   void dateAndHopRows();
   void noiseRows();
+  // The steps of page 2.
+  void blanks(int n, int bg);
+  void signalsHeading(int PASS);
+  void signalBar(int ks);
+  void noiseBar(int kn);
+  void noiseNames(int kn, int b);
+  void lossesBar(int PASS);
+  void lossNames(const int (&seg)[5]);
   // The steps of page 3.
   void pathParametersHeading(int PASS);
   void mufAndDistanceRows(int PASS);
