@@ -13,20 +13,17 @@
 
 int main(int argc, char** argv) {
   orba::holdClosedStandardStreams();
-  orba::PlaceInputs inputs = orba::PlaceInputs::fromEnvironment();
-  std::string error;
-  const auto args = orba::takeFileOptions({argv + 1, argv + argc}, inputs, error);
-  if (!error.empty()) {
-    std::fprintf(stderr, "orba36: %s (see orba36 --help)\n", error.c_str());
-    return 2;
-  }
-  orba::FilePlaces places(std::move(inputs));
+  std::vector<std::string> args;
+  std::optional<orba::FilePlaces> found = orba::placesFromArguments("orba36", argc, argv, args);
+  if (!found) return 2;
+  orba::FilePlaces& places = *found;
   // The server is a program of its own, given the same arguments.
   orba::setServeHandler([argv](const std::vector<std::string>&, std::ostream&, std::ostream&, orba::FilePlaces&) {
     return orba::web::startServeProgram(argv);
   });
   if (!args.empty()) return orba::endStandardOutput("orba36", orba::commandLine(args, places));
 
+  std::string error;
   auto terminal = orba::TerminalBackend::open(error);
   if (!terminal) {
     std::fprintf(stderr, "orba36: %s\n", error.c_str());

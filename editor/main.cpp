@@ -38,14 +38,10 @@ int runEditor(orba::FilePlaces& places) {
 
 int main(int argc, char** argv) {
   orba::holdClosedStandardStreams();
-  orba::PlaceInputs inputs = orba::PlaceInputs::fromEnvironment();
-  std::string error;
-  auto args = orba::takeFileOptions({argv + 1, argv + argc}, inputs, error);
-  if (!error.empty()) {
-    std::fprintf(stderr, "orbaqth: %s (see orbaqth --help)\n", error.c_str());
-    return 2;
-  }
-  orba::FilePlaces places(std::move(inputs));
+  std::vector<std::string> args;
+  std::optional<orba::FilePlaces> found = orba::placesFromArguments("orbaqth", argc, argv, args);
+  if (!found) return 2;
+  orba::FilePlaces& places = *found;
   const int status = orba::runQthCommand(args, std::cout, std::cerr, places);
   return orba::endStandardOutput("orbaqth", status == orba::kRunEditor ? runEditor(places) : status);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -185,6 +186,18 @@ std::string FilePlaces::qthLookedInText() {
     text += places[i];
   }
   return text;
+}
+
+std::optional<FilePlaces> placesFromArguments(const char* program, int argc, char** argv,
+                                              std::vector<std::string>& rest) {
+  PlaceInputs inputs = PlaceInputs::fromEnvironment();
+  std::string error;
+  rest = takeFileOptions({argv + 1, argv + argc}, inputs, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s (see %s --help)\n", program, error.c_str(), program);
+    return std::nullopt;
+  }
+  return FilePlaces(std::move(inputs));
 }
 
 std::vector<std::string> takeFileOptions(const std::vector<std::string>& args, PlaceInputs& inputs,

@@ -15,6 +15,7 @@
 // installed list is read where it lies.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,13 @@ class FilePlaces {
 // the arguments (anywhere before a lone "--") into inputs; returns the other
 // arguments. A missing file name sets error and returns the arguments as given.
 std::vector<std::string> takeFileOptions(const std::vector<std::string>& args, PlaceInputs& inputs, std::string& error);
+
+// A program's places from its environment and its arguments (argv[1] on):
+// the file options go into the places and the other arguments into rest.
+// A file option without its name is one line on standard error, "program:
+// reason (see program --help)", and no places: the program ends with status 2.
+std::optional<FilePlaces> placesFromArguments(const char* program, int argc, char** argv,
+                                              std::vector<std::string>& rest);
 
 // The file name in the folder of file ("ORBA.PFX" beside "ORBA.QTH").
 std::string besideFile(const std::string& file, const std::string& name);

@@ -9,14 +9,9 @@
 
 int main(int argc, char** argv) {
   orba::holdClosedStandardStreams();
-  orba::PlaceInputs inputs = orba::PlaceInputs::fromEnvironment();
-  std::string error;
-  const auto args = orba::takeFileOptions({argv + 1, argv + argc}, inputs, error);
-  if (!error.empty()) {
-    std::fprintf(stderr, "orba36: %s (see orba36 --help)\n", error.c_str());
-    return 2;
-  }
-  orba::FilePlaces places(std::move(inputs));
+  std::vector<std::string> args;
+  std::optional<orba::FilePlaces> places = orba::placesFromArguments("orba36", argc, argv, args);
+  if (!places) return 2;
   orba::setServeHandler(orba::web::serveCommand);
-  return orba::endStandardOutput("orba36", orba::commandLine(args, places));
+  return orba::endStandardOutput("orba36", orba::commandLine(args, *places));
 }

@@ -44,6 +44,32 @@ int inChild(const std::function<int()>& check) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// A built program run in dir in a child (as inChild), its standard error
+// into errors and its standard output into the file out, or closed when out
+// is null; returns its status.
+int runProgram(const std::vector<std::string>& command, const fs::path& dir, const fs::path& errors, const char* out) {
+  return inChild([&] {
+    if (::chdir(dir.c_str()) != 0) return 98;
+    const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 2);
+    ::close(fd);
+    if (out) {
+      const int to = ::open(out, O_WRONLY);
+      ::dup2(to, 1);
+      ::close(to);
+    } else {
+      ::close(1);
+    }
+    const std::string bin = std::string(ORBA_BINARY_DIR) + "/" + command[0];
+    std::vector<std::string> all = command;
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(bin.c_str(), argv.data());
+    return 97;
+  });
+}
+
 // Files none of the readers may take whole or wait on.
 struct Hostile {
   fs::path dir = testing::uniqueFolder("hostile");
@@ -146,20 +172,7 @@ TEST(Readers, FilesNamedOnTheCommandLineThatAreNoFileAreNamed) {
         {"orba36", "map", "--grid", "10", "--csv", "--mark", path},
     };
     for (const auto& command : commands) {
-      const int status = inChild([&] {
-        if (::chdir(dir.c_str()) != 0) return 98;
-        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        const std::string bin = std::string(ORBA_BINARY_DIR) + "/" + command[0];
-        std::vector<std::string> all = command;
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(bin.c_str(), argv.data());
-        return 97;
-      });
+      const int status = runProgram(command, dir, errors, "/dev/null");
       std::ifstream in(errors);
       std::string line;
       std::getline(in, line);
@@ -219,26 +232,7 @@ TEST(StandardOutput, AFailedWriteIsOneLineOnStandardErrorAndStatusOne) {
   };
   for (const bool closed : {false, true})
     for (const auto& command : commands) {
-      const int status = inChild([&] {
-        if (::chdir(dir.c_str()) != 0) return 98;
-        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        ::close(fd);
-        if (closed) {
-          ::close(1);
-        } else {
-          const int full = ::open("/dev/full", O_WRONLY);
-          ::dup2(full, 1);
-          ::close(full);
-        }
-        const std::string bin = std::string(ORBA_BINARY_DIR) + "/" + command[0];
-        std::vector<std::string> all = command;
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(bin.c_str(), argv.data());
-        return 97;
-      });
+      const int status = runProgram(command, dir, errors, closed ? nullptr : "/dev/full");
       std::ifstream in(errors);
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       std::string shown;
