@@ -484,62 +484,82 @@ std::string pointRating(const DxPoint& pt, const Emission& em) {
   return ratingWord(true, pt.r.status.closed, aboveMuf, ratingLevel(pt.r.SN, em));
 }
 
-// The values of one point, added to j.
-void addPoint(Json& j, const DxPoint& pt, const Emission& em) {
-  j["status"] = pt.r.status.text;
-  j["rating"] = pointRating(pt, em);
-  j["closed"] = pt.r.status.closed;
-  j["snr_db"] = real(pt.r.SN);
-  j["signal_dbm"] = real(pt.r.SS);
-  j["muf_mhz"] = real(pt.r.MUF);
-  j["multipath"] = pt.r.multipath;
+// The values of one point, in the open object.
+void writePoint(JsonText& w, const DxPoint& pt, const Emission& em) {
+  w.key("status").value(pt.r.status.text);
+  w.key("rating").value(pointRating(pt, em));
+  w.key("closed").value(pt.r.status.closed);
+  w.key("snr_db").real(pt.r.SN);
+  w.key("signal_dbm").real(pt.r.SS);
+  w.key("muf_mhz").real(pt.r.MUF);
+  w.key("multipath").value(pt.r.multipath);
 }
 
-// One row of the JSON list.
-Json rowJson(const View& v, const Ranked& r) {
+// One row of the JSON list, written straight as text: a day of rows is
+// thousands of points, too many to build as objects first.
+void writeRow(JsonText& w, const View& v, const Ranked& r) {
   const auto& s = v.scan;
   const DxRow& row = v.list.rows[r.row];
   const DxEntity& at = s.entities[r.entity];
-  Json j{{"prefix", row.prefix}, {"name", row.name}};
-  if (v.list.by == DxBy::Entity)
-    j["area"] = at.prefix == row.prefix ? Json() : Json{{"prefix", at.prefix}, {"name", at.name}};
-  if (v.list.by == DxBy::Area) j["entity"] = row.entity;
-  j["lat"] = real(at.lat);
-  j["lon"] = real(at.lon);
-  j["distance_km"] = int(r.DIST);
-  j["beam_deg"] = r.LAZ;
+  w.beginObject();
+  w.key("prefix").value(row.prefix);
+  w.key("name").value(row.name);
+  if (v.list.by == DxBy::Entity) {
+    w.key("area");
+    if (at.prefix == row.prefix)
+      w.null();
+    else
+      w.beginObject().key("prefix").value(at.prefix).key("name").value(at.name).endObject();
+  }
+  if (v.list.by == DxBy::Area) w.key("entity").value(row.entity);
+  w.key("lat").real(at.lat);
+  w.key("lon").real(at.lon);
+  w.key("distance_km").value(int(r.DIST));
+  w.key("beam_deg").value(int(r.LAZ));
+  w.key("best");
   if (r.bestGrade > 0) {
     const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
-    Json b{{"band", s.bands[r.bestBand].band->name}, {"status", best.r.status.text}, {"snr_db", real(best.r.SN)}};
-    if (v.hoursMode) b["hour_utc"] = s.hours[r.bestHour];
-    j["best"] = b;
+    w.beginObject();
+    w.key("band").value(s.bands[r.bestBand].band->name);
+    w.key("status").value(best.r.status.text);
+    w.key("snr_db").real(best.r.SN);
+    if (v.hoursMode) w.key("hour_utc").value(int(s.hours[r.bestHour]));
+    w.endObject();
   } else {
-    j["best"] = nullptr;
+    w.null();
   }
-  Json perBand = Json::array();
+  w.key("bands").beginArray();
   for (std::size_t b = 0; b < s.bands.size(); ++b) {
+    w.beginObject();
+    w.key("band").value(s.bands[b].band->name);
     // A band the emission is not used on (SSB on 30 m) has no frequency.
-    Json jb{{"band", s.bands[b].band->name}, {"freq_mhz", s.bands[b].FT != 0 ? real(s.bands[b].FT) : Json()}};
-    if (v.worked.given) jb["worked"] = v.worked.has(row.prefix, b);
+    w.key("freq_mhz");
+    if (s.bands[b].FT != 0)
+      w.real(s.bands[b].FT);
+    else
+      w.null();
+    if (v.worked.given) w.key("worked").value(v.worked.has(row.prefix, b));
     if (s.bands[b].FT == 0) {
-      jb["rated"] = false;
+      w.key("rated").value(false);
     } else if (!v.hoursMode) {
-      addPoint(jb, s.at(r.entity, 0, b), v.em);
+      writePoint(w, s.at(r.entity, 0, b), v.em);
     } else {
-      Json hours = Json::array(), open = Json::array();
+      w.key("open_hours_utc").beginArray();
+      for (std::size_t h = 0; h < s.hours.size(); ++h)
+        if (grade(s.at(r.entity, h, b), v.em) >= 3) w.value(int(s.hours[h]));
+      w.endArray();
+      w.key("hours").beginArray();
       for (std::size_t h = 0; h < s.hours.size(); ++h) {
-        Json ph{{"hour_utc", s.hours[h]}};
-        addPoint(ph, s.at(r.entity, h, b), v.em);
-        hours.push_back(ph);
-        if (grade(s.at(r.entity, h, b), v.em) >= 3) open.push_back(s.hours[h]);
+        w.beginObject().key("hour_utc").value(int(s.hours[h]));
+        writePoint(w, s.at(r.entity, h, b), v.em);
+        w.endObject();
       }
-      jb["open_hours_utc"] = open;
-      jb["hours"] = hours;
+      w.endArray();
     }
-    perBand.push_back(jb);
+    w.endObject();
   }
-  j["bands"] = perBand;
-  return j;
+  w.endArray();
+  w.endObject();
 }
 
 void writeJson(const View& v, std::ostream& out) {
@@ -565,7 +585,7 @@ void writeJson(const View& v, std::ostream& out) {
   const std::string key = v.list.by == DxBy::State ? "states" : v.list.by == DxBy::Area ? "call_areas" : "entities";
   writeJsonList(
       out, Json{{"format", kJsonFormat}, {"inputs", inputs}}, key, v.rows.size(),
-      [&](std::size_t k) { return rowJson(v, v.rows[k]); }, v.threads);
+      [&](JsonText& w, std::size_t k) { writeRow(w, v, v.rows[k]); }, v.threads);
 }
 
 void writeCsv(const View& v, std::ostream& out) {
