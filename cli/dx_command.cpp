@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -562,7 +563,8 @@ void writeRow(JsonText& w, const View& v, const Ranked& r) {
   w.endObject();
 }
 
-void writeJson(const View& v, std::ostream& out) {
+// The list as JSON; solar: the "solar" key of the inputs, with --solar.
+void writeJson(const View& v, const std::optional<Json>& solar, std::ostream& out) {
   const auto& s = v.scan;
   // The inputs as calc, chart and bands give them, less the one frequency
   // and remote site that dx has not; its bands and hours instead.
@@ -582,6 +584,7 @@ void writeJson(const View& v, std::ostream& out) {
   inputs["by"] = v.list.by == DxBy::State ? "state" : v.list.by == DxBy::Area ? "area" : "entity";
   if (v.worked.given)
     inputs["log"] = Json{{"file", v.worked.path}, {"qsos", v.worked.qsos}, {"placed", v.worked.placed}};
+  if (solar) inputs["solar"] = *solar;
   const std::string key = v.list.by == DxBy::State ? "states" : v.list.by == DxBy::Area ? "call_areas" : "entities";
   writeJsonList(
       out, Json{{"format", kJsonFormat}, {"inputs", inputs}}, key, v.rows.size(),
@@ -790,8 +793,8 @@ std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emi
 
 }  // namespace
 
-void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, std::ostream& out, std::ostream& err,
-           bool terminal) {
+void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, const SolarUse& solar,
+           std::ostream& out, std::ostream& err, bool terminal) {
   const std::string code = emissionOrDefault(o.emission);
   const Emission em = emissionByCode(code);
   if (!em.known) refuse("emission", o.emission, emissionCodes());
@@ -836,11 +839,15 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   // The emission by its name ("SSB", "RTTY", "FT8").
   const std::string name = emissionOfCode(code)->name;
   View v{scan, list, em, p, worked, rows, code, name, hoursMode, terminalSize().columns, !o.local.empty(), threads};
-  if (o.json)
-    writeJson(v, out);
-  else if (d.csv)
+  if (o.json) {
+    writeJson(v, solar.active ? std::optional<Json>(solarJson(solar)) : std::nullopt, out);
+    return;
+  }
+  // A CSV keeps its first row for the column names: the heading is a comment.
+  if (solar.active) out << (d.csv ? "# " : "") << solar.heading << "\n";
+  if (d.csv) {
     writeCsv(v, out);
-  else {
+  } else {
     const bool colour = colourWanted(d.noColor, std::getenv("NO_COLOR"), terminal);
     writeTerminal(v, out, colour);
   }
