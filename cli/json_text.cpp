@@ -10,7 +10,7 @@ namespace orba::cli {
 double realValue(float v) {
   if (!std::isfinite(v)) return double(v);
   char buf[32];
-  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  auto* const end = std::to_chars(buf, buf + sizeof buf, v).ptr;
   double d = 0;
   std::from_chars(buf, end, d);
   return d;
