@@ -830,12 +830,11 @@ int runMap(const Run& r) {
 
 void dxOptions(CLI::App* c, Request& q) { addDxOptions(c, q.o, q.dx); }
 
+// The list goes to the output as it is written: a day of it as JSON is tens
+// of megabytes.
 int runDxCommand(const Run& r) {
-  std::ostringstream produced;
-  runDx(r.q.o, r.q.dx, r.p, r.places, produced, r.err, &r.out == &std::cout && ::isatty(STDOUT_FILENO));
-  // A CSV keeps its first row for the column names: the heading is a comment.
-  if (r.q.dx.csv && r.solar.active) r.out << "# ";
-  return written(r, produced);
+  runDx(r.q.o, r.q.dx, r.p, r.places, r.solar, r.out, r.err, &r.out == &std::cout && ::isatty(STDOUT_FILENO));
+  return 0;
 }
 
 // One row per subcommand, in the order --help lists them: its name, its line

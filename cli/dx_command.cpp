@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -508,65 +509,86 @@ std::string pointRating(const DxPoint& pt, const Emission& em) {
   return ratingWord(true, pt.r.status.closed, aboveMuf, ratingLevel(pt.r.SN, em));
 }
 
-// The values of one point, added to j.
-void addPoint(Json& j, const DxPoint& pt, const Emission& em) {
-  j["status"] = pt.r.status.text;
-  j["rating"] = pointRating(pt, em);
-  j["closed"] = pt.r.status.closed;
-  j["snr_db"] = real(pt.r.SN);
-  j["signal_dbm"] = real(pt.r.SS);
-  j["muf_mhz"] = real(pt.r.MUF);
-  j["multipath"] = pt.r.multipath;
+// The values of one point, in the open object.
+void writePoint(JsonText& w, const DxPoint& pt, const Emission& em) {
+  w.key("status").value(pt.r.status.text);
+  w.key("rating").value(pointRating(pt, em));
+  w.key("closed").value(pt.r.status.closed);
+  w.key("snr_db").real(pt.r.SN);
+  w.key("signal_dbm").real(pt.r.SS);
+  w.key("muf_mhz").real(pt.r.MUF);
+  w.key("multipath").value(pt.r.multipath);
 }
 
-// One row of the JSON list.
-Json rowJson(const View& v, const Ranked& r) {
+// One row of the JSON list, written straight as text: a day of rows is
+// thousands of points, too many to build as objects first.
+void writeRow(JsonText& w, const View& v, const Ranked& r) {
   const auto& s = v.scan;
   const DxRow& row = v.list.rows[r.row];
   const DxEntity& at = s.entities[r.entity];
-  Json j{{"prefix", row.prefix}, {"name", row.name}};
-  if (v.list.by == DxBy::Entity)
-    j["area"] = at.prefix == row.prefix ? Json() : Json{{"prefix", at.prefix}, {"name", at.name}};
-  if (v.list.by == DxBy::Area) j["entity"] = row.entity;
-  j["lat"] = real(at.lat);
-  j["lon"] = real(at.lon);
-  j["distance_km"] = int(r.DIST);
-  j["beam_deg"] = r.LAZ;
+  w.beginObject();
+  w.key("prefix").value(row.prefix);
+  w.key("name").value(row.name);
+  if (v.list.by == DxBy::Entity) {
+    w.key("area");
+    if (at.prefix == row.prefix)
+      w.null();
+    else
+      w.beginObject().key("prefix").value(at.prefix).key("name").value(at.name).endObject();
+  }
+  if (v.list.by == DxBy::Area) w.key("entity").value(row.entity);
+  w.key("lat").real(at.lat);
+  w.key("lon").real(at.lon);
+  w.key("distance_km").value(int(r.DIST));
+  w.key("beam_deg").value(int(r.LAZ));
+  w.key("best");
   if (r.bestGrade > 0) {
     const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
-    Json b{{"band", s.bands[r.bestBand].band->name}, {"status", best.r.status.text}, {"snr_db", real(best.r.SN)}};
-    if (v.hoursMode) b["hour_utc"] = s.hours[r.bestHour];
-    j["best"] = b;
+    w.beginObject();
+    w.key("band").value(s.bands[r.bestBand].band->name);
+    w.key("status").value(best.r.status.text);
+    w.key("snr_db").real(best.r.SN);
+    if (v.hoursMode) w.key("hour_utc").value(int(s.hours[r.bestHour]));
+    w.endObject();
   } else {
-    j["best"] = nullptr;
+    w.null();
   }
-  Json perBand = Json::array();
+  w.key("bands").beginArray();
   for (std::size_t b = 0; b < s.bands.size(); ++b) {
+    w.beginObject();
+    w.key("band").value(s.bands[b].band->name);
     // A band the emission is not used on (SSB on 30 m) has no frequency.
-    Json jb{{"band", s.bands[b].band->name}, {"freq_mhz", s.bands[b].FT != 0 ? real(s.bands[b].FT) : Json()}};
-    if (v.worked.given) jb["worked"] = v.worked.has(row.prefix, b);
+    w.key("freq_mhz");
+    if (s.bands[b].FT != 0)
+      w.real(s.bands[b].FT);
+    else
+      w.null();
+    if (v.worked.given) w.key("worked").value(v.worked.has(row.prefix, b));
     if (s.bands[b].FT == 0) {
-      jb["rated"] = false;
+      w.key("rated").value(false);
     } else if (!v.hoursMode) {
-      addPoint(jb, s.at(r.entity, 0, b), v.em);
+      writePoint(w, s.at(r.entity, 0, b), v.em);
     } else {
-      Json hours = Json::array(), open = Json::array();
+      w.key("open_hours_utc").beginArray();
+      for (std::size_t h = 0; h < s.hours.size(); ++h)
+        if (grade(s.at(r.entity, h, b), v.em) >= 3) w.value(int(s.hours[h]));
+      w.endArray();
+      w.key("hours").beginArray();
       for (std::size_t h = 0; h < s.hours.size(); ++h) {
-        Json ph{{"hour_utc", s.hours[h]}};
-        addPoint(ph, s.at(r.entity, h, b), v.em);
-        hours.push_back(ph);
-        if (grade(s.at(r.entity, h, b), v.em) >= 3) open.push_back(s.hours[h]);
+        w.beginObject().key("hour_utc").value(int(s.hours[h]));
+        writePoint(w, s.at(r.entity, h, b), v.em);
+        w.endObject();
       }
-      jb["open_hours_utc"] = open;
-      jb["hours"] = hours;
+      w.endArray();
     }
-    perBand.push_back(jb);
+    w.endObject();
   }
-  j["bands"] = perBand;
-  return j;
+  w.endArray();
+  w.endObject();
 }
 
-void writeJson(const View& v, std::ostream& out) {
+// The list as JSON; solar: the "solar" key of the inputs, with --solar.
+void writeJson(const View& v, const std::optional<Json>& solar, std::ostream& out) {
   const auto& s = v.scan;
   // The inputs as calc, chart and bands give them, less the one frequency
   // and remote site that dx has not; its bands and hours instead.
@@ -586,10 +608,11 @@ void writeJson(const View& v, std::ostream& out) {
   inputs["by"] = v.list.by == DxBy::State ? "state" : v.list.by == DxBy::Area ? "area" : "entity";
   if (v.worked.given)
     inputs["log"] = Json{{"file", v.worked.path}, {"qsos", v.worked.qsos}, {"placed", v.worked.placed}};
+  if (solar) inputs["solar"] = *solar;
   const std::string key = v.list.by == DxBy::State ? "states" : v.list.by == DxBy::Area ? "call_areas" : "entities";
   writeJsonList(
       out, Json{{"format", kJsonFormat}, {"inputs", inputs}}, key, v.rows.size(),
-      [&](std::size_t k) { return rowJson(v, v.rows[k]); }, v.threads);
+      [&](JsonText& w, std::size_t k) { writeRow(w, v, v.rows[k]); }, v.threads);
 }
 
 void writeCsv(const View& v, std::ostream& out) {
@@ -794,8 +817,8 @@ std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emi
 
 }  // namespace
 
-void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, std::ostream& out, std::ostream& err,
-           bool terminal) {
+void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, const SolarUse& solar,
+           std::ostream& out, std::ostream& err, bool terminal) {
   const std::string code = emissionOrDefault(o.emission);
   const Emission em = emissionByCode(code);
   if (!em.known) refuse("emission", o.emission, emissionCodes());
@@ -840,11 +863,15 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   // The emission by its name ("SSB", "RTTY", "FT8").
   const std::string name = emissionOfCode(code)->name;
   View v{scan, list, em, p, worked, rows, code, name, hoursMode, terminalSize().columns, !o.local.empty(), threads};
-  if (o.json)
-    writeJson(v, out);
-  else if (d.csv)
+  if (o.json) {
+    writeJson(v, solar.active ? std::optional<Json>(solarJson(solar)) : std::nullopt, out);
+    return;
+  }
+  // A CSV keeps its first row for the column names: the heading is a comment.
+  if (solar.active) out << (d.csv ? "# " : "") << solar.heading << "\n";
+  if (d.csv) {
     writeCsv(v, out);
-  else {
+  } else {
     const bool colour = colourWanted(d.noColor, std::getenv("NO_COLOR"), terminal);
     writeTerminal(v, out, colour);
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/command_options.h"
+#include "cli/solar_option.h"
 #include "files/file_places.h"
 #include "settings/params.h"
 
@@ -29,9 +30,11 @@ struct DxOptions {
 // Registers the options of dx (the shared ones and its own) on the subcommand.
 void addDxOptions(CLI::App* dx, Options& o, DxOptions& d);
 
-// Runs it on p (the settings, --solar and the shared options applied);
-// terminal: out is a terminal, so the text view may be coloured.
-void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, std::ostream& out, std::ostream& err,
-           bool terminal);
+// Runs it on p (the settings, --solar and the shared options applied), and
+// writes the list to out as it is made, the solar indices used in its
+// heading (the JSON's inputs); terminal: out is a terminal, so the text view
+// may be coloured.
+void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, const SolarUse& solar,
+           std::ostream& out, std::ostream& err, bool terminal);
 
 }  // namespace orba::cli

@@ -2,10 +2,8 @@
 #include "cli/json_output.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -16,9 +14,7 @@ namespace orba::cli {
 
 Json real(float v) {
   if (!std::isfinite(v)) return nullptr;
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+  return realValue(v);
 }
 
 namespace {
@@ -97,7 +93,7 @@ std::string ratingWord(bool found, bool closed, bool aboveMuf, int level) {
 }
 
 void writeJsonList(std::ostream& out, const Json& head, const std::string& key, std::size_t count,
-                   const std::function<Json(std::size_t)>& item, int threads) {
+                   const std::function<void(JsonText&, std::size_t)>& item, int threads) {
   Json whole = head;
   whole[key] = Json::array();
   std::string text = whole.dump(2);
@@ -113,18 +109,13 @@ void writeJsonList(std::ostream& out, const Json& head, const std::string& key, 
   const std::size_t block = std::size_t(threads) * 16;
   std::vector<std::string> texts;
   for (std::size_t first = 0; first < count; first += block) {
-    texts.assign(std::min(block, count - first), std::string());
+    texts.resize(std::min(block, count - first));
     parallelFor(texts.size(), threads, [&](int) {
       return [&](std::size_t k) {
-        const std::string one = item(first + k).dump(2);
         std::string& t = texts[k];
-        t.reserve(one.size() + one.size() / 8 + 8);
-        t = "    ";
-        // A dumped string holds no raw newline, so every newline starts a line.
-        for (char c : one) {
-          t += c;
-          if (c == '\n') t += "    ";
-        }
+        t.assign("    ");
+        JsonText w(t, 2, 2);
+        item(w, first + k);
         if (first + k + 1 < count) t += ",\n";
       };
     });

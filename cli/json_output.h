@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/json_text.h"
 #include "cliwords/json_format.h"
 #include "locations/callsign.h"
 #include "report/presentation.h"
@@ -45,11 +46,12 @@ Json eLayerJson(const std::string& emark);
 
 // Writes head with one more key, key, holding a list of count items, and a
 // newline: the bytes head.dump(2) would give with the whole list in place.
-// The items are made by item(k) and formatted on threads threads (0: every
-// core) a block at a time, and written in order as each block is done, so
-// memory holds one block of the list, never the whole document.
+// Item k is written by item(w, k) on a writer at the list's indent, on
+// threads threads (0: every core) a block at a time, and written in order as
+// each block is done, so memory holds one block of the list, never the whole
+// document.
 void writeJsonList(std::ostream& out, const Json& head, const std::string& key, std::size_t count,
-                   const std::function<Json(std::size_t)>& item, int threads);
+                   const std::function<void(JsonText&, std::size_t)>& item, int threads);
 
 // The rating of a band-openings entry as a word.
 std::string ratingWord(bool found, bool closed, bool aboveMuf, int level);

@@ -8,11 +8,13 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <tuple>
 
 #include "cli/command_line.h"
 #include "engine/engine.h"
+#include "locations/qth_file.h"
 #include "rating/band_rating.h"
 #include "runners/dx_scan.h"
 #include "runners/runners.h"
@@ -193,18 +195,50 @@ TEST(DxCommand, RanksBestFirstAndChoosesByOption) {
   }
 }
 
-// The JSON is written as it is made, a block of rows at a time on the threads:
-// the same bytes as the whole document dumped at once.
+// The JSON is written as it is made, a block of rows at a time on the threads,
+// straight as text: the same bytes as the whole document dumped at once, for
+// every shape a row takes (one hour or a window, a log, call areas and states,
+// no row at all) and for names with quotes, accents and control characters.
 TEST(DxCommand, StreamedJsonIsTheDocumentsOwnDump) {
   const auto dir = testing::freshFolder();
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--json", "--next", "3", "--threads", "3"},
-        std::vector<std::string>{"--json", "--prefix", "G"},
-        std::vector<std::string>{"--json", "--prefix", "VK", "--bands", "80", "--min", "good"}}) {  // no row
-    const Result r = dx(args, dir);
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const std::string log = (dir / "log.adi").string();
+  std::ofstream(log) << "<EOH>\n<CALL:6>JA1ABC <BAND:3>20m <EOR>\n<CALL:5>G3ABC <BAND:3>40m <EOR>\n";
+  const auto odd = testing::freshFolder(false);
+  const std::string qth = (odd / "ORBA.QTH").string();
+  std::ofstream(qth).close();
+  const QthRecord records[] = {{"G   ", 51.5f, 0.1f, "The \"Old\" Country"},
+                               {"F   ", 48.9f, -2.3f, "\xC3\x8Ele-de-France \xC3\xA9t\xC3\xA9"},
+                               {"DL  ", 52.5f, -13.4f, "Tab\there\x01 back\\slash"},
+                               {"JA  ", 35.7f, -139.7f, "\xE6\x97\xA5\xE6\x9C\xAC Japan"}};
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(qthWrite(qth, k + 1, records[k]));
+  ASSERT_TRUE(qthWrite(qth, 5, endMarker()));
+  using Args = std::vector<std::string>;
+  const std::tuple<Args, std::filesystem::path> runs[] = {
+      {{"--json", "--next", "24", "--threads", "3"}, dir},
+      {{"--json", "--next", "3", "--threads", "1"}, dir},
+      {{"--json", "--hours", "22-2", "--prefix", "JA,G,VK", "--emission", "CW"}, dir},
+      {{"--json", "--prefix", "G"}, dir},
+      {{"--json", "--prefix", "G,JA", "--bands", "40,30,20"}, dir},  // 30 m has no SSB frequency
+      {{"--json", "--needed", log, "--prefix", "JA,G,VK"}, dir},
+      {{"--json", "--needed", log, "--only-needed", "--next", "4"}, dir},
+      {{"--json", "--by", "area", "--next", "2"}, dir},
+      {{"--json", "--by", "state", "--min", "fair"}, dir},
+      {{"--json", "--min", "good", "--next", "6"}, dir},
+      {{"--json", "--prefix", "VK", "--bands", "80", "--min", "good"}, dir},  // no row
+      {{"--json"}, odd},
+      {{"--json", "--hours", "0-23", "--threads", "2"}, odd},
+  };
+  for (const auto& [args, folder] : runs) {
+    const Result r = dx(args, folder);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(nlohmann::ordered_json::parse(r.out).dump(2) + "\n", r.out) << args[1];
+    EXPECT_EQ(nlohmann::ordered_json::parse(r.out).dump(2) + "\n", r.out) << ::testing::PrintToString(args);
   }
+  const json names = json::parse(dx({"--json"}, odd).out)["entities"];
+  std::set<std::string> read;
+  for (const json& e : names) read.insert(e["name"].get<std::string>());
+  for (const QthRecord& q : records)
+    EXPECT_TRUE(read.count(q.name.substr(0, q.name.find_last_not_of(' ') + 1))) << q.name;
 }
 
 // The text view fits the terminal's width (COLUMNS stands for it here): at 80
