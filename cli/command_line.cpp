@@ -34,6 +34,7 @@
 #include "report/analysis_numbers.h"
 #include "report/printed_text.h"
 #include "runners/runners.h"
+#include "screen/codepage.h"
 #include "screen/format.h"
 #include "settings/emissions.h"
 #include "settings/param_rules.h"
@@ -606,7 +607,7 @@ class BandJson : public BandSink {
     const bool path = b.found;
     Json j{{"r", b.r},
            {"prefix", path ? prefixKey(b.prefix) : b.wanted},
-           {"name", path ? Json(trimRight(b.name)) : Json()},
+           {"name", path ? Json(codePageTextUtf8(trimRight(b.name))) : Json()},
            {"status", path ? b.status : "Incorrect prefix"},
            {"rating", ratingWord(b.found, b.closed, b.aboveMuf, b.level)},
            {"probability_pct", path ? Json(b.PP) : Json()},

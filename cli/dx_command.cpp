@@ -24,6 +24,7 @@
 #include "report/presentation.h"
 #include "runners/dx_scan.h"
 #include "runners/runners.h"
+#include "screen/codepage.h"
 #include "screen/pc_colours.h"
 #include "settings/amateur_bands.h"
 #include "settings/emissions.h"
@@ -528,13 +529,13 @@ void writeRow(JsonText& w, const View& v, const Ranked& r) {
   const DxEntity& at = s.entities[r.entity];
   w.beginObject();
   w.key("prefix").value(row.prefix);
-  w.key("name").value(row.name);
+  w.key("name").value(codePageTextUtf8(row.name));
   if (v.list.by == DxBy::Entity) {
     w.key("area");
     if (at.prefix == row.prefix)
       w.null();
     else
-      w.beginObject().key("prefix").value(at.prefix).key("name").value(at.name).endObject();
+      w.beginObject().key("prefix").value(at.prefix).key("name").value(codePageTextUtf8(at.name)).endObject();
   }
   if (v.list.by == DxBy::Area) w.key("entity").value(row.entity);
   w.key("lat").real(at.lat);

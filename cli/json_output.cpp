@@ -9,6 +9,7 @@
 
 #include "maps/pool.h"
 #include "report/presentation.h"
+#include "screen/codepage.h"
 
 namespace orba::cli {
 
@@ -27,7 +28,8 @@ Json tagPrefix(const std::string& tag) {
 }
 
 Json site(const HeadingSite& at, const std::optional<CallPlace>& call) {
-  Json j{{"lat", real(at.lat)}, {"lon", real(at.lon)}, {"name", at.name}, {"prefix", tagPrefix(at.tag)}};
+  Json j{
+      {"lat", real(at.lat)}, {"lon", real(at.lon)}, {"name", codePageTextUtf8(at.name)}, {"prefix", tagPrefix(at.tag)}};
   j["call"] = call ? Json(call->call) : Json();
   j["cq_zone"] = call ? Json(call->cq) : Json();
   j["itu_zone"] = call ? Json(call->itu) : Json();

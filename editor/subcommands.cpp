@@ -19,6 +19,7 @@
 #include "locations/cty_import.h"
 #include "locations/qth_file.h"
 #include "locations/qth_list.h"
+#include "screen/codepage.h"
 #include "settings/param_rules.h"
 #include "text/text_helpers.h"
 
@@ -144,7 +145,7 @@ Json recordJson(const QthRecord& r, int number) {
               {"prefix", prefixKey(r.prefix)},
               {"lat", real(r.lat)},
               {"lon", real(r.lon)},
-              {"name", shownName(r)}};
+              {"name", codePageTextUtf8(shownName(r))}};
 }
 
 std::string recordLine(const QthRecord& r) {

@@ -23,4 +23,17 @@ constexpr std::string_view kGlyphs[256] = {
 
 std::string_view codePageUtf8(std::uint8_t ch) { return kGlyphs[ch]; }
 
+std::string codePageTextUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto ch = static_cast<std::uint8_t>(c);
+    if (ch < 128)
+      out += c;
+    else
+      out += codePageUtf8(ch);
+  }
+  return out;
+}
+
 }  // namespace orba

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -560,6 +561,34 @@ TEST(DxCommand, LogBandEdgesAdxAndFilesThatAreNoLog) {
     std::string told = *c.warning ? "orba36: warning: " + file + c.warning : std::string();
     told += "orba36: --needed: " + file + " holds no record: not an ADIF or ADX log\n";
     EXPECT_EQ(r.err, told) << c.name;
+  }
+}
+
+// A name of the location file in the code page's upper half (an A with a
+// ring, 0x8F): the JSON outputs aborted on the byte, which is no UTF-8; they
+// say the character as the screens show it.
+TEST(JsonOutputs, CodePageNamesAreWrittenAsUtf8) {
+  const auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const std::string qth = (dir / "ORBA.QTH").string();
+  std::string bytes;
+  {
+    std::ifstream in(qth, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const auto at = bytes.find("England ");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = '\x8F';
+  std::ofstream(qth, std::ios::binary) << bytes;
+  const std::string shown = "\xC3\x85ngland";  // U+00C5
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"dx", "--json", "--prefix", "G", "--bands", "20"},
+           {"bands", "--json"},
+           {"calc", "--json", "--remote-prefix", "G"},
+       }) {
+    const Result r = testing::run(args, dir);
+    ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
+    EXPECT_NE(json::parse(r.out).dump().find(shown), std::string::npos) << args[0];
   }
 }
 
