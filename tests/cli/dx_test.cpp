@@ -19,6 +19,7 @@
 #include "rating/band_rating.h"
 #include "runners/dx_scan.h"
 #include "runners/runners.h"
+#include "screen/codepage.h"
 #include "settings/emissions.h"
 #include "support/command_run.h"
 #include "support/folders.h"
@@ -238,8 +239,9 @@ TEST(DxCommand, StreamedJsonIsTheDocumentsOwnDump) {
   const json names = json::parse(dx({"--json"}, odd).out)["entities"];
   std::set<std::string> read;
   for (const json& e : names) read.insert(e["name"].get<std::string>());
+  // The file's bytes are code-page characters, said in UTF-8.
   for (const QthRecord& q : records)
-    EXPECT_TRUE(read.count(q.name.substr(0, q.name.find_last_not_of(' ') + 1))) << q.name;
+    EXPECT_TRUE(read.count(codePageTextUtf8(q.name.substr(0, q.name.find_last_not_of(' ') + 1)))) << q.name;
 }
 
 // The text view fits the terminal's width (COLUMNS stands for it here): at 80
