@@ -37,7 +37,7 @@ struct ServeConfig {
   // Answers kept, by their arguments: a day of the slider's maps for one view
   // at 2 degrees (24 times a 2.8 MB SVG and two 1.3 MB JSON maps) fits.
   std::size_t cacheBytes = std::size_t(192) << 20;
-  std::chrono::seconds cacheAge{600};              // and for how long
+  std::chrono::seconds cacheAge{600};  // and for how long
   std::string temporaries;  // where a picture is drawn before it is read back ("": the system's temporary folder)
 };
 

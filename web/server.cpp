@@ -33,7 +33,9 @@ thread_local const char* refusal = nullptr;
 class BoundedPool : public httplib::TaskQueue {
  public:
   BoundedPool(int workers, int queue, std::chrono::milliseconds deadline, std::function<void()> stopping)
-      : limit_(std::size_t(queue)), deadline_(deadline), background_(std::max(1, workers / 2)),
+      : limit_(std::size_t(queue)),
+        deadline_(deadline),
+        background_(std::max(1, workers / 2)),
         onStop_(std::move(stopping)) {
     for (int k = 0; k < workers; ++k) threads_.emplace_back([this] { work(); });
   }

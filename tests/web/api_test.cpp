@@ -431,8 +431,8 @@ TEST_F(WebTest, TheSlidersHoursAreComputedAhead) {
   // What was computed ahead is what the command line prints for that hour.
   auto r = get("/api/map?date=2024-03-16&time=05:30" + inputs);
   EXPECT_EQ(r->get_header_value("X-Orba-Cache"), "hit");
-  EXPECT_TRUE(r->body == printed({"map", "--json", "--date", "2024-03-16", "--time", "05:30", "--band", "40m", "--value",
-                                  "status", "--grid", "10", "--solar", kSolar}));
+  EXPECT_TRUE(r->body == printed({"map", "--json", "--date", "2024-03-16", "--time", "05:30", "--band", "40m",
+                                  "--value", "status", "--grid", "10", "--solar", kSolar}));
   // Without a date and time (the clock decides), or for another subcommand, nothing is computed ahead.
   const auto c = api->counts();
   get("/api/map?grid=10");
