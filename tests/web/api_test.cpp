@@ -250,7 +250,11 @@ TEST_F(WebTest, PicturesAreTheCommandLines) {
     else
       EXPECT_TRUE(r->body == expected) << c.target;
   }
-  // Nothing is left where the pictures were drawn.
+  // Nothing is left where the pictures were drawn, once the maps of the next hours are drawn too.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (api->counts().batches > 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(api->counts().batches, 0u);
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
