@@ -295,7 +295,12 @@ void Api::ahead(const std::string& path, const Query& query) {
   // The input set: everything but the date and time.
   std::string inputs = path;
   for (const auto& [name, value] : query)
-    if (name != "date" && name != "time") inputs += '\0' + name + '=' + value;
+    if (name != "date" && name != "time") {
+      inputs += '\0';
+      inputs += name;
+      inputs += '=';
+      inputs += value;
+    }
   std::shared_ptr<Batch> b;
   {
     std::lock_guard lock(batchMutex_);

@@ -86,7 +86,7 @@ class BoundedPool : public httplib::TaskQueue {
     std::function<void()> fn;
     Clock::time_point queued;
   };
-  bool idleReady() const { return idle_.size() > 0 && runningIdle_ < background_; }
+  bool idleReady() const { return !idle_.empty() && runningIdle_ < background_; }
   void work() {
     for (;;) {
       Job job;

@@ -415,7 +415,8 @@ TEST_F(WebTest, TheSlidersHoursAreComputedAhead) {
   auto settled = [&] { return within(std::chrono::seconds(60), [&] { return api->counts().batches == 0; }); };
   for (const std::string path : {"/api/map", "/map.svg"}) {
     const auto before = api->counts().ahead;
-    auto first = get(path + "?date=2024-03-15&time=23:30" + inputs);
+    const std::string at = "?date=2024-03-15&time=23:30" + inputs;
+    auto first = get(path + at);
     ASSERT_TRUE(first);
     ASSERT_EQ(first->status, 200);
     EXPECT_EQ(first->get_header_value("X-Orba-Cache"), "miss");
@@ -423,13 +424,16 @@ TEST_F(WebTest, TheSlidersHoursAreComputedAhead) {
     EXPECT_EQ(api->counts().ahead, before + 24) << path;
     for (const char* when : {"date=2024-03-15&time=23:30", "date=2024-03-16&time=00:30", "date=2024-03-16&time=12:30",
                              "date=2024-03-16&time=23:30"}) {
-      auto r = get(path + "?" + when + inputs);
+      std::string target = path + "?";
+      target += when;
+      auto r = get(target + inputs);
       ASSERT_TRUE(r);
       EXPECT_EQ(r->status, 200);
       EXPECT_EQ(r->get_header_value("X-Orba-Cache"), "hit") << path << " " << when;
     }
     // A later hour is not computed ahead, until it is asked for.
-    EXPECT_EQ(get(path + "?date=2024-03-17&time=00:30" + inputs)->get_header_value("X-Orba-Cache"), "miss") << path;
+    const std::string later = "?date=2024-03-17&time=00:30" + inputs;
+    EXPECT_EQ(get(path + later)->get_header_value("X-Orba-Cache"), "miss") << path;
     ASSERT_TRUE(settled());
   }
   // What was computed ahead is what the command line prints for that hour.
@@ -539,8 +543,11 @@ TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
     std::vector<std::string> targets;
     for (const auto& g : grids)
       for (const auto& b : bands)
-        for (const auto& v : values)
-          targets.push_back("/api/map?date=2024-03-15&time=" + time + "&grid=" + g + "&band=" + b + "&value=" + v);
+        for (const auto& v : values) {
+          std::ostringstream t;
+          t << "/api/map?date=2024-03-15&time=" << time << "&grid=" << g << "&band=" << b << "&value=" << v;
+          targets.push_back(t.str());
+        }
     std::atomic<int> good{0}, bad{0};
     std::atomic<std::size_t> sent{0}, next{0};
     const auto start = std::chrono::steady_clock::now();
@@ -604,7 +611,7 @@ TEST_F(WebTest, HttpDetails) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->get_header_value("Cache-Control"), control) << target;
     EXPECT_EQ(r->get_header_value_count("Cache-Control"), 1u) << target;
-    auto head = client.Head(target.c_str());
+    auto head = client.Head(target);
     ASSERT_TRUE(head) << target;
     EXPECT_EQ(head->status, r->status) << target;
     EXPECT_TRUE(head->body.empty()) << target;
