@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -61,6 +64,43 @@ std::string keyOf(const std::vector<std::string>& args) {
 bool has(const Query& query, const std::string& name) {
   return std::any_of(query.begin(), query.end(), [&](const auto& q) { return q.first == name; });
 }
+
+// The hours of the time slider after the one shown.
+constexpr int kSliderHours = 24;
+
+bool isMap(const std::string& path) { return path == "/api/map" || path == "/map.svg" || path == "/map.png"; }
+
+// The query with its date (YYYY-MM-DD) and time (HH:MM) moved on by hours, in
+// place, so that it is the query the page sends for that hour. False when the
+// query has no date and time of that form.
+bool laterQuery(const Query& query, int hours, Query& later) {
+  using namespace std::chrono;
+  auto date = std::find_if(query.begin(), query.end(), [](const auto& q) { return q.first == "date"; });
+  auto time = std::find_if(query.begin(), query.end(), [](const auto& q) { return q.first == "time"; });
+  if (date == query.end() || time == query.end()) return false;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  char end = 0;
+  if (date->second.size() != 10 || time->second.size() != 5 ||
+      std::sscanf(date->second.c_str(), "%4d-%2d-%2d%c", &y, &mo, &d, &end) != 3 ||
+      std::sscanf(time->second.c_str(), "%2d:%2d%c", &h, &mi, &end) != 2 || h > 23 || mi > 59)
+    return false;
+  const year_month_day day{year{y}, month{unsigned(mo)}, std::chrono::day{unsigned(d)}};
+  if (!day.ok()) return false;
+  const auto at = sys_days{day} + std::chrono::hours{h + hours} + minutes{mi};
+  const year_month_day laterDay{floor<days>(at)};
+  const hh_mm_ss clock{at - floor<days>(at)};
+  char dateText[16], timeText[8];
+  std::snprintf(dateText, sizeof dateText, "%04d-%02u-%02u", int(laterDay.year()), unsigned(laterDay.month()),
+                unsigned(laterDay.day()));
+  std::snprintf(timeText, sizeof timeText, "%02d:%02d", int(clock.hours().count()), int(clock.minutes().count()));
+  later = query;
+  later[std::size_t(date - query.begin())].second = dateText;
+  later[std::size_t(time - query.begin())].second = timeText;
+  return true;
+}
+
+// What an answer kept costs: its key, its body and its type.
+std::size_t costOf(const std::string& key, const Answer& a) { return key.size() + a.body.size() + a.type.size(); }
 
 // A private folder for one picture, removed with what is in it.
 class PrivateFolder {
@@ -165,32 +205,124 @@ bool Api::cached(const std::string& key, Answer& a) {
   auto it = cache_.find(key);
   if (it == cache_.end()) return false;
   if (std::chrono::steady_clock::now() - it->second.at > config_.cacheAge) {
-    cachedBytes_ -= it->second.answer.body.size();
+    cachedBytes_ -= costOf(key, it->second.answer);
     order_.erase(it->second.order);
     cache_.erase(it);
     return false;
   }
   order_.splice(order_.begin(), order_, it->second.order);
   a = it->second.answer;
+  a.kept = true;
   return true;
 }
 
 void Api::keep(const std::string& key, const Answer& a) {
-  if (a.status != 200 || a.body.size() > config_.cacheBytes / 4) return;
+  if (a.status != 200 || costOf(key, a) > config_.cacheBytes / 4) return;
   std::lock_guard lock(cacheMutex_);
   if (cache_.count(key)) return;
   order_.push_front(key);
   cache_.emplace(key, Kept{a, std::chrono::steady_clock::now(), order_.begin()});
-  cachedBytes_ += a.body.size();
+  cachedBytes_ += costOf(key, a);
   while (cachedBytes_ > config_.cacheBytes && !order_.empty()) {
     auto old = cache_.find(order_.back());
-    cachedBytes_ -= old->second.answer.body.size();
+    cachedBytes_ -= costOf(old->first, old->second.answer);
     cache_.erase(old);
     order_.pop_back();
   }
 }
 
+// One slider batch: the next hours of one map's inputs, computed one at a
+// time, each a background job of its own that queues the next, so that
+// requests go first between two maps. Dropped (by a full queue or a server
+// that stops), it frees its input set for another batch.
+struct Api::Batch {
+  Api& api;
+  std::string inputs, path;
+  Query query;
+  int hour = 1;
+  Batch(Api& a, std::string i, std::string p, Query q)
+      : api(a), inputs(std::move(i)), path(std::move(p)), query(std::move(q)) {}
+  ~Batch() {
+    std::lock_guard lock(api.batchMutex_);
+    api.batches_.erase(inputs);
+  }
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+  static void queue(const std::shared_ptr<Batch>& b) {
+    Background background;
+    {
+      std::lock_guard lock(b->api.batchMutex_);
+      background = b->api.background_;
+    }
+    if (background) background([b] { b->step(b); });
+  }
+  void step(const std::shared_ptr<Batch>& self) {
+    Query later;
+    if (!laterQuery(query, hour, later)) return;
+    const Answer a = api.respond(path, later);
+    if (a.status != 200) return;
+    if (!a.kept) {
+      std::lock_guard lock(api.cacheMutex_);
+      ++api.ahead_;
+    }
+    if (++hour <= kSliderHours) queue(self);
+  }
+};
+
+void Api::setBackground(Background background) {
+  std::lock_guard lock(batchMutex_);
+  background_ = std::move(background);
+}
+
+Api::Counts Api::counts() {
+  Counts c;
+  {
+    std::lock_guard lock(batchMutex_);
+    c.batches = batches_.size();
+  }
+  std::lock_guard lock(cacheMutex_);
+  c.computed = computed_;
+  c.kept = kept_;
+  c.ahead = ahead_;
+  c.keptBytes = cachedBytes_;
+  return c;
+}
+
+void Api::ahead(const std::string& path, const Query& query) {
+  Query probe;
+  if (!isMap(path) || !laterQuery(query, 1, probe)) return;
+  // The input set: everything but the date and time.
+  std::string inputs = path;
+  for (const auto& [name, value] : query)
+    if (name != "date" && name != "time") {
+      inputs += '\0';
+      inputs += name;
+      inputs += '=';
+      inputs += value;
+    }
+  std::shared_ptr<Batch> b;
+  {
+    std::lock_guard lock(batchMutex_);
+    if (!background_ || !batches_.insert(inputs).second) return;
+    b = std::make_shared<Batch>(*this, inputs, path, query);
+  }
+  Batch::queue(b);
+}
+
 Answer Api::answer(const std::string& path, const Query& query) {
+  Answer a = respond(path, query);
+  {
+    std::lock_guard lock(cacheMutex_);
+    ++(a.kept ? kept_ : computed_);
+  }
+  // A map computed for this request: its next hours are likely asked next. (A
+  // kept one was computed before, with its next hours then.)
+  if (a.status == 200 && !a.kept) ahead(path, query);
+  return a;
+}
+
+Answer Api::respond(const std::string& path, const Query& query) {
   static const std::string api = "/api/";
   if (path.rfind(api, 0) == 0) {
     const std::string name = path.substr(api.size());

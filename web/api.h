@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -32,8 +34,10 @@ struct ServeConfig {
   std::chrono::milliseconds deadline{10000};  // a connection that waited longer is answered 503
   double minGrid = 1;                         // the finest map grid a request may ask for, in degrees
   int maxPictureSide = 2400;                  // the largest --size of a picture, in pixels
-  std::size_t cacheBytes = std::size_t(64) << 20;  // answers kept, by their arguments
-  std::chrono::seconds cacheAge{600};              // and for how long
+  // Answers kept, by their arguments: a day of the slider's maps for one view
+  // at 2 degrees (24 times a 2.8 MB SVG and two 1.3 MB JSON maps) fits.
+  std::size_t cacheBytes = std::size_t(192) << 20;
+  std::chrono::seconds cacheAge{600};  // and for how long
   std::string temporaries;  // where a picture is drawn before it is read back ("": the system's temporary folder)
 };
 
@@ -41,6 +45,7 @@ struct Answer {
   int status = 200;
   std::string type = "application/json";
   std::string body;
+  bool kept = false;  // taken from the answers kept, not computed for this request
 };
 
 // A request's query: its parameters in order (a name may come twice).
@@ -58,8 +63,24 @@ class Api {
  public:
   Api(ServeConfig config, FilePlaces places);
 
-  // GET path?query. Thread-safe.
+  // GET path?query. Thread-safe. A map for a given date and time also has
+  // the maps of the next hours computed in the background, for the slider.
   Answer answer(const std::string& path, const Query& query);
+
+  // Where background work goes: the pool takes a job when it has room (true)
+  // and runs it when no request waits. Without it nothing is computed ahead.
+  using Background = std::function<bool(std::function<void()>)>;
+  void setBackground(Background background);
+
+  // What the answers cost and where they came from, for the tests and the benchmarks.
+  struct Counts {
+    std::size_t computed = 0;   // answers computed for a request
+    std::size_t kept = 0;       // answers taken from those kept
+    std::size_t ahead = 0;      // maps computed in the background
+    std::size_t batches = 0;    // slider batches under way
+    std::size_t keptBytes = 0;  // what the kept answers hold, keys included
+  };
+  Counts counts();
 
   // The command line run on args with its output and error captured.
   struct Run {
@@ -71,6 +92,8 @@ class Api {
   const ServeConfig& config() const { return config_; }
 
  private:
+  Answer respond(const std::string& path, const Query& query);
+  void ahead(const std::string& path, const Query& query);
   Answer command(const std::string& name, const Query& query);
   Answer solar(const Query& query);
   Answer picture(const std::string& what, const std::string& format, const Query& query);
@@ -92,6 +115,12 @@ class Api {
   std::unordered_map<std::string, Kept> cache_;
   std::list<std::string> order_;  // most recent first
   std::size_t cachedBytes_ = 0;
+  std::size_t computed_ = 0, kept_ = 0, ahead_ = 0;
+
+  struct Batch;
+  std::mutex batchMutex_;
+  Background background_;
+  std::set<std::string> batches_;  // the input sets whose next hours are under way
 };
 
 // {"error": message}

@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -31,8 +32,11 @@ thread_local const char* refusal = nullptr;
 
 class BoundedPool : public httplib::TaskQueue {
  public:
-  BoundedPool(int workers, int queue, std::chrono::milliseconds deadline)
-      : limit_(std::size_t(queue)), deadline_(deadline) {
+  BoundedPool(int workers, int queue, std::chrono::milliseconds deadline, std::function<void()> stopping)
+      : limit_(std::size_t(queue)),
+        deadline_(deadline),
+        background_(std::max(1, workers / 2)),
+        onStop_(std::move(stopping)) {
     for (int k = 0; k < workers; ++k) threads_.emplace_back([this] { work(); });
   }
   ~BoundedPool() override { shutdown(); }
@@ -52,11 +56,26 @@ class BoundedPool : public httplib::TaskQueue {
     refusal = nullptr;
   }
 
+  // Work of the lowest priority, taken when the queue has room and run when
+  // no connection waits, on at most half the workers. False when refused.
+  bool later(std::function<void()>& fn) {
+    {
+      std::unique_lock lock(m_);
+      if (stopping_ || jobs_.size() + idle_.size() >= limit_) return false;
+      idle_.push_back(std::move(fn));
+    }
+    ready_.notify_one();
+    return true;
+  }
+
   void shutdown() override {
+    if (onStop_) onStop_();
+    std::deque<std::function<void()>> dropped;
     {
       std::lock_guard lock(m_);
       if (stopping_) return;
       stopping_ = true;
+      dropped.swap(idle_);  // work for later is not done when the server stops
     }
     ready_.notify_all();
     for (auto& t : threads_) t.join();
@@ -67,15 +86,33 @@ class BoundedPool : public httplib::TaskQueue {
     std::function<void()> fn;
     Clock::time_point queued;
   };
+  bool idleReady() const { return !idle_.empty() && runningIdle_ < background_; }
   void work() {
     for (;;) {
       Job job;
+      bool idle = false;
       {
         std::unique_lock lock(m_);
-        ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;  // stopping, every queued connection served
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
+        ready_.wait(lock, [this] { return stopping_ || !jobs_.empty() || idleReady(); });
+        if (!jobs_.empty()) {
+          job = std::move(jobs_.front());
+          jobs_.pop_front();
+        } else if (!stopping_ && idleReady()) {
+          job.fn = std::move(idle_.front());
+          idle_.pop_front();
+          idle = true;
+          ++runningIdle_;
+        } else {
+          return;  // stopping, every queued connection served
+        }
+      }
+      if (idle) {
+        job.fn();
+        job.fn = nullptr;  // what it holds goes before the next job
+        std::lock_guard lock(m_);
+        --runningIdle_;
+        ready_.notify_one();
+        continue;
       }
       refusal = Clock::now() - job.queued > deadline_ ? "the request waited too long; try again" : nullptr;
       job.fn();
@@ -85,9 +122,13 @@ class BoundedPool : public httplib::TaskQueue {
 
   std::size_t limit_;
   std::chrono::milliseconds deadline_;
+  int background_;  // workers that may run work for later at once
+  int runningIdle_ = 0;
+  std::function<void()> onStop_;
   std::mutex m_;
   std::condition_variable ready_;
   std::deque<Job> jobs_;
+  std::deque<std::function<void()>> idle_;
   std::vector<std::thread> threads_;
   bool stopping_ = false;
 };
@@ -109,6 +150,9 @@ struct Server::Impl {
   Api& api;
   httplib::Server http;
   int port = 0;
+  // The pool of the server while it runs, for the work the API does ahead.
+  std::mutex poolMutex;
+  BoundedPool* pool = nullptr;
   // stop() may come before run() has begun to listen.
   std::atomic<bool> entered{false}, stopping{false}, finished{false};
   explicit Impl(Api& a) : api(a) {}
@@ -117,7 +161,20 @@ struct Server::Impl {
 Server::Server(Api& api) : impl_(std::make_unique<Impl>(api)) {
   httplib::Server& s = impl_->http;
   const ServeConfig& c = api.config();
-  s.new_task_queue = [c] { return new BoundedPool(c.workers, c.queue, c.deadline); };
+  Impl* impl = impl_.get();
+  s.new_task_queue = [c, impl] {
+    auto* pool = new BoundedPool(c.workers, c.queue, c.deadline, [impl] {
+      std::lock_guard lock(impl->poolMutex);
+      impl->pool = nullptr;
+    });
+    std::lock_guard lock(impl->poolMutex);
+    impl->pool = pool;
+    return pool;
+  };
+  api.setBackground([impl](std::function<void()> fn) {
+    std::lock_guard lock(impl->poolMutex);
+    return impl->pool && impl->pool->later(fn);
+  });
   // A slow or silent client is dropped between reads; an idle kept-alive
   // connection lets its worker go soon.
   s.set_read_timeout(std::chrono::milliseconds(500));
@@ -128,8 +185,14 @@ Server::Server(Api& api) : impl_(std::make_unique<Impl>(api)) {
   s.set_payload_max_length(1024);
   s.set_default_headers({{"Content-Security-Policy", kPolicy},
                          {"X-Content-Type-Options", "nosniff"},
-                         {"Referrer-Policy", "no-referrer"},
-                         {"Cache-Control", "no-cache"}});
+                         {"Referrer-Policy", "no-referrer"}});
+  // The page and its parts are asked again each time (a new program may
+  // serve a new page); the icon is kept a day; every other answer (made for
+  // the clock and the indices of the moment, kept by the server itself) and
+  // every refusal is not stored.
+  s.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!res.has_header("Cache-Control")) res.set_header("Cache-Control", "no-store");
+  });
 
   s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
     if (refusal) {
@@ -154,21 +217,27 @@ Server::Server(Api& api) : impl_(std::make_unique<Impl>(api)) {
   });
 
   s.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-cache");
     res.set_content(pageHtml(), "text/html; charset=utf-8");
   });
   s.Get("/page.js", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-cache");
     res.set_content(pageScript(), "text/javascript; charset=utf-8");
   });
   s.Get("/page.css", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-cache");
     res.set_content(pageStyle(), "text/css; charset=utf-8");
   });
-  s.Get("/favicon.ico",
-        [](const httplib::Request&, httplib::Response& res) { res.set_content(kIcon, "image/svg+xml"); });
+  s.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "max-age=86400");
+    res.set_content(kIcon, "image/svg+xml");
+  });
   Api* a = &api;
   s.Get(R"(/.*)", [a](const httplib::Request& req, httplib::Response& res) {
     Query q(req.params.begin(), req.params.end());
     const Answer answer = a->answer(req.path, q);
     res.status = answer.status;
+    res.set_header("X-Orba-Cache", answer.kept ? "hit" : "miss");
     res.set_content(answer.body, answer.type);
   });
   s.set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
@@ -177,7 +246,7 @@ Server::Server(Api& api) : impl_(std::make_unique<Impl>(api)) {
   });
 }
 
-Server::~Server() = default;
+Server::~Server() { impl_->api.setBackground({}); }
 
 bool Server::bind(const std::string& host, int port, std::string& error) {
   httplib::Server& s = impl_->http;

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -248,7 +250,11 @@ TEST_F(WebTest, PicturesAreTheCommandLines) {
     else
       EXPECT_TRUE(r->body == expected) << c.target;
   }
-  // Nothing is left where the pictures were drawn.
+  // Nothing is left where the pictures were drawn, once the maps of the next hours are drawn too.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (api->counts().batches > 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(api->counts().batches, 0u);
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
@@ -367,6 +373,278 @@ TEST_F(WebTest, BoundedLoadLosesNoAnswer) {
   EXPECT_EQ(good, clients * each);
   EXPECT_EQ(bad, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+// Waits, a bounded time, until done() holds.
+bool within(std::chrono::seconds limit, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A connection to the server on 127.0.0.1.
+int connectTo(int port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(std::uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(s);
+    return -1;
+  }
+  return s;
+}
+
+// The process's resident memory in kB, as the kernel counts it.
+long residentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// One map computed for a date and time has the next 24 hours of the same
+// inputs computed in the background, so that the slider's requests are kept
+// answers, the right ones; the hour after them is not.
+TEST_F(WebTest, TheSlidersHoursAreComputedAhead) {
+  const std::string inputs = "&band=40m&value=status&grid=10";
+  auto settled = [&] { return within(std::chrono::seconds(60), [&] { return api->counts().batches == 0; }); };
+  for (const std::string path : {"/api/map", "/map.svg"}) {
+    const auto before = api->counts().ahead;
+    const std::string at = "?date=2024-03-15&time=23:30" + inputs;
+    auto first = get(path + at);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    EXPECT_EQ(first->get_header_value("X-Orba-Cache"), "miss");
+    ASSERT_TRUE(settled()) << path;
+    EXPECT_EQ(api->counts().ahead, before + 24) << path;
+    for (const char* when : {"date=2024-03-15&time=23:30", "date=2024-03-16&time=00:30", "date=2024-03-16&time=12:30",
+                             "date=2024-03-16&time=23:30"}) {
+      std::string target = path + "?";
+      target += when;
+      auto r = get(target + inputs);
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->status, 200);
+      EXPECT_EQ(r->get_header_value("X-Orba-Cache"), "hit") << path << " " << when;
+    }
+    // A later hour is not computed ahead, until it is asked for.
+    const std::string later = "?date=2024-03-17&time=00:30" + inputs;
+    EXPECT_EQ(get(path + later)->get_header_value("X-Orba-Cache"), "miss") << path;
+    ASSERT_TRUE(settled());
+  }
+  // What was computed ahead is what the command line prints for that hour.
+  auto r = get("/api/map?date=2024-03-16&time=05:30" + inputs);
+  EXPECT_EQ(r->get_header_value("X-Orba-Cache"), "hit");
+  EXPECT_TRUE(r->body == printed({"map", "--json", "--date", "2024-03-16", "--time", "05:30", "--band", "40m",
+                                  "--value", "status", "--grid", "10", "--solar", kSolar}));
+  // Without a date and time (the clock decides), or for another subcommand, nothing is computed ahead.
+  const auto c = api->counts();
+  get("/api/map?grid=10");
+  get("/api/chart?date=2024-03-15&time=12:00&remote=35.7,-139.7");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(api->counts().ahead, c.ahead);
+  EXPECT_EQ(api->counts().batches, 0u);
+}
+
+// The batches on a pool held by the test: one at a time for an input set,
+// one job queued at a time for a batch, none when the pool has no room.
+TEST_F(WebTest, OneSliderBatchAtATimeForAnInputSet) {
+  std::vector<std::function<void()>> jobs;
+  bool room = true;
+  api->setBackground([&](std::function<void()> fn) {
+    if (!room) return false;
+    jobs.push_back(std::move(fn));
+    return true;
+  });
+  const Query at{{"date", "2024-03-15"}, {"time", "12:00"}, {"grid", "10"}};
+  const Query other{{"date", "2024-03-15"}, {"time", "12:10"}, {"grid", "10"}};
+  const Query band{{"date", "2024-03-15"}, {"time", "12:00"}, {"grid", "10"}, {"band", "15m"}};
+  ASSERT_EQ(api->answer("/api/map", at).status, 200);
+  ASSERT_EQ(api->answer("/api/map", other).status, 200);  // the same inputs at another time: no second batch
+  EXPECT_EQ(jobs.size(), 1u);
+  ASSERT_EQ(api->answer("/api/map", band).status, 200);  // other inputs: a batch of their own
+  EXPECT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(api->counts().batches, 2u);
+  room = false;
+  jobs.pop_back();  // dropped by the pool: its inputs are free again
+  EXPECT_EQ(api->counts().batches, 1u);
+  room = true;
+  for (int k = 0; k < 24; ++k) {
+    ASSERT_EQ(jobs.size(), 1u) << k;
+    auto job = std::move(jobs.front());
+    jobs.erase(jobs.begin());
+    job();
+  }
+  EXPECT_TRUE(jobs.empty());
+  EXPECT_EQ(api->counts().ahead, 24u);
+  EXPECT_EQ(api->counts().batches, 0u);
+  EXPECT_TRUE(api->answer("/api/map", {{"date", "2024-03-16"}, {"time", "12:00"}, {"grid", "10"}}).kept);
+  EXPECT_FALSE(api->answer("/api/map", {{"date", "2024-03-16"}, {"time", "12:10"}, {"grid", "10"}}).kept);
+  // With no room nothing waits.
+  room = false;
+  jobs.clear();
+  ASSERT_EQ(api->answer("/map.svg", at).status, 200);
+  EXPECT_EQ(api->counts().batches, 0u);
+  api->setBackground({});
+}
+
+// The kept answers stay within their bound in bytes under many distinct
+// requests, half of them from clients gone before their answer was written.
+TEST_F(WebTest, KeptAnswersStayWithinTheirBound) {
+  finish();
+  ServeConfig c;
+  c.cacheBytes = 256 * 1024;
+  start(c);
+  const int requests = 160;  // about 7.7 kB each: 1.2 MB in all
+  auto target = [](int k) {
+    return "/api/calc?date=2024-03-15&time=12:00&freq=" + std::to_string(3 + k / 10) + "." + std::to_string(k % 10);
+  };
+  for (int k = 0; k < requests; ++k) {
+    if (k % 2 == 0) {
+      ASSERT_EQ(get(target(k))->status, 200);
+      continue;
+    }
+    const int s = connectTo(server->port());
+    ASSERT_GE(s, 0);
+    const std::string request = "GET " + target(k) + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(::send(s, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+    ::close(s);
+  }
+  ASSERT_TRUE(within(std::chrono::seconds(60),
+                     [&] { return api->counts().computed + api->counts().kept >= std::size_t(requests); }));
+  const auto counts = api->counts();
+  EXPECT_EQ(counts.computed, std::size_t(requests));
+  EXPECT_LE(counts.keptBytes, c.cacheBytes);
+  EXPECT_GT(counts.keptBytes, c.cacheBytes / 2);
+  // The oldest went first, the newest are kept.
+  EXPECT_EQ(get(target(0))->get_header_value("X-Orba-Cache"), "miss");
+  EXPECT_EQ(get(target(requests - 2))->get_header_value("X-Orba-Cache"), "hit");
+}
+
+// Two rounds of a few hundred distinct maps from tens of clients: every
+// answer comes, and the process's memory stays bounded. The first round
+// brings the allocator's arenas of the threads to their working size (about
+// 100 MB here, whatever the kept answers' bound); over the second, as large,
+// the memory grows by no more than the kept answers' bound and a margin,
+// though the answers sent are many times that.
+TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
+  finish();
+  ServeConfig c;
+  c.cacheBytes = std::size_t(4) << 20;
+  start(c);
+  const std::vector<std::string> grids{"2", "4", "5", "6", "8", "9", "10"};
+  const std::vector<std::string> bands{"80m", "40m", "20m", "17m", "15m", "12m", "10m", "6m"};
+  const std::vector<std::string> values{"snr", "signal", "status", "muf", "probability"};
+  auto round = [&](const std::string& time) {
+    std::vector<std::string> targets;
+    for (const auto& g : grids)
+      for (const auto& b : bands)
+        for (const auto& v : values) {
+          std::ostringstream t;
+          t << "/api/map?date=2024-03-15&time=" << time << "&grid=" << g << "&band=" << b << "&value=" << v;
+          targets.push_back(t.str());
+        }
+    std::atomic<int> good{0}, bad{0};
+    std::atomic<std::size_t> sent{0}, next{0};
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 24; ++k)
+      threads.emplace_back([&] {
+        httplib::Client client("127.0.0.1", server->port());
+        client.set_keep_alive(true);
+        client.set_read_timeout(std::chrono::seconds(60));
+        for (std::size_t n; (n = next++) < targets.size();) {
+          auto r = client.Get(targets[n]);
+          if (r && r->status == 200 && r->body.size() > 1000 && r->body.front() == '{') {
+            ++good;
+            sent += r->body.size();
+          } else {
+            ++bad;
+          }
+        }
+      });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(good, int(targets.size()));
+    EXPECT_EQ(bad, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_LE(api->counts().keptBytes, c.cacheBytes);
+    return sent / 1024;
+  };
+  ASSERT_EQ(get("/api/map?date=2024-03-15&time=06:00&grid=3")->status, 200);  // the first use of every part
+  const long before = residentKb();
+  ASSERT_GT(before, 0);
+  round("12:00");
+  const long working = residentKb();
+  const long sent = long(round("13:00"));
+  const long after = residentKb();
+  std::cout << "resident memory " << before << " kB before, " << working << " kB after one round, " << after
+            << " kB after another of " << sent << " kB of answers\n";
+  const long margin = 32 * 1024;  // kB
+  EXPECT_GT(sent, long(c.cacheBytes / 1024) + margin);
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: the bound is not measured";
+#endif
+  EXPECT_LT(working - before, 160 * 1024);
+  EXPECT_LT(after - working, long(c.cacheBytes / 1024) + margin);
+}
+
+// The caching each answer allows, HEAD as GET without the body, a request
+// line beyond the bound refused, a trickling client dropped.
+TEST_F(WebTest, HttpDetails) {
+  const std::vector<std::pair<std::string, std::string>> caching{
+      {"/", "no-cache"},
+      {"/page.js", "no-cache"},
+      {"/page.css", "no-cache"},
+      {"/favicon.ico", "max-age=86400"},
+      {"/api/calc?date=2024-03-15&time=12:00", "no-store"},
+      {"/api/solar", "no-store"},
+      {"/map.svg?date=2024-03-15&time=12:00&grid=10", "no-store"},
+      {"/api/map?band=99m", "no-store"},
+      {"/nothing", "no-store"}};
+  httplib::Client client("127.0.0.1", server->port());
+  for (const auto& [target, control] : caching) {
+    auto r = get(target);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->get_header_value("Cache-Control"), control) << target;
+    EXPECT_EQ(r->get_header_value_count("Cache-Control"), 1u) << target;
+    auto head = client.Head(target);
+    ASSERT_TRUE(head) << target;
+    EXPECT_EQ(head->status, r->status) << target;
+    EXPECT_TRUE(head->body.empty()) << target;
+    EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(r->body.size())) << target;
+    EXPECT_EQ(head->get_header_value("Cache-Control"), control) << target;
+  }
+
+  // A request line beyond 8 kB.
+  auto line = get("/api/calc?remote-call=" + std::string(9000, 'A'));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->status, 414);
+
+  // One byte a second: dropped at the first gap longer than the read timeout.
+  const int s = connectTo(server->port());
+  ASSERT_GE(s, 0);
+  const std::string request = "GET /api/calc HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::atomic<bool> closed{false};
+  std::thread trickle([&] {
+    for (std::size_t k = 0; k < request.size() && !closed; ++k) {
+      if (::send(s, &request[k], 1, MSG_NOSIGNAL) != 1) break;
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  });
+  const auto begun = std::chrono::steady_clock::now();
+  char c;
+  const ssize_t got = ::recv(s, &c, 1, 0);  // the server's close (0), never an answer
+  const auto held = std::chrono::steady_clock::now() - begun;
+  closed = true;
+  trickle.join();
+  ::close(s);
+  EXPECT_LE(got, 0);
+  EXPECT_LT(held, std::chrono::milliseconds(2500));
+  EXPECT_EQ(get("/api/calc?date=2024-03-15&time=12:00")->status, 200);
 }
 
 TEST(ServeOptions, ListenTakesHostAndPort) {
