@@ -56,9 +56,13 @@ void atan2v(const double* x, double* y, int n) {
   for (int i = 0; i < n; i += 2) _mm_storeu_pd(y + i, atan2f(_mm_loadu_pd(x + i)));
 }
 
-// Four lanes (AVX2 and FMA).
+// Four lanes (AVX2 and FMA), compiled for them whatever the build targets.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 using V4 = __m256d (*)(__m256d);
 V4 sin4f, cos4f, atan4f;
 void sin4(const double* x, double* y, int n) {
@@ -70,7 +74,11 @@ void cos4(const double* x, double* y, int n) {
 void atan4(const double* x, double* y, int n) {
   for (int i = 0; i < n; i += 4) _mm256_storeu_pd(y + i, atan4f(_mm256_loadu_pd(x + i)));
 }
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 Kernels load() {
   void* library = ::dlopen("libmvec.so.1", RTLD_NOW | RTLD_LOCAL);
