@@ -79,6 +79,14 @@ class WebTest : public ::testing::Test {
     return out.str();
   }
 
+  // The same bytes but for the indices' age, which is the reading's age at
+  // the moment each answer was made (in steps of 36 s): an answer kept or made
+  // ahead is older than the command line run beside it.
+  static bool sameAnswer(const std::string& a, const std::string& b) {
+    static const std::regex age("\"age_hours\": ?-?[0-9.e+-]+");
+    return std::regex_replace(a, age, "\"age_hours\": _") == std::regex_replace(b, age, "\"age_hours\": _");
+  }
+
   fs::path dir;
   std::string log;
   std::unique_ptr<Api> api;
@@ -129,7 +137,7 @@ TEST_F(WebTest, AnswersAreWhatTheCommandLinePrints) {
     ASSERT_EQ(status, 0) << c.target;
     EXPECT_EQ(r->status, 200) << c.target << ": " << r->body;
     EXPECT_EQ(r->get_header_value("Content-Type"), "application/json") << c.target;
-    EXPECT_TRUE(r->body == expected) << c.target;
+    EXPECT_TRUE(sameAnswer(r->body, expected)) << c.target;
     // A kept answer is the same bytes.
     EXPECT_TRUE(get(c.target)->body == expected) << c.target;
   }
@@ -248,7 +256,7 @@ TEST_F(WebTest, PicturesAreTheCommandLines) {
     if (c.format == "svg")
       EXPECT_TRUE(numbersOfTheProcessOut(r->body) == numbersOfTheProcessOut(expected)) << c.target;
     else
-      EXPECT_TRUE(r->body == expected) << c.target;
+      EXPECT_TRUE(sameAnswer(r->body, expected)) << c.target;
   }
   // Nothing is left where the pictures were drawn, once the maps of the next hours are drawn too.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -439,8 +447,8 @@ TEST_F(WebTest, TheSlidersHoursAreComputedAhead) {
   // What was computed ahead is what the command line prints for that hour.
   auto r = get("/api/map?date=2024-03-16&time=05:30" + inputs);
   EXPECT_EQ(r->get_header_value("X-Orba-Cache"), "hit");
-  EXPECT_TRUE(r->body == printed({"map", "--json", "--date", "2024-03-16", "--time", "05:30", "--band", "40m",
-                                  "--value", "status", "--grid", "10", "--solar", kSolar}));
+  EXPECT_TRUE(sameAnswer(r->body, printed({"map", "--json", "--date", "2024-03-16", "--time", "05:30", "--band", "40m",
+                                           "--value", "status", "--grid", "10", "--solar", kSolar})));
   // Without a date and time (the clock decides), or for another subcommand, nothing is computed ahead.
   const auto c = api->counts();
   get("/api/map?grid=10");
