@@ -543,6 +543,9 @@ TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
   finish();
   ServeConfig c;
   c.cacheBytes = std::size_t(4) << 20;
+  // Every answer here is awaited, however slow the build (the sanitizer's is
+  // many times slower): the queue's own limit has its test.
+  c.deadline = std::chrono::seconds(120);
   start(c);
   const std::vector<std::string> grids{"2", "4", "5", "6", "8", "9", "10"};
   const std::vector<std::string> bands{"80m", "40m", "20m", "17m", "15m", "12m", "10m", "6m"};
@@ -564,7 +567,7 @@ TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
       threads.emplace_back([&] {
         httplib::Client client("127.0.0.1", server->port());
         client.set_keep_alive(true);
-        client.set_read_timeout(std::chrono::seconds(60));
+        client.set_read_timeout(std::chrono::seconds(150));
         for (std::size_t n; (n = next++) < targets.size();) {
           auto r = client.Get(targets[n]);
           if (r && r->status == 200 && r->body.size() > 1000 && r->body.front() == '{') {
@@ -578,7 +581,7 @@ TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(good, int(targets.size()));
     EXPECT_EQ(bad, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(150));
     EXPECT_LE(api->counts().keptBytes, c.cacheBytes);
     return sent / 1024;
   };
