@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "cli/command_options.h"
+#include "cli/json_text.h"
 #include "files/file_io.h"
 #include "maps/terminator.h"
 #include "render/picture.h"
@@ -244,19 +245,23 @@ class JsonPoints : public MapPoints {
   }
   // "snr" is the first maps' name of the SNR; "snr_db" names it as every
   // other output does.
+  // Written as text, the bytes the object's compact dump gives: a point is
+  // too small and too many for a document each.
   void point(std::size_t index, const MapPoint& pt) override {
-    if (index > 0) out_ << ',';
-    out_ << Json{{"value", real(pt.value)},
-                 {"rating", pt.text},
-                 {"snr", real(pt.SN)},
-                 {"snr_db", real(pt.SN)},
-                 {"step", pt.step}}
-                .dump();
+    text_.clear();
+    if (index > 0) text_ += ',';
+    cli::JsonText w(text_, -1);
+    w.beginObject();
+    w.key("value").real(pt.value).key("rating").value(pt.text);
+    w.key("snr").real(pt.SN).key("snr_db").real(pt.SN).key("step").value(pt.step);
+    w.endObject();
+    out_ << text_;
   }
   void finish() override { out_ << "]}\n"; }
 
  private:
   std::ostream& out_;
+  std::string text_;
 };
 
 // The CSV: the solar line a comment, for the first row names the columns.
