@@ -197,6 +197,24 @@ struct MessageBackend : ScriptBackend {
   std::vector<std::string> rows20;
 };
 
+// The date entry (D, then the keys the backend holds) from 31 Dec 1999 on
+// the backend; returns the parameters it left.
+Params dateEntryOn(ScriptBackend& backend) {
+  Screen screen(backend);
+  Params p;
+  applyDefaults(p);
+  resetCalendar(p);
+  p.YEAR = 1999;
+  p.MONTH = 12;
+  p.DAY = 31;
+  completeDate(p);
+  MainState m;
+  m.OPTKEY = "D";
+  m.DTSTART = 1;
+  dateTimeScreen(screen, p, m);
+  return p;
+}
+
 // D, Space, Enter, 13: while the month's message stands the user types
 // Enter 7 Enter. Those keys were typed at a screen showing the message, not
 // the field: they are dropped, and the month drawn again with its marker
@@ -214,18 +232,7 @@ TEST(DateTimeScreen, KeysTypedWhileAMessageStandsAreNotTakenBlind) {
   };
   FieldBackend backend(" \r138\r15\r\r\r");
   backend.typeDuringPause(1, "\r7\r");  // pause 0 follows the year, 1 is the month's message
-  Screen screen(backend);
-  Params p;
-  applyDefaults(p);
-  resetCalendar(p);
-  p.YEAR = 1999;
-  p.MONTH = 12;
-  p.DAY = 31;
-  completeDate(p);
-  MainState m;
-  m.OPTKEY = "D";
-  m.DTSTART = 1;
-  dateTimeScreen(screen, p, m);
+  const Params p = dateEntryOn(backend);
   EXPECT_EQ(p.MONTH, 8);
   EXPECT_EQ(p.DAY, 15);
   EXPECT_EQ(backend.keysDiscarded, 3u);
@@ -244,18 +251,7 @@ TEST(DateTimeScreen, KeysTypedWhileAMessageStandsAreNotTakenBlind) {
 
 TEST(DateTimeScreen, DayMessageKeepsItsOwnBlankBeforeTheNumber) {
   MessageBackend backend(" 19002\r3028\r\r\r");
-  Screen screen(backend);
-  Params p;
-  applyDefaults(p);
-  resetCalendar(p);
-  p.YEAR = 1999;
-  p.MONTH = 12;
-  p.DAY = 31;
-  completeDate(p);
-  MainState m;
-  m.OPTKEY = "D";
-  m.DTSTART = 1;
-  dateTimeScreen(screen, p, m);
+  const Params p = dateEntryOn(backend);
   bool shown = false;
   for (const auto& row : backend.rows20) shown = shown || row.substr(14, 27) == " Days must be from 1 to  28";
   EXPECT_TRUE(shown);
