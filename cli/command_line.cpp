@@ -39,6 +39,7 @@
 #include "settings/emissions.h"
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
+#include "text/clock.h"
 #include "text/text_helpers.h"
 
 namespace orba {
@@ -99,7 +100,7 @@ void loadDefaults(Params& p, const std::string& path, std::ostream& err) {
 }
 
 void clockTime(Params& p) {
-  std::time_t t = std::time(nullptr);
+  std::time_t t = wallClock();
   std::tm tm{};
   gmtime_r(&t, &tm);  // in UTC, as the interactive clock
   clockValues(p, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);

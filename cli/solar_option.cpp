@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "text/clock.h"
+
 namespace orba::cli {
 
 SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
@@ -16,7 +18,7 @@ SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   if (sources.empty()) return use;
 
   SolarSettings s;
-  s.now = std::time(nullptr);
+  s.now = wallClock();
   s.cacheFolder = solarCacheFolder();
   s.fetch.userAgent = std::string("orba36/") + ORBA_VERSION + " (HF propagation prediction)";
   SolarLoad load = loadSolar(sources, s);

@@ -16,6 +16,7 @@
 
 #include "screen/codepage.h"
 #include "screen/pc_colours.h"
+#include "text/clock.h"
 
 namespace orba {
 
@@ -255,7 +256,7 @@ void TerminalBackend::sleep(double seconds) {
 // The computer clock is read in UTC whatever the local time zone; CLOCKADJ
 // is the user's own correction on top of it.
 DateTime TerminalBackend::now() {
-  time_t t = ::time(nullptr);
+  time_t t = wallClock();
   struct tm tmv {};
   ::gmtime_r(&t, &tmv);
   return DateTime{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec};

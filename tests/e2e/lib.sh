@@ -1,6 +1,8 @@
 # Helpers for end-to-end tests in a tmux pseudo-terminal.
 # Each test gets its own tmux servers and working folder, removed on exit.
 set -u
+# The programs' "now" is fixed (see README, Testing): no test depends on the day it runs.
+export ORBA_NOW=2024-12-15T10:30:00Z
 SOCKS=""
 WORK="$(mktemp -d)"
 SOCKETS="$(mktemp -d)"  # the tmux sockets, removed with the folder: tmux leaves them behind
