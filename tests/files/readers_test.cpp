@@ -33,7 +33,7 @@ int inChild(const std::function<int()>& check) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::alarm(10);
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory needs far more address space
+#ifndef ORBA_SANITIZED  // the sanitizer's shadow memory needs far more address space
     rlimit memory{512u << 20, 512u << 20};
     ::setrlimit(RLIMIT_AS, &memory);
 #endif

@@ -540,6 +540,13 @@ TEST_F(WebTest, KeptAnswersStayWithinTheirBound) {
 // the memory grows by no more than the kept answers' bound and a margin,
 // though the answers sent are many times that.
 TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
+#ifdef ORBA_SANITIZED
+  // The resident memory of an instrumented process (shadow memory, freed
+  // blocks in quarantine) is not the program's: nothing here is measured.
+  // A load's answers are BoundedLoadLosesNoAnswer's, the kept answers' bound
+  // KeptAnswersStayWithinTheirBound's, and both run instrumented.
+  GTEST_SKIP() << "resident memory is not measured under the sanitizers";
+#endif
   finish();
   ServeConfig c;
   c.cacheBytes = std::size_t(4) << 20;
@@ -596,9 +603,6 @@ TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
             << " kB after another of " << sent << " kB of answers\n";
   const long margin = 32 * 1024;  // kB
   EXPECT_GT(sent, long(c.cacheBytes / 1024) + margin);
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: the bound is not measured";
-#endif
   EXPECT_LT(working - before, 160 * 1024);
   EXPECT_LT(after - working, long(c.cacheBytes / 1024) + margin);
 }
