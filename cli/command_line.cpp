@@ -653,7 +653,7 @@ SiteCalls siteCalls(const Options& o, FilePlaces& places) {
 // ---------------------------------------------------------------------------
 // Options
 
-void commonOptions(CLI::App* c, Options& o) {
+void commonOptions(CLI::App* c, Options& o, std::initializer_list<const char*> without) {
   auto* local =
       c->add_option("--local", o.local, "Local site LAT,LON (degrees, north and west positive)")->type_name("LAT,LON");
   auto* remote = c->add_option("--remote", o.remote, "Remote site LAT,LON (degrees, north and west positive)")
@@ -702,6 +702,7 @@ void commonOptions(CLI::App* c, Options& o) {
                 "comma-separated; also ORBA_SOLAR)")
       ->type_name("FILE|URL");
   c->add_flag("--json", o.json, "Machine-readable output");
+  for (const char* name : without) c->remove_option(c->get_option(name));
 }
 
 constexpr const char* kVersionLine = "orba36 " ORBA_VERSION;
@@ -756,7 +757,8 @@ int runCalc(const Run& r) {
 }
 
 void chartOptions(CLI::App* c, Request& q) {
-  commonOptions(c, q.o);
+  // The chart runs over every frequency.
+  commonOptions(c, q.o, {"--freq"});
   addChartPictureOptions(c, q.pictures);
   c->add_flag("--db", q.o.dB, "Chart in 10 dB steps instead of S-units");
   c->add_flag("--signal", q.o.signal, "Signal-strength chart instead of signal-to-noise");
@@ -786,7 +788,8 @@ int runChartCommand(const Run& r) {
 }
 
 void bandsOptions(CLI::App* c, Request& q) {
-  commonOptions(c, q.o);
+  // The remote sites are the settings' 15 prefixes; the emission sets the bandwidth.
+  commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
   c->add_option("--emission", q.o.emission, emissionHelp(true))->type_name("CODE");
 }
 
@@ -810,7 +813,8 @@ int runBands(const Run& r) {
 }
 
 void mapOptions(CLI::App* c, Request& q) {
-  commonOptions(c, q.o);
+  // Every point of the grid is the remote site in turn; the emission sets the bandwidth.
+  commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
   addMapOptions(c, q.map);
   c->add_flag("--db", q.o.dB, "SNR in 10 dB steps instead of S-units");
   c->add_option("--emission", q.o.emission, emissionHelp())->type_name("CODE");

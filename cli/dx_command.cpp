@@ -645,10 +645,9 @@ void writeCsv(const View& v, std::ostream& out) {
 
 }  // namespace
 void addDxOptions(CLI::App* dx, Options& o, DxOptions& d) {
-  commonOptions(dx, o);
-  // Every entity is a remote site in turn, each band at its own frequency.
-  for (const char* none : {"--remote", "--remote-prefix", "--remote-call", "--freq"})
-    dx->remove_option(dx->get_option(none));
+  // Every entity is a remote site in turn, each band at its own frequency in
+  // the emission's bandwidth.
+  commonOptions(dx, o, {"--remote", "--remote-prefix", "--remote-call", "--freq", "--bandwidth"});
   dx->add_option("--emission", o.emission, emissionHelp())->type_name("CODE");
   dx->add_option("--bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: " + bandRange() + ")")->type_name("LIST");
   dx->add_option("--by", d.by, "One row per DXCC entity (default), per call area or per U.S. state")

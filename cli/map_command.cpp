@@ -161,8 +161,6 @@ class ProgressBar {
 }  // namespace
 
 void addMapOptions(CLI::App* c, MapOptions& o) {
-  // Every point of the grid is the remote site in turn.
-  for (const char* none : {"--remote", "--remote-prefix", "--remote-call"}) c->remove_option(c->get_option(none));
   c->add_option("--grid", o.grid, "Grid step, " + span(kGridStepRule) + " degrees (default 2)")->type_name("DEG");
   c->add_option("--region", o.region, "SOUTH,NORTH,WEST,EAST in degrees, west positive (default the world)")
       ->type_name("S,N,W,E");

@@ -324,10 +324,9 @@ TEST(DxCommand, BadOptionsAreOneLineWithStatusTwo) {
        "midnight)\n"},
       {{"--emission", "PSK"},
        "orba36: --emission: \"PSK\" is not accepted; expected CW, RT, TO, SS, AM, FM, FT8, FT4 or WSPR\n"},
-      {{"--freq", "14"},
-       "orba36: --freq is an option of calc, chart, bands and map, not of dx (see orba36 dx --help)\n"},
+      {{"--freq", "14"}, "orba36: --freq is an option of calc, bands and map, not of dx (see orba36 dx --help)\n"},
       {{"--remote-prefix", "G"},
-       "orba36: --remote-prefix is an option of calc, chart and bands, not of dx (see orba36 dx --help)\n"},
+       "orba36: --remote-prefix is an option of calc and chart, not of dx (see orba36 dx --help)\n"},
   };
   for (const auto& c : cases) {
     const Result r = dx(c.args, dir);

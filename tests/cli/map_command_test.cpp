@@ -35,6 +35,8 @@ using testing::run;
 
 const std::vector<std::string> kSetting = {"--date",  "2024-03-20", "--time", "14:00",
                                            "--local", "51.5,0.1",   "--freq", "14.1"};
+// The chart runs over every frequency: it takes no --freq.
+const std::vector<std::string> kChartSetting = {"--date", "2024-03-20", "--time", "14:00", "--local", "51.5,0.1"};
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more = kSetting) {
   args.insert(args.end(), more.begin(), more.end());
@@ -80,7 +82,8 @@ TEST(MapCommand, EachPointIsThePredictionOfCalcAndBands) {
   // The LUF of a point is the chart's LUF at the map's hour (0: none).
   for (const auto& pt : {points[0], points[2], points[3]}) {
     json m = pointMap(dir, pt.lat, pt.lon, {"--value", "luf"});
-    Result c = run(with({"chart", "--json", "--remote", shortest(pt.lat) + "," + shortest(pt.lon)}), dir);
+    Result c =
+        run(with({"chart", "--json", "--remote", shortest(pt.lat) + "," + shortest(pt.lon)}, kChartSetting), dir);
     ASSERT_EQ(c.status, 0) << c.err;
     const json hour = json::parse(c.out)["hours"][14];
     EXPECT_EQ(m["value"], hour["luf"].is_null() ? json(0) : hour["luf"]) << pt.lat << "," << pt.lon;
@@ -123,10 +126,8 @@ TEST(MapCommand, TheJsonInputsAreCalcsWithTheGrid) {
   EXPECT_EQ(map["inputs"], calc["inputs"]);
   EXPECT_EQ(map["inputs"]["date"], "2024-03-20");
 
-  const json best = json::parse(
-      run(with({"map", "--json", "--grid", "10", "--value", "best-band", "--emission", "FT8", "--bandwidth", "500"}),
-          dir)
-          .out);
+  const json best =
+      json::parse(run(with({"map", "--json", "--grid", "10", "--value", "best-band", "--emission", "FT8"}), dir).out);
   EXPECT_TRUE(best["inputs"]["freq_mhz"].is_null());
   EXPECT_EQ(best["inputs"]["bandwidth_hz"], 2500);
   EXPECT_EQ(best["inputs"]["emission"], "FT8");
@@ -211,13 +212,14 @@ TEST(MapCommand, EveryValueIsMadeInTheEmissionsBandwidth) {
     }
     if (std::string(value) == "snr") { EXPECT_EQ(j["points"][at]["value"], status["points"][at]["snr"]); }
   }
-  // The digital modes are measured in 2500 Hz, whatever bandwidth is given.
+  // The digital modes are measured in 2500 Hz; a bandwidth, which could
+  // change nothing, is refused.
   const Result ft8 = run(with({"map", "--json", "--grid", "10", "--value", "muf", "--emission", "FT8"}), dir);
   EXPECT_EQ(json::parse(ft8.out)["inputs"]["bandwidth_hz"], 2500);
-  EXPECT_EQ(
-      run(with({"map", "--json", "--grid", "10", "--value", "muf", "--emission", "FT8", "--bandwidth", "500"}), dir)
-          .out,
-      ft8.out);
+  const Result bandwidth =
+      run(with({"map", "--json", "--grid", "10", "--value", "muf", "--emission", "FT8", "--bandwidth", "500"}), dir);
+  EXPECT_EQ(bandwidth.status, 2);
+  EXPECT_EQ(bandwidth.err, "orba36: --bandwidth is an option of calc and chart, not of map (see orba36 map --help)\n");
 }
 
 // Near London on 20 m FT8 in December the band is open above the MUF: its
@@ -396,9 +398,10 @@ TEST(MapCommand, ChartPictureCellsAreTheChartsCells) {
   auto dir = testing::freshFolder();
   const std::vector<std::string> path = {"--remote", "40,75"};
   const std::string png = (dir / "chart.png").string();
-  Result r = run(with(with({"chart", "--png", png, "--size", "1000x700", "--style", "text"}), path), dir);
+  Result r =
+      run(with(with({"chart", "--png", png, "--size", "1000x700", "--style", "text"}, kChartSetting), path), dir);
   ASSERT_EQ(r.status, 0) << r.err;
-  Result j = run(with(with({"chart", "--json"}), path), dir);
+  Result j = run(with(with({"chart", "--json"}, kChartSetting), path), dir);
   ASSERT_EQ(j.status, 0);
   Png p = readPng(png);
   ASSERT_EQ(p.width, 1000);
@@ -443,9 +446,9 @@ TEST(MapCommand, HeatMapCellsAreColouredByTheMapsSteps) {
     std::vector<std::string> path = {"--remote", "40,75"};
     if (signal) path.push_back("--signal");
     const std::string png = (dir / "heat.png").string();
-    Result r = run(with(with({"chart", "--png", png, "--size", "1200x800"}), path), dir);
+    Result r = run(with(with({"chart", "--png", png, "--size", "1200x800"}, kChartSetting), path), dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    Result j = run(with(with({"chart", "--json"}), path), dir);
+    Result j = run(with(with({"chart", "--json"}, kChartSetting), path), dir);
     ASSERT_EQ(j.status, 0);
     const Png p = readPng(png);
     const json chart = json::parse(j.out);
@@ -489,7 +492,7 @@ TEST(MapCommand, HeatMapCellsAreColouredByTheMapsSteps) {
     EXPECT_GT(checked, 100);
     EXPECT_GE(steps, 3) << "the path shows too few steps to tell a colour from another";
   }
-  Result bad = run(with({"chart", "--png", (dir / "x.png").string(), "--style", "bars"}), dir);
+  Result bad = run(with({"chart", "--png", (dir / "x.png").string(), "--style", "bars"}, kChartSetting), dir);
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--style: \"bars\" is not accepted; expected heat or text"), std::string::npos) << bad.err;
 }
@@ -574,8 +577,8 @@ TEST(MapCommand, TheTerminalMapIntoAPipeIsPlainText) {
 TEST(MapCommand, ChartJsonWithAPictureIsPrintedNotDropped) {
   auto dir = testing::freshFolder();
   const std::string png = (dir / "chart.png").string();
-  Result plain = run(with({"chart", "--json"}), dir);
-  Result both = run(with({"chart", "--json", "--png", png}), dir);
+  Result plain = run(with({"chart", "--json"}, kChartSetting), dir);
+  Result both = run(with({"chart", "--json", "--png", png}, kChartSetting), dir);
   EXPECT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(both.out, plain.out);  // the JSON alone: no "Wrote" line in it
   EXPECT_TRUE(std::filesystem::exists(png));
@@ -614,7 +617,7 @@ TEST(MapCommand, BadOptionsAreRefusedOnOneLine) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.rfind("orba36: ", 0), 0u) << r.err;
   }
-  Result size = run(with({"chart", "--png", (dir / "c.png").string(), "--size", "9000x300"}), dir);
+  Result size = run(with({"chart", "--png", (dir / "c.png").string(), "--size", "9000x300"}, kChartSetting), dir);
   EXPECT_EQ(size.status, 2);
   // Marks: a missing file is a file error, a line that is no point a usage error.
   Result missing = run(with({"map", "--mark", (dir / "none.txt").string()}), dir);
@@ -635,7 +638,8 @@ TEST(MapCommand, AnUnwritablePictureNamesTheFileAndLeavesNothing) {
     for (const char* command : {"map", "chart"}) {
       const bool svg = target.ends_with(".svg");
       Result r = run(with({command, svg ? "--svg" : "--png", target, "--grid", "10"}), dir);
-      if (std::string(command) == "chart") r = run(with({command, svg ? "--svg" : "--png", target}), dir);
+      if (std::string(command) == "chart")
+        r = run(with({command, svg ? "--svg" : "--png", target}, kChartSetting), dir);
       EXPECT_EQ(r.status, 1) << command << " " << target;
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
       EXPECT_NE(r.err.find(target), std::string::npos) << r.err;
