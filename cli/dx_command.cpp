@@ -392,8 +392,16 @@ std::string heading(const View& v) {
     h << hourText(v.scan.hours.front()) << "-" << hourText(v.scan.hours.back()) << " GMT";
   else
     h << f.timeText << " GMT";
-  h << ", " << v.emission << ", flux " << f.flux << ", A index " << f.aIndex << ", " << v.rows.size() << " of "
-    << v.list.rows.size() << " " << rowsWord(v.list.by);
+  // Places of the location file that the call-sign table does not know are
+  // counted apart: they are no entities.
+  auto locations = [&](const auto& rows, auto rowOf) {
+    return std::count_if(rows.begin(), rows.end(), [&](const auto& r) { return rowOf(r).location; });
+  };
+  const auto shownPlaces = locations(v.rows, [&](const Ranked& r) -> const DxRow& { return v.list.rows[r.row]; });
+  const auto allPlaces = locations(v.list.rows, [](const DxRow& r) -> const DxRow& { return r; });
+  h << ", " << v.emission << ", flux " << f.flux << ", A index " << f.aIndex << ", " << v.rows.size() - shownPlaces
+    << " of " << v.list.rows.size() - allPlaces << " " << rowsWord(v.list.by);
+  if (allPlaces > 0) h << ", " << shownPlaces << " of " << allPlaces << " locations";
   return h.str();
 }
 
@@ -538,6 +546,7 @@ void writeRow(JsonText& w, const View& v, const Ranked& r) {
       w.beginObject().key("prefix").value(at.prefix).key("name").value(codePageTextUtf8(at.name)).endObject();
   }
   if (v.list.by == DxBy::Area) w.key("entity").value(row.entity);
+  if (v.list.by == DxBy::Entity) w.key("location").value(row.location);
   w.key("lat").real(at.lat);
   w.key("lon").real(at.lon);
   w.key("distance_km").value(int(r.DIST));
