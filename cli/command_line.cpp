@@ -816,7 +816,7 @@ void mapOptions(CLI::App* c, Request& q) {
   // Every point of the grid is the remote site in turn; the emission sets the bandwidth.
   commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
   addMapOptions(c, q.map);
-  c->add_flag("--db", q.o.dB, "SNR in 10 dB steps instead of S-units");
+  c->add_flag("--db", q.o.dB, "SNR or signal in 10 dB steps instead of S-units");
   c->add_option("--emission", q.o.emission, emissionHelp())->type_name("CODE");
 }
 

@@ -429,7 +429,9 @@ class ChartCollector : public ChartSink {
       // The heat map's step: that of the map's signal or SNR legend; a
       // blank cell is one of nothing.
       const bool signal = p_.presentation() == Presentation::SignalChart;
-      cell.step = c.shade == ' ' ? 0 : signal ? signalStep(c.SS) : snrStep(c.SN, p_.PVAR != kPvarSUnits);
+      cell.step = c.shade == ' ' ? 0
+                  : signal       ? signalStep(c.SS, p_.PVAR != kPvarSUnits)
+                                 : snrStep(c.SN, p_.PVAR != kPvarSUnits);
       cell.multipath = c.multipath;
       cell.optimum = c.optimum;
       if (c.multipath) cell.bg = p_.CLR[Role::Multipath];
@@ -475,7 +477,7 @@ int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& ou
   }
   c.picture.style = o.style == "text" ? ChartStyle::Text : ChartStyle::Heat;
   const bool sixDb = p.PVAR == kPvarSUnits;
-  c.picture.heat = signal ? mapLegend(MapValue::Signal, false) : mapLegend(MapValue::Snr, !sixDb);
+  c.picture.heat = mapLegend(signal ? MapValue::Signal : MapValue::Snr, !sixDb);
   c.picture.nowHour = p.HR;
   const std::string unit = signal ? (sixDb ? "signal in S-units (S1 -121 dBm)" : "signal in tens of dB over -127 dBm")
                                   : (sixDb ? "SNR in S-units of 6 dB" : "SNR in tens of dB");

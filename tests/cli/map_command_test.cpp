@@ -442,9 +442,11 @@ TEST(MapCommand, ChartPictureCellsAreTheChartsCells) {
 // is the chart's highest cell.
 TEST(MapCommand, HeatMapCellsAreColouredByTheMapsSteps) {
   auto dir = testing::freshFolder();
-  for (const bool signal : {false, true}) {
+  // In S-units and, as the title says with --db, in tens of dB.
+  for (const auto& [signal, dB] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
     std::vector<std::string> path = {"--remote", "40,75"};
     if (signal) path.push_back("--signal");
+    if (dB) path.push_back("--db");
     const std::string png = (dir / "heat.png").string();
     Result r = run(with(with({"chart", "--png", png, "--size", "1200x800"}, kChartSetting), path), dir);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -452,7 +454,7 @@ TEST(MapCommand, HeatMapCellsAreColouredByTheMapsSteps) {
     ASSERT_EQ(j.status, 0);
     const Png p = readPng(png);
     const json chart = json::parse(j.out);
-    const Legend legend = mapLegend(signal ? MapValue::Signal : MapValue::Snr, false);
+    const Legend legend = mapLegend(signal ? MapValue::Signal : MapValue::Snr, dB);
     ChartPicture layout;  // the geometry: the heading's lines and the chart's top
     layout.heading.resize(6);
     layout.rows.resize(24);
@@ -469,8 +471,8 @@ TEST(MapCommand, HeatMapCellsAreColouredByTheMapsSteps) {
         last = mhz;
         if (c["multipath"] || c["optimum"] || h == 14) continue;  // hatched, framed, the hour's frame
         const int step = c["char"] == " " ? 0
-                         : signal         ? signalStep(c["signal_dbm"].get<float>())
-                                          : snrStep(c["snr_db"].get<float>(), false);
+                         : signal         ? signalStep(c["signal_dbm"].get<float>(), dB)
+                                          : snrStep(c["snr_db"].get<float>(), dB);
         const ChartCellBox box = chartCellBox(layout, 1200, 800, h, mhz);
         const Rgb want = legend.steps[std::size_t(step)].colour;
         const std::uint32_t expected = (std::uint32_t(want.r) << 16) | (std::uint32_t(want.g) << 8) | want.b;
@@ -523,6 +525,7 @@ TEST(MapCommand, EveryValueNamesItsQuantityAndUnit) {
       {"snr", {}, "SNR, S-units of 6 dB"},
       {"snr", {"--db"}, "SNR, dB"},
       {"signal", {}, "Signal, S-units (S9 -73 dBm)"},
+      {"signal", {"--db"}, "Signal, dB over -127 dBm"},
       {"status", {}, "Band openings rating"},
       {"probability", {}, "MUF probability, % (MUF above the frequency)"},
       {"muf", {}, "MUF, MHz (highest band below it)"},
