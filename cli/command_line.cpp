@@ -412,7 +412,10 @@ class CalcText : public CalcSink {
  public:
   explicit CalcText(const Params& p) : p_(p) {}
 
-  void prepared(Engine&, const std::string& skipText) override { skip_ = skipText; }
+  // The analysis display's " f over MUF" said in words here.
+  void prepared(Engine& e, const std::string& skipText) override {
+    skip_ = e.w.FT > e.w.CMUF ? ", no skip distance (the frequency is above the MUF)" : ", skip" + skipText;
+  }
 
   bool pass(int PASS, Engine& e) override {
     const PassSymbol s = settlePass(e, PASS);
@@ -427,7 +430,7 @@ class CalcText : public CalcSink {
       text_ << "Remote site  " << p_.RNAME << p_.RTAG << ", " << place(p_.RLAT, p_.RLON) << ", beam heading " << w.RAZ
             << " degrees\n";
       text_ << "Distance " << int(std::floor(w.DIST)) << " km" << (e.longPath() ? " (long path)" : "") << ", MUF "
-            << fixed(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode), skip" << skip_ << "\n";
+            << fixed(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode)" << skip_ << "\n";
     }
     text_ << "Pass " << PASS << (PASS == 1 ? ", low angle, " : ", high angle, ") << w.NN
           << (w.NN == 1 ? " hop" : " hops") << (e.chordalHop() ? " (chordal hop)" : "") << ": elevation "

@@ -247,6 +247,15 @@ TEST(CommandLine, JsonValuesSayWhatTheTextSays) {
   json above = json::parse(run(with({"calc", "--json", "--freq", "50"}), dir).out);
   EXPECT_EQ(above["summary"]["skip_km"], nullptr);
   EXPECT_EQ(above["pass1"]["skip"], " f over MUF");
+  // The readable summary says it in words.
+  const std::string aboveText = run(with({"calc", "--freq", "50"}), dir).out;
+  EXPECT_NE(aboveText.find(" mode), no skip distance (the frequency is above the MUF)\n"), std::string::npos)
+      << aboveText;
+  json below = json::parse(run(with({"calc", "--json", "--freq", "7"}), dir).out);
+  ASSERT_TRUE(below["summary"]["skip_km"].is_number());
+  EXPECT_NE(run(with({"calc", "--freq", "7"}), dir)
+                .out.find(" mode), skip " + std::to_string(below["summary"]["skip_km"].get<int>()) + " km\n"),
+            std::string::npos);
 
   json chart = json::parse(run(with({"chart", "--json", "--signal", "--db"}), dir).out);
   EXPECT_EQ(chart["units"], json::parse(R"({"value": "signal", "steps": "db"})"));
