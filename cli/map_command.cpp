@@ -124,7 +124,7 @@ std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const
   h.bandwidth = emissionByCode(emission).RBW;
   // The best band rates each band at its own frequency: no one frequency is used.
   if (bands) h.bandsText = "Bands  " + bandRange() + " (usual frequencies)";
-  std::vector<std::string> lines = headingText(printedHeadingValues(h));
+  std::vector<std::string> lines = headingText(printedHeadingValues(h, true));
   lines.insert(lines.begin(), title.str());
   return lines;
 }
@@ -416,7 +416,7 @@ class ChartCollector : public ChartSink {
     path = headerPath(e.w);
     const Heading h = presentationHeading(p_, path);
     picture.heading = headingText({printedTitle(h)});
-    for (std::string& line : headingText(printedHeadingValues(h))) picture.heading.push_back(std::move(line));
+    for (std::string& line : headingText(printedHeadingValues(h, true))) picture.heading.push_back(std::move(line));
   }
   bool row(const ChartRow& r, Engine&) override {
     ChartPictureRow row;

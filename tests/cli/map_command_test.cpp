@@ -552,7 +552,11 @@ TEST(MapCommand, ThePlainMapExplainsItsMarksAndLabelsItsEdges) {
   EXPECT_EQ(r.out.find("__"), std::string::npos);
   for (const char* label : {"\n70N ", "\n35N ", "\n65N ", "15W", "40E", " 0 "})
     EXPECT_NE(r.out.find(label), std::string::npos) << label << "\n" << r.out;
-  EXPECT_NE(r.out.find("Local Site  51.5 N 0.1 W "), std::string::npos) << r.out;
+  // The point in the plain form, once; never "Longitude -10" for 10 E.
+  EXPECT_NE(r.out.find("Local Site  51.5 N 0.1 W\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Longitude"), std::string::npos);
+  Result named = run({"map", "--grid", "10", "--date", "2024-03-20", "--time", "14:00", "--local-prefix", "DL"}, dir);
+  EXPECT_NE(named.out.find("Local Site  Germany                     51 N 10 E\n"), std::string::npos) << named.out;
   EXPECT_NE(r.out.find("@@ 51.5 N 0.1 W"), std::string::npos);
   Result az = run(with({"map", "--grid", "10", "--projection", "azimuthal"}), dir);
   ASSERT_EQ(az.status, 0) << az.err;
