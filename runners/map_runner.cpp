@@ -34,9 +34,11 @@ constexpr Named kValues[] = {
 };
 
 // Stepped colours that read at a glance: black for nothing, red, yellow,
-// green for more; the 16-colour index nearest to each.
+// green for more; the 16-colour index nearest to each, but for dark red
+// magenta: red beside light red (above the MUF beside Poor) is one red on
+// many terminals.
 const LegendStep kStepBlack{"", {0, 0, 0}, 0, ' '};
-const LegendStep kStepDarkRed{"", {130, 0, 0}, 4, '.'};
+const LegendStep kStepDarkRed{"", {130, 0, 0}, 5, '.'};
 const LegendStep kStepRed{"", {220, 30, 30}, 12, ':'};
 const LegendStep kStepOrange{"", {245, 140, 20}, 6, '-'};
 const LegendStep kStepYellow{"", {250, 230, 40}, 14, '='};

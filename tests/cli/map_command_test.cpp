@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -515,6 +516,15 @@ TEST(MapCommand, PictureCharactersStayReadableOnTheirGround) {
 }
 
 // Each value's heading and legend name the quantity and its unit.
+// On a 16-colour terminal the status steps are five colours of their own
+// hue: above the MUF and Poor were red and light red, one red on many terminals.
+TEST(MapCommand, TheStatusStepsDifferOnSixteenColours) {
+  const Legend status = mapLegend(MapValue::Status, false);
+  std::set<int> hues;
+  for (const LegendStep& s : status.steps) hues.insert(s.pc & 7);
+  EXPECT_EQ(hues.size(), status.steps.size());
+}
+
 TEST(MapCommand, EveryValueNamesItsQuantityAndUnit) {
   auto dir = testing::freshFolder();
   const struct {
