@@ -363,14 +363,18 @@ std::string fitted(const std::string& line, int columns) {
 }
 
 // The colours of a cell of the given status text and SN.
-CellColour shadeColour(const View& v, const std::string& text, float SN, bool closed = false) {
+CellColour shadeColour(const View& v, const std::string& text, float SN, bool closed = false, bool multipath = false) {
   DxPoint shade;
   shade.rated = true;
   shade.r.SN = SN;
   shade.r.status.text = text;
   shade.r.status.closed = closed;
+  shade.r.multipath = multipath;
   return statusColour(shade, v.em, v.p);
 }
+
+// The key to the ground of a multipath cell, which only colour shows.
+constexpr const char* kMultipathKey = "multipath (the two paths within 10 dB)";
 
 // A status in three characters: G, F, P, C or the probability ("7%").
 std::string compactStatus(const BandStatus& s) {
@@ -425,6 +429,7 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
     key(" P ", shadeColour(v, "Poor", float(v.em.q - 2 * v.em.p)), "Poor ");
     key(" 7%", shadeColour(v, " 7%", float(v.em.q)), "above MUF ");
     key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
+    if (colour) key("   ", shadeColour(v, "Good", float(v.em.q), false, true), "multipath  ");
     out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
   }
   out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
@@ -451,6 +456,10 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
     }
     out << "\n";
   }
+  // The status words need no key; the multipath ground does.
+  if (colour && !compact)
+    out << ansi(shadeColour(v, "Good", float(v.em.q), false, true)) << std::string(cell, ' ') << reset << " "
+        << kMultipathKey << "\n";
 }
 
 // A window of hours: each entity's best hour and band, and a strip a band.
