@@ -413,7 +413,10 @@ class CalcText : public CalcSink {
  public:
   explicit CalcText(const Params& p) : p_(p) {}
 
-  void prepared(Engine&, const std::string& skipText) override { skip_ = skipText; }
+  // The analysis display's " f over MUF" said in words here.
+  void prepared(Engine& e, const std::string& skipText) override {
+    skip_ = e.w.FT > e.w.CMUF ? ", no skip distance (the frequency is above the MUF)" : ", skip" + skipText;
+  }
 
   bool pass(int PASS, Engine& e) override {
     const PassSymbol s = settlePass(e, PASS);
@@ -428,7 +431,7 @@ class CalcText : public CalcSink {
       text_ << "Remote site  " << p_.RNAME << p_.RTAG << ", " << place(p_.RLAT, p_.RLON) << ", beam heading " << w.RAZ
             << " degrees\n";
       text_ << "Distance " << int(std::floor(w.DIST)) << " km" << (e.longPath() ? " (long path)" : "") << ", MUF "
-            << fixed(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode), skip" << skip_ << "\n";
+            << fixed(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode)" << skip_ << "\n";
     }
     text_ << "Pass " << PASS << (PASS == 1 ? ", low angle, " : ", high angle, ") << w.NN
           << (w.NN == 1 ? " hop" : " hops") << (e.chordalHop() ? " (chordal hop)" : "") << ": elevation "
@@ -654,7 +657,7 @@ SiteCalls siteCalls(const Options& o, FilePlaces& places) {
 // ---------------------------------------------------------------------------
 // Options
 
-void commonOptions(CLI::App* c, Options& o) {
+void commonOptions(CLI::App* c, Options& o, std::initializer_list<const char*> without) {
   auto* local =
       c->add_option("--local", o.local, "Local site LAT,LON (degrees, north and west positive)")->type_name("LAT,LON");
   auto* remote = c->add_option("--remote", o.remote, "Remote site LAT,LON (degrees, north and west positive)")
@@ -703,6 +706,7 @@ void commonOptions(CLI::App* c, Options& o) {
                 "comma-separated; also ORBA_SOLAR)")
       ->type_name("FILE|URL");
   c->add_flag("--json", o.json, "Machine-readable output");
+  for (const char* name : without) c->remove_option(c->get_option(name));
 }
 
 constexpr const char* kVersionLine = "orba36 " ORBA_VERSION;
@@ -757,7 +761,8 @@ int runCalc(const Run& r) {
 }
 
 void chartOptions(CLI::App* c, Request& q) {
-  commonOptions(c, q.o);
+  // The chart runs over every frequency.
+  commonOptions(c, q.o, {"--freq"});
   addChartPictureOptions(c, q.pictures);
   c->add_flag("--db", q.o.dB, "Chart in 10 dB steps instead of S-units");
   c->add_flag("--signal", q.o.signal, "Signal-strength chart instead of signal-to-noise");
@@ -787,7 +792,8 @@ int runChartCommand(const Run& r) {
 }
 
 void bandsOptions(CLI::App* c, Request& q) {
-  commonOptions(c, q.o);
+  // The remote sites are the settings' 15 prefixes; the emission sets the bandwidth.
+  commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
   c->add_option("--emission", q.o.emission, emissionHelp(true))->type_name("CODE");
 }
 
@@ -811,9 +817,10 @@ int runBands(const Run& r) {
 }
 
 void mapOptions(CLI::App* c, Request& q) {
-  commonOptions(c, q.o);
+  // Every point of the grid is the remote site in turn; the emission sets the bandwidth.
+  commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
   addMapOptions(c, q.map);
-  c->add_flag("--db", q.o.dB, "SNR in 10 dB steps instead of S-units");
+  c->add_flag("--db", q.o.dB, "SNR or signal in 10 dB steps instead of S-units");
   c->add_option("--emission", q.o.emission, emissionHelp())->type_name("CODE");
 }
 

@@ -363,14 +363,18 @@ std::string fitted(const std::string& line, int columns) {
 }
 
 // The colours of a cell of the given status text and SN.
-CellColour shadeColour(const View& v, const std::string& text, float SN, bool closed = false) {
+CellColour shadeColour(const View& v, const std::string& text, float SN, bool closed = false, bool multipath = false) {
   DxPoint shade;
   shade.rated = true;
   shade.r.SN = SN;
   shade.r.status.text = text;
   shade.r.status.closed = closed;
+  shade.r.multipath = multipath;
   return statusColour(shade, v.em, v.p);
 }
+
+// The key to the ground of a multipath cell, which only colour shows.
+constexpr const char* kMultipathKey = "multipath (the two paths within 10 dB)";
 
 // A status in three characters: G, F, P, C or the probability ("7%").
 std::string compactStatus(const BandStatus& s) {
@@ -392,8 +396,16 @@ std::string heading(const View& v) {
     h << hourText(v.scan.hours.front()) << "-" << hourText(v.scan.hours.back()) << " GMT";
   else
     h << f.timeText << " GMT";
-  h << ", " << v.emission << ", flux " << f.flux << ", A index " << f.aIndex << ", " << v.rows.size() << " of "
-    << v.list.rows.size() << " " << rowsWord(v.list.by);
+  // Places of the location file that the call-sign table does not know are
+  // counted apart: they are no entities.
+  auto locations = [&](const auto& rows, auto rowOf) {
+    return std::count_if(rows.begin(), rows.end(), [&](const auto& r) { return rowOf(r).location; });
+  };
+  const auto shownPlaces = locations(v.rows, [&](const Ranked& r) -> const DxRow& { return v.list.rows[r.row]; });
+  const auto allPlaces = locations(v.list.rows, [](const DxRow& r) -> const DxRow& { return r; });
+  h << ", " << v.emission << ", flux " << f.flux << ", A index " << f.aIndex << ", " << v.rows.size() - shownPlaces
+    << " of " << v.list.rows.size() - allPlaces << " " << rowsWord(v.list.by);
+  if (allPlaces > 0) h << ", " << shownPlaces << " of " << allPlaces << " locations";
   return h.str();
 }
 
@@ -417,6 +429,7 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
     key(" P ", shadeColour(v, "Poor", float(v.em.q - 2 * v.em.p)), "Poor ");
     key(" 7%", shadeColour(v, " 7%", float(v.em.q)), "above MUF ");
     key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
+    if (colour) key("   ", shadeColour(v, "Good", float(v.em.q), false, true), "multipath  ");
     out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
   }
   out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
@@ -443,6 +456,10 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
     }
     out << "\n";
   }
+  // The status words need no key; the multipath ground does.
+  if (colour && !compact)
+    out << ansi(shadeColour(v, "Good", float(v.em.q), false, true)) << std::string(cell, ' ') << reset << " "
+        << kMultipathKey << "\n";
 }
 
 // A window of hours: each entity's best hour and band, and a strip a band.
@@ -538,6 +555,7 @@ void writeRow(JsonText& w, const View& v, const Ranked& r) {
       w.beginObject().key("prefix").value(at.prefix).key("name").value(codePageTextUtf8(at.name)).endObject();
   }
   if (v.list.by == DxBy::Area) w.key("entity").value(row.entity);
+  if (v.list.by == DxBy::Entity) w.key("location").value(row.location);
   w.key("lat").real(at.lat);
   w.key("lon").real(at.lon);
   w.key("distance_km").value(int(r.DIST));
@@ -645,10 +663,9 @@ void writeCsv(const View& v, std::ostream& out) {
 
 }  // namespace
 void addDxOptions(CLI::App* dx, Options& o, DxOptions& d) {
-  commonOptions(dx, o);
-  // Every entity is a remote site in turn, each band at its own frequency.
-  for (const char* none : {"--remote", "--remote-prefix", "--remote-call", "--freq"})
-    dx->remove_option(dx->get_option(none));
+  // Every entity is a remote site in turn, each band at its own frequency in
+  // the emission's bandwidth.
+  commonOptions(dx, o, {"--remote", "--remote-prefix", "--remote-call", "--freq", "--bandwidth"});
   dx->add_option("--emission", o.emission, emissionHelp())->type_name("CODE");
   dx->add_option("--bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: " + bandRange() + ")")->type_name("LIST");
   dx->add_option("--by", d.by, "One row per DXCC entity (default), per call area or per U.S. state")

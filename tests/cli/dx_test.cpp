@@ -324,10 +324,9 @@ TEST(DxCommand, BadOptionsAreOneLineWithStatusTwo) {
        "midnight)\n"},
       {{"--emission", "PSK"},
        "orba36: --emission: \"PSK\" is not accepted; expected CW, RT, TO, SS, AM, FM, FT8, FT4 or WSPR\n"},
-      {{"--freq", "14"},
-       "orba36: --freq is an option of calc, chart, bands and map, not of dx (see orba36 dx --help)\n"},
+      {{"--freq", "14"}, "orba36: --freq is an option of calc, bands and map, not of dx (see orba36 dx --help)\n"},
       {{"--remote-prefix", "G"},
-       "orba36: --remote-prefix is an option of calc, chart and bands, not of dx (see orba36 dx --help)\n"},
+       "orba36: --remote-prefix is an option of calc and chart, not of dx (see orba36 dx --help)\n"},
   };
   for (const auto& c : cases) {
     const Result r = dx(c.args, dir);
@@ -402,6 +401,33 @@ TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
 // One row per DXCC entity: the 51 state records, the call areas and W beside
 // K were listed as entities of their own. An entity with call areas is rated
 // at its best area, named in the row; --by area and --by state list those.
+// A place added by hand that the call-sign table does not know (DLM, beside
+// DL) is listed under its own prefix as a location, and counted apart from
+// the entities; without a call-sign table every record is an entity.
+TEST(DxCommand, ALocationAddedByHandIsNoEntity) {
+  const auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  ASSERT_TRUE(qthAdd((dir / "ORBA.QTH").string(), QthRecord{"DLM ", 48.1f, -11.6f, "Munich club"}));
+  const Result text = dx({"--no-color", "--bands", "20"}, dir);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find(", 340 of 340 entities, 1 of 1 locations\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\nDLM   Munich club "), std::string::npos);
+  const Result some = dx({"--no-color", "--bands", "20", "--prefix", "DL,G"}, dir);
+  EXPECT_NE(some.out.find(", 2 of 2 entities\n"), std::string::npos) << some.out;
+  const Result fair = dx({"--no-color", "--bands", "20", "--min", "good"}, dir);
+  EXPECT_NE(fair.out.find(" of 340 entities, 0 of 1 locations\n"), std::string::npos) << fair.out;
+  const json j = json::parse(dx({"--json", "--bands", "20"}, dir).out);
+  std::map<std::string, bool> location;
+  for (const json& e : j["entities"]) location[e["prefix"]] = e["location"];
+  EXPECT_EQ(location.size(), 341u);
+  EXPECT_TRUE(location.at("DLM"));
+  EXPECT_FALSE(location.at("DL"));
+  EXPECT_EQ(std::count_if(location.begin(), location.end(), [](const auto& l) { return l.second; }), 1);
+
+  std::filesystem::remove(dir / "ORBA.PFX");
+  EXPECT_NE(dx({"--no-color", "--bands", "20"}, dir).out.find(" entities\n"), std::string::npos);
+}
+
 TEST(DxCommand, OneRowPerEntityOrAreaOrState) {
   const auto dir = testing::freshFolder();
   std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");

@@ -144,7 +144,7 @@ TEST(Readers, TheProgramsNameAFileThatIsNoFile) {
         if (std::string(program) == "orbaqth")
           ::execl(bin.c_str(), program, "list", nullptr);
         else
-          ::execl(bin.c_str(), program, "bands", "--remote-prefix", "G", nullptr);
+          ::execl(bin.c_str(), program, "calc", "--remote-prefix", "G", nullptr);
         return 97;
       });
       std::ifstream in(errors);

@@ -135,6 +135,17 @@ try:
     expected = cli("chart", "--json", "--remote", remote)
     shown = [float(td.get_attribute("data-value")) for td in driver.find_elements(By.CSS_SELECTOR, "#charttable td.muf")]
     check(shown == [h["muf"] for h in expected["hours"]], "the chart's MUF per hour is that of orba36 chart --json")
+    # The best SNR of an hour is that of the cells the chart rates: neither
+    # blank nor above its 1.1 MUF edge ("-"), which are often higher.
+    best = driver.execute_script("""return [...document.querySelectorAll('#charttable tr')].slice(1).map(
+        (r) => [r.cells[3].dataset.value, r.cells[4].dataset.value].map((v) => v === undefined ? null : Number(v)));""")
+    rated = []
+    for h in expected["hours"]:
+        cells = [c for c in h["cells"] if c["char"] not in " |-"]
+        top = max(cells, key=lambda c: c["snr_db"]) if cells else None
+        rated.append([top["snr_db"], top["mhz"]] if top else [None, None])
+    edge = [max(h["cells"], key=lambda c: c["snr_db"])["char"] == "-" for h in expected["hours"]]
+    check(any(edge) and best == rated, "the best SNR per hour is among the rated cells, not above the MUF edge")
     wait.until(lambda d: d.execute_script("const i = document.getElementById('chartimg'); return i.complete && i.naturalWidth > 0"))
     check(True, "the chart picture is drawn")
 
