@@ -381,7 +381,8 @@ TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
                        "orba36: warning: " + log + ": record 3, field CALL: its length \"x\" is not a number\n" +
                        // A band or frequency that does not read: the QSO counts, on no band.
                        "orba36: warning: " + log + ": record 6, field BAND: \"20mm\" is not a band\n" +
-                       "orba36: warning: " + log + ": record 7, field FREQ: \"abcd\" is not a frequency in MHz\n");
+                       "orba36: warning: " + log + ": record 7, field FREQ: \"abcd\" is not a frequency in MHz\n" +
+                       "orba36: warning: " + log + ": 1 QSO on a band the predictions do not cover: 160m 1\n");
 
   std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
   r = dx(args, dir);
@@ -538,7 +539,7 @@ TEST(DxCommand, LogBandEdgesAdxAndFilesThatAreNoLog) {
     EXPECT_EQ(workedBands(json::parse(r.out))["JA"], bands) << name;
     std::string told = "orba36: warning: " + log + ": record 9: it has no CALL; left out\n";
     told += "orba36: warning: " + log + ": record 10: the call QQ1Q is of no entity of the location file; left out\n";
-    told += "orba36: warning: " + log + ": record 11, field FREQ: \"10.2\" is in none of the bands 80m to 6m\n";
+    told += "orba36: warning: " + log + ": record 11, field FREQ: \"10.2\" is in no amateur band\n";
     EXPECT_EQ(r.err, told) << name;
   }
 
@@ -552,8 +553,7 @@ TEST(DxCommand, LogBandEdgesAdxAndFilesThatAreNoLog) {
       {"header.adi", "Exported <ADIF_VER:5>3.1.4<EOH>\n", ""},
       {"empty.adx", "<?xml version=\"1.0\"?><ADX><HEADER/><RECORDS/></ADX>", ""},
       {"cut.adx", "<?xml version=\"1.0\"?>\n<ADX><HEADER><ADIF_VER>3",
-       ": the ADX log is damaged at line 2 (Premature end of data in tag ADIF_VER line 2); the records before it "
-       "are read\n"},
+       ": the ADX log is damaged at line 2 (cut short inside an element); the records before it are read\n"},
   };
   for (const NoLog& c : noLogs) {
     const std::string file = (dir / c.name).string();
