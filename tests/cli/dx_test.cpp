@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "cli/command_line.h"
+#include "cli/dx_command.h"
 #include "engine/engine.h"
 #include "locations/qth_file.h"
 #include "rating/band_rating.h"
@@ -564,6 +565,115 @@ TEST(DxCommand, LogBandEdgesAdxAndFilesThatAreNoLog) {
     told += "orba36: --needed: " + file + " holds no record: not an ADIF or ADX log\n";
     EXPECT_EQ(r.err, told) << c.name;
   }
+}
+
+// What real logs hold: the DXCC number the award services confirm decides
+// the entity (KG4NXT, DXCC 291, is the USA, not Guantanamo Bay; --by area
+// still takes the call's own area, W4); a value with a line end inside its
+// length reads; bands the predictions do not cover are one line for the log,
+// never one a QSO; the end marker ends the log without a word.
+TEST(DxCommand, RealLogsTheirEntityNumbersValuesBandsAndEndMarkers) {
+  const auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const std::string log = (dir / "lotw.adi").string();
+  std::ofstream(log, std::ios::binary)
+      << "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<eoh>\n"
+         "<CALL:6>KG4NXT\n<BAND:3>20M\n<DXCC:3>291\n<eor>\n"
+         "<CALL:5>KG4AB\n<BAND:3>40M\n<eor>\n"                               // no DXCC: the table's Guantanamo
+         "<CALL:5>G3ABC\n<BAND:4>15m\n<DXCC:1>0\n<eor>\n"                    // DXCC 0 is none: the call decides
+         "<CALL:6>JA1ABC<BAND:3>2m\n<eor>\n<CALL:6>JA1ABD<BAND:2>2M<eor>\n"  // 2 m by BAND
+         "<CALL:6>JA1ABE<FREQ:7>432.100<eor>\n"                              // 70 cm by FREQ
+         "<CALL:6>JA1ABF<BAND:4>160m<FREQ:5>1.840<eor>\n"
+         "<CALL:6>JA1ABG<eor>\n"  // no band at all: placed, on none
+         "<CALL:6>JA1ABH<FREQ:7>14.074\r\n<eor>\n"
+         "\n<APP_LoTW_EOF>\n";
+  const Result r = dx({"--json", "--prefix", "K,KG4,G,JA", "--bands", "40,20,15", "--needed", log}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "orba36: warning: " + log +
+                       ": 4 QSOs on bands the predictions do not cover: 2m 2, 160m 1, 70cm 1; 1 QSO gives neither "
+                       "BAND nor FREQ\n");
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["inputs"]["log"]["qsos"], 9);
+  EXPECT_EQ(j["inputs"]["log"]["placed"], 9);
+  auto worked = workedBands(j);
+  EXPECT_EQ(worked["K"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(worked["KG4"], std::vector<std::string>{"40m"});
+  EXPECT_EQ(worked["G"], std::vector<std::string>{"15m"});
+  EXPECT_EQ(worked["JA"], std::vector<std::string>{"20m"});
+  const Result areas = dx({"--json", "--by", "area", "--prefix", "W4,W1", "--bands", "20", "--needed", log}, dir);
+  ASSERT_EQ(areas.status, 0) << areas.err;
+  worked = workedBands(json{{"entities", json::parse(areas.out)["call_areas"]}});
+  EXPECT_EQ(worked["W4"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(worked.count("W1"), 0u);
+}
+
+// A log's bytes in a warning never reach the terminal as they are: a title
+// sequence in a band, a PNG renamed .adi.
+TEST(DxCommand, LogWarningsShowTheLogsBytesEscaped) {
+  const auto dir = testing::freshFolder();
+  const std::string log = (dir / "evil.adi").string();
+  std::ofstream(log, std::ios::binary) << "<CALL:6>JA1ABC<BAND:23>20m\x1b]2;HACKED\x07\x1b[41mEVIL<EOR>\n"
+                                          "<CALL:6>JA1ABC<BAND:3>20m<EOR>\n";
+  const std::string png = (dir / "picture.adi").string();
+  {
+    std::ofstream out(png, std::ios::binary);
+    out << "\x89PNG\r\n\x1a\n";
+    for (int i = 0; i < 2000; ++i) out << char(i * 37 % 256);
+  }
+  for (const std::string& file : {log, png}) {
+    const Result r = dx({"--prefix", "JA", "--bands", "20", "--needed", file}, dir);
+    for (char c : r.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << file << ": " << r.err;
+    for (const std::string& line : {r.err}) EXPECT_LT(line.size(), 2000u) << file;
+  }
+  const Result r = dx({"--prefix", "JA", "--bands", "20", "--needed", log}, dir);
+  EXPECT_NE(r.err.find("field BAND: \"20m\\x1b]2;HACKED\\x07\\x1b[41mEVIL\" is not a band"), std::string::npos)
+      << r.err;
+}
+
+// 30 m with a voice mode: the band carries no SSB, and a QSO on it is worked
+// in every form of the answer (the text showed "-", CSV had no row, the JSON
+// said worked; the inputs gave the band 0.0 MHz).
+TEST(DxCommand, ABandWithoutTheEmissionIsTheSameAnswerInEveryForm) {
+  const auto dir = testing::freshFolder();
+  const std::string log = (dir / "log.adi").string();
+  std::ofstream(log) << "<CALL:6>JA1ABC<BAND:3>30m<MODE:3>FT8<DXCC:3>339<EOR>\n";
+  const std::vector<std::string> args = {"--prefix", "JA", "--bands", "40,30", "--needed", log};
+  auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), args.begin(), args.end());
+    const Result r = dx(more, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  const json j = json::parse(with({"--json"}));
+  EXPECT_EQ(j["inputs"]["bands"][1], json::parse(R"({"band":"30m","freq_mhz":null})"));
+  EXPECT_EQ(j["entities"][0]["bands"][1], json::parse(R"({"band":"30m","freq_mhz":null,"worked":true,"rated":false})"));
+  const std::string csv = with({"--csv"});
+  EXPECT_NE(csv.find("\nJA,Japan,,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",30m,,,,,,,,1\n"), std::string::npos) << csv;
+  const std::string text = with({});
+  const std::string row = text.substr(text.find("\nJA ") + 1);
+  EXPECT_EQ(row.substr(row.size() - 4), "wkd\n") << text;
+  // Not worked, the band is not used, in every form.
+  std::ofstream(log) << "<CALL:6>JA1ABC<BAND:3>40m<DXCC:3>339<EOR>\n";
+  EXPECT_NE(with({"--csv"}).find(",30m,,,,,,,,0\n"), std::string::npos);
+  const std::string plain = with({});
+  EXPECT_EQ(plain.substr(plain.size() - 2), "-\n") << plain;
+}
+
+// orba36 serve runs dx for every request: the log it was started with is
+// read once, and again only when the file changes.
+TEST(DxCommand, TheNeededLogIsReadOnceWhileItsFileStaysAsItWas) {
+  const auto dir = testing::freshFolder();
+  const std::string log = (dir / "log.adi").string();
+  std::ofstream(log) << "<CALL:6>JA1ABC<BAND:3>20m<DXCC:3>339<EOR>\n";
+  const std::vector<std::string> args = {"--json", "--prefix", "JA", "--bands", "40,20", "--needed", log};
+  const std::size_t before = cli::neededLogReads();
+  const json first = json::parse(dx(args, dir).out);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(json::parse(dx(args, dir).out), first);
+  EXPECT_EQ(cli::neededLogReads(), before + 1);
+  std::ofstream(log) << "<CALL:6>JA1ABC<BAND:3>40m<DXCC:3>339<EOR>\n<CALL:6>JA1ABC<BAND:3>20m<DXCC:3>339<EOR>\n";
+  EXPECT_EQ(workedBands(json::parse(dx(args, dir).out))["JA"], (std::vector<std::string>{"40m", "20m"}));
+  EXPECT_EQ(cli::neededLogReads(), before + 2);
 }
 
 // A name of the location file in the code page's upper half (an A with a
