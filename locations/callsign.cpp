@@ -184,7 +184,7 @@ bool parseCallTable(const std::string& text, CallTable& t, std::string& error) {
       auto& areas = t.areas[f[0].substr(1)];
       for (const auto& a : split(f[1], ' ')) {
         if (a.empty()) continue;
-        if (!validPrefix(a)) return fail("an area must be a prefix of 1 to 4 letters and digits: " + a);
+        if (!validPrefix(a)) return fail("an area must be a prefix of 1 to 4 letters and digits: " + quotable(a));
         areas.push_back(a);
       }
       continue;
