@@ -676,6 +676,46 @@ TEST(DxCommand, TheNeededLogIsReadOnceWhileItsFileStaysAsItWas) {
   EXPECT_EQ(cli::neededLogReads(), before + 2);
 }
 
+// The peak resident memory of this process since the last reset, in kB; -1
+// where the kernel does not let it be reset.
+long peakSinceReset(bool reset) {
+  if (reset) {
+    std::ofstream clear("/proc/self/clear_refs");
+    if (!(clear << "5" << std::flush)) return -1;
+  }
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A log of 40 MB took the file and a tree of it (a 250 MB ADX log, 4.2 GB):
+// read as a stream, it takes the memory of the QSOs kept, in ADIF and ADX.
+TEST(DxCommand, TheNeededLogIsReadInTheMemoryOfItsQsos) {
+  const auto dir = testing::freshFolder();
+  const std::string comment(2000, 'c');
+  for (const bool adx : {false, true}) {
+    const std::string log = (dir / (adx ? "big.adx" : "big.adi")).string();
+    {
+      std::ofstream out(log, std::ios::binary);
+      out << (adx ? "<?xml version=\"1.0\"?>\n<ADX><RECORDS>\n" : "<EOH>\n");
+      for (int i = 0; i < 20000; ++i) {
+        if (adx)
+          out << "<RECORD><CALL>JA1ABC</CALL><BAND>20m</BAND><COMMENT>" << comment << "</COMMENT></RECORD>\n";
+        else
+          out << "<CALL:6>JA1ABC<BAND:3>20m<COMMENT:2000>" << comment << "<EOR>\n";
+      }
+      out << (adx ? "</RECORDS></ADX>\n" : "");
+    }
+    const long before = peakSinceReset(true);
+    if (before < 0) GTEST_SKIP() << "the peak memory cannot be reset here";
+    const Result r = dx({"--json", "--prefix", "JA", "--bands", "20", "--needed", log}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["inputs"]["log"]["qsos"], 20000);
+    EXPECT_LT(peakSinceReset(false) - before, 20 * 1024) << (adx ? "ADX" : "ADIF");
+  }
+}
+
 // A name of the location file in the code page's upper half (an A with a
 // ring, 0x8F): the JSON outputs aborted on the byte, which is no UTF-8; they
 // say the character as the screens show it.
