@@ -586,20 +586,21 @@ TEST(DxCommand, RealLogsTheirEntityNumbersValuesBandsAndEndMarkers) {
          "<CALL:6>JA1ABF<BAND:4>160m<FREQ:5>1.840<eor>\n"
          "<CALL:6>JA1ABG<eor>\n"  // no band at all: placed, on none
          "<CALL:6>JA1ABH<FREQ:7>14.074\r\n<eor>\n"
+         "<CALL:6>JA1ABI<FREQ:5>5.262<eor>\n"  // the log format's 60 m, beyond the predictions' edges
          "\n<APP_LoTW_EOF>\n";
-  const Result r = dx({"--json", "--prefix", "K,KG4,G,JA", "--bands", "40,20,15", "--needed", log}, dir);
+  const Result r = dx({"--json", "--prefix", "K,KG4,G,JA", "--bands", "60,40,20,15", "--needed", log}, dir);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "orba36: warning: " + log +
                        ": 4 QSOs on bands the predictions do not cover: 2m 2, 160m 1, 70cm 1; 1 QSO gives neither "
                        "BAND nor FREQ\n");
   const json j = json::parse(r.out);
-  EXPECT_EQ(j["inputs"]["log"]["qsos"], 9);
-  EXPECT_EQ(j["inputs"]["log"]["placed"], 9);
+  EXPECT_EQ(j["inputs"]["log"]["qsos"], 10);
+  EXPECT_EQ(j["inputs"]["log"]["placed"], 10);
   auto worked = workedBands(j);
   EXPECT_EQ(worked["K"], std::vector<std::string>{"20m"});
   EXPECT_EQ(worked["KG4"], std::vector<std::string>{"40m"});
   EXPECT_EQ(worked["G"], std::vector<std::string>{"15m"});
-  EXPECT_EQ(worked["JA"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(worked["JA"], (std::vector<std::string>{"60m", "20m"}));
   const Result areas = dx({"--json", "--by", "area", "--prefix", "W4,W1", "--bands", "20", "--needed", log}, dir);
   ASSERT_EQ(areas.status, 0) << areas.err;
   worked = workedBands(json{{"entities", json::parse(areas.out)["call_areas"]}});
