@@ -346,12 +346,12 @@ bool resolveCall(const CallTable& t, const std::string& text, CallPlace& place, 
   return true;
 }
 
-std::string callAreaIn(const CallTable& t, const std::string& entity, const std::string& text) {
+std::string callAreaIn(const CallTable& table, const std::string& entity, const std::string& text) {
   std::string call, error;
   if (!cleanCall(text, call, error)) return "";
   const CallParts parts = portableParts(call, text);
   CallPlace place;
-  placeArea(t, CallEntry{entity, 0, 0}, parts.part, parts.digit, place);
+  placeArea(table, CallEntry{entity, 0, 0}, parts.part, parts.digit, place);
   return place.area;
 }
 

@@ -81,7 +81,7 @@ bool resolveCall(const CallTable& table, const std::string& text, CallPlace& pla
 // names, as resolveCall finds the area of a call it places there: a call
 // whose log says its entity is placed in that entity's areas by its own
 // digit (KG4NXT, of the USA, in W4). Empty for none.
-std::string callAreaIn(const CallTable& table, const std::string& entity, const std::string& call);
+std::string callAreaIn(const CallTable& table, const std::string& entity, const std::string& text);
 
 // The location record of a resolved call: its call area's record when the
 // file holds a usable one, else its entity's. The search result tells a file

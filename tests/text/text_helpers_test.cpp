@@ -12,7 +12,7 @@ TEST(Trim, BlanksAndControlCharactersAroundGoInsideStay) {
     std::string in, out;
   };
   const Case cases[] = {{"20m\n", "20m"},     {"\t 14.074\r\n", "14.074"},
-                        {"K1 ABC", "K1 ABC"}, {std::string("\0G3ABC\x7f", 8), "G3ABC"},
+                        {"K1 ABC", "K1 ABC"}, {std::string("\0G3ABC\x7f", 7), "G3ABC"},
                         {" \x1b ", ""},       {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(trim(c.in), c.out) << c.in;
 }
