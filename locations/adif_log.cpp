@@ -375,8 +375,17 @@ class AdxReader : public LogReader::Impl {
     if (!ctxt_ && !start()) return;
     const std::size_t tooMany = counter_.scan(bytes);
     // The records before the element are read; the parser never sees it.
-    parse(bytes.substr(0, tooMany));
+    std::string_view rest = bytes.substr(0, tooMany);
+    if (!pending_.empty()) {
+      const std::size_t n = std::min(kXmlBlock - pending_.size(), rest.size());
+      pending_.append(rest.substr(0, n));
+      rest.remove_prefix(n);
+      if (pending_.size() == kXmlBlock) flush();
+    }
+    for (; rest.size() >= kXmlBlock; rest.remove_prefix(kXmlBlock)) parse(rest.substr(0, kXmlBlock));
+    pending_.append(rest);
     if (tooMany != std::string_view::npos) {
+      flush();
       xml_->stopParser(ctxt_);
       stopped_ = true;
       problem("the ADX log is damaged at line " + std::to_string(counter_.line()) + " (an element with more than " +
@@ -387,6 +396,7 @@ class AdxReader : public LogReader::Impl {
   void finish() override {
     if (stopped_) return;
     if (!ctxt_ && !start()) return;
+    flush();
     xml_->parseChunk(ctxt_, nullptr, 0, 1);
     if (ctxt_->lastError.code != XML_ERR_OK) {
       // At its end the parser says a cut log has "extra content": it is cut.
@@ -437,13 +447,13 @@ class AdxReader : public LogReader::Impl {
 
   // The reader of an event of the log itself; null for one of the parser's
   // own look into an entity's text (which is never taken for the log's).
-  void parse(std::string_view bytes) {
-    // The parser takes a block of at most INT_MAX bytes.
-    for (std::size_t from = 0; from < bytes.size();) {
-      const std::size_t n = std::min<std::size_t>(bytes.size() - from, std::size_t(1) << 30);
-      xml_->parseChunk(ctxt_, bytes.data() + from, int(n), 0);
-      from += n;
-    }
+  // The parser's words on damage depend on where its blocks end: it is
+  // given blocks of one size from the log's start, however the log comes.
+  static constexpr std::size_t kXmlBlock = std::size_t(1) << 16;
+  void parse(std::string_view block) { xml_->parseChunk(ctxt_, block.data(), int(block.size()), 0); }
+  void flush() {
+    parse(pending_);
+    pending_.clear();
   }
 
   static AdxReader* self(void* ctx) {
@@ -510,6 +520,7 @@ class AdxReader : public LogReader::Impl {
   int depth_ = 0, open_ = 0;  // the element's depth, and that of the innermost of ADX, RECORDS, RECORD open
   bool inField_ = false;
   std::string field_, value_;
+  std::string pending_;  // bytes not given to the parser yet
 };
 
 // Told apart once this much of the log is there (or at its end).
