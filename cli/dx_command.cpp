@@ -971,7 +971,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     if (!d.needed.empty())
       how += (how.empty() ? "" : ", and ") +
              std::string("logged calls are placed by the DXCC and COUNTRY fields and the location file's prefixes");
-    err << "orba36: warning: " << calls.missing << "; " << how << "\n";
+    err << "orba36: warning: " << quotable(calls.missing, std::string::npos) << "; " << how << "\n";
   }
   scan.entities = list.places;
 

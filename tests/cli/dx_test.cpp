@@ -606,6 +606,10 @@ TEST(DxCommand, RealLogsTheirEntityNumbersValuesBandsAndEndMarkers) {
   worked = workedBands(json{{"entities", json::parse(areas.out)["call_areas"]}});
   EXPECT_EQ(worked["W4"], std::vector<std::string>{"20m"});
   EXPECT_EQ(worked.count("W1"), 0u);
+  // A special suffix of digits was refused by --call ("no entry matches").
+  const Result belgium = dx({"--json", "--call", "ON4CB/70", "--bands", "20"}, dir);
+  ASSERT_EQ(belgium.status, 0) << belgium.err;
+  EXPECT_EQ(json::parse(belgium.out)["entities"][0]["prefix"], "ON");
 }
 
 // A log's bytes in a warning never reach the terminal as they are: a title
@@ -626,6 +630,17 @@ TEST(DxCommand, LogWarningsShowTheLogsBytesEscaped) {
     for (char c : r.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << file << ": " << r.err;
     for (const std::string& line : {r.err}) EXPECT_LT(line.size(), 2000u) << file;
   }
+  // UTF-16 that is no ADX: one line, never a line for each field it seems to hold.
+  const std::string wide = (dir / "wide.adi").string();
+  {
+    std::ofstream out(wide, std::ios::binary);
+    out << "\xFF\xFE";
+    for (char c : std::string("<CALL:6>JA1ABC<BAND:3>20m<EOR>\n")) out << c << '\0';
+  }
+  const Result refused = dx({"--prefix", "JA", "--needed", wide}, dir);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "orba36: --needed: " + wide + ": it is UTF-16 text, which an ADIF log never is (save it as UTF-8)\n");
   const Result r = dx({"--prefix", "JA", "--bands", "20", "--needed", log}, dir);
   EXPECT_NE(r.err.find("field BAND: \"20m\\x1b]2;HACKED\\x07\\x1b[41mEVIL\" is not a band"), std::string::npos)
       << r.err;
