@@ -86,8 +86,9 @@ struct LogReader::Impl {
 
 namespace {
 
-// ADIF as a state machine over a buffer of what is not read yet: the buffer
-// holds at most a tag, a kept value or the header, never the log.
+// ADIF as a state machine over a buffer of what is not read yet: beside the
+// block just given, it holds at most a tag, the start of a <EOR> or the
+// header; a value is taken as it comes, only the fields kept are held.
 class AdifReader : public LogReader::Impl {
  public:
   using Impl::Impl;

@@ -28,7 +28,9 @@ struct AdifRecord {
 // record as soon as it is whole, with the fields named in keep (every field
 // when keep is empty); each damaged record is one line to problem ("record 3,
 // field CALL: its length 9 runs past the end of the log"), left out while the
-// rest is read. Text of the log a problem quotes is made quotable.
+// rest is read; a field without a length after the last record is an end
+// marker (LoTW's <APP_LoTW_EOF>) and ends the log without a word. Text of the
+// log a problem quotes is made quotable.
 class LogReader {
  public:
   using RecordSink = std::function<void(AdifRecord&&)>;
