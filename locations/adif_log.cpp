@@ -287,7 +287,8 @@ const Xml* xmlLibrary() {
     static Xml x;
     void (*setGenericErrorFunc)(void*, xmlGenericErrorFunc) = nullptr;
     void (*setStructuredErrorFunc)(void*, xmlStructuredErrorFunc) = nullptr;
-    if (!take(library, "xmlSetGenericErrorFunc", setGenericErrorFunc) ||
+    void (*initParser)() = nullptr;
+    if (!take(library, "xmlInitParser", initParser) || !take(library, "xmlSetGenericErrorFunc", setGenericErrorFunc) ||
         !take(library, "xmlSetStructuredErrorFunc", setStructuredErrorFunc) ||
         !take(library, "xmlSAXVersion", x.saxVersion) ||
         !take(library, "xmlCreatePushParserCtxt", x.createPushParserCtxt) ||
@@ -295,6 +296,8 @@ const Xml* xmlLibrary() {
         !take(library, "xmlStopParser", x.stopParser) || !take(library, "xmlFreeParserCtxt", x.freeParserCtxt) ||
         !take(library, "xmlFreeDoc", x.freeDoc))
       return nullptr;
+    // Once, here, before any two threads read logs at once (the server's).
+    initParser();
     // The library's own messages (a bad encoding, say) would land on the
     // screen; the log's damage is told from the parser's last error instead.
     setGenericErrorFunc(nullptr, quiet);
