@@ -639,7 +639,7 @@ TEST(DxCommand, LogWarningsShowTheLogsBytesEscaped) {
   }
   const Result refused = dx({"--prefix", "JA", "--needed", wide}, dir);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err.substr(refused.err.find("\n") + 1),
+  EXPECT_EQ(refused.err.substr(refused.err.find('\n') + 1),
             "orba36: --needed: " + wide + ": it is UTF-16 text, which an ADIF log never is (save it as UTF-8)\n");
   const Result r = dx({"--prefix", "JA", "--bands", "20", "--needed", log}, dir);
   EXPECT_NE(r.err.find("field BAND: \"20m\\x1b]2;HACKED\\x07\\x1b[41mEVIL\" is not a band"), std::string::npos)
