@@ -53,7 +53,7 @@ bool readWhole(const std::string& text, int& v) {
 }
 
 [[noreturn]] void refuse(const std::string& option, const std::string& value, const std::string& accepted) {
-  throw UsageError{"--" + option + ": \"" + value + "\" is not accepted; expected " + accepted};
+  throw UsageError{"--" + option + ": \"" + quotable(value) + "\" is not accepted; expected " + accepted};
 }
 
 // "from 64 to 362": the rule's range as the messages give it.

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "text/clock.h"
+#include "text/text_helpers.h"
 
 namespace orba::cli {
 
@@ -23,7 +24,7 @@ SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   s.fetch.userAgent = std::string("orba36/") + ORBA_VERSION + " (HF propagation prediction)";
   SolarLoad load = loadSolar(sources, s);
   if (!load.ok) throw FileError{load.error};
-  for (const std::string& w : load.warnings) err << "orba36: warning: " << w << "\n";
+  for (const std::string& w : load.warnings) err << "orba36: warning: " << quotable(w, std::string::npos) << "\n";
 
   std::string given;
   if ((!o.flux.empty() || !o.ssn.empty()) && load.flux) {

@@ -32,7 +32,7 @@ using Json = nlohmann::ordered_json;
 // A prefix to look for: what the editor's search takes.
 std::string searchPrefix(const std::string& text) {
   std::string p = upper(text);
-  if (!validPrefix(p)) throw UsageError{"\"" + text + "\" is not a prefix (1 to 4 letters and digits)"};
+  if (!validPrefix(p)) throw UsageError{"\"" + quotable(text) + "\" is not a prefix (1 to 4 letters and digits)"};
   return p;
 }
 
@@ -40,7 +40,7 @@ std::string searchPrefix(const std::string& text) {
 std::string newPrefix(const std::string& text) {
   std::string p = upper(text);
   if (!validPrefix(p) || p.find('0') != std::string::npos || p[0] == 'Q')
-    throw UsageError{"\"" + text +
+    throw UsageError{"\"" + quotable(text) +
                      "\" is not a prefix for a new record (1 to 4 letters and digits 1 to 9, not Q first)"};
   return p;
 }
@@ -54,8 +54,9 @@ float degrees(const std::string& what, const std::string& text, const ParamRule&
   const bool number = !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
   const float stored = float(v);
   if (!number || !rule.holds(stored))
-    throw UsageError{"the " + what + " \"" + text + "\" is not accepted; expected degrees from " + limitText(rule.low) +
-                     " to " + limitText(rule.high) + (what == "latitude" ? " (north positive)" : " (west positive)")};
+    throw UsageError{"the " + what + " \"" + quotable(text) + "\" is not accepted; expected degrees from " +
+                     limitText(rule.low) + " to " + limitText(rule.high) +
+                     (what == "latitude" ? " (north positive)" : " (west positive)")};
   return stored;
 }
 
@@ -71,7 +72,7 @@ std::string recordName(const std::string& text) {
   for (char c : text) printable = printable && c >= 32 && c <= 126;
   if (text.empty() || text.size() > 24 || !printable || text.front() == ' ' || text.back() == ' ' ||
       text.find("  ") != std::string::npos)
-    throw UsageError{"the name \"" + text +
+    throw UsageError{"the name \"" + quotable(text) +
                      "\" is not accepted; expected 1 to 24 printable characters with single blanks between words"};
   return text;
 }

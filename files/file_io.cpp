@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace orba {
 
@@ -155,14 +156,15 @@ int openForReading(const std::string& path, std::size_t limit, FileStatus& statu
   return fd;
 }
 
-FileStatus readFile(const std::string& path, std::size_t limit, std::string& bytes) {
+FileStatus readFileBlocks(const std::string& path, std::size_t limit,
+                          const std::function<void(std::string_view)>& block) {
   FileStatus status;
   const int fd = openForReading(path, limit, status);
   if (fd < 0) return status;
-  bytes.clear();
-  char buf[65536];
+  std::vector<char> buf(std::size_t(1) << 16);
+  std::size_t total = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       status = failed(errno, path);
@@ -170,14 +172,20 @@ FileStatus readFile(const std::string& path, std::size_t limit, std::string& byt
     }
     if (n == 0) break;
     // A file that grows while it is read is held to the same bound.
-    if (bytes.size() + std::size_t(n) > limit) {
+    total += std::size_t(n);
+    if (total > limit) {
       status = tooLarge(path, limit);
       break;
     }
-    bytes.append(buf, std::size_t(n));
+    block(std::string_view(buf.data(), std::size_t(n)));
   }
   ::close(fd);
   return status;
+}
+
+FileStatus readFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  return readFileBlocks(path, limit, [&](std::string_view b) { bytes.append(b); });
 }
 
 FileLock::FileLock(const std::string& path) {

@@ -49,6 +49,11 @@ int openForReading(const std::string& path, std::size_t limit, FileStatus& statu
 // The whole file, at most limit bytes, into bytes.
 FileStatus readFile(const std::string& path, std::size_t limit, std::string& bytes);
 
+// The same a block at a time, each handed to block as it is read: a file
+// read this way is never held whole.
+FileStatus readFileBlocks(const std::string& path, std::size_t limit,
+                          const std::function<void(std::string_view)>& block);
+
 struct WriteOptions {
   mode_t newFileMode = 0644;  // for a file that does not exist yet (the umask applies)
   bool createOnly = false;    // refuse (EEXIST) to replace a file that is there

@@ -400,6 +400,11 @@ const std::pair<std::vector<std::string>, const char*> kMistakes[] = {
      "--local-antenna: \"DI\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300"},
     {{"calc", "--remote-antenna", "th"},
      "--remote-antenna: \"th\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300"},
+    // A value that would drive the terminal is shown escaped, a long one cut.
+    {{"calc", "--local-antenna", "\x1b]2;HACKED\x07"},
+     "--local-antenna: \"\\x1b]2;HACKED\\x07\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 "
+     "to 300"},
+    {{"calc", "\x1b[2J"}, "unexpected argument \"\\x1b[2J\" (see orba36 --help)"},
 };
 
 TEST(CommandLine, MistakesOfTheCommandLineAreToldInOurWords) {
@@ -416,6 +421,15 @@ TEST(CommandLine, MistakesOfTheCommandLineAreToldInOurWords) {
   EXPECT_EQ(foo.status, 2);
   EXPECT_EQ(foo.err.rfind("orba36: \"foo\" is not a subcommand; the subcommands are calc, chart, bands", 0), 0u)
       << foo.err;
+  // A long value is cut, and a C1 control (CSI in UTF-8) escaped as any other.
+  EXPECT_EQ(run({"calc", "--remote-antenna", std::string(5000, 'x')}, dir).err,
+            "orba36: --remote-antenna: \"" + std::string(64, 'x') +
+                "...\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300\n");
+  EXPECT_EQ(run({"c\xc2\x9b"
+                 "31m"},
+                dir)
+                .err.rfind("orba36: \"c\\xc2\\x9b31m\" is not a subcommand;", 0),
+            0u);
   // A negative value is a value, not an option.
   EXPECT_EQ(run(with({"calc", "--local", "-33.9,-151.2", "--gain", "-5"}), dir).status, 0);
 }

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "cli/command_line.h"
+#include "cli/dx_command.h"
 #include "support/folders.h"
 #include "web/serve_command.h"
 #include "web/server.h"
@@ -609,6 +610,25 @@ TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
 
 // The caching each answer allows, HEAD as GET without the body, a request
 // line beyond the bound refused, a trickling client dropped.
+// The log --needed names is read once for every dx list (60 MB of ADX and 4
+// requests took 4 GB), and again once the file changes.
+TEST_F(WebTest, TheNeededLogIsReadOnceUntilItChanges) {
+  const std::string when = "date=2024-06-15&time=14:30&prefix=JA,G";
+  const std::size_t before = cli::neededLogReads();
+  for (const char* bands : {"40,20", "20", "40", "20,15"}) {
+    auto r = get("/api/dx?" + when + "&bands=" + bands);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << r->body;
+  }
+  EXPECT_LE(cli::neededLogReads(), before + 1);
+  std::ofstream(log) << "<CALL:6>JA1ABC <BAND:3>15m <DXCC:3>339 <EOR>\n";
+  auto r = get("/api/dx?" + when + "&bands=15");
+  ASSERT_TRUE(r);
+  const auto j = nlohmann::json::parse(r->body);
+  for (const auto& e : j["entities"]) EXPECT_EQ(e["bands"][0]["worked"], e["prefix"] == "JA") << e["prefix"];
+  EXPECT_LE(cli::neededLogReads(), before + 2);
+}
+
 TEST_F(WebTest, HttpDetails) {
   const std::vector<std::pair<std::string, std::string>> caching{
       {"/", "no-cache"},
