@@ -94,13 +94,7 @@ std::vector<QthRecord> readAll(const std::string& path, const std::string& missi
 }
 
 void writeAll(const std::string& path, const std::vector<QthRecord>& all) {
-  std::string bytes;
-  for (const auto& r : all) {
-    unsigned char buf[kQthRecordSize];
-    encodeRecord(r, buf);
-    bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
-  }
-  if (const FileStatus written = writeFile(path, bytes); !written)
+  if (const FileStatus written = qthWriteAll(path, all); !written)
     throw FileError{written.message + "; the file is unchanged"};
 }
 

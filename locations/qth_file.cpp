@@ -57,7 +57,16 @@ QthResult openFailure(int err) {
 }
 }  // namespace
 
-std::string QthResult::systemText() const { return systemError != 0 ? fileErrorText(systemError) : ""; }
+namespace {
+std::string qthErrorText(int code) {
+  if (code == kQthFull)
+    return "full: a location file holds at most " + std::to_string(kQthMaxRecords) +
+           " records, the end marker included";
+  return fileErrorText(code);
+}
+}  // namespace
+
+std::string QthResult::systemText() const { return systemError != 0 ? qthErrorText(systemError) : ""; }
 
 namespace {
 // The code for a file that cannot be read: missing or refused as an open is,
@@ -97,10 +106,20 @@ QthResult qthRead(const std::string& path, int n, QthRecord& out) {
   return r;
 }
 
+FileStatus qthWriteAll(const std::string& path, const std::vector<QthRecord>& all, const WriteOptions& options) {
+  if (all.size() > std::size_t(kQthMaxRecords)) return FileStatus{kQthFull, path + ": " + qthErrorText(kQthFull)};
+  std::string bytes;
+  for (const auto& r : all) {
+    unsigned char buf[kQthRecordSize];
+    encodeRecord(r, buf);
+    bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
+  }
+  return writeFile(path, bytes, options);
+}
+
 namespace {
-// Writes the whole file anew; the code of a failure with the call's own error.
-QthResult writeBytes(const std::string& path, const std::string& bytes) {
-  const FileStatus written = writeFile(path, bytes);
+// The code of a failed write, with the call's own error.
+QthResult writeFailure(const FileStatus& written) {
   if (written) return {};
   const int err = written.systemError;
   if (err == EACCES || err == EPERM || err == EROFS) return QthResult{kPermissionDenied, err};
@@ -119,14 +138,7 @@ QthResult readRecords(const std::string& path, std::vector<QthRecord>& all) {
 }
 
 QthResult writeRecords(const std::string& path, const std::vector<QthRecord>& all) {
-  if (all.size() > std::size_t(kQthMaxRecords)) return QthResult{kInputPastEnd};
-  std::string bytes;
-  for (const auto& r : all) {
-    unsigned char buf[kQthRecordSize];
-    encodeRecord(r, buf);
-    bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
-  }
-  return writeBytes(path, bytes);
+  return writeFailure(qthWriteAll(path, all));
 }
 }  // namespace
 
@@ -137,13 +149,14 @@ QthResult qthWrite(const std::string& path, int n, const QthRecord& rec) {
   std::string bytes;
   if (QthResult read = qthReadBytes(path, bytes); !read) return read;
   const int count = int((bytes.size() + kQthRecordSize / 2) / kQthRecordSize);
-  if (n < 1 || n > count + 1 || n > kQthMaxRecords) return QthResult{kInputPastEnd};
+  if (n < 1 || n > count + 1) return QthResult{kInputPastEnd};
+  if (n > kQthMaxRecords) return QthResult{kDiskFull, kQthFull};
   unsigned char buf[kQthRecordSize];
   encodeRecord(rec, buf);
   const std::size_t at = std::size_t(n - 1) * kQthRecordSize;
   if (bytes.size() < at + kQthRecordSize) bytes.resize(at + kQthRecordSize);
   bytes.replace(at, kQthRecordSize, reinterpret_cast<const char*>(buf), kQthRecordSize);
-  return writeBytes(path, bytes);
+  return writeFailure(writeFile(path, bytes));
 }
 
 QthRecord deletedRecord() { return QthRecord{kDeletedPrefix, 0, 0, std::string(24, ' ')}; }

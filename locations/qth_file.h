@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_io.h"
 #include "screen/file_errors.h"
 #include "settings/site.h"
 
@@ -15,8 +16,9 @@ namespace orba {
 
 inline constexpr const char* kQthFileName = "ORBA.QTH";
 inline constexpr int kQthRecordSize = 36;
-// The most records a location file is read with: the delivered list holds
-// some 450; a larger file is refused as no location file.
+// The most records a location file holds, the end marker included: the
+// delivered list holds some 450; a larger file is refused as no location
+// file, and no writer makes one.
 inline constexpr int kQthMaxRecords = 10000;
 inline constexpr std::size_t kQthFileLimit = std::size_t(kQthMaxRecords) * kQthRecordSize;
 
@@ -44,11 +46,15 @@ Location recordLocation(const QthRecord& r, const std::string& prefix);
 // 90, |longitude| at most 180. A damaged file can hold anything else.
 bool placeOnEarth(const QthRecord& r);
 
+// Failures of the location file's own, beside the system's errno values and
+// those of files/file_io.h.
+inline constexpr int kQthFull = 100101;  // a change would take it past kQthMaxRecords
+
 // The error code the callers test: 0 none, else one of screen/file_errors.h
 // (kFileNotFound, kDiskFull, kInputPastEnd, kPermissionDenied).
 struct QthResult {
   int error = 0;
-  int systemError = 0;  // errno of the call that failed, 0 when no call reported one
+  int systemError = 0;  // errno of the call that failed, or one of the codes above; 0 when none reported one
   explicit operator bool() const { return error == 0; }
   // The system's text for the failure ("Operation not permitted"), or empty.
   std::string systemText() const;
@@ -66,6 +72,10 @@ std::string nameKey(const std::string& storedName);
 // A U.S. state record: "ST" and the state's two-letter code ("STCA"), by its
 // comparison form. (ST alone is Sudan.)
 bool isStatePrefix(const std::string& prefix);
+
+// Writes records as the whole file, by writeFile. More records than a file
+// holds are refused (kQthFull) and nothing is written.
+FileStatus qthWriteAll(const std::string& path, const std::vector<QthRecord>& all, const WriteOptions& options = {});
 
 // Reads record n (1..count).
 QthResult qthRead(const std::string& path, int n, QthRecord& out);
