@@ -231,6 +231,45 @@ QthResult qthAdd(const std::string& path, const QthRecord& rec, int* number) {
   return r;
 }
 
+namespace {
+bool sameRecord(const QthRecord& a, const QthRecord& b) {
+  unsigned char x[kQthRecordSize], y[kQthRecordSize];
+  encodeRecord(a, x);
+  encodeRecord(b, y);
+  return std::memcmp(x, y, kQthRecordSize) == 0;
+}
+}  // namespace
+
+QthReplaced qthReplace(const std::string& path, int n, const QthRecord& read, const QthRecord& rec) {
+  const FileLock lock(path);
+  QthReplaced out;
+  std::vector<QthRecord> all;
+  out.result = readRecords(path, all);
+  if (!out.result) return out;
+  const std::string prefix = prefixKey(read.prefix);
+  const bool freePlace = prefix == kDeletedPrefix || prefix == kEndPrefix;
+  std::size_t i = std::size_t(n - 1);
+  if (n >= 1 && i < all.size() && sameRecord(all[i], read)) {
+    // The end marker taken keeps one behind it.
+    if (prefix == kEndPrefix && i + 1 == all.size()) all.push_back(endMarker());
+  } else if (freePlace) {
+    i = makeNewPlace(all);
+  } else {
+    i = 0;
+    while (i < all.size() && !sameRecord(all[i], read)) ++i;
+    if (i == all.size()) {
+      bool kept = false;
+      for (const auto& r : all) kept = kept || prefixKey(r.prefix) == prefix;
+      out.stale = kept ? QthStale::Changed : QthStale::Gone;
+      return out;
+    }
+  }
+  all[i] = rec;
+  out.result = writeRecords(path, all);
+  if (out.result) out.number = int(i) + 1;
+  return out;
+}
+
 QthResult qthDelete(const std::string& path, int n) { return qthWrite(path, n, deletedRecord()); }
 
 int qthCount(const std::string& path, QthResult* result) {

@@ -126,6 +126,27 @@ int qthNewPlace(const std::string& path, QthResult* result = nullptr, QthRecord*
 // *number, when given, receives its number.
 QthResult qthAdd(const std::string& path, const QthRecord& r, int* number = nullptr);
 
+// Why a change of a record read earlier was not written: the record is no
+// longer in the file as it was read.
+enum class QthStale {
+  None,
+  Changed,  // a record of its prefix is there, with other contents
+  Gone,     // no record of its prefix is there
+};
+
+struct QthReplaced {
+  QthResult result;
+  int number = 0;  // the record written; 0 when none was
+  QthStale stale = QthStale::None;
+};
+
+// Writes r in the place of the record read earlier as number n, under the
+// lock, so that no other program's record is overwritten: at n when it still
+// holds read, else where read is found again. A free place read (a deleted
+// record or the end marker) that another program has taken meanwhile gives
+// way to a new place, as makeNewPlace finds it.
+QthReplaced qthReplace(const std::string& path, int n, const QthRecord& read, const QthRecord& r);
+
 // Deletes record n by overwriting it with a deleted record; the file never shrinks.
 QthResult qthDelete(const std::string& path, int n);
 
