@@ -217,5 +217,51 @@ TEST(Writers, ALinkedSettingsOrLocationFileStaysALinkAndItsTargetChanges) {
   EXPECT_NE(out.find("Linked"), std::string::npos);
 }
 
+// Root saving in a folder of another user followed that user's link and
+// replaced a file only root may write. A link is followed when the writer
+// owns it, or when its owner owns both its folder and the file it leads to.
+TEST(Writers, ALinkOfAnotherUserIsFollowedOnlyToThatUsersOwnFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make the other user's folder and links";
+  constexpr uid_t kOther = 65534;
+  const fs::path root = testing::uniqueFolder("links");
+  const fs::path theirs = root / "theirs", shared = root / "shared";
+  fs::create_directories(theirs);
+  fs::create_directories(shared);
+  ASSERT_EQ(::chown(theirs.c_str(), kOther, kOther), 0);
+  ::chmod(shared.c_str(), 01777);  // as /tmp
+  put(root / "secret", "root's\n");
+  put(theirs / "own", "theirs\n");
+  ASSERT_EQ(::chown((theirs / "own").c_str(), kOther, kOther), 0);
+  struct Case {
+    const char* what;
+    fs::path link, to;
+    uid_t owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"their link in their folder to root's file", theirs / "A", root / "secret", kOther, false},
+      {"their link in their folder to a new file in root's folder", theirs / "B", root / "new", kOther, false},
+      {"their link in their folder to their file", theirs / "C", theirs / "own", kOther, true},
+      {"root's link in their folder to root's file", theirs / "D", root / "secret", 0, true},
+      {"their link in a shared folder to their file", shared / "E", theirs / "own", kOther, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_symlink(c.to, c.link);
+    ASSERT_EQ(::lchown(c.link.c_str(), c.owner, c.owner), 0);
+    const std::string before = fs::exists(c.to) ? bytesOf(c.to) : "";
+    const FileStatus s = writeFile(c.link.string(), "saved\n");
+    EXPECT_EQ(bool(s), c.followed) << s.message;
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    if (c.followed) {
+      EXPECT_EQ(bytesOf(c.to), "saved\n");
+    } else {
+      EXPECT_EQ(s.systemError, EACCES);
+      EXPECT_EQ(s.message, c.link.string() + ": a link of another user, to a file not that user's, is not followed");
+      EXPECT_EQ(fs::exists(c.to) ? bytesOf(c.to) : "", before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orba
