@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -153,6 +154,8 @@ std::string linkNotFollowed(const std::string& path, const std::string& end) {
 }
 
 }  // namespace
+
+void failWritesPastTheSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 std::string fileErrorText(int code) {
   if (code == kNotRegularFile) return "not a regular file";

@@ -28,6 +28,12 @@
 
 namespace orba {
 
+// A write past the file-size limit (ulimit -f) then fails with EFBIG, as
+// any failed write is handled (the file left as it was, the temporary
+// removed, the printer's code 27), instead of ending the program with
+// SIGXFSZ. Each program calls it first.
+void failWritesPastTheSizeLimit();
+
 // Failures of our own, beside the system's errno values.
 inline constexpr int kNotRegularFile = 100001;  // a device, FIFO, folder or socket
 inline constexpr int kFileTooLarge = 100002;    // larger than the bound of what it holds

@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,12 +44,19 @@ mode_t modeOf(const fs::path& p) {
 
 // Runs a program of the build with arguments in folder; returns its exit
 // status, its standard output in out.
+// With a file-size limit, writes past it raise SIGXFSZ as a shell's ulimit -f
+// has them do.
 int runProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
-               std::string* out = nullptr) {
+               std::string* out = nullptr, rlim_t fileSizeLimit = RLIM_INFINITY) {
   const fs::path output = folder / ("out." + std::to_string(::getpid()) + "." + std::to_string(std::rand()));
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(98);
+    if (fileSizeLimit != RLIM_INFINITY) {
+      ::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(96);
+    }
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, 1);
     std::vector<std::string> all{program};
@@ -261,6 +270,21 @@ TEST(Writers, ALinkOfAnotherUserIsFollowedOnlyToThatUsersOwnFile) {
       EXPECT_EQ(fs::exists(c.to) ? bytesOf(c.to) : "", before);
     }
   }
+}
+
+// Under ulimit -f a writer died of SIGXFSZ (status 153) and left its
+// temporary behind; now the write fails as on a full disk.
+TEST(Writers, AWritePastTheFileSizeLimitFailsAndLeavesTheFileAndNoTemporary) {
+  const fs::path dir = testing::freshFolder();
+  const std::string before = bytesOf(dir / "ORBA.QTH");
+  EXPECT_EQ(runProgram(kOrbaqth, {"add", "ZZB", "1", "2", "Limited"}, dir, nullptr, 1000), 1);
+  EXPECT_EQ(bytesOf(dir / "ORBA.QTH"), before);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  std::string out;
+  EXPECT_EQ(runProgram(std::string(ORBA_BINARY_DIR) + "/orba36",
+                       {"calc", "--date", "2024-06-15", "--time", "12:00", "--freq", "14.1"}, dir, &out, 100),
+            1);
+  EXPECT_EQ(out.size(), 100u);
 }
 
 }  // namespace
