@@ -66,18 +66,20 @@ void leaveProgramMode() {
 constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
                                   SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
-// What each signal did before the program took the terminal; a signal
-// ignored then is left ignored (nohup).
+// What each signal did before the program took the terminal.
 struct sigaction gBefore[NSIG];
 bool gCaught[NSIG] = {};
 
 // The terminal given back, then the signal's own end: the action it had
-// before (a sanitizer's report, else the default), so the exit status tells
-// which signal it was. A fault the processor raised happens again as the
-// handler returns; one sent by a process is raised again.
+// before (a sanitizer's report, else the default, also for one ignored
+// before: the key that sent it was meant to end the program), so the exit
+// status tells which signal it was. A fault the processor raised happens
+// again as the handler returns; one sent by a process is raised again.
 void onTerminate(int sig, siginfo_t* info, void*) {
   leaveProgramMode();
-  ::sigaction(sig, &gBefore[sig], nullptr);
+  struct sigaction end = gBefore[sig];
+  if (!(end.sa_flags & SA_SIGINFO) && end.sa_handler == SIG_IGN) end.sa_handler = SIG_DFL;
+  ::sigaction(sig, &end, nullptr);
   const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP) &&
                      info != nullptr && info->si_code > 0;
   if (!fault) ::raise(sig);
@@ -85,7 +87,6 @@ void onTerminate(int sig, siginfo_t* info, void*) {
 
 void catchEndingSignal(int sig) {
   if (sig <= 0 || sig >= NSIG || ::sigaction(sig, nullptr, &gBefore[sig]) != 0) return;
-  if (!(gBefore[sig].sa_flags & SA_SIGINFO) && gBefore[sig].sa_handler == SIG_IGN) return;
   struct sigaction sa {};
   sa.sa_sigaction = onTerminate;
   sigemptyset(&sa.sa_mask);
