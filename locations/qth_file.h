@@ -22,9 +22,12 @@ inline constexpr int kQthRecordSize = 36;
 inline constexpr int kQthMaxRecords = 10000;
 inline constexpr std::size_t kQthFileLimit = std::size_t(kQthMaxRecords) * kQthRecordSize;
 
-// The whole location file (a regular file of at most kQthFileLimit bytes).
+// The whole location file: a regular file of at most kQthFileLimit bytes
+// and of whole records (else kQthNotWholeRecords), as every reader of the
+// whole file takes it. *message, when given, receives the failure's line
+// ("PATH: reason", or qthDamageText for a file not of whole records).
 struct QthResult;
-QthResult qthReadBytes(const std::string& path, std::string& bytes);
+QthResult qthReadBytes(const std::string& path, std::string& bytes, std::string* message = nullptr);
 
 // One record as stored: prefix padded to 4 and name padded to 24 characters.
 struct QthRecord {
@@ -46,9 +49,25 @@ Location recordLocation(const QthRecord& r, const std::string& prefix);
 // 90, |longitude| at most 180. A damaged file can hold anything else.
 bool placeOnEarth(const QthRecord& r);
 
+// What is wrong with record number n, as every program names a record it
+// skips: "record 3 (W1): its latitude is not a number from -90 to 90".
+// Empty for a sound record and for those that carry no point (the
+// coordinates record, deleted records, the end marker).
+std::string recordDamage(const QthRecord& r, int n);
+
+// The line every program says of a damaged location file: "PATH is
+// damaged: REASON", the reason a recordDamage or a QthResult's systemText.
+std::string qthDamageText(const std::string& path, const std::string& reason);
+
+// The warnings of the records of all that a list leaves out, as every
+// program gives them: one line for each of the first ten, then one for the
+// rest.
+std::vector<std::string> skippedRecordLines(const std::string& path, const std::vector<QthRecord>& all);
+
 // Failures of the location file's own, beside the system's errno values and
 // those of files/file_io.h.
-inline constexpr int kQthFull = 100101;  // a change would take it past kQthMaxRecords
+inline constexpr int kQthFull = 100101;             // a change would take it past kQthMaxRecords
+inline constexpr int kQthNotWholeRecords = 100102;  // its length is not a whole number of records
 
 // The error code the callers test: 0 none, else one of screen/file_errors.h
 // (kFileNotFound, kDiskFull, kInputPastEnd, kPermissionDenied).
@@ -72,6 +91,10 @@ std::string nameKey(const std::string& storedName);
 // A U.S. state record: "ST" and the state's two-letter code ("STCA"), by its
 // comparison form. (ST alone is Sudan.)
 bool isStatePrefix(const std::string& prefix);
+
+// The whole file's records, read by qthReadBytes; a file without one is
+// missing (kFileNotFound). *message as qthReadBytes gives it.
+QthResult qthReadAll(const std::string& path, std::vector<QthRecord>& all, std::string* message = nullptr);
 
 // Writes records as the whole file, by writeFile. More records than a file
 // holds are refused (kQthFull) and nothing is written.

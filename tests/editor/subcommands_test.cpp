@@ -183,7 +183,7 @@ TEST(QthCommands, AMissingOrDamagedFileExitsOne) {
   std::ofstream(f.qth, std::ios::app) << "x";  // 181 bytes
   Result damaged = f.run({"list"});
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_EQ(damaged.err, "orbaqth: " + f.qth + " is damaged: its length is not a whole number of 36-byte records\n");
+  EXPECT_EQ(damaged.err, "orbaqth: " + f.qth + " is damaged: its length is not a multiple of 36 bytes\n");
   EXPECT_EQ(f.run({"add", "XX", "1", "2", "A"}).status, 1);
   fs::remove(f.qth);
   for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"find", "G"}, {"delete", "G"}}) {
