@@ -123,19 +123,22 @@ void setCoordinates(const std::string& option, const std::string& text, float& l
 // failing call gave one.
 std::string unreadableLocations(const QthResult& r, const std::string& path) {
   const std::string reason = r.systemText();
+  if (r.systemError == kQthNotWholeRecords) return qthDamageText(path, reason);
   // By its path: "ORBA.QTH" in the current folder, else where it was found or named.
   return "the location file " + path + " cannot be read" + (reason.empty() ? "" : ": " + reason);
 }
 
 void requireLocations(FilePlaces& places) {
+  // Its size is not enough: a folder named as the file has one, and every
+  // prefix would then be an incorrect one; so has a file of random bytes,
+  // which is no list of records.
+  std::string bytes;
+  const QthResult read = qthReadBytes(places.qth(), bytes);
+  if (read.systemError == kQthNotWholeRecords) throw FileError{unreadableLocations(read, places.qth())};
   QthResult r;
   qthCount(places.qth(), &r);
   if (r) {
-    // Its size is not enough: a folder named as the file has one, and every
-    // prefix would then be an incorrect one.
-    QthRecord first;
-    if (const QthResult read = qthRead(places.qth(), 1, first); !read)
-      throw FileError{unreadableLocations(read, places.qth())};
+    if (!read) throw FileError{unreadableLocations(read, places.qth())};
     return;
   }
   // There, but no file to read (a folder, a device, refused): said with the reason.
@@ -158,7 +161,7 @@ Location locationByPrefix(const std::string& option, const std::string& text, Fi
   if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
   Location where = recordLocation(found.record, prefix);
   if (where.hasPoint && !placeOnEarth(found.record))
-    throw FileError{"the record of " + prefix + " in ORBA.QTH is damaged (its point is not on the Earth)"};
+    throw FileError{qthDamageText(places.qth(), recordDamage(found.record, found.number))};
   return where;
 }
 
@@ -181,9 +184,7 @@ Location locationByCall(const std::string& option, const std::string& text, File
   if (!found.result) throw FileError{unreadableLocations(found.result, places.qth())};
   if (!found.matched)
     throw FileError{call.call + " belongs to " + call.entity + ", which the location file ORBA.QTH does not hold"};
-  if (!placeOnEarth(found.record))
-    throw FileError{"the record of " + prefixKey(found.record.prefix) +
-                    " in ORBA.QTH is damaged (its point is not on the Earth)"};
+  if (!placeOnEarth(found.record)) throw FileError{qthDamageText(qth, recordDamage(found.record, found.number))};
   Location where = recordLocation(found.record, prefixKey(found.record.prefix));
   where.hasPoint = true;
   return where;

@@ -952,6 +952,14 @@ std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emi
   return rows;
 }
 
+// The records the list leaves out because no path can be computed to them,
+// each named once, as orbaqth list names them.
+void warnDamagedRecords(const std::string& qth, std::ostream& err) {
+  std::vector<QthRecord> all;
+  qthReadAll(qth, all);
+  for (const std::string& line : skippedRecordLines(qth, all)) err << "orba36: warning: " << line << "\n";
+}
+
 }  // namespace
 
 std::size_t neededLogReads() { return logReads; }
@@ -974,6 +982,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   const std::string qth = places.qth();
   std::vector<DxEntity> records;
   if (!dxEntities(qth, records)) throw FileError{"the location file ORBA.QTH cannot be read"};
+  warnDamagedRecords(qth, err);
 
   // The call-sign table says which records make an entity; without it each
   // record is one (call areas, and W beside K, included).
