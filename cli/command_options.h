@@ -23,7 +23,9 @@ struct Options {
   std::string freq, power, bandwidth, noise, zone;
   std::string localAntenna, remoteAntenna, gain, takeoff, antipodal;
   std::string emission;
-  std::string solar;  // --solar FILE|URL[,...], or ORBA_SOLAR
+  std::string solar;                       // --solar FILE|URL[,...], or ORBA_SOLAR
+  std::string sky, skyAge, skyConfidence;  // --sky FILE|URL[,...] (or ORBA_SKY), --sky-age, --sky-confidence
+  bool nowcast = false;
   bool longPath = false, chordal = false, antipodean = false, signal = false, dB = false, json = false;
 };
 
@@ -52,5 +54,13 @@ void requireLocations(FilePlaces& places);
 // Adds the shared options (sites, date and time, activity, receiver, antennas,
 // path modes, --solar, --json) to a subcommand.
 void commonOptions(CLI::App* c, Options& o);
+
+// Parts of them: --date, --time and the activity (--flux, --ssn, --a-index,
+// --k-index); --solar and --json.
+void timeAndActivityOptions(CLI::App* c, Options& o);
+void solarAndJsonOptions(CLI::App* c, Options& o);
+
+// Adds --sky, --sky-age, --sky-confidence and --nowcast to a subcommand.
+void skyOptions(CLI::App* c, Options& o);
 
 }  // namespace orba::cli

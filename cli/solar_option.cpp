@@ -8,6 +8,12 @@
 
 namespace orba::cli {
 
+FetchSettings fetchSettings() {
+  FetchSettings f;
+  f.userAgent = std::string("orba36/") + ORBA_VERSION + " (HF propagation prediction)";
+  return f;
+}
+
 SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   SolarUse use;
   std::string sources = o.solar;
@@ -18,7 +24,7 @@ SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   SolarSettings s;
   s.now = std::time(nullptr);
   s.cacheFolder = solarCacheFolder();
-  s.fetch.userAgent = std::string("orba36/") + ORBA_VERSION + " (HF propagation prediction)";
+  s.fetch = fetchSettings();
   SolarLoad load = loadSolar(sources, s);
   if (!load.ok) throw FileError{load.error};
   for (const std::string& w : load.warnings) err << "orba36: warning: " << w << "\n";

@@ -31,9 +31,9 @@ const std::vector<std::string> kCommands{"calc", "chart", "bands", "map", "dx"};
 
 // Options a request may not give: files on the server, the threads it computes
 // on, and the outputs it chooses itself.
-const std::vector<std::string> kServerOptions{"qth",      "settings", "needed",   "png",    "svg",
-                                              "mark",     "solar",    "threads",  "json",   "csv",
-                                              "no-color", "help",     "help-all", "version"};
+const std::vector<std::string> kServerOptions{"qth",  "settings", "needed", "png",      "svg",
+                                              "mark", "solar",    "sky",    "threads",  "json",
+                                              "csv",  "no-color", "help",   "help-all", "version"};
 
 bool plainName(const std::string& name) {
   if (name.empty() || name.size() > 40 || !std::islower(static_cast<unsigned char>(name[0]))) return false;
