@@ -198,7 +198,7 @@ TEST_F(WebTest, RefusalsAreTheCommandLinesWords) {
       EXPECT_NE(r->body.find(c.words), std::string::npos) << c.target << ": " << r->body;
     }
   }
-  for (const char* file : {"qth", "settings", "needed", "png", "svg", "mark", "solar"})
+  for (const char* file : {"qth", "settings", "needed", "png", "svg", "mark", "solar", "sky"})
     for (const char* path : {"/api/map", "/api/dx", "/map.svg", "/chart.png"}) {
       auto r = get(std::string(path) + "?" + file + "=/etc/passwd");
       ASSERT_TRUE(r);
