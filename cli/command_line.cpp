@@ -831,6 +831,7 @@ int runBands(const Run& r) {
 
 void mapOptions(CLI::App* c, Request& q) {
   commonOptions(c, q.o);
+  skyOptions(c, q.o, false);
   addMapOptions(c, q.map);
   c->add_flag("--db", q.o.dB, "SNR in 10 dB steps instead of S-units");
   c->add_option("--emission", q.o.emission, emissionHelp())->type_name("CODE");
@@ -845,6 +846,12 @@ int runMap(const Run& r) {
   if (r.solar.active) m.solarHeading = r.solar.heading;
   if (r.solar.active && o.json) m.solarInputs = solarJson(r.solar);
   if (o.json) m.calls = siteCalls(o, r.places);
+  // The sky's stations as labelled marks, and in the heading.
+  if (r.sky.active) {
+    m.skyHeading = skyMapHeading(r.sky, 80);
+    m.skyMarks = skyMarks(r.sky);
+    if (o.json) m.skyInputs = skyMapJson(r.sky);
+  }
   m.localIsPoint = !o.local.empty();
   return runMapCommand(r.p, m, o.emission, o.json, o.dB, r.out, r.err);
 }
@@ -879,7 +886,7 @@ constexpr Subcommand kSubcommands[] = {
     {"calc", "Single calculation at the frequency and time", calcOptions, runCalc, true},
     {"chart", "24-hour time-frequency chart", chartOptions, runChartCommand, true},
     {"bands", "Band openings to the 15 remote prefixes of the settings", bandsOptions, runBands, true},
-    {"map", "Coverage map from the local site to a grid of points", mapOptions, runMap},
+    {"map", "Coverage map from the local site to a grid of points", mapOptions, runMap, true},
     {"dx", "Every DXCC entity of ORBA.QTH on every amateur band, best first", dxOptions, runDxCommand},
     {"sky", "Ionosonde soundings beside the model's MUF(3000), and the now-cast's check", skyCommandOptions, runSky,
      true},

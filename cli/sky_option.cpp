@@ -56,7 +56,7 @@ double optionValue(const std::string& option, const std::string& text, const Par
 
 }  // namespace
 
-void skyOptions(CLI::App* c, Options& o) {
+void skyOptions(CLI::App* c, Options& o, bool nowcast) {
   c->add_option("--sky", o.sky,
                 "Ionosonde station lists beside the prediction (JSON files or http(s) URLs, comma-separated; also "
                 "ORBA_SKY)")
@@ -67,7 +67,46 @@ void skyOptions(CLI::App* c, Options& o) {
   c->add_option("--sky-confidence", o.skyConfidence,
                 "Least autoscaling confidence taken, " + span(kSkyConfidenceRule) + " % (default 50; unknown is taken)")
       ->type_name("N");
-  c->add_flag("--nowcast", o.nowcast, "Fit the index and a local foF2 correction to the soundings (needs --sky)");
+  if (nowcast)
+    c->add_flag("--nowcast", o.nowcast, "Fit the index and a local foF2 correction to the soundings (needs --sky)");
+}
+
+std::vector<Mark> skyMarks(const SkyUse& sky) {
+  std::vector<Mark> marks;
+  for (const SkyReading& r : sky.selection.used)
+    marks.push_back({GeoPoint{r.lat, r.lon}, (r.name.empty() ? r.code : r.name) + " " + fixed(r.mufd, 1)});
+  return marks;
+}
+
+std::vector<std::string> skyMapHeading(const SkyUse& sky, std::size_t width) {
+  std::string stations = "Ionosonde stations, measured MUF(3000) MHz:";
+  for (const Mark& m : skyMarks(sky)) stations += (stations.back() == ':' ? " " : ", ") + m.name;
+  // Each line broken at blanks into lines of width, the rest indented.
+  std::vector<std::string> lines;
+  for (const std::string& text : {skySummaryLine(sky), stations}) {
+    std::size_t at = 0;
+    std::string indent;
+    while (at < text.size()) {
+      std::size_t room = width - indent.size(), end = text.size();
+      if (end - at > room) {
+        end = text.rfind(' ', at + room);
+        if (end == std::string::npos || end <= at) end = at + room;
+      }
+      lines.push_back(indent + text.substr(at, end - at));
+      at = end;
+      while (at < text.size() && text[at] == ' ') ++at;
+      indent = "  ";
+    }
+  }
+  return lines;
+}
+
+Json skyMapJson(const SkyUse& sky) {
+  Json s = skyJson(sky);
+  Json stations = Json::array();
+  for (const SkyReading& r : sky.selection.used) stations.push_back(readingJson(r, sky.rules.at));
+  s["marks"] = stations;
+  return s;
 }
 
 std::string fixedDecimals(double v, int n) {

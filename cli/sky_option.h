@@ -13,6 +13,7 @@
 
 #include "cli/command_options.h"
 #include "engine/engine.h"
+#include "render/legend.h"
 #include "runners/sky_runner.h"
 #include "solar/sky.h"
 
@@ -47,6 +48,14 @@ void applyNowcast(const SkyUse& sky, Engine& e);
 // station within reach beside the model's MUF(3000) there; in JSON the
 // "sky" (and "nowcast") keys of its "inputs". Unchanged without --sky.
 std::string withSky(const std::string& produced, bool json, const SkyUse& sky, const Params& p);
+
+// The stations as a map marks them, each named with its measured MUF(3000)
+// ("Athens 20.4"); the map's heading lines of the sky (the summary, then the
+// stations with their MUF(3000)), broken into lines of width; the map's
+// "sky" inputs, with the stations as "marks".
+std::vector<Mark> skyMarks(const SkyUse& sky);
+std::vector<std::string> skyMapHeading(const SkyUse& sky, std::size_t width);
+nlohmann::ordered_json skyMapJson(const SkyUse& sky);
 
 // The lines and objects the sky subcommand shares.
 std::string skySummaryLine(const SkyUse& sky);

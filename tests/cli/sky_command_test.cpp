@@ -113,6 +113,27 @@ TEST(SkyOption, ANowcastOutOfEveryStationsReachIsTheEffectiveIndexAlone) {
   EXPECT_NE(near.out.find("MUF 14.68 MHz"), std::string::npos) << near.out;
 }
 
+// The map marks the stations with their MUF(3000), says so in its legend and
+// lists them in its heading; the map itself is the same.
+TEST(SkyOption, TheMapMarksTheStationsWithTheirMuf) {
+  const auto dir = testing::freshFolder();
+  const std::vector<std::string> map = with(with({"map"}, kWhen), {"--grid", "10", "--local", "51,0", "--no-color"});
+  const std::string list = fixture("sky_stations.json");
+  const Result plain = run(map, dir), sky = run(with(map, {"--sky", list}), dir);
+  ASSERT_EQ(sky.status, 0) << sky.err;
+  EXPECT_NE(sky.out.find("Ionosonde stations, measured MUF(3000) MHz: Athens 20.4, Boulder 15.6, Canberra\n  13.0,"),
+            std::string::npos)
+      << sky.out;
+  EXPECT_NE(sky.out.find("** ionosonde stations (MUF(3000), MHz)"), std::string::npos);
+  EXPECT_EQ(plain.out.find("ionosonde"), std::string::npos);
+  const json j = json::parse(run(with(map, {"--sky", list, "--json"}), dir).out);
+  EXPECT_EQ(j["inputs"]["sky"]["marks"].size(), 10u);
+  EXPECT_EQ(j["points"], json::parse(run(with(map, {"--json"}), dir).out)["points"]);
+  const Result csv = run(with(map, {"--sky", list, "--csv"}), dir);
+  EXPECT_EQ(csv.out.rfind("# Sky: 10 stations from", 0), 0u) << csv.out.substr(0, 100);
+  EXPECT_EQ(run(with(map, {"--sky", list, "--nowcast"}), dir).status, 2);  // the map has no now-cast
+}
+
 TEST(SkyCommand, ListsTheStationsBesideTheModelWithTheSummaryAndTheCheck) {
   const auto dir = testing::freshFolder();
   const std::string list = fixture("sky_stations.json");
@@ -169,11 +190,12 @@ TEST(SkyCommand, AListFromAUrlAndFromOrbaSky) {
   ::setenv("ORBA_SKY", fixture("sky_second.json").c_str(), 1);
   const Result env = run(with({"sky"}, kWhen), dir);
   EXPECT_NE(env.out.find("Sky: 2 stations from " + fixture("sky_second.json")), std::string::npos) << env.err;
-  // Subcommands without --sky read none: the map is as it was.
-  const std::vector<std::string> map = with(with({"map"}, kWhen), {"--grid", "10"});
-  const Result withEnv = run(map, dir);
+  // Subcommands without --sky read none: dx is as it was.
+  const std::vector<std::string> dx = with(with({"dx"}, kWhen), {"--prefix", "G,VK"});
+  const Result withEnv = run(dx, dir);
   ::unsetenv("ORBA_SKY");
-  EXPECT_EQ(withEnv.out, run(map, dir).out);
+  EXPECT_EQ(withEnv.status, 0) << withEnv.err;
+  EXPECT_EQ(withEnv.out, run(dx, dir).out);
 
   const Result dead = run(with(with({"sky"}, kWhen), {"--sky", server.url("/gone")}), dir);
   EXPECT_EQ(dead.status, 1);
