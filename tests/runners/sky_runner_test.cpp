@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "solar/indices.h"
+#include "support/sample_params.h"
 
 namespace orba {
 namespace {
@@ -16,11 +17,7 @@ namespace {
 std::time_t at(const char* iso) { return *utcTime(iso); }
 
 Params noon(int flux = 150) {
-  Params p;
-  applyDefaults(p);
-  p.YEAR = 2024;
-  p.MONTH = 6;
-  p.DAY = 15;
+  Params p = testing::sampleParams();
   p.HR = 12;
   p.MN = 0;
   completeDate(p);
