@@ -171,6 +171,8 @@ Api::Run Api::run(const std::vector<std::string>& args) {
 std::vector<std::string> Api::serverArguments(const std::string& command) const {
   std::vector<std::string> a;
   if (!config_.solar.empty()) a.push_back("--solar=" + config_.solar);
+  const bool takesSky = command == "calc" || command == "chart" || command == "bands" || command == "map";
+  if (!config_.sky.empty() && takesSky) a.push_back("--sky=" + config_.sky);
   if (command == "dx" && !config_.needed.empty()) a.push_back("--needed=" + config_.needed);
   if ((command == "dx" || command == "map") && !config_.threads.empty()) a.push_back("--threads=" + config_.threads);
   return a;
@@ -363,7 +365,7 @@ Answer Api::command(const std::string& name, const Query& query) {
 Answer Api::solar(const Query& query) {
   if (!query.empty()) return {400, "application/json", errorJson("/api/solar takes no parameters")};
   std::vector<std::string> args{"calc", "--json"};
-  for (const std::string& a : serverArguments("calc")) args.push_back(a);
+  for (const std::string& a : serverArguments("solar")) args.push_back(a);  // the indices alone
   const Run r = run(args);
   if (r.status != 0) return failed(r);
   const Json calc = Json::parse(r.out, nullptr, false);

@@ -160,6 +160,21 @@ TEST_F(WebTest, SolarTellsWhereTheIndicesCameFromAndTheirAge) {
   EXPECT_EQ(get("/api/solar?flux=100")->status, 400);
 }
 
+// The server's station lists stand beside its answers as beside the command line's.
+TEST_F(WebTest, TheServersSkyStandsBesideItsAnswers) {
+  finish();
+  ServeConfig c;
+  c.sky = std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/sky_stations.json";
+  start(c);
+  auto r = get("/api/calc?date=2024-06-15&time=12:00");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200) << r->body;
+  const auto j = nlohmann::json::parse(r->body);
+  EXPECT_EQ(j["inputs"]["sky"]["stations"], 10);
+  EXPECT_EQ(j, nlohmann::json::parse(printed(
+                   {"calc", "--json", "--date", "2024-06-15", "--time", "12:00", "--solar", kSolar, "--sky", c.sky})));
+}
+
 // A bad value is refused with the line the command line prints, a parameter
 // that names a file on the server is never taken, and the web's own limits are said.
 TEST_F(WebTest, RefusalsAreTheCommandLinesWords) {
