@@ -831,7 +831,7 @@ int runBands(const Run& r) {
 
 void mapOptions(CLI::App* c, Request& q) {
   commonOptions(c, q.o);
-  skyOptions(c, q.o, false);
+  skyOptions(c, q.o);
   addMapOptions(c, q.map);
   c->add_flag("--db", q.o.dB, "SNR in 10 dB steps instead of S-units");
   c->add_option("--emission", q.o.emission, emissionHelp())->type_name("CODE");
@@ -849,8 +849,10 @@ int runMap(const Run& r) {
   // The sky's stations as labelled marks, and in the heading.
   if (r.sky.active) {
     m.skyHeading = skyMapHeading(r.sky, 80);
+    if (r.sky.nowcast) m.f2Correction = localCorrection(r.sky.ratios);
     m.skyMarks = skyMarks(r.sky);
     if (o.json) m.skyInputs = skyMapJson(r.sky);
+    if (o.json && r.sky.nowcast) m.nowcastInputs = nowcastJson(r.sky);
   }
   m.localIsPoint = !o.local.empty();
   return runMapCommand(r.p, m, o.emission, o.json, o.dB, r.out, r.err);

@@ -306,6 +306,7 @@ Json mapJsonHead(const Params& p, const MapOptions& o, const MapPlan& m, const L
   inputs["projection"] = m.projection;
   if (o.solarInputs) inputs["solar"] = *o.solarInputs;
   if (o.skyInputs) inputs["sky"] = *o.skyInputs;
+  if (o.nowcastInputs) inputs["nowcast"] = *o.nowcastInputs;
   Json j;
   j["format"] = cli::kJsonFormat;
   j["inputs"] = inputs;
@@ -393,6 +394,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   m.r.dB = dB;
   m.r.grid = makeGrid(m.region, m.step);
   m.r.p = p;
+  m.r.f2Correction = o.f2Correction;
   const Legend legend = mapLegend(m.r.value, dB);
   const bool drawn = !o.png.empty() || !o.svg.empty() || (!json && !o.csv);
 

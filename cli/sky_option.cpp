@@ -83,7 +83,10 @@ std::vector<std::string> skyMapHeading(const SkyUse& sky, std::size_t width) {
   for (const Mark& m : skyMarks(sky)) stations += (stations.back() == ':' ? " " : ", ") + m.name;
   // Each line broken at blanks into lines of width, the rest indented.
   std::vector<std::string> lines;
-  for (const std::string& text : {skySummaryLine(sky), stations}) {
+  std::vector<std::string> texts{skySummaryLine(sky)};
+  if (sky.nowcast) texts.push_back(nowcastLine(sky));
+  texts.push_back(stations);
+  for (const std::string& text : texts) {
     std::size_t at = 0;
     std::string indent;
     while (at < text.size()) {

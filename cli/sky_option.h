@@ -50,8 +50,8 @@ void applyNowcast(const SkyUse& sky, Engine& e);
 std::string withSky(const std::string& produced, bool json, const SkyUse& sky, const Params& p);
 
 // The stations as a map marks them, each named with its measured MUF(3000)
-// ("Athens 20.4"); the map's heading lines of the sky (the summary, then the
-// stations with their MUF(3000)), broken into lines of width; the map's
+// ("Athens 20.4"); the map's heading lines of the sky (the summary, the
+// now-cast, the stations with their MUF(3000)), broken into lines of width; the map's
 // "sky" inputs, with the stations as "marks".
 std::vector<Mark> skyMarks(const SkyUse& sky);
 std::vector<std::string> skyMapHeading(const SkyUse& sky, std::size_t width);

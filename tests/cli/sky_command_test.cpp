@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -131,7 +132,20 @@ TEST(SkyOption, TheMapMarksTheStationsWithTheirMuf) {
   EXPECT_EQ(j["points"], json::parse(run(with(map, {"--json"}), dir).out)["points"]);
   const Result csv = run(with(map, {"--sky", list, "--csv"}), dir);
   EXPECT_EQ(csv.out.rfind("# Sky: 10 stations from", 0), 0u) << csv.out.substr(0, 100);
-  EXPECT_EQ(run(with(map, {"--sky", list, "--nowcast"}), dir).status, 2);  // the map has no now-cast
+
+  // The now-cast on a map: far from every station, the map at the effective
+  // index; over Europe, further moved by the local correction.
+  const std::vector<std::string> south =
+      with(with({"map"}, kWhen), {"--grid", "5", "--local", "-30,20", "--region", "-50,-30,30,-10", "--json"});
+  json now = json::parse(run(with(south, {"--sky", list, "--nowcast"}), dir).out);
+  EXPECT_EQ(now["inputs"]["nowcast"]["effective"], 160);
+  std::vector<std::string> at160 = south;
+  at160[std::find(at160.begin(), at160.end(), "150") - at160.begin()] = "160";
+  EXPECT_EQ(now["points"], json::parse(run(at160, dir).out)["points"]);
+  std::vector<std::string> europe = with(map, {"--json", "--region", "35,60,10,-25"});
+  now = json::parse(run(with(europe, {"--sky", list, "--nowcast"}), dir).out);
+  europe[std::find(europe.begin(), europe.end(), "150") - europe.begin()] = "160";
+  EXPECT_NE(now["points"], json::parse(run(europe, dir).out)["points"]);
 }
 
 TEST(SkyCommand, ListsTheStationsBesideTheModelWithTheSummaryAndTheCheck) {
