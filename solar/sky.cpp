@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "files/file_io.h"
-#include "maps/geo.h"
 #include "solar/indices.h"
 #include "text/text_helpers.h"
 
@@ -169,7 +168,7 @@ class ListReader : public nlohmann::json_sax<Json> {
     r.name = text(station_, "name");
     r.code = text(station_, "code");
     r.lat = *lat;
-    r.lon = normalLongitude(-*lon);
+    r.lon = *lon > 180 ? 360 - *lon : -*lon;  // east 0 to 360 (or -180 to 180) made west positive
     r.time = *time;
     r.mufd = *mufd;
     r.fof2 = number(reading_, "fof2");
