@@ -744,9 +744,11 @@ struct Run {
 };
 
 // The end of a subcommand that printed into produced: its text or JSON with
-// the solar indices used and the sky beside it.
-int written(const Run& r, const std::ostringstream& produced) {
-  writeWithSolar(r.out, withSky(produced.str(), r.q.o.json, r.sky, r.p), r.q.o.json, r.solar);
+// the solar indices used and the sky beside it (at the control points of
+// paths; by default the one of the parameters).
+int written(const Run& r, const std::ostringstream& produced, const std::vector<SkyPath>* paths = nullptr) {
+  const std::vector<SkyPath> one{{"", r.p}};
+  writeWithSolar(r.out, withSky(produced.str(), r.q.o.json, r.sky, paths ? *paths : one), r.q.o.json, r.solar);
   return 0;
 }
 
@@ -826,7 +828,8 @@ int runBands(const Run& r) {
             produced);
   else
     produce(BandText(), bands1, produced);
-  return written(r, produced);
+  const std::vector<SkyPath> paths = r.sky.active ? bandPaths(p, r.places.qth()) : std::vector<SkyPath>{};
+  return written(r, produced, &paths);
 }
 
 void mapOptions(CLI::App* c, Request& q) {

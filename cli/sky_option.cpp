@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/solar_option.h"
+#include "locations/qth_file.h"
 #include "settings/param_rules.h"
 #include "settings/site.h"
 #include "solar/indices.h"
@@ -256,33 +257,49 @@ Json nowcastJson(const SkyUse& sky) {
               {"local_hours", kSkyCorrectionHours}};
 }
 
-std::string withSky(const std::string& produced, bool json, const SkyUse& sky, const Params& p) {
+std::vector<SkyPath> bandPaths(const Params& p, const std::string& qthPath) {
+  std::vector<SkyPath> paths;
+  for (int r = 1; r <= 15; ++r) {
+    const QthSearch found = qthLocate(qthPath, p.REMLIST[r]);
+    if (!found.result || !found.matched || !placeOnEarth(found.record)) continue;
+    SkyPath path{trimRight(found.record.prefix), p};
+    placeSite(path.p, Side::Remote, pointLocation(found.record.lat, found.record.lon));
+    paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+std::string withSky(const std::string& produced, bool json, const SkyUse& sky, const std::vector<SkyPath>& paths) {
   if (!sky.active) return produced;
   const std::function<double(const Engine&, int)> correction =
       sky.nowcast ? localCorrection(sky.ratios) : std::function<double(const Engine&, int)>();
   std::string lines = skySummaryLine(sky) + "\n";
   if (sky.nowcast) lines += nowcastLine(sky) + "\n";
   Json points = Json::array();
-  for (const GeoPoint& g : controlPoints(p)) {
-    const float model = modelMuf3000(p, g, sky.rules.at, correction);
-    double km = 0;
-    const SkyReading* r = nearestStation(sky, g, km);
-    lines += "Sky at control point " + stationPlace(g.lat, g.lon) + ": model MUF(3000) " + fixed(model, 1) + " MHz; ";
-    if (r)
-      lines += r->name + " " + fixed(km, 0) + " km away measured " + fixed(r->mufd, 1) + " MHz, " +
-               soundingAge(r->time, sky.rules.at) + " from the prediction's time\n";
-    else
-      lines += "no fresh station within " + limitText(kSkyReachKm) + " km\n";
-    Json station = Json();
-    if (r) {
-      station = readingJson(*r, sky.rules.at);
-      station["distance_km"] = std::lround(km);
+  for (const SkyPath& path : paths)
+    for (const GeoPoint& g : controlPoints(path.p)) {
+      const float model = modelMuf3000(path.p, g, sky.rules.at, correction);
+      double km = 0;
+      const SkyReading* r = nearestStation(sky, g, km);
+      lines += "Sky at control point " + stationPlace(g.lat, g.lon) + (path.to.empty() ? "" : " (to " + path.to + ")") +
+               ": model MUF(3000) " + fixed(model, 1) + " MHz; ";
+      if (r)
+        lines += r->name + " " + fixed(km, 0) + " km away measured " + fixed(r->mufd, 1) + " MHz, " +
+                 soundingAge(r->time, sky.rules.at) + " from the prediction's time\n";
+      else
+        lines += "no fresh station within " + limitText(kSkyReachKm) + " km\n";
+      Json station = Json();
+      if (r) {
+        station = readingJson(*r, sky.rules.at);
+        station["distance_km"] = std::lround(km);
+      }
+      Json point{{"lat_deg", rounded(g.lat, 2)},
+                 {"lon_deg", rounded(g.lon, 2)},
+                 {"model_muf3000_mhz", rounded(model, 2)},
+                 {"station", station}};
+      if (!path.to.empty()) point["to"] = path.to;
+      points.push_back(point);
     }
-    points.push_back(Json{{"lat_deg", rounded(g.lat, 2)},
-                          {"lon_deg", rounded(g.lon, 2)},
-                          {"model_muf3000_mhz", rounded(model, 2)},
-                          {"station", station}});
-  }
   if (!json) return lines + produced;
 
   Json body = Json::parse(produced);

@@ -43,11 +43,21 @@ SkyUse useSky(const Options& o, Params& p, std::ostream& err);
 // The engine hook of the now-cast, installed on e when there is one.
 void applyNowcast(const SkyUse& sky, Engine& e);
 
+// A path whose control points the sky is shown at: to names its remote end
+// when an output has several (the band openings' prefixes), else empty.
+struct SkyPath {
+  std::string to;
+  Params p;
+};
+// The paths of the band openings: to each prefix of REMLIST that the
+// location file places.
+std::vector<SkyPath> bandPaths(const Params& p, const std::string& qthPath);
+
 // The output with the sky beside it: before the text its summary, the
-// now-cast and, for each control point of the path, the nearest fresh
+// now-cast and, for each control point of each path, the nearest fresh
 // station within reach beside the model's MUF(3000) there; in JSON the
 // "sky" (and "nowcast") keys of its "inputs". Unchanged without --sky.
-std::string withSky(const std::string& produced, bool json, const SkyUse& sky, const Params& p);
+std::string withSky(const std::string& produced, bool json, const SkyUse& sky, const std::vector<SkyPath>& paths);
 
 // The stations as a map marks them, each named with its measured MUF(3000)
 // ("Athens 20.4"); the map's heading lines of the sky (the summary, the

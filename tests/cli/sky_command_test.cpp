@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "cli/command_line.h"
 #include "support/command_run.h"
@@ -59,24 +60,35 @@ TEST(SkyOption, TheSkyStandsBesideOutputsThatAreOtherwiseUnchanged) {
                   " for 2024-06-15 12:00 UTC (within 3 h, confidence 50 % or unknown); 5 left out: 1 incomplete, 1 "
                   "stale, 1 out of bounds, 1 low confidence, 1 duplicate")
         << sub;
-    // Three control points, the one near Boulder named with it.
     EXPECT_EQ(beneathSky(sky.out), plain.out) << sub;
-    EXPECT_NE(sky.out.find("Sky at control point 48.1 N 93.9 W: model MUF(3000) 15.0 MHz; Boulder 1277 km away "
-                           "measured 15.6 MHz, 8 min from the prediction's time\n"),
-              std::string::npos)
-        << sky.out;
-    EXPECT_NE(sky.out.find("no fresh station within 1500 km"), std::string::npos);
-
     const Result pj = run(with(base, {"--json"}), dir), sj = run(with(base, {"--json", "--sky", list}), dir);
     json j = json::parse(sj.out);
     const json s = j["inputs"]["sky"];
     EXPECT_EQ(s["stations"], 10) << sub;
     EXPECT_EQ(s["left_out"], json::parse(R"({"incomplete":1,"stale":1,"out_of_bounds":1,"low_confidence":1,
                                              "duplicate":1})"));
-    ASSERT_EQ(s["control_points"].size(), 3u);
-    EXPECT_EQ(s["control_points"][0]["station"]["code"], "BC840");
-    EXPECT_EQ(s["control_points"][0]["station"]["distance_km"], 1277);
-    EXPECT_TRUE(s["control_points"][1]["station"].is_null());
+    if (std::string(sub) == "bands") {
+      // The control points of each prefix's path, each saying which.
+      EXPECT_NE(sky.out.find("Sky at control point 51.3 N 0 W (to G): model MUF(3000) 19.5 MHz; Chilton 49 km away "
+                             "measured 18.9 MHz, 15 min from the prediction's time\n"),
+                std::string::npos)
+          << sky.out;
+      std::set<std::string> to;
+      for (const json& point : s["control_points"]) to.insert(point.value("to", ""));
+      EXPECT_EQ(to.size(), 15u);
+      EXPECT_EQ(to.count(""), 0u);
+    } else {
+      // Three control points, the one near Boulder named with it.
+      EXPECT_NE(sky.out.find("Sky at control point 48.1 N 93.9 W: model MUF(3000) 15.0 MHz; Boulder 1277 km away "
+                             "measured 15.6 MHz, 8 min from the prediction's time\n"),
+                std::string::npos)
+          << sky.out;
+      EXPECT_NE(sky.out.find("no fresh station within 1500 km"), std::string::npos);
+      ASSERT_EQ(s["control_points"].size(), 3u);
+      EXPECT_EQ(s["control_points"][0]["station"]["code"], "BC840");
+      EXPECT_EQ(s["control_points"][0]["station"]["distance_km"], 1277);
+      EXPECT_TRUE(s["control_points"][1]["station"].is_null());
+    }
     j["inputs"].erase("sky");
     EXPECT_EQ(j, json::parse(pj.out)) << sub;
   }
