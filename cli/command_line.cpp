@@ -868,12 +868,15 @@ int runSky(const Run& r) {
   return 0;
 }
 
-void dxOptions(CLI::App* c, Request& q) { addDxOptions(c, q.o, q.dx); }
+void dxOptions(CLI::App* c, Request& q) {
+  addDxOptions(c, q.o, q.dx);
+  skyOptions(c, q.o);
+}
 
 // The list goes to the output as it is written: a day of it as JSON is tens
 // of megabytes.
 int runDxCommand(const Run& r) {
-  runDx(r.q.o, r.q.dx, r.p, r.places, r.solar, r.out, r.err, &r.out == &std::cout && ::isatty(STDOUT_FILENO));
+  runDx(r.q.o, r.q.dx, r.p, r.places, r.solar, r.out, r.err, &r.out == &std::cout && ::isatty(STDOUT_FILENO), r.sky);
   return 0;
 }
 
@@ -884,17 +887,15 @@ struct Subcommand {
   const char* description;
   void (*options)(CLI::App* c, Request& q);
   int (*run)(const Run& r);
-  bool sky = false;  // takes --sky (and reads ORBA_SKY)
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {"calc", "Single calculation at the frequency and time", calcOptions, runCalc, true},
-    {"chart", "24-hour time-frequency chart", chartOptions, runChartCommand, true},
-    {"bands", "Band openings to the 15 remote prefixes of the settings", bandsOptions, runBands, true},
-    {"map", "Coverage map from the local site to a grid of points", mapOptions, runMap, true},
+    {"calc", "Single calculation at the frequency and time", calcOptions, runCalc},
+    {"chart", "24-hour time-frequency chart", chartOptions, runChartCommand},
+    {"bands", "Band openings to the 15 remote prefixes of the settings", bandsOptions, runBands},
+    {"map", "Coverage map from the local site to a grid of points", mapOptions, runMap},
     {"dx", "Every DXCC entity of ORBA.QTH on every amateur band, best first", dxOptions, runDxCommand},
-    {"sky", "Ionosonde soundings beside the model's MUF(3000), and the now-cast's check", skyCommandOptions, runSky,
-     true},
+    {"sky", "Ionosonde soundings beside the model's MUF(3000), and the now-cast's check", skyCommandOptions, runSky},
 };
 
 // orba36's options and subcommands; a subcommand gets its options when
@@ -927,7 +928,7 @@ int runRow(const Subcommand& s, const Request& q, std::ostream& out, std::ostrea
   loadDefaults(p, places.settings(), err);
   const SolarUse solar = useSolar(q.o, p, err);
   applyOptions(q.o, p, places);
-  const SkyUse sky = s.sky ? useSky(q.o, p, err) : SkyUse{};
+  const SkyUse sky = useSky(q.o, p, err);
   return s.run(Run{q, p, solar, sky, out, err, places});
 }
 

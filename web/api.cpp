@@ -171,8 +171,7 @@ Api::Run Api::run(const std::vector<std::string>& args) {
 std::vector<std::string> Api::serverArguments(const std::string& command) const {
   std::vector<std::string> a;
   if (!config_.solar.empty()) a.push_back("--solar=" + config_.solar);
-  const bool takesSky = command == "calc" || command == "chart" || command == "bands" || command == "map";
-  if (!config_.sky.empty() && takesSky) a.push_back("--sky=" + config_.sky);
+  if (!config_.sky.empty() && command != "solar") a.push_back("--sky=" + config_.sky);
   if (command == "dx" && !config_.needed.empty()) a.push_back("--needed=" + config_.needed);
   if ((command == "dx" || command == "map") && !config_.threads.empty()) a.push_back("--threads=" + config_.threads);
   return a;

@@ -83,7 +83,7 @@ int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
                  "Today's indices for every answer (files or http(s) URLs, comma-separated; also ORBA_SOLAR)")
       ->type_name("FILE|URL");
   app.add_option("--sky", config.sky,
-                 "Ionosonde station lists beside calc, chart, bands and the map (files or http(s) URLs, "
+                 "Ionosonde station lists beside every answer (files or http(s) URLs, "
                  "comma-separated; also ORBA_SKY)")
       ->type_name("FILE|URL");
   app.add_option("--needed", config.needed, "ADIF log for the dx list: the bands each entity was worked on")

@@ -126,6 +126,30 @@ TEST(SkyOption, ANowcastOutOfEveryStationsReachIsTheEffectiveIndexAlone) {
   EXPECT_NE(near.out.find("MUF 14.68 MHz"), std::string::npos) << near.out;
 }
 
+// dx: the sky's lines ahead of the list as it was; the now-cast far from every
+// station is the list at the effective index, near them it moves further.
+TEST(SkyOption, DxTakesTheSkyAndTheNowcast) {
+  const auto dir = testing::freshFolder();
+  const std::string list = fixture("sky_stations.json");
+  const std::vector<std::string> dx = with(with({"dx"}, kWhen), {"--prefix", "G,ZS", "--local", "-30,20"});
+  const Result plain = run(dx, dir), sky = run(with(dx, {"--sky", list}), dir);
+  ASSERT_EQ(sky.status, 0) << sky.err;
+  EXPECT_EQ(sky.out.rfind("Sky: 10 stations from ", 0), 0u);
+  EXPECT_EQ(beneathSky(sky.out), plain.out);
+  const json j = json::parse(run(with(dx, {"--sky", list, "--nowcast", "--json"}), dir).out);
+  EXPECT_EQ(j["inputs"]["sky"]["stations"], 10);
+  EXPECT_EQ(j["inputs"]["nowcast"]["effective"], 160);
+
+  std::vector<std::string> at160 =
+      with({"dx", "--date", "2024-06-15", "--time", "12:00", "--flux", "160"}, {"--prefix", "ZS", "--local", "-30,20"});
+  const std::vector<std::string> far = with(with({"dx"}, kWhen), {"--prefix", "ZS", "--local", "-30,20"});
+  EXPECT_EQ(beneathSky(run(with(far, {"--sky", list, "--nowcast"}), dir).out), run(at160, dir).out);
+  const std::vector<std::string> near = with(with({"dx"}, kWhen), {"--prefix", "G", "--local", "51,0"});
+  at160 =
+      with({"dx", "--date", "2024-06-15", "--time", "12:00", "--flux", "160"}, {"--prefix", "G", "--local", "51,0"});
+  EXPECT_NE(beneathSky(run(with(near, {"--sky", list, "--nowcast"}), dir).out), run(at160, dir).out);
+}
+
 // The map marks the stations with their MUF(3000), says so in its legend and
 // lists them in its heading; the map itself is the same.
 TEST(SkyOption, TheMapMarksTheStationsWithTheirMuf) {
@@ -216,12 +240,7 @@ TEST(SkyCommand, AListFromAUrlAndFromOrbaSky) {
   ::setenv("ORBA_SKY", fixture("sky_second.json").c_str(), 1);
   const Result env = run(with({"sky"}, kWhen), dir);
   EXPECT_NE(env.out.find("Sky: 2 stations from " + fixture("sky_second.json")), std::string::npos) << env.err;
-  // Subcommands without --sky read none: dx is as it was.
-  const std::vector<std::string> dx = with(with({"dx"}, kWhen), {"--prefix", "G,VK"});
-  const Result withEnv = run(dx, dir);
   ::unsetenv("ORBA_SKY");
-  EXPECT_EQ(withEnv.status, 0) << withEnv.err;
-  EXPECT_EQ(withEnv.out, run(dx, dir).out);
 
   const Result dead = run(with(with({"sky"}, kWhen), {"--sky", server.url("/gone")}), dir);
   EXPECT_EQ(dead.status, 1);
