@@ -60,7 +60,7 @@ void commonOptions(CLI::App* c, Options& o);
 void timeAndActivityOptions(CLI::App* c, Options& o);
 void solarAndJsonOptions(CLI::App* c, Options& o);
 
-// Adds --sky, --sky-age, --sky-confidence and, when nowcast, --nowcast to a subcommand.
-void skyOptions(CLI::App* c, Options& o, bool nowcast = true);
+// Adds --sky, --sky-age, --sky-confidence and --nowcast to a subcommand.
+void skyOptions(CLI::App* c, Options& o);
 
 }  // namespace orba::cli

@@ -57,7 +57,7 @@ double optionValue(const std::string& option, const std::string& text, const Par
 
 }  // namespace
 
-void skyOptions(CLI::App* c, Options& o, bool nowcast) {
+void skyOptions(CLI::App* c, Options& o) {
   c->add_option("--sky", o.sky,
                 "Ionosonde station lists beside the prediction (JSON files or http(s) URLs, comma-separated; also "
                 "ORBA_SKY)")
@@ -68,8 +68,7 @@ void skyOptions(CLI::App* c, Options& o, bool nowcast) {
   c->add_option("--sky-confidence", o.skyConfidence,
                 "Least autoscaling confidence taken, " + span(kSkyConfidenceRule) + " % (default 50; unknown is taken)")
       ->type_name("N");
-  if (nowcast)
-    c->add_flag("--nowcast", o.nowcast, "Fit the index and a local foF2 correction to the soundings (needs --sky)");
+  c->add_flag("--nowcast", o.nowcast, "Fit the index and a local foF2 correction to the soundings (needs --sky)");
 }
 
 std::vector<Mark> skyMarks(const SkyUse& sky) {
