@@ -24,6 +24,8 @@
 #include "cli/dx_command.h"
 #include "cli/json_output.h"
 #include "cli/map_command.h"
+#include "cli/sky_command.h"
+#include "cli/sky_option.h"
 #include "cli/solar_option.h"
 #include "cliwords/errors.h"
 #include "cliwords/usage_words.h"
@@ -658,6 +660,25 @@ SiteCalls siteCalls(const Options& o, FilePlaces& places) {
 // ---------------------------------------------------------------------------
 // Options
 
+// The date and time, and the solar and geomagnetic activity.
+void timeAndActivityOptions(CLI::App* c, Options& o) {
+  c->add_option("--date", o.date, "Date YYYY-MM-DD (default: the clock)")->type_name("YYYY-MM-DD");
+  c->add_option("--time", o.time, "Time HH:MM GMT (default: the clock with its adjustment)")->type_name("HH:MM");
+  auto* flux = c->add_option("--flux", o.flux, "10.7 cm solar flux, " + span(kFluxRule))->type_name("N");
+  c->add_option("--ssn", o.ssn, "Sunspot number, " + span(kSsnRule))->excludes(flux)->type_name("N");
+  auto* a = c->add_option("--a-index", o.aIndex, "Geomagnetic A index, " + span(kAIndexRule))->type_name("N");
+  c->add_option("--k-index", o.kIndex, "Geomagnetic K index, " + span(kKIndexRule))->excludes(a)->type_name("N");
+}
+
+// Where the indices come from, and the output's form.
+void solarAndJsonOptions(CLI::App* c, Options& o) {
+  c->add_option("--solar", o.solar,
+                "Today's flux, A and K index from the alert bulletin or the JSON products (files or http(s) URLs, "
+                "comma-separated; also ORBA_SOLAR)")
+      ->type_name("FILE|URL");
+  c->add_flag("--json", o.json, "Machine-readable output");
+}
+
 void commonOptions(CLI::App* c, Options& o, std::initializer_list<const char*> without) {
   auto* local =
       c->add_option("--local", o.local, "Local site LAT,LON (degrees, north and west positive)")->type_name("LAT,LON");
@@ -677,12 +698,7 @@ void commonOptions(CLI::App* c, Options& o, std::initializer_list<const char*> w
       ->excludes(remote)
       ->excludes(remotePrefix)
       ->type_name("CALL");
-  c->add_option("--date", o.date, "Date YYYY-MM-DD (default: the clock)")->type_name("YYYY-MM-DD");
-  c->add_option("--time", o.time, "Time HH:MM GMT (default: the clock with its adjustment)")->type_name("HH:MM");
-  auto* flux = c->add_option("--flux", o.flux, "10.7 cm solar flux, " + span(kFluxRule))->type_name("N");
-  c->add_option("--ssn", o.ssn, "Sunspot number, " + span(kSsnRule))->excludes(flux)->type_name("N");
-  auto* a = c->add_option("--a-index", o.aIndex, "Geomagnetic A index, " + span(kAIndexRule))->type_name("N");
-  c->add_option("--k-index", o.kIndex, "Geomagnetic K index, " + span(kKIndexRule))->excludes(a)->type_name("N");
+  timeAndActivityOptions(c, o);
   c->add_option("--freq", o.freq, "Frequency, " + span(kFrequencyRule) + " MHz")->type_name("MHZ");
   c->add_option("--power", o.power, "Remote transmitter power, " + span(kPowerRule) + " W")->type_name("W");
   c->add_option("--bandwidth", o.bandwidth, "Receiver bandwidth, " + span(kBandwidthRule) + " Hz")->type_name("HZ");
@@ -702,11 +718,7 @@ void commonOptions(CLI::App* c, Options& o, std::initializer_list<const char*> w
   auto* lp = c->add_flag("--long-path", o.longPath, "Long path");
   c->add_flag("--chordal", o.chordal, "Chordal hop")->excludes(lp);
   c->add_flag("--antipodean", o.antipodean, "Antipodean enhancement");
-  c->add_option("--solar", o.solar,
-                "Today's flux, A and K index from the alert bulletin or the JSON products (files or http(s) URLs, "
-                "comma-separated; also ORBA_SOLAR)")
-      ->type_name("FILE|URL");
-  c->add_flag("--json", o.json, "Machine-readable output");
+  solarAndJsonOptions(c, o);
   for (const char* name : without) c->remove_option(c->get_option(name));
 }
 
@@ -721,29 +733,34 @@ struct Request {
   DxOptions dx;
   MapOptions map;
   ChartPictureOptions pictures;
+  SkyCommandOptions skyCommand;
   std::string fileOption;  // --qth and --settings, there for --help
 };
 
 // What a subcommand runs on: the settings with --solar and the options
-// applied, the streams, the files.
+// applied (and the now-cast of --sky), the streams, the files.
 struct Run {
   const Request& q;
   Params& p;
   const SolarUse& solar;
+  const SkyUse& sky;
   std::ostream& out;
   std::ostream& err;
   FilePlaces& places;
 };
 
 // The end of a subcommand that printed into produced: its text or JSON with
-// the solar indices used.
-int written(const Run& r, const std::ostringstream& produced) {
-  writeWithSolar(r.out, produced.str(), r.q.o.json, r.solar);
+// the solar indices used and the sky beside it (at the control points of
+// paths; by default the one of the parameters).
+int written(const Run& r, const std::ostringstream& produced, const std::vector<SkyPath>* paths = nullptr) {
+  const std::vector<SkyPath> one{{"", r.p}};
+  writeWithSolar(r.out, withSky(produced.str(), r.q.o.json, r.sky, paths ? *paths : one), r.q.o.json, r.solar);
   return 0;
 }
 
 void calcOptions(CLI::App* c, Request& q) {
   commonOptions(c, q.o);
+  skyOptions(c, q.o);
   c->add_flag("--db", q.o.dB, "Symbol in 10 dB steps instead of S-units");
 }
 
@@ -752,6 +769,7 @@ int runCalc(const Run& r) {
   Params& p = r.p;
   p.setPresentation(Presentation::SingleCalculation);
   Engine e(p);
+  applyNowcast(r.sky, e);
   const auto calc1 = [&](CalcSink& sink) { runSingle(p, e, sink); };
   std::ostringstream produced;
   if (o.json)
@@ -764,6 +782,7 @@ int runCalc(const Run& r) {
 void chartOptions(CLI::App* c, Request& q) {
   // The chart runs over every frequency.
   commonOptions(c, q.o, {"--freq"});
+  skyOptions(c, q.o);
   addChartPictureOptions(c, q.pictures);
   c->add_flag("--db", q.o.dB, "Chart in 10 dB steps instead of S-units");
   c->add_flag("--signal", q.o.signal, "Signal-strength chart instead of signal-to-noise");
@@ -783,6 +802,7 @@ int runChartCommand(const Run& r) {
     if (!o.json) return 0;
   }
   Engine e(p);
+  applyNowcast(r.sky, e);
   const auto chart1 = [&](ChartSink& sink) { runChart(p, e, sink); };
   std::ostringstream produced;
   if (o.json)
@@ -795,6 +815,7 @@ int runChartCommand(const Run& r) {
 void bandsOptions(CLI::App* c, Request& q) {
   // The remote sites are the settings' 15 prefixes; the emission sets the bandwidth.
   commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
+  skyOptions(c, q.o);
   c->add_option("--emission", q.o.emission, emissionHelp(true))->type_name("CODE");
 }
 
@@ -807,6 +828,7 @@ int runBands(const Run& r) {
   p.EMCODE = emissionDisplayForm(emission);
   if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, emissionCodes(true));
   Engine e(p);
+  applyNowcast(r.sky, e);
   const auto bands1 = [&](BandSink& sink) { runBandOpenings(p, e, r.places.qth(), sink); };
   std::ostringstream produced;
   if (o.json)
@@ -814,12 +836,14 @@ int runBands(const Run& r) {
             produced);
   else
     produce(BandText(), bands1, produced);
-  return written(r, produced);
+  const std::vector<SkyPath> paths = r.sky.active ? bandPaths(p, r.places.qth()) : std::vector<SkyPath>{};
+  return written(r, produced, &paths);
 }
 
 void mapOptions(CLI::App* c, Request& q) {
   // Every point of the grid is the remote site in turn; the emission sets the bandwidth.
   commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
+  skyOptions(c, q.o);
   addMapOptions(c, q.map);
   c->add_flag("--db", q.o.dB, "SNR or signal in 10 dB steps instead of S-units");
   c->add_option("--emission", q.o.emission, emissionHelp())->type_name("CODE");
@@ -834,16 +858,34 @@ int runMap(const Run& r) {
   if (r.solar.active) m.solarHeading = r.solar.heading;
   if (r.solar.active && o.json) m.solarInputs = solarJson(r.solar);
   if (o.json) m.calls = siteCalls(o, r.places);
+  // The sky's stations as labelled marks, and in the heading.
+  if (r.sky.active) {
+    m.skyHeading = skyMapHeading(r.sky, 80);
+    if (r.sky.nowcast) m.f2Correction = localCorrection(r.sky.ratios);
+    m.skyMarks = skyMarks(r.sky);
+    if (o.json) m.skyInputs = skyMapJson(r.sky);
+    if (o.json && r.sky.nowcast) m.nowcastInputs = nowcastJson(r.sky);
+  }
   m.localIsPoint = !o.local.empty();
   return runMapCommand(r.p, m, o.emission, o.json, o.dB, r.out, r.err);
 }
 
-void dxOptions(CLI::App* c, Request& q) { addDxOptions(c, q.o, q.dx); }
+void skyCommandOptions(CLI::App* c, Request& q) { addSkyCommandOptions(c, q.o, q.skyCommand); }
+
+int runSky(const Run& r) {
+  runSkyCommand(r.q.o, r.q.skyCommand, r.p, r.sky, r.out);
+  return 0;
+}
+
+void dxOptions(CLI::App* c, Request& q) {
+  addDxOptions(c, q.o, q.dx);
+  skyOptions(c, q.o);
+}
 
 // The list goes to the output as it is written: a day of it as JSON is tens
 // of megabytes.
 int runDxCommand(const Run& r) {
-  runDx(r.q.o, r.q.dx, r.p, r.places, r.solar, r.out, r.err, &r.out == &std::cout && ::isatty(STDOUT_FILENO));
+  runDx(r.q.o, r.q.dx, r.p, r.places, r.solar, r.out, r.err, &r.out == &std::cout && ::isatty(STDOUT_FILENO), r.sky);
   return 0;
 }
 
@@ -862,6 +904,7 @@ constexpr Subcommand kSubcommands[] = {
     {"bands", "Band openings to the 15 remote prefixes of the settings", bandsOptions, runBands},
     {"map", "Coverage map from the local site to a grid of points", mapOptions, runMap},
     {"dx", "Every DXCC entity of ORBA.QTH on every amateur band, best first", dxOptions, runDxCommand},
+    {"sky", "Ionosonde soundings beside the model's MUF(3000), and the now-cast's check", skyCommandOptions, runSky},
 };
 
 // orba36's options and subcommands; a subcommand gets its options when
@@ -888,13 +931,14 @@ std::unique_ptr<CLI::App> orba36App(Request& q, const std::function<bool(const c
   return app;
 }
 
-// The settings file, --solar and the shared options, then the subcommand.
+// The settings file, --solar and the shared options, --sky, then the subcommand.
 int runRow(const Subcommand& s, const Request& q, std::ostream& out, std::ostream& err, FilePlaces& places) {
   Params p;
   loadDefaults(p, places.settings(), err);
   const SolarUse solar = useSolar(q.o, p, err);
   applyOptions(q.o, p, places);
-  return s.run(Run{q, p, solar, out, err, places});
+  const SkyUse sky = useSky(q.o, p, err);
+  return s.run(Run{q, p, solar, sky, out, err, places});
 }
 
 // The arguments parsed and run; throws UsageError for a mistake in them.

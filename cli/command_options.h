@@ -24,7 +24,9 @@ struct Options {
   std::string freq, power, bandwidth, noise, zone;
   std::string localAntenna, remoteAntenna, gain, takeoff, antipodal;
   std::string emission;
-  std::string solar;  // --solar FILE|URL[,...], or ORBA_SOLAR
+  std::string solar;                       // --solar FILE|URL[,...], or ORBA_SOLAR
+  std::string sky, skyAge, skyConfidence;  // --sky FILE|URL[,...] (or ORBA_SKY), --sky-age, --sky-confidence
+  bool nowcast = false;
   bool longPath = false, chordal = false, antipodean = false, signal = false, dB = false, json = false;
 };
 
@@ -55,5 +57,13 @@ void requireLocations(FilePlaces& places);
 // the ones that cannot change its answer, which it then refuses, naming the
 // subcommands that take them.
 void commonOptions(CLI::App* c, Options& o, std::initializer_list<const char*> without = {});
+
+// Parts of them: --date, --time and the activity (--flux, --ssn, --a-index,
+// --k-index); --solar and --json.
+void timeAndActivityOptions(CLI::App* c, Options& o);
+void solarAndJsonOptions(CLI::App* c, Options& o);
+
+// Adds --sky, --sky-age, --sky-confidence and --nowcast to a subcommand.
+void skyOptions(CLI::App* c, Options& o);
 
 }  // namespace orba::cli

@@ -721,8 +721,9 @@ void writeRow(JsonText& w, const View& v, const Ranked& r) {
   w.endObject();
 }
 
-// The list as JSON; solar: the "solar" key of the inputs, with --solar.
-void writeJson(const View& v, const std::optional<Json>& solar, std::ostream& out) {
+// The list as JSON; solar: the "solar" key of the inputs, with --solar; sky:
+// more keys of the inputs ("sky", "nowcast"), with --sky.
+void writeJson(const View& v, const std::optional<Json>& solar, std::ostream& out, const Json& sky = Json::object()) {
   const auto& s = v.scan;
   // The inputs as calc, chart and bands give them, less the one frequency
   // and remote site that dx has not; its bands and hours instead.
@@ -745,6 +746,7 @@ void writeJson(const View& v, const std::optional<Json>& solar, std::ostream& ou
   if (v.worked.given)
     inputs["log"] = Json{{"file", v.worked.path}, {"qsos", v.worked.qsos}, {"placed", v.worked.placed}};
   if (solar) inputs["solar"] = *solar;
+  for (const auto& [k, value] : sky.items()) inputs[k] = value;
   const std::string key = v.list.by == DxBy::State ? "states" : v.list.by == DxBy::Area ? "call_areas" : "entities";
   writeJsonList(
       out, Json{{"format", kJsonFormat}, {"inputs", inputs}}, key, v.rows.size(),
@@ -965,7 +967,7 @@ void warnDamagedRecords(const std::string& qth, std::ostream& err) {
 std::size_t neededLogReads() { return logReads; }
 
 void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, const SolarUse& solar,
-           std::ostream& out, std::ostream& err, bool terminal) {
+           std::ostream& out, std::ostream& err, bool terminal, const SkyUse& sky) {
   const std::string code = emissionOrDefault(o.emission);
   const Emission em = emissionByCode(code);
   if (!em.known) refuse("emission", o.emission, emissionCodes());
@@ -1005,6 +1007,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   if (!d.needed.empty())
     worked = readWorked(d.needed, calls.have ? &calls.table : nullptr, list, records, scan.bands, err);
 
+  if (sky.nowcast) scan.f2Correction = localCorrection(sky.ratios);
   runDxScan(p, em, scan, threads);
   const std::vector<Ranked> rows = rankedRows(scan, list, em, worked, minGrade, d.onlyNeeded, hoursMode);
 
@@ -1012,11 +1015,16 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   const std::string name = emissionOfCode(code)->name;
   View v{scan, list, em, p, worked, rows, code, name, hoursMode, terminalSize().columns, !o.local.empty(), threads};
   if (o.json) {
-    writeJson(v, solar.active ? std::optional<Json>(solarJson(solar)) : std::nullopt, out);
+    Json skyInputs = Json::object();
+    if (sky.active) skyInputs["sky"] = skyJson(sky);
+    if (sky.nowcast) skyInputs["nowcast"] = nowcastJson(sky);
+    writeJson(v, solar.active ? std::optional<Json>(solarJson(solar)) : std::nullopt, out, skyInputs);
     return;
   }
   // A CSV keeps its first row for the column names: the heading is a comment.
   if (solar.active) out << (d.csv ? "# " : "") << solar.heading << "\n";
+  if (sky.active) out << (d.csv ? "# " : "") << skySummaryLine(sky) << "\n";
+  if (sky.nowcast) out << (d.csv ? "# " : "") << nowcastLine(sky) << "\n";
   if (d.csv) {
     writeCsv(v, out);
   } else {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/command_options.h"
+#include "cli/sky_option.h"
 #include "cli/solar_option.h"
 #include "files/file_places.h"
 #include "settings/params.h"
@@ -33,10 +34,10 @@ void addDxOptions(CLI::App* dx, Options& o, DxOptions& d);
 
 // Runs it on p (the settings, --solar and the shared options applied), and
 // writes the list to out as it is made, the solar indices used in its
-// heading (the JSON's inputs); terminal: out is a terminal, so the text view
-// may be coloured.
+// heading (the JSON's inputs), and the sky's summary and now-cast when there
+// is one; terminal: out is a terminal, so the text view may be coloured.
 void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, const SolarUse& solar,
-           std::ostream& out, std::ostream& err, bool terminal);
+           std::ostream& out, std::ostream& err, bool terminal, const SkyUse& sky = SkyUse{});
 
 // How many times a --needed log has been read in this process: the log read
 // last is kept while its file stays as it was (orba36 serve reads its log

@@ -265,8 +265,11 @@ class JsonPoints : public MapPoints {
 // The CSV: the solar line a comment, for the first row names the columns.
 class CsvPoints : public MapPoints {
  public:
-  CsvPoints(std::ostream& out, const Grid& grid, const std::string& solarHeading) : out_(out), grid_(grid) {
+  CsvPoints(std::ostream& out, const Grid& grid, const std::string& solarHeading,
+            const std::vector<std::string>& skyHeading)
+      : out_(out), grid_(grid) {
     if (!solarHeading.empty()) out_ << "# " << solarHeading << "\n";
+    for (const std::string& line : skyHeading) out_ << "# " << line << "\n";
     out_ << "lat,lon,value\n";
   }
   void point(std::size_t index, const MapPoint& pt) override {
@@ -300,6 +303,8 @@ Json mapJsonHead(const Params& p, const MapOptions& o, const MapPlan& m, const L
   inputs["region"] = Json::array({m.region.south, m.region.north, m.region.west, m.region.east});
   inputs["projection"] = m.projection;
   if (o.solarInputs) inputs["solar"] = *o.solarInputs;
+  if (o.skyInputs) inputs["sky"] = *o.skyInputs;
+  if (o.nowcastInputs) inputs["nowcast"] = *o.nowcastInputs;
   Json j;
   j["format"] = cli::kJsonFormat;
   j["inputs"] = inputs;
@@ -350,10 +355,15 @@ void showMap(const Params& p, const MapOptions& o, const MapPlan& m, const Legen
   layers.heading = mapHeading(named, legend, m.azimuthal ? "azimuthal equidistant" : "plate carree", m.step,
                               m.r.emission, m.r.value == MapValue::BestBand);
   if (!o.solarHeading.empty()) layers.heading.push_back(o.solarHeading);
+  for (const std::string& line : o.skyHeading) layers.heading.push_back(line);
   layers.coast = &builtInCoastline();
   if (!o.noGreyline) layers.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);
   layers.centre = {local, trimRight(named.LNAME)};
   layers.marks = m.marks;
+  if (!o.skyMarks.empty()) {
+    layers.marks.insert(layers.marks.end(), o.skyMarks.begin(), o.skyMarks.end());
+    layers.marksLabel = std::string(m.marks.empty() ? "" : "marks and ") + "ionosonde stations (MUF(3000), MHz)";
+  }
 
   for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
     if (file.empty()) continue;
@@ -382,6 +392,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   m.r.dB = dB;
   m.r.grid = makeGrid(m.region, m.step);
   m.r.p = p;
+  m.r.f2Correction = o.f2Correction;
   const Legend legend = mapLegend(m.r.value, dB);
   const bool drawn = !o.png.empty() || !o.svg.empty() || (!json && !o.csv);
 
@@ -392,7 +403,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   if (json)
     writers.push_back(&jsonPoints.emplace(out, mapJsonHead(p, o, m, legend)));
   else if (o.csv)
-    writers.push_back(&csvPoints.emplace(out, m.r.grid, o.solarHeading));
+    writers.push_back(&csvPoints.emplace(out, m.r.grid, o.solarHeading, o.skyHeading));
   if (drawn) writers.push_back(&drawnPoints.emplace(m.r.grid.size()));
   // No progress bar while the points stream onto the same terminal.
   runPoints(m.r, writers, (json || o.csv) && &out == &std::cout && isatty(STDOUT_FILENO) != 0, err);

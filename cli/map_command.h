@@ -9,6 +9,8 @@
 #include <string>
 
 #include "cli/json_output.h"
+#include "engine/engine.h"
+#include "render/legend.h"
 #include "settings/params.h"
 
 namespace CLI {
@@ -20,10 +22,15 @@ namespace orba {
 struct MapOptions {
   std::string grid, region, value, band, projection, png, svg, size, threads, mark;
   bool csv = false, noGreyline = false, noColour = false;
-  bool localIsPoint = false;             // --local gave the site by its coordinates: the map names them
-  std::string solarHeading;              // with --solar: a heading line saying where the indices came from
-  std::optional<cli::Json> solarInputs;  // with --solar and --json: the "solar" key of the inputs
-  cli::SiteCalls calls;                  // the local site's call sign, for the JSON inputs
+  bool localIsPoint = false;               // --local gave the site by its coordinates: the map names them
+  std::string solarHeading;                // with --solar: a heading line saying where the indices came from
+  std::optional<cli::Json> solarInputs;    // with --solar and --json: the "solar" key of the inputs
+  std::vector<std::string> skyHeading;     // with --sky: the summary and the stations with their MUF(3000)
+  std::vector<Mark> skyMarks;              // the stations, each named with its measured MUF(3000)
+  std::optional<cli::Json> skyInputs;      // with --sky and --json: the "sky" key of the inputs
+  std::optional<cli::Json> nowcastInputs;  // with --nowcast and --json: the "nowcast" key
+  std::function<double(const Engine&, int)> f2Correction;  // with --nowcast: the local correction
+  cli::SiteCalls calls;                                    // the local site's call sign, for the JSON inputs
 };
 void addMapOptions(CLI::App* c, MapOptions& o);
 

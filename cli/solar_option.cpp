@@ -11,6 +11,12 @@
 
 namespace orba::cli {
 
+FetchSettings fetchSettings() {
+  FetchSettings f;
+  f.userAgent = std::string("orba36/") + ORBA_VERSION + " (HF propagation prediction)";
+  return f;
+}
+
 SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   SolarUse use;
   std::string sources = o.solar;
@@ -21,7 +27,7 @@ SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   SolarSettings s;
   s.now = wallClock();
   s.cacheFolder = solarCacheFolder();
-  s.fetch.userAgent = std::string("orba36/") + ORBA_VERSION + " (HF propagation prediction)";
+  s.fetch = fetchSettings();
   SolarLoad load = loadSolar(sources, s);
   if (!load.ok) throw FileError{load.error};
   for (const std::string& w : load.warnings) err << "orba36: warning: " << quotable(w, std::string::npos) << "\n";

@@ -20,6 +20,10 @@ struct SolarUse {
   std::string heading;  // the heading line, without its newline
 };
 
+// How orba36 fetches: its User-Agent (the servers refuse requests without
+// one), the timeout and the retry.
+FetchSettings fetchSettings();
+
 // Reads the sources of --solar, else of ORBA_SOLAR; prints each warning as a
 // line on err; sets FLUX and SSN, AINDEX and KINDEX of p from them (an A index
 // from the K index when the sources give no A). Call before applyOptions, so

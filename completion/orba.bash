@@ -59,7 +59,7 @@ _orba36() {
   given=$(_orba_subcommand_given)
   sub=${given#* }
   case $prev in
-    --qth | --settings | --png | --svg | --mark | --needed | --solar) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+    --qth | --settings | --png | --svg | --mark | --needed | --solar | --sky) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     --emission)
       local codes="CW RT TO SS AM FM"
       [[ $sub == dx || $sub == map ]] && codes+=" FT8 FT4 WSPR"

@@ -627,15 +627,29 @@ F2Point Engine::f2Point(int k, float elevation, double R) const {
   return out;
 }
 
+void Engine::correctF2(F2Point& f, int k) const {
+  const double x = f2Correction(*this, k);
+  f.foF2 = float(double(f.foF2) * x);
+  f.MUF = float(double(f.MUF) * x);
+}
+
 void Engine::f2MufStep() {
   double R = FNSSN(p.FLUX);
   F2Point a = f2Point(1, w.AEF1, R), b = f2Point(2, w.AEF1, R);
+  if (f2Correction) {
+    correctF2(a, 1);
+    correctF2(b, 2);
+  }
   const F2Point& low = a.MUF < b.MUF ? a : b;  // a tie takes point 2
   w.MUF1 = low.MUF;
   w.FOF[1] = low.foF2;
   w.HM[1] = low.hm;
   w.XFP[1] = low.zenith;
   F2Point c = f2Point(3, w.AEF2, R), d = f2Point(4, w.AEF2, R);
+  if (f2Correction) {
+    correctF2(c, 3);
+    correctF2(d, 4);
+  }
   const F2Point& high = c.MUF < d.MUF ? c : d;  // a tie takes point 4
   w.MUF2 = high.MUF;
   w.FOF[2] = high.foF2;

@@ -186,6 +186,10 @@ class Engine {
   // Called by the path set-up after the five control points and before the
   // track points; the diagnostic listing plugs in here.
   std::function<void(Engine&)> listingHook;
+  // A factor on the F2 critical frequency (and so the MUF) of control point
+  // k = 1..4, which a now-cast fills from measured soundings. Empty, as in
+  // every prediction without one, it is never called.
+  std::function<double(const Engine&, int k)> f2Correction;
 
   // Steps, in the order the runners call them.
   void shortPathSetup();
@@ -233,6 +237,7 @@ class Engine {
   void trackPointsVector(bool longPath, const PathTerms& t);  // the track points, k = 6..104
   void fLayerHops(bool longPath);                             // F hops, remote bearing and path points of a set-up
   F2Point f2Point(int k, float elevation, double R) const;
+  void correctF2(F2Point& f, int k) const;  // by f2Correction
   void auroralIndex();
 
   double logFT();                                                            // LOG(FT) of the frequency as it stands

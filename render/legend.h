@@ -61,6 +61,7 @@ struct MapLayers {
   std::optional<GeoPoint> sun;  // the terminator is drawn when set
   Mark centre;                  // the local site
   std::vector<Mark> marks;
+  std::string marksLabel = "marks";  // the marks' entry in the legend
 };
 
 // The step index under a point of the picture: -1 without a value, -2

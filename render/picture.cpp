@@ -392,7 +392,7 @@ std::vector<LegendMark> mapLegendMarks(const MapLayers& m) {
   }
   marks.push_back(
       {m.centre.name.empty() ? "local site" : "local site (" + m.centre.name + ")", legendDisc(kCentreDisc)});
-  if (!m.marks.empty()) marks.push_back({"marks", legendDisc(kMarkDisc)});
+  if (!m.marks.empty()) marks.push_back({m.marksLabel, legendDisc(kMarkDisc)});
   return marks;
 }
 

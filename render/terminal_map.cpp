@@ -103,7 +103,7 @@ std::vector<std::string> legendLines(const MapLayers& m, int columns, Depth dept
   if (m.coast) add(swatch(kCoastOnDark, '#'), "coast");
   if (m.sun) add(swatch(kGreyline, '~'), "greyline");
   add(swatch(kSite, '@'), m.centre.name.empty() ? "local site" : m.centre.name);
-  if (!m.marks.empty()) add(swatch(kMark, '*'), "marks");
+  if (!m.marks.empty()) add(swatch(kMark, '*'), m.marksLabel);
   if (isDisc(m)) add(swatch(kEdge, 'o'), "edge (antipode)");
   if (!line.empty()) lines.push_back(line);
   return lines;

@@ -112,6 +112,7 @@ void runDxScan(const Params& p, const Emission& em, DxScan& scan, int threads) {
   };
   parallelFor(scan.entities.size(), threads, [&](int) {
     auto w = std::make_shared<Worker>(p);
+    w->e.f2Correction = scan.f2Correction;
     w->q.RBW = em.RBW;
     w->q.setPresentation(Presentation::BandOpenings);
     return [w, &scan, &em, H, B, oneHour, LLAT, LLON](std::size_t i) {

@@ -5,9 +5,11 @@
 // number of threads and any order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "locations/callsign.h"
 #include "rating/band_rating.h"
 #include "settings/amateur_bands.h"
@@ -39,6 +41,9 @@ struct DxScan {
   std::vector<DxBand> bands;
   std::vector<int16> hours;     // GMT hours; minutes are those of p when one hour is scanned, else 0
   std::vector<DxPoint> points;  // [entity][hour][band], filled by runDxScan
+  // A now-cast's F2 hook (Engine::f2Correction), installed on every worker's
+  // engine; empty without one.
+  std::function<double(const Engine&, int)> f2Correction;
 
   const DxPoint& at(std::size_t entity, std::size_t hour, std::size_t band) const {
     return points[(entity * hours.size() + hour) * bands.size() + band];

@@ -115,6 +115,7 @@ class PointWorker {
   PointWorker(const MapRequest& r, std::vector<MapPoint>& out, std::size_t first)
       : r_(r), out_(out), first_(first), p_(r.p), e_(p_), em_(emissionByCode(r.emission)) {
     p_.setPresentation(Presentation::BandOpenings);
+    e_.f2Correction = r.f2Correction;
   }
 
   void operator()(std::size_t i) {

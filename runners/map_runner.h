@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "maps/geo.h"
 #include "maps/pool.h"
 #include "rating/band_rating.h"
@@ -40,6 +41,9 @@ struct MapRequest {
   Grid grid;
   int threads = 0;  // 0: every core
   const PoolProgress* progress = nullptr;
+  // A now-cast's F2 hook (Engine::f2Correction), installed on every worker's
+  // engine; empty without one.
+  std::function<double(const Engine&, int)> f2Correction;
 };
 
 // The points in grid order, a block at a time: each block is computed on the

@@ -80,14 +80,18 @@ inline constexpr const ParamRule* kParamRules[] = {
 // The command line's own ranges: the map's grid step (degrees), a picture's
 // width and height (pixels), the threads of the map and dx scans (0 for
 // every core), and the hours dx looks ahead (--next). Their field is the
-// option's name; dx's --hours takes GMT hours by kHourRule.
+// option's name; dx's --hours takes GMT hours by kHourRule. A station's
+// sounding is fresh within --sky-age hours of the prediction, and confident
+// from --sky-confidence (the autoscaling confidence, per cent).
 inline constexpr ParamRule kGridStepRule{"grid", 0.25, 10, Number::Decimal, ""};
 inline constexpr ParamRule kPictureSideRule{"size", 200, 8000, Number::Whole, ""};
 inline constexpr ParamRule kThreadsRule{"threads", 0, 1024, Number::Whole, ""};
 inline constexpr ParamRule kHoursAheadRule{"next", 1, 24, Number::Whole, ""};
+inline constexpr ParamRule kSkyAgeRule{"sky-age", 0.25, 24, Number::Decimal, ""};
+inline constexpr ParamRule kSkyConfidenceRule{"sky-confidence", 0, 100, Number::Whole, ""};
 
-inline constexpr const ParamRule* kCommandLineRules[] = {&kGridStepRule, &kPictureSideRule, &kThreadsRule,
-                                                         &kHoursAheadRule};
+inline constexpr const ParamRule* kCommandLineRules[] = {&kGridStepRule,   &kPictureSideRule, &kThreadsRule,
+                                                         &kHoursAheadRule, &kSkyAgeRule,      &kSkyConfidenceRule};
 
 // The user's total antenna gain, dB: above the low end, below the high end,
 // and not 0 (0 would read as no gain given). Or one of the two words.

@@ -6,13 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "files/file_io.h"
+#include "solar/indices.h"
 
 namespace orba {
 
@@ -185,6 +188,66 @@ bool writeCache(const std::string& file, const std::string& body) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
   return bool(writeFile(file, body));
+}
+
+bool isHttpUrl(const std::string& s) {
+  std::string scheme = s.substr(0, 8);
+  for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return scheme.rfind("http://", 0) == 0 || scheme.rfind("https://", 0) == 0;
+}
+
+std::vector<std::string> sourceList(const std::string& text) {
+  std::vector<std::string> out;
+  std::string item;
+  std::istringstream in(text);
+  while (std::getline(in, item, ',')) {
+    const auto b = item.find_first_not_of(" \t");
+    const auto e = item.find_last_not_of(" \t");
+    if (b != std::string::npos) out.push_back(item.substr(b, e - b + 1));
+  }
+  return out;
+}
+
+CachedFetch fetchThroughCache(const std::string& url, const CacheRules& rules,
+                              const std::function<std::string(const std::string& body)>& reads,
+                              const std::string& what) {
+  CachedFetch r;
+  const std::string file = rules.folder.empty() ? "" : cacheFileFor(rules.folder, url);
+  CachedBody cache = readCache(file);
+  const bool cacheReads = cache.found && reads(cache.body).empty();
+  const double cacheAge = double(rules.now - cache.written);
+  auto fromCache = [&] {
+    r.body = std::move(cache.body);
+    r.cached = true;
+    r.fetched = cache.written;
+    r.ok = true;
+  };
+  if (cacheReads && cacheAge < rules.freshSeconds) {
+    fromCache();
+    return r;
+  }
+
+  std::string reason;
+  FetchResult got = fetchUrl(url, rules.fetch);
+  if (got.ok) {
+    reason = reads(got.body);
+    if (reason.empty()) {
+      writeCache(file, got.body);
+      r.body = std::move(got.body);
+      r.fetched = rules.now;
+      r.ok = true;
+      return r;
+    }
+  } else {
+    reason = got.error;
+  }
+  if (cacheReads) {
+    fromCache();
+    r.warning = url + ": " + reason + "; using the cached " + what + " fetched " + ageText(cacheAge) + " ago";
+    return r;
+  }
+  r.error = url + ": " + reason + "; no cache yet";
+  return r;
 }
 
 }  // namespace orba

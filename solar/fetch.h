@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace orba {
 
@@ -48,5 +50,40 @@ CachedBody readCache(const std::string& file);
 // Written beside the file and renamed over it; false when it cannot be (the
 // prediction goes on without a cache).
 bool writeCache(const std::string& file, const std::string& body);
+
+// True for an http:// or https:// URL, the scheme in any case ("HTTP://").
+bool isHttpUrl(const std::string& s);
+
+// The files and URLs of an option's comma-separated list, each without its
+// surrounding blanks; empty items are dropped.
+std::vector<std::string> sourceList(const std::string& text);
+
+// How a URL's body is had: the cache and how long it is trusted, the fetch.
+struct CacheRules {
+  std::time_t now = 0;
+  std::string folder;              // empty: no cache
+  double freshSeconds = 3 * 3600;  // a cached body younger than this is used without a fetch
+  FetchSettings fetch;
+};
+
+// The body a URL gives through the cache, or why there is none. reads is
+// the product's reader as a check: the empty text when it takes the body,
+// else its reason.
+struct CachedFetch {
+  bool ok = false;
+  std::string body;
+  bool cached = false;      // the body came from the cache
+  std::time_t fetched = 0;  // when the body was fetched (the cache file's time)
+  std::string warning;      // the cache stood in for a failed fetch
+  std::string error;        // ok false: one line naming the URL
+};
+
+// A fresh cache that reads is used as it is; else the server is asked, and
+// a body that reads replaces the cache. When the fetch or the body fails,
+// the cache of any age stands in, with a warning naming its age ("using the
+// cached " + what + " fetched 5 h ago").
+CachedFetch fetchThroughCache(const std::string& url, const CacheRules& rules,
+                              const std::function<std::string(const std::string& body)>& reads,
+                              const std::string& what);
 
 }  // namespace orba

@@ -1,34 +1,12 @@
 // Reading the sources in order, the cache rules and the merged values.
 #include "solar/solar.h"
 
-#include <cctype>
-#include <sstream>
-
 #include "files/file_io.h"
 #include "solar/fetch.h"
 
 namespace orba {
 
 namespace {
-
-// The scheme in any case, as URLs have it ("HTTP://").
-bool isUrl(const std::string& s) {
-  std::string scheme = s.substr(0, 8);
-  for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return scheme.rfind("http://", 0) == 0 || scheme.rfind("https://", 0) == 0;
-}
-
-std::vector<std::string> splitList(const std::string& text) {
-  std::vector<std::string> out;
-  std::string item;
-  std::istringstream in(text);
-  while (std::getline(in, item, ',')) {
-    const auto b = item.find_first_not_of(" \t");
-    const auto e = item.find_last_not_of(" \t");
-    if (b != std::string::npos) out.push_back(item.substr(b, e - b + 1));
-  }
-  return out;
-}
 
 struct Reading {
   bool ok = false;
@@ -55,49 +33,27 @@ Reading readFile(const std::string& name) {
   return r;
 }
 
-// A fresh cache is used as it is; else the server is asked, and a body that
-// reads well replaces the cache. When the fetch or the body fails, the cache
-// of any age stands in, with a warning naming its age.
+// Through the cache, read as the product it is.
 Reading readUrl(const std::string& url, const SolarSettings& s) {
   Reading r;
   r.source.name = url;
-  const std::string file = s.cacheFolder.empty() ? "" : cacheFileFor(s.cacheFolder, url);
-  const CachedBody cache = readCache(file);
-  SolarRead cached;
-  if (cache.found) cached = readSolarProduct(cache.body);
-  const double cacheAge = double(s.now - cache.written);
-  if (cache.found && cached.ok && cacheAge < s.cacheSeconds) {
-    r.source.indices = cached.indices;
-    r.source.cached = true;
-    r.source.fetched = cache.written;
-    r.ok = true;
+  const CacheRules rules{s.now, s.cacheFolder, s.cacheSeconds, s.fetch};
+  const CachedFetch got = fetchThroughCache(
+      url, rules,
+      [](const std::string& body) {
+        const SolarRead read = readSolarProduct(body);
+        return read.ok ? std::string() : read.message;
+      },
+      "indices");
+  if (!got.ok) {
+    r.error = got.error;
     return r;
   }
-
-  std::string reason;
-  FetchResult got = fetchUrl(url, s.fetch);
-  if (got.ok) {
-    SolarRead read = readSolarProduct(got.body);
-    if (read.ok) {
-      writeCache(file, got.body);
-      r.source.indices = read.indices;
-      r.source.fetched = s.now;
-      r.ok = true;
-      return r;
-    }
-    reason = read.message;
-  } else {
-    reason = got.error;
-  }
-  if (cache.found && cached.ok) {
-    r.source.indices = cached.indices;
-    r.source.cached = true;
-    r.source.fetched = cache.written;
-    r.warning = url + ": " + reason + "; using the cached indices fetched " + ageText(cacheAge) + " ago";
-    r.ok = true;
-    return r;
-  }
-  r.error = url + ": " + reason + "; no cache yet";
+  r.source.indices = readSolarProduct(got.body).indices;
+  r.source.cached = got.cached;
+  r.source.fetched = got.fetched;
+  r.warning = got.warning;
+  r.ok = true;
   return r;
 }
 
@@ -124,19 +80,19 @@ std::string described(const SolarSource& src, std::time_t now) {
 
 SolarLoad loadSolar(const std::string& sources, const SolarSettings& s) {
   SolarLoad load;
-  const auto names = splitList(sources);
+  const auto names = sourceList(sources);
   if (names.empty()) {
     load.error = "--solar: no file or URL given";
     return load;
   }
   std::vector<std::string> dead;  // URLs that gave nothing, each with its reason
   for (const std::string& name : names) {
-    if (name.find("://") != std::string::npos && !isUrl(name)) {
+    if (name.find("://") != std::string::npos && !isHttpUrl(name)) {
       load.error = name + ": only http and https URLs are fetched";
       return load;
     }
-    Reading r = isUrl(name) ? readUrl(name, s) : readFile(name);
-    if (!r.ok && isUrl(name)) {
+    Reading r = isHttpUrl(name) ? readUrl(name, s) : readFile(name);
+    if (!r.ok && isHttpUrl(name)) {
       dead.push_back(r.error);
       continue;
     }

@@ -31,9 +31,9 @@ const std::vector<std::string> kCommands{"calc", "chart", "bands", "map", "dx"};
 
 // Options a request may not give: files on the server, the threads it computes
 // on, and the outputs it chooses itself.
-const std::vector<std::string> kServerOptions{"qth",      "settings", "needed",   "png",    "svg",
-                                              "mark",     "solar",    "threads",  "json",   "csv",
-                                              "no-color", "help",     "help-all", "version"};
+const std::vector<std::string> kServerOptions{"qth",  "settings", "needed", "png",      "svg",
+                                              "mark", "solar",    "sky",    "threads",  "json",
+                                              "csv",  "no-color", "help",   "help-all", "version"};
 
 bool plainName(const std::string& name) {
   if (name.empty() || name.size() > 40 || !std::islower(static_cast<unsigned char>(name[0]))) return false;
@@ -171,6 +171,7 @@ Api::Run Api::run(const std::vector<std::string>& args) {
 std::vector<std::string> Api::serverArguments(const std::string& command) const {
   std::vector<std::string> a;
   if (!config_.solar.empty()) a.push_back("--solar=" + config_.solar);
+  if (!config_.sky.empty() && command != "solar") a.push_back("--sky=" + config_.sky);
   if (command == "dx" && !config_.needed.empty()) a.push_back("--needed=" + config_.needed);
   if ((command == "dx" || command == "map") && !config_.threads.empty()) a.push_back("--threads=" + config_.threads);
   return a;
@@ -363,7 +364,7 @@ Answer Api::command(const std::string& name, const Query& query) {
 Answer Api::solar(const Query& query) {
   if (!query.empty()) return {400, "application/json", errorJson("/api/solar takes no parameters")};
   std::vector<std::string> args{"calc", "--json"};
-  for (const std::string& a : serverArguments("calc")) args.push_back(a);
+  for (const std::string& a : serverArguments("solar")) args.push_back(a);  // the indices alone
   const Run r = run(args);
   if (r.status != 0) return failed(r);
   const Json calc = Json::parse(r.out, nullptr, false);

@@ -27,6 +27,7 @@ struct ServeConfig {
   int port = 8036;
   bool open = false;
   std::string solar;                          // --solar of the server (else ORBA_SOLAR, as the command line reads it)
+  std::string sky;                            // --sky of the server: the station lists beside every answer
   std::string needed;                         // --needed: the log dx marks the worked bands from
   std::string threads;                        // --threads for map and dx ("" or 0: every core)
   int workers = 4;                            // requests served at once

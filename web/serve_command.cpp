@@ -82,6 +82,10 @@ int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   app.add_option("--solar", config.solar,
                  "Today's indices for every answer (files or http(s) URLs, comma-separated; also ORBA_SOLAR)")
       ->type_name("FILE|URL");
+  app.add_option("--sky", config.sky,
+                 "Ionosonde station lists beside every answer (files or http(s) URLs, "
+                 "comma-separated; also ORBA_SKY)")
+      ->type_name("FILE|URL");
   app.add_option("--needed", config.needed, "ADIF log for the dx list: the bands each entity was worked on")
       ->type_name("LOG.adi");
   app.add_option("--threads", config.threads, "Threads a map or dx list computes on (default or 0: every core)")

@@ -674,14 +674,15 @@ TEST(CommandLine, SubcommandRunFromOptionPairsIsTheCommandLine) {
     EXPECT_EQ(out.str(), line.out) << c.args.back();
     EXPECT_EQ(err.str(), line.err) << c.args.back();
   }
-  EXPECT_EQ(subcommandNames(), (std::vector<std::string>{"calc", "chart", "bands", "map", "dx"}));
+  EXPECT_EQ(subcommandNames(), (std::vector<std::string>{"calc", "chart", "bands", "map", "dx", "sky"}));
   for (const std::string name : {"--help", "foo", ""}) {
     std::ostringstream out, err;
     EXPECT_EQ(runSubcommand(name, {}, out, err, places), 2) << name;
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "orba36: \"" + name +
-                             "\" is not a subcommand; the subcommands are calc, chart, bands, map, dx and serve (see "
-                             "orba36 --help)\n");
+    EXPECT_EQ(err.str(),
+              "orba36: \"" + name +
+                  "\" is not a subcommand; the subcommands are calc, chart, bands, map, dx, sky and serve (see "
+                  "orba36 --help)\n");
   }
   std::ostringstream out, err;
   EXPECT_EQ(runSubcommand("serve", {}, out, err, places), 2);

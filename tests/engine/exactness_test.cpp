@@ -491,15 +491,16 @@ const std::vector<Case>& cases() {
 }
 
 // One sequence on a fresh engine over the case's parameters; lookAt as the
-// recorder's.
+// recorder's. unitF2: with an F2 correction hook that gives 1 everywhere.
 Recorder::Look runSequence(const Case& c, const Sequence& sequence, std::uint64_t& digest, Trace& trace,
-                           long lookAt = -1) {
+                           long lookAt = -1, bool unitF2 = false) {
   Params p = testing::sampleParams();
   c.set(p);
   completeDate(p);
   separateSites(p);
   loadNoiseValues(p);
   Engine e(p);
+  if (unitF2) e.f2Correction = [](const Engine&, int) { return 1.0; };
   Recorder r(e);
   r.lookAt = lookAt;
   sequence.run(p, e, r);
@@ -614,6 +615,18 @@ TEST(Exactness, EveryWorkingValueAfterEveryStepKeepsItsBits) {
     ADD_FAILURE() << kTraceFile << " is not the trace of these digests: run the test with ORBA_RECORD_EXACTNESS=1";
   if (HasFailure())
     std::printf("Digests of this engine (ORBA_RECORD_EXACTNESS=1 records their traces):\n%s", table.c_str());
+}
+
+// The now-cast's hook, called and giving 1, changes no bit of any step: a
+// correction is all that a now-cast adds.
+TEST(Exactness, AnF2CorrectionOfOneKeepsEveryBit) {
+  for (const Case& c : cases())
+    for (std::size_t i = 0; i < kSequenceCount; ++i) {
+      std::uint64_t d = 0;
+      Trace t;
+      runSequence(c, kSequences[i], d, t, -1, true);
+      EXPECT_EQ(d, c.expected[i]) << c.what << ": " << kSequences[i].what;
+    }
 }
 
 }  // namespace

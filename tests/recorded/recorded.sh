@@ -13,7 +13,7 @@ trap 'rm -rf "$WORK"' EXIT
 cp "$QTH" "$WORK/ORBA.QTH"
 cd "$WORK" || exit 1
 export TZ=UTC NO_COLOR=1
-unset ORBA_PRINTER ORBA_QTH ORBA_SETTINGS ORBA_SOLAR
+unset ORBA_PRINTER ORBA_QTH ORBA_SETTINGS ORBA_SOLAR ORBA_SKY
 n=0
 while IFS= read -r args; do
   n=$((n + 1))

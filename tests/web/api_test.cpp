@@ -161,6 +161,21 @@ TEST_F(WebTest, SolarTellsWhereTheIndicesCameFromAndTheirAge) {
   EXPECT_EQ(get("/api/solar?flux=100")->status, 400);
 }
 
+// The server's station lists stand beside its answers as beside the command line's.
+TEST_F(WebTest, TheServersSkyStandsBesideItsAnswers) {
+  finish();
+  ServeConfig c;
+  c.sky = std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/sky_stations.json";
+  start(c);
+  auto r = get("/api/calc?date=2024-06-15&time=12:00");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200) << r->body;
+  const auto j = nlohmann::json::parse(r->body);
+  EXPECT_EQ(j["inputs"]["sky"]["stations"], 10);
+  EXPECT_EQ(j, nlohmann::json::parse(printed(
+                   {"calc", "--json", "--date", "2024-06-15", "--time", "12:00", "--solar", kSolar, "--sky", c.sky})));
+}
+
 // A bad value is refused with the line the command line prints, a parameter
 // that names a file on the server is never taken, and the web's own limits are said.
 TEST_F(WebTest, RefusalsAreTheCommandLinesWords) {
@@ -199,7 +214,7 @@ TEST_F(WebTest, RefusalsAreTheCommandLinesWords) {
       EXPECT_NE(r->body.find(c.words), std::string::npos) << c.target << ": " << r->body;
     }
   }
-  for (const char* file : {"qth", "settings", "needed", "png", "svg", "mark", "solar"})
+  for (const char* file : {"qth", "settings", "needed", "png", "svg", "mark", "solar", "sky"})
     for (const char* path : {"/api/map", "/api/dx", "/map.svg", "/chart.png"}) {
       auto r = get(std::string(path) + "?" + file + "=/etc/passwd");
       ASSERT_TRUE(r);
