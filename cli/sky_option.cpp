@@ -11,6 +11,7 @@
 #include "settings/param_rules.h"
 #include "settings/site.h"
 #include "solar/indices.h"
+#include "text/clock.h"
 
 namespace orba::cli {
 
@@ -149,7 +150,7 @@ SkyUse useSky(const Options& o, Params& p, std::ostream& err) {
     use.rules.confidence =
         optionValue("sky-confidence", o.skyConfidence, kSkyConfidenceRule, "a whole per cent of confidence");
 
-  use.now = std::time(nullptr);
+  use.now = wallClock();
   CacheRules cache;
   cache.now = use.now;
   cache.folder = solarCacheFolder();

@@ -35,6 +35,11 @@ const std::vector<std::string> kPath = {"--local", "51,0", "--remote", "40,105"}
 // Across the South Atlantic, out of every station's reach.
 const std::vector<std::string> kFarPath = {"--local", "-30,20", "--remote", "-20,-10"};
 
+// The path's options a subcommand takes: bands goes to its prefixes from the local site.
+std::vector<std::string> pathOf(const char* sub, const std::vector<std::string>& path) {
+  return std::string(sub) == "bands" ? std::vector<std::string>(path.begin(), path.begin() + 2) : path;
+}
+
 std::string afterLines(const std::string& text, int lines) {
   std::size_t at = 0;
   for (int i = 0; i < lines; ++i) at = text.find('\n', at) + 1;
@@ -52,7 +57,7 @@ TEST(SkyOption, TheSkyStandsBesideOutputsThatAreOtherwiseUnchanged) {
   const auto dir = testing::freshFolder();
   const std::string list = fixture("sky_stations.json");
   for (const char* sub : {"calc", "chart", "bands"}) {
-    const std::vector<std::string> base = with(with({sub}, kWhen), kPath);
+    const std::vector<std::string> base = with(with({sub}, kWhen), pathOf(sub, kPath));
     const Result plain = run(base, dir), sky = run(with(base, {"--sky", list}), dir);
     ASSERT_EQ(sky.status, 0) << sub << sky.err;
     EXPECT_EQ(sky.out.substr(0, sky.out.find('\n')),
@@ -100,7 +105,7 @@ TEST(SkyOption, ANowcastOutOfEveryStationsReachIsTheEffectiveIndexAlone) {
   const auto dir = testing::freshFolder();
   const std::string list = fixture("sky_stations.json");
   for (const char* sub : {"calc", "chart", "bands"}) {
-    const std::vector<std::string> base = with(with({sub}, kWhen), kFarPath);
+    const std::vector<std::string> base = with(with({sub}, kWhen), pathOf(sub, kFarPath));
     const Result now = run(with(base, {"--sky", list, "--nowcast"}), dir);
     ASSERT_EQ(now.status, 0) << now.err;
     const std::string line = afterLines(now.out, 1);
@@ -108,8 +113,8 @@ TEST(SkyOption, ANowcastOutOfEveryStationsReachIsTheEffectiveIndexAlone) {
               "Now-cast: effective flux 160 from 10 stations, rms 15 % (150 as given); local foF2 correction from "
               "the stations within 1500 km")
         << sub;
-    const Result at160 =
-        run(with(with({sub}, kFarPath), {"--date", "2024-06-15", "--time", "12:00", "--flux", "160"}), dir);
+    const Result at160 = run(
+        with(with({sub}, pathOf(sub, kFarPath)), {"--date", "2024-06-15", "--time", "12:00", "--flux", "160"}), dir);
     EXPECT_EQ(beneathSky(now.out), at160.out) << sub;
 
     const json j = json::parse(run(with(base, {"--sky", list, "--nowcast", "--json"}), dir).out);
