@@ -239,7 +239,7 @@ class MapPoints {
 class JsonPoints : public MapPoints {
  public:
   JsonPoints(std::ostream& out, const Json& head) : out_(out) {
-    std::string text = head.dump();
+    std::string text = cli::jsonDump(head);
     text.pop_back();
     out_ << text << ",\"points\":[";
   }

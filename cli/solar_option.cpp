@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "cli/json_text.h"
+
 namespace orba::cli {
 
 SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
@@ -99,7 +101,7 @@ void writeWithSolar(std::ostream& out, const std::string& produced, bool json, c
   }
   // Written as compact as it came (the map's points stay on one line).
   const bool indented = produced.find("\n ") != std::string::npos;
-  out << whole.dump(indented ? 2 : -1) << "\n";
+  out << jsonDump(whole, indented ? 2 : -1) << "\n";
 }
 
 }  // namespace orba::cli

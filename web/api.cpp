@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "cli/command_line.h"
+#include "cli/json_text.h"
 
 namespace orba::web {
 
@@ -126,7 +127,7 @@ class PrivateFolder {
 
 }  // namespace
 
-std::string errorJson(const std::string& message) { return Json{{"error", message}}.dump() + "\n"; }
+std::string errorJson(const std::string& message) { return cli::jsonDump(Json{{"error", message}}) + "\n"; }
 
 bool queryArguments(const std::string& command, const Query& query, bool json, std::vector<std::string>& args,
                     std::string& error) {
@@ -380,7 +381,7 @@ Answer Api::solar(const Query& query) {
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) warnings.push_back(line);
   j["warnings"] = warnings;
-  return {200, "application/json", j.dump(2) + "\n"};
+  return {200, "application/json", cli::jsonDump(j, 2) + "\n"};
 }
 
 Answer Api::picture(const std::string& what, const std::string& format, const Query& query) {
