@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +18,8 @@
 
 #include "cli/command_line.h"
 #include "cli/json_text.h"
+#include "cli/map_command.h"
+#include "text/text_helpers.h"
 
 namespace orba::web {
 
@@ -43,10 +43,28 @@ bool plainName(const std::string& name) {
   });
 }
 
-bool readNumber(const std::string& text, double& v) {
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+// A value as a message quotes it: a control character as \xHH, so that it
+// neither ends the line nor acts on a terminal.
+std::string shown(const std::string& value) {
+  std::string s;
+  for (const char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) {
+      s += c;
+      continue;
+    }
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(u));
+    s += hex;
+  }
+  return s;
+}
+
+bool hasControl(const std::string& value) {
+  return std::any_of(value.begin(), value.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+  });
 }
 
 std::string lastLine(const std::string& text) {
@@ -146,6 +164,11 @@ bool queryArguments(const std::string& command, const Query& query, bool json, s
       error += " is not taken from a request; the server's own command line sets it";
       return false;
     }
+    // A NUL would end the argument early, a newline the message: no value holds either, nor any other control.
+    if (hasControl(value)) {
+      error = "orba36: --" + name + ": \"" + shown(value) + "\" is not accepted; a value holds no control characters";
+      return false;
+    }
     // With "=" a value that begins with "-" stays a value.
     std::string option = "--";
     option += name;
@@ -177,6 +200,8 @@ std::vector<std::string> Api::serverArguments(const std::string& command) const 
   return a;
 }
 
+// Each limit is checked on the value the command line reads, by its own
+// readers: what they refuse the command line refuses.
 bool Api::webLimits(const std::string& command, const Query& query, std::string& error) const {
   for (const auto& [name, value] : query) {
     double v;
@@ -188,10 +213,8 @@ bool Api::webLimits(const std::string& command, const Query& query, std::string&
       return false;
     }
     if (name == "size") {
-      const auto x = value.find_first_of("xX");
-      double w, h;
-      if (x != std::string::npos && readNumber(value.substr(0, x), w) && readNumber(value.substr(x + 1), h) &&
-          (w > config_.maxPictureSide || h > config_.maxPictureSide)) {
+      int w, h;
+      if (readPictureSize(value, w, h) && (w > config_.maxPictureSide || h > config_.maxPictureSide)) {
         error = "orba36: --size: \"" + value + "\" is not accepted on the web; expected each side at most " +
                 std::to_string(config_.maxPictureSide) + " pixels";
         return false;

@@ -180,6 +180,14 @@ TEST_F(WebTest, RefusalsAreTheCommandLinesWords) {
       {"/map.png?size=8000x8000", {}, "at most 2400 pixels"},
       {"/api/calc?Freq=14", {}, "\\\"Freq\\\" is not an option of orba36 calc"},
       {"/api/calc?--freq=14", {}, "is not an option"},
+      // The limits hold for the values the command line reads ("+" taken, a NUL never cut off).
+      {"/api/map?grid=%2B0.25", {}, "not accepted on the web; expected a grid step from 1 to 10"},
+      {"/map.png?size=%2B8000x%2B8000", {}, "at most 2400 pixels"},
+      {"/api/map?grid=0.25%00", {}, "--grid: \\\"0.25\\\\x00\\\" is not accepted; a value holds no control characters"},
+      {"/map.png?size=8000x8000%00", {}, "a value holds no control characters"},
+      // A newline would split the message; bytes that are not UTF-8 are the request's mistake, said.
+      {"/api/calc?remote-call=VK%0Aorba36:%20fine", {}, "\\\"VK\\\\x0aorba36: fine\\\" is not accepted"},
+      {"/api/calc?remote-call=VK%FF", {}, "--remote-call: \\\"VK\xef\xbf\xbd\\\" is not a call sign"},
   };
   for (const Case& c : cases) {
     auto r = get(c.target);
