@@ -274,12 +274,7 @@ struct Api::Batch {
   Batch& operator=(const Batch&) = delete;
 
   static void queue(const std::shared_ptr<Batch>& b) {
-    Background background;
-    {
-      std::lock_guard lock(b->api.batchMutex_);
-      background = b->api.background_;
-    }
-    if (background) background([b] { b->step(b); });
+    b->api.later([b] { b->step(b); });
   }
   void step(const std::shared_ptr<Batch>& self) {
     Query later;
@@ -297,6 +292,15 @@ struct Api::Batch {
 void Api::setBackground(Background background) {
   std::lock_guard lock(batchMutex_);
   background_ = std::move(background);
+}
+
+bool Api::later(std::function<void()> fn) {
+  Background background;
+  {
+    std::lock_guard lock(batchMutex_);
+    background = background_;
+  }
+  return background && background(std::move(fn));
 }
 
 Api::Counts Api::counts() {

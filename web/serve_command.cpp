@@ -134,6 +134,9 @@ int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   const std::string url =
       "http://" + (v6 ? "[" + config.host + "]" : config.host) + ":" + std::to_string(server.port()) + "/";
   out << "orba36: serving the dashboard at " << url << " (Ctrl-C stops)" << std::endl;
+  if (config.host == "0.0.0.0" || config.host == "::")
+    err << "orba36: serve: warning: " << config.host
+        << " listens on every network this machine is on: anyone who reaches it can use the page\n";
   if (config.open) openBrowser(url, err);
   std::thread signals([&] {
     int sig = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -326,36 +328,31 @@ TEST_F(WebTest, SilentClientsDoNotHoldTheWorkers) {
   for (int s : silent) ::close(s);
 }
 
-// One worker, a queue of one: with both taken, a connection is told at once
-// that the server is busy, and served again once they are free.
+// One worker, a queue of one: with a map computing and a request queued,
+// a connection is told at once that the server is busy, and the two are
+// answered.
 TEST_F(WebTest, AFullQueueIsAnsweredBusy) {
   finish();
   ServeConfig c;
   c.workers = 1;
   c.queue = 1;
+  c.minGrid = 0.5;
   start(c);
-  std::vector<int> silent;
-  for (int k = 0; k < 2; ++k) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(std::uint16_t(server->port()));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_GT(::send(s, "GET", 3, 0), 0);
-    silent.push_back(s);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the first is taken from the queue
-  }
+  auto running = std::async(std::launch::async, [&] { return get("/api/map?grid=0.5&band=40m")->status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the map computes
+  auto queued = std::async(std::launch::async, [&] { return get("/api/calc?date=2024-03-15&time=12:00")->status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // and the calc waits
+  const auto asked = std::chrono::steady_clock::now();
   auto busy = get("/api/calc?date=2024-03-15&time=12:00");
+  const auto waited = std::chrono::steady_clock::now() - asked;
   ASSERT_TRUE(busy);
   EXPECT_EQ(busy->status, 503);
   EXPECT_EQ(busy->get_header_value("Retry-After"), "1");
+  EXPECT_EQ(busy->get_header_value("Connection"), "close");
   EXPECT_NE(busy->body.find("busy"), std::string::npos);
-  for (int s : silent) ::close(s);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  auto served = get("/api/calc?date=2024-03-15&time=12:00");
-  ASSERT_TRUE(served);
-  EXPECT_EQ(served->status, 200);
+  EXPECT_LT(waited, std::chrono::milliseconds(500));
+  EXPECT_EQ(running.get(), 200);
+  EXPECT_EQ(queued.get(), 200);
 }
 
 // Tens of clients, a few hundred requests, kept-alive connections: every
@@ -526,7 +523,7 @@ TEST_F(WebTest, KeptAnswersStayWithinTheirBound) {
     }
     const int s = connectTo(server->port());
     ASSERT_GE(s, 0);
-    const std::string request = "GET " + target(k) + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    const std::string request = "GET " + target(k) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     ASSERT_EQ(::send(s, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
     ::close(s);
   }
@@ -646,7 +643,7 @@ TEST_F(WebTest, HttpDetails) {
   // One byte a second: dropped at the first gap longer than the read timeout.
   const int s = connectTo(server->port());
   ASSERT_GE(s, 0);
-  const std::string request = "GET /api/calc HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string request = "GET /api/calc HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   std::atomic<bool> closed{false};
   std::thread trickle([&] {
     for (std::size_t k = 0; k < request.size() && !closed; ++k) {
@@ -664,6 +661,215 @@ TEST_F(WebTest, HttpDetails) {
   EXPECT_LE(got, 0);
   EXPECT_LT(held, std::chrono::milliseconds(2500));
   EXPECT_EQ(get("/api/calc?date=2024-03-15&time=12:00")->status, 200);
+}
+
+// What the server sends back for bytes sent on one connection, until it
+// closes it or limit passes.
+std::string exchange(int port, const std::string& bytes, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const int s = connectTo(port);
+  if (s < 0) return "";
+  ::send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  std::string got;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd p{s, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) break;
+    char buf[65536];
+    const ssize_t n = ::recv(s, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    got.append(buf, std::size_t(n));
+  }
+  ::close(s);
+  return got;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Forty clients sending a byte every 0.3 s (never long enough apart to be
+// dropped for a pause) and one sending a flood of header lines: the page
+// answers within a second all along, each slow head is dropped at its
+// deadline, the flood is refused with 431 and leaves no memory behind.
+TEST_F(WebTest, SlowHeadsAndHeaderFloodsHoldNothing) {
+  finish();
+  ServeConfig c;
+  c.headDeadline = std::chrono::milliseconds(1500);
+  start(c);
+  const std::string request =
+      "GET /api/calc HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(40, 'a') + "\r\n\r\n";
+  std::atomic<bool> done{false};
+  std::atomic<int> dropped{0};
+  std::vector<std::thread> slow;
+  const auto begun = std::chrono::steady_clock::now();
+  for (int k = 0; k < 40; ++k)
+    slow.emplace_back([&] {
+      const int s = connectTo(server->port());
+      for (std::size_t at = 0; at < request.size() && !done; ++at) {
+        if (::send(s, &request[at], 1, MSG_NOSIGNAL) != 1) {
+          // Dropped between its deadline and a margin.
+          const auto after = std::chrono::steady_clock::now() - begun;
+          if (after > std::chrono::milliseconds(1400) && after < std::chrono::milliseconds(3500)) ++dropped;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+      ::close(s);
+    });
+  const long before = residentKb();
+  std::string flood = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  while (flood.size() < (std::size_t(4) << 20)) flood += "X-Flood: aaaaaaaaaaaaaaaa\r\n";
+  std::thread flooding([&] { exchange(server->port(), flood, std::chrono::seconds(5)); });
+  for (int k = 0; k < 10; ++k) {
+    const auto asked = std::chrono::steady_clock::now();
+    auto page = get("/");
+    EXPECT_TRUE(page && page->status == 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1)) << k;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  flooding.join();
+  done = true;
+  for (auto& t : slow) t.join();
+  EXPECT_EQ(dropped, 40);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(residentKb() - before, 8 * 1024);  // kB: nothing of the 4 MB kept
+#endif
+  std::string lines = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  for (int k = 0; k < 100; ++k) lines += "X-Line-" + std::to_string(k) + ": 1\r\n";
+  EXPECT_EQ(exchange(server->port(), lines + "\r\n").rfind("HTTP/1.1 431 Request Header Fields Too Large\r\n", 0), 0u);
+  EXPECT_EQ(exchange(server->port(), "GET /?" + std::string(20000, 'a') + " HTTP/1.1\r\n").rfind("HTTP/1.1 414 ", 0),
+            0u);
+}
+
+// Three requests sent at once are answered in order on the connection; a
+// refused one closes it, saying so, and what came after it is not read.
+TEST_F(WebTest, PipelinedRequestsAreAnsweredInOrder) {
+  const std::string one = "GET /api/calc?date=2024-03-15&time=12:00&freq=7 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string two = "GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string three =
+      "GET /api/calc?date=2024-03-15&time=12:00&freq=14 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const std::string got = exchange(server->port(), one + two + three);
+  EXPECT_EQ(count(got, "HTTP/1.1 200 OK\r\n"), 3u) << got.substr(0, 300);
+  const auto a = got.find("\"freq_mhz\": 7.0"), b = got.find("<svg"), c = got.find("\"freq_mhz\": 14.0");
+  EXPECT_TRUE(a < b && b < c && c != std::string::npos);
+  const std::string post =
+      "POST /api/calc HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 18\r\n\r\nGET / HTTP/1.1\r\n\r\n";
+  const std::string refused = exchange(server->port(), post + two);
+  EXPECT_EQ(refused.rfind("HTTP/1.1 405 ", 0), 0u);
+  EXPECT_EQ(count(refused, "HTTP/1.1 "), 1u);
+  EXPECT_EQ(count(refused, "Connection: close\r\n"), 1u);
+}
+
+// Only the names the server listens as are answered, and nothing a page of
+// another site asks (a rebinding name or a cross-site request could read the
+// station's place and log).
+TEST_F(WebTest, OnlyItsOwnHostAndSiteAreAnswered) {
+  const std::string port = std::to_string(server->port());
+  struct Case {
+    std::string headers;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{{"Host: 127.0.0.1:" + port, 200},
+                                         {"Host: localhost:" + port, 200},
+                                         {"Host: LOCALHOST", 200},
+                                         {"Host: [::1]:" + port, 200},
+                                         {"Host: evil.example:" + port, 421},
+                                         {"Host: 127.0.0.1.evil.example", 421},
+                                         {"Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port, 200},
+                                         {"Host: 127.0.0.1:" + port + "\r\nOrigin: http://evil.example", 403},
+                                         {"Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:1", 403},
+                                         {"Host: 127.0.0.1:" + port + "\r\nOrigin: null", 403},
+                                         {"Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: same-origin", 200},
+                                         {"Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: cross-site", 403},
+                                         {"Host: localhost\r\nSec-Fetch-Site: same-site", 403}}) {
+    const std::string got =
+        exchange(server->port(), "GET /api/solar HTTP/1.1\r\n" + c.headers + "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(got.substr(0, 12), "HTTP/1.1 " + std::to_string(c.status)) << c.headers;
+    if (c.status != 200) { EXPECT_NE(got.find("{\"error\":"), std::string::npos) << c.headers; }
+  }
+}
+
+// A GET with a body is refused, and what follows is not read as a request;
+// a name given twice is refused as the command line refuses it, not merged.
+TEST_F(WebTest, BodiesAndRepeatedParametersAreRefused) {
+  const std::string body = exchange(server->port(),
+                                    "GET /api/calc HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 42\r\n\r\n"
+                                    "GET /api/calc HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_EQ(body.rfind("HTTP/1.1 400 ", 0), 0u);
+  EXPECT_NE(body.find("a GET carries no body"), std::string::npos);
+  EXPECT_EQ(count(body, "HTTP/1.1 "), 1u);
+  auto twice = get("/api/calc?freq=14&freq=14");
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(twice->status, 400);
+  std::string err;
+  int status = 0;
+  printed({"calc", "--json", "--freq=14", "--freq=14"}, &status, &err);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(nlohmann::json::parse(twice->body)["error"].get<std::string>() + "\n", err);
+}
+
+// A job for the background that throws ends neither its worker nor the server.
+TEST_F(WebTest, NoBackgroundJobEndsTheServer) {
+  std::atomic<int> ran{0};
+  // The pool is there once the server runs.
+  ASSERT_TRUE(within(std::chrono::seconds(5), [&] { return api->later([&] { ++ran; }); }));
+  ASSERT_TRUE(within(std::chrono::seconds(5), [&] { return ran == 1; }));
+  ran = 0;
+  for (int k = 0; k < 8; ++k) {
+    ASSERT_TRUE(api->later([] { throw std::runtime_error("a failure in the background"); }));
+    ASSERT_TRUE(api->later([&] { ++ran; }));
+    ASSERT_TRUE(within(std::chrono::seconds(10), [&] { return ran == k + 1; }));
+  }
+  EXPECT_EQ(get("/api/calc?date=2024-03-15&time=12:00")->status, 200);
+}
+
+// Stopping takes no more work: the map that computes is answered, the
+// requests queued behind it are told the server stops, and nothing more is
+// computed.
+TEST_F(WebTest, StoppingAnswersWhatRunsAndComputesNoMore) {
+  finish();
+  ServeConfig c;
+  c.workers = 1;
+  c.minGrid = 0.5;
+  start(c);
+  auto running = std::async(std::launch::async, [&] { return get("/api/map?grid=0.5&band=40m")->status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  std::vector<std::future<int>> queued;
+  for (const char* band : {"80m", "20m", "15m", "10m"})
+    queued.push_back(std::async(std::launch::async, [&, band] {
+      auto r = get(std::string("/api/map?grid=0.5&band=") + band);
+      return r ? r->status : 0;
+    }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  finish();
+  EXPECT_EQ(running.get(), 200);
+  for (auto& q : queued) EXPECT_EQ(q.get(), 503);
+  EXPECT_EQ(api->counts().computed, 1u);
+}
+
+// orba36 serve on a port another server listens on says so and ends with
+// status 1; a name that cannot be found is named; every interface is warned of.
+TEST_F(WebTest, ASecondServerOnThePortEndsWithStatusOne) {
+  Api other(api->config(), FilePlaces::inFolder(dir.string()));
+  Server second(other);
+  std::string error;
+  EXPECT_FALSE(second.bind("127.0.0.1", server->port(), error));
+  EXPECT_EQ(error, "cannot listen on 127.0.0.1:" + std::to_string(server->port()) + ": Address already in use");
+  setServeHandler(serveCommand);
+  FilePlaces places = FilePlaces::inFolder(dir.string());
+  std::ostringstream out, err;
+  EXPECT_EQ(commandLine({"serve", "--listen", "127.0.0.1:" + std::to_string(server->port()), "--solar", kSolar}, out,
+                        err, places),
+            1);
+  EXPECT_EQ(err.str(), "orba36: serve: cannot listen on 127.0.0.1:" + std::to_string(server->port()) +
+                           ": Address already in use\n");
+  std::ostringstream out2, err2;
+  EXPECT_EQ(commandLine({"serve", "--listen", "nowhere.invalid:0", "--solar", kSolar}, out2, err2, places), 1);
+  EXPECT_EQ(err2.str(), "orba36: serve: cannot listen on nowhere.invalid:0: Name or service not known\n");
+  setServeHandler({});
 }
 
 TEST(ServeOptions, ListenTakesHostAndPort) {
