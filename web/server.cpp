@@ -83,6 +83,14 @@ bool wholeHead(const std::string& in) {
   return headOf(in, lines) == Head::Whole;
 }
 
+// A request for the page or its parts, made of nothing but what the program
+// holds: it waits for no computation.
+bool forThePage(const std::string& in) {
+  for (const char* line : {"GET / ", "GET /page.js ", "GET /page.css ", "GET /favicon.ico ", "HEAD / "})
+    if (in.rfind(line, 0) == 0) return true;
+  return false;
+}
+
 struct Connection {
   int fd = -1;
   std::string in;              // read and not yet answered
@@ -185,11 +193,15 @@ class BoundedPool {
   BoundedPool(const BoundedPool&) = delete;
   BoundedPool& operator=(const BoundedPool&) = delete;
 
-  // False when the queue is full or the pool stops.
-  bool enqueue(Answer fn) {
+  // False when the queue is full or the pool stops. A light job (the page
+  // itself) goes before the others.
+  bool enqueue(Answer fn, bool light) {
     std::lock_guard lock(m_);
     if (stopping_ || jobs_.size() >= limit_) return false;
-    jobs_.push_back({std::move(fn), Clock::now()});
+    if (light)
+      jobs_.push_front({std::move(fn), Clock::now()});
+    else
+      jobs_.push_back({std::move(fn), Clock::now()});
     ready_.notify_one();
     return true;
   }
@@ -443,7 +455,9 @@ struct Server::Impl {
   // A whole head: to the workers, or answered busy here at once.
   void dispatch(Held c, BoundedPool& workers) {
     auto shared = std::make_shared<Held>(std::move(c));
-    if (workers.enqueue([this, shared](const char* refusal) { answer(std::move(*shared), refusal, kWriteLimit); }))
+    const bool light = forThePage((*shared)->in);
+    if (workers.enqueue([this, shared](const char* refusal) { answer(std::move(*shared), refusal, kWriteLimit); },
+                        light))
       return;
     answer(std::move(*shared), "the server is busy; try again in a moment", milliseconds(200));
   }

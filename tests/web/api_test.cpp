@@ -744,6 +744,35 @@ TEST_F(WebTest, SlowHeadsAndHeaderFloodsHoldNothing) {
             0u);
 }
 
+// The page waits for no computation queued before it: with the one worker
+// computing a map and two more queued, it is answered next.
+TEST_F(WebTest, ThePageGoesBeforeTheComputationsQueued) {
+  finish();
+  ServeConfig c;
+  c.workers = 1;
+  c.minGrid = 0.5;
+  start(c);
+  std::atomic<int> order{0};
+  auto asked = [&](const std::string& target) {
+    return std::async(std::launch::async, [&, target] {
+      auto r = get(target);
+      EXPECT_TRUE(r && r->status == 200) << target;
+      return ++order;
+    });
+  };
+  auto running = asked("/api/map?grid=0.5&band=40m");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto first = asked("/api/map?grid=1&band=20m");
+  auto second = asked("/api/map?grid=1&band=15m");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto page = asked("/");
+  // (The running map's client may still be reading its 20 MB when the page comes.)
+  EXPECT_LE(running.get(), 2);
+  EXPECT_LE(page.get(), 2);
+  EXPECT_GT(first.get(), 2);
+  EXPECT_GT(second.get(), 2);
+}
+
 // Three requests sent at once are answered in order on the connection; a
 // refused one closes it, saying so, and what came after it is not read.
 TEST_F(WebTest, PipelinedRequestsAreAnsweredInOrder) {
