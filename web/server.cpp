@@ -54,7 +54,7 @@ struct Turn {
 thread_local Turn turn;
 
 // A request head: the request line (cpp-httplib answers 414 beyond 8 kB) and
-// the headers, in all at most this many bytes and lines.
+// the headers, in all at most so many bytes, and at most so many header lines.
 constexpr std::size_t kHeadBytes = 16 * 1024;
 constexpr std::size_t kHeadLines = 64;
 // Connections open at once; beyond, the one reading its head longest is dropped.
@@ -73,7 +73,8 @@ Head headOf(const std::string& in, std::size_t& lines) {
   const std::size_t upTo = end == std::string::npos ? in.size() : end + 3;
   lines = std::size_t(std::count(in.begin(), in.begin() + std::ptrdiff_t(upTo), '\n'));
   const bool lineDone = in.find('\n') < kHeadBytes;
-  if (lines > kHeadLines + 1 || upTo > kHeadBytes) return lineDone ? Head::TooLarge : Head::LineTooLong;
+  // The lines: the request line, the headers and the blank line.
+  if (lines > kHeadLines + 2 || upTo > kHeadBytes) return lineDone ? Head::TooLarge : Head::LineTooLong;
   if (end == std::string::npos)
     return in.size() >= kHeadBytes ? (lineDone ? Head::TooLarge : Head::LineTooLong) : Head::Partial;
   return Head::Whole;
@@ -110,6 +111,12 @@ struct Connection {
   Connection& operator=(const Connection&) = delete;
 };
 using Held = std::unique_ptr<Connection>;
+
+// Closes the connection that has been reading its head longest.
+void dropLongest(std::vector<Held>& reading) {
+  reading.erase(std::min_element(reading.begin(), reading.end(),
+                                 [](const Held& a, const Held& b) { return a->deadline < b->deadline; }));
+}
 
 std::string addressText(const sockaddr_storage& a, int& port) {
   char text[INET6_ADDRSTRLEN] = "";
@@ -679,14 +686,18 @@ void Server::Impl::serve() {
     if (polled[0].revents) {
       for (int k = 0; k < 64; ++k) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+          // Out of descriptors: the connection reading longest makes room,
+          // else the next round waits a moment rather than spin.
+          if (reading.empty())
+            std::this_thread::sleep_for(milliseconds(50));
+          else
+            dropLongest(reading);
+        }
         if (fd < 0) break;
         const int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        if (reading.size() >= kConnections) {
-          auto oldest = std::min_element(reading.begin(), reading.end(),
-                                         [](const Held& a, const Held& b) { return a->deadline < b->deadline; });
-          reading.erase(oldest);
-        }
+        if (reading.size() >= kConnections) dropLongest(reading);
         auto c = std::make_unique<Connection>(fd);
         c->heard = now;
         c->deadline = now + config.headDeadline;
