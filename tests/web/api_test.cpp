@@ -798,26 +798,31 @@ TEST_F(WebTest, PipelinedRequestsAreAnsweredInOrder) {
 TEST_F(WebTest, OnlyItsOwnHostAndSiteAreAnswered) {
   const std::string port = std::to_string(server->port());
   struct Case {
-    std::string headers;
+    std::string host, more;  // the Host and another header
     int status;
   };
-  for (const Case& c : std::vector<Case>{{"Host: 127.0.0.1:" + port, 200},
-                                         {"Host: localhost:" + port, 200},
-                                         {"Host: LOCALHOST", 200},
-                                         {"Host: [::1]:" + port, 200},
-                                         {"Host: evil.example:" + port, 421},
-                                         {"Host: 127.0.0.1.evil.example", 421},
-                                         {"Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port, 200},
-                                         {"Host: 127.0.0.1:" + port + "\r\nOrigin: http://evil.example", 403},
-                                         {"Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:1", 403},
-                                         {"Host: 127.0.0.1:" + port + "\r\nOrigin: null", 403},
-                                         {"Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: same-origin", 200},
-                                         {"Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: cross-site", 403},
-                                         {"Host: localhost\r\nSec-Fetch-Site: same-site", 403}}) {
-    const std::string got =
-        exchange(server->port(), "GET /api/solar HTTP/1.1\r\n" + c.headers + "\r\nConnection: close\r\n\r\n");
-    EXPECT_EQ(got.substr(0, 12), "HTTP/1.1 " + std::to_string(c.status)) << c.headers;
-    if (c.status != 200) { EXPECT_NE(got.find("{\"error\":"), std::string::npos) << c.headers; }
+  const std::string here = "127.0.0.1:" + port;
+  for (const Case& c : std::vector<Case>{{here, "", 200},
+                                         {"localhost:" + port, "", 200},
+                                         {"LOCALHOST", "", 200},
+                                         {"[::1]:" + port, "", 200},
+                                         {"evil.example:" + port, "", 421},
+                                         {"127.0.0.1.evil.example", "", 421},
+                                         {here, "Origin: http://" + here, 200},
+                                         {here, "Origin: http://evil.example", 403},
+                                         {here, "Origin: http://127.0.0.1:1", 403},
+                                         {here, "Origin: null", 403},
+                                         {here, "Sec-Fetch-Site: same-origin", 200},
+                                         {here, "Sec-Fetch-Site: cross-site", 403},
+                                         {"localhost", "Sec-Fetch-Site: same-site", 403}}) {
+    std::string request = "GET /api/solar HTTP/1.1\r\nHost: ";
+    request += c.host;
+    request += "\r\n";
+    if (!c.more.empty()) request += c.more + "\r\n";
+    request += "Connection: close\r\n\r\n";
+    const std::string got = exchange(server->port(), request);
+    EXPECT_EQ(got.substr(0, 12), "HTTP/1.1 " + std::to_string(c.status)) << c.host << " " << c.more;
+    if (c.status != 200) { EXPECT_NE(got.find("{\"error\":"), std::string::npos) << c.host << " " << c.more; }
   }
 }
 
