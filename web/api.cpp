@@ -87,6 +87,24 @@ bool has(const Query& query, const std::string& name) {
 // The hours of the time slider after the one shown.
 constexpr int kSliderHours = 24;
 
+// The subcommand a path runs, and the picture's format ("" for its JSON).
+bool routeOf(const std::string& path, std::string& command, std::string& format) {
+  static const std::string api = "/api/";
+  if (path.rfind(api, 0) == 0) {
+    command = path.substr(api.size());
+    format.clear();
+    return std::find(kCommands.begin(), kCommands.end(), command) != kCommands.end();
+  }
+  for (const char* what : {"map", "chart"})
+    for (const char* f : {"svg", "png"})
+      if (path == std::string("/") + what + "." + f) {
+        command = what;
+        format = f;
+        return true;
+      }
+  return false;
+}
+
 bool isMap(const std::string& path) { return path == "/api/map" || path == "/map.svg" || path == "/map.png"; }
 
 // The query with its date (YYYY-MM-DD) and time (HH:MM) moved on by hours, in
@@ -351,15 +369,9 @@ Answer Api::answer(const std::string& path, const Query& query) {
 }
 
 Answer Api::respond(const std::string& path, const Query& query) {
-  static const std::string api = "/api/";
-  if (path.rfind(api, 0) == 0) {
-    const std::string name = path.substr(api.size());
-    if (std::find(kCommands.begin(), kCommands.end(), name) != kCommands.end()) return command(name, query);
-    if (name == "solar") return solar(query);
-  }
-  for (const char* what : {"map", "chart"})
-    for (const char* format : {"svg", "png"})
-      if (path == std::string("/") + what + "." + format) return picture(what, format, query);
+  if (path == "/api/solar") return solar(query);
+  std::string name, format;
+  if (routeOf(path, name, format)) return format.empty() ? command(name, query) : picture(name, format, query);
   return {404, "application/json", errorJson("no such page: " + path)};
 }
 
@@ -370,12 +382,30 @@ Answer failed(const Api::Run& r) {
 }
 }  // namespace
 
+bool Api::arguments(const std::string& command, const Query& query, bool json, std::vector<std::string>& args,
+                    std::string& error) const {
+  if (!queryArguments(command, query, json, args, error) || !webLimits(command, query, error)) return false;
+  for (const std::string& a : serverArguments(command)) args.push_back(a);
+  return true;
+}
+
+bool Api::kept(const std::string& path, const Query& query) {
+  std::string command, format;
+  if (!routeOf(path, command, format)) return false;
+  std::vector<std::string> args;
+  std::string error;
+  if (!has(query, "date") || !has(query, "time") || !arguments(command, query, format.empty(), args, error))
+    return false;
+  const std::string key = keyOf(args) + format;
+  std::lock_guard lock(cacheMutex_);
+  auto it = cache_.find(key);
+  return it != cache_.end() && std::chrono::steady_clock::now() - it->second.at <= config_.cacheAge;
+}
+
 Answer Api::command(const std::string& name, const Query& query) {
   std::vector<std::string> args;
   std::string error;
-  if (!queryArguments(name, query, true, args, error) || !webLimits(name, query, error))
-    return {400, "application/json", errorJson(error)};
-  for (const std::string& a : serverArguments(name)) args.push_back(a);
+  if (!arguments(name, query, true, args, error)) return {400, "application/json", errorJson(error)};
   // Without a date and time the clock decides: such an answer is not kept.
   const bool keepable = has(query, "date") && has(query, "time");
   const std::string key = keyOf(args);
@@ -414,9 +444,7 @@ Answer Api::solar(const Query& query) {
 Answer Api::picture(const std::string& what, const std::string& format, const Query& query) {
   std::vector<std::string> args;
   std::string error;
-  if (!queryArguments(what, query, false, args, error) || !webLimits(what, query, error))
-    return {400, "application/json", errorJson(error)};
-  for (const std::string& a : serverArguments(what)) args.push_back(a);
+  if (!arguments(what, query, false, args, error)) return {400, "application/json", errorJson(error)};
   const bool keepable = has(query, "date") && has(query, "time");
   const std::string key = keyOf(args) + format;
   Answer a;

@@ -68,6 +68,9 @@ class Api {
   // the maps of the next hours computed in the background, for the slider.
   Answer answer(const std::string& path, const Query& query);
 
+  // Whether the answer is among those kept: it is then answered at once. Thread-safe.
+  bool kept(const std::string& path, const Query& query);
+
   // Where background work goes: the pool takes a job when it has room (true)
   // and runs it when no request waits. Without it nothing is computed ahead.
   using Background = std::function<bool(std::function<void()>)>;
@@ -101,6 +104,9 @@ class Api {
   Answer solar(const Query& query);
   Answer picture(const std::string& what, const std::string& format, const Query& query);
   bool webLimits(const std::string& command, const Query& query, std::string& error) const;
+  // The command line's arguments for a request: its own, checked, then the server's.
+  bool arguments(const std::string& command, const Query& query, bool json, std::vector<std::string>& args,
+                 std::string& error) const;
   std::vector<std::string> serverArguments(const std::string& command) const;
 
   // Answers by their arguments, the oldest dropped first beyond the byte bound.

@@ -84,14 +84,6 @@ bool wholeHead(const std::string& in) {
   return headOf(in, lines) == Head::Whole;
 }
 
-// A request for the page or its parts, made of nothing but what the program
-// holds: it waits for no computation.
-bool forThePage(const std::string& in) {
-  for (const char* line : {"GET / ", "GET /page.js ", "GET /page.css ", "GET /favicon.ico ", "HEAD / "})
-    if (in.rfind(line, 0) == 0) return true;
-  return false;
-}
-
 struct Connection {
   int fd = -1;
   std::string in;              // read and not yet answered
@@ -200,11 +192,12 @@ class BoundedPool {
   BoundedPool(const BoundedPool&) = delete;
   BoundedPool& operator=(const BoundedPool&) = delete;
 
-  // False when the queue is full or the pool stops. A light job (the page
-  // itself) goes before the others.
+  // False when the queue is full or the pool stops. A light job (the page,
+  // an answer kept) goes before the others, and is not held to the queue's
+  // bound: it takes a worker a moment.
   bool enqueue(Answer fn, bool light) {
     std::lock_guard lock(m_);
-    if (stopping_ || jobs_.size() >= limit_) return false;
+    if (stopping_ || (!light && jobs_.size() >= limit_)) return false;
     if (light)
       jobs_.push_front({std::move(fn), Clock::now()});
     else
@@ -376,6 +369,17 @@ Query queryOf(const std::string& target) {
   return q;
 }
 
+// A request for the page or its parts, made of nothing but what the program
+// holds, or for an answer kept: it waits for no computation.
+bool light(const std::string& in, Api& api) {
+  for (const char* line : {"GET / ", "GET /page.js ", "GET /page.css ", "GET /favicon.ico ", "HEAD / "})
+    if (in.rfind(line, 0) == 0) return true;
+  const auto space = in.find(' '), end = in.find(' ', space + 1);
+  if (space == std::string::npos || end == std::string::npos || in.compare(0, space, "GET") != 0) return false;
+  const std::string target = in.substr(space + 1, end - space - 1);
+  return api.kept(target.substr(0, target.find('?')), queryOf(target));
+}
+
 // The deepest queue of connections the kernel keeps for a listener.
 int kernelBacklog() {
   int depth = 0;
@@ -462,9 +466,8 @@ struct Server::Impl {
   // A whole head: to the workers, or answered busy here at once.
   void dispatch(Held c, BoundedPool& workers) {
     auto shared = std::make_shared<Held>(std::move(c));
-    const bool light = forThePage((*shared)->in);
     if (workers.enqueue([this, shared](const char* refusal) { answer(std::move(*shared), refusal, kWriteLimit); },
-                        light))
+                        light((*shared)->in, api)))
       return;
     answer(std::move(*shared), "the server is busy; try again in a moment", milliseconds(200));
   }

@@ -773,6 +773,31 @@ TEST_F(WebTest, ThePageGoesBeforeTheComputationsQueued) {
   EXPECT_GT(second.get(), 2);
 }
 
+// Answers kept are not held to the queue's bound: with the one worker
+// computing and the queue full, they are answered, where a new computation
+// is told the server is busy.
+TEST_F(WebTest, KeptAnswersPassAFullQueue) {
+  finish();
+  ServeConfig c;
+  c.workers = 1;
+  c.queue = 1;
+  c.minGrid = 0.5;
+  start(c);
+  const std::string kept = "/api/calc?date=2024-03-15&time=12:00";
+  ASSERT_EQ(get(kept)->status, 200);
+  auto running = std::async(std::launch::async, [&] { return get("/api/map?grid=0.5&band=40m")->status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto queued =
+      std::async(std::launch::async, [&] { return get("/api/calc?date=2024-03-15&time=12:00&freq=7")->status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  std::vector<std::future<int>> asked;
+  for (int k = 0; k < 5; ++k) asked.push_back(std::async(std::launch::async, [&] { return get(kept)->status; }));
+  EXPECT_EQ(get("/api/calc?date=2024-03-15&time=12:00&freq=21")->status, 503);
+  for (auto& a : asked) EXPECT_EQ(a.get(), 200);
+  EXPECT_EQ(running.get(), 200);
+  EXPECT_EQ(queued.get(), 200);
+}
+
 // Three requests sent at once are answered in order on the connection; a
 // refused one closes it, saying so, and what came after it is not read.
 TEST_F(WebTest, PipelinedRequestsAreAnsweredInOrder) {
