@@ -48,7 +48,7 @@ class WebTest : public ::testing::Test {
     log = (dir / "log.adi").string();
     std::ofstream(log)
         << "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:6>JA1ABC <BAND:3>20m <EOR>\n<CALL:5>G3ABC <BAND:3>40m <EOR>\n";
-    c.solar = kSolar;
+    if (c.solar.empty()) c.solar = kSolar;
     c.needed = log;
     c.threads = "2";
     fs::create_directory(dir / "tmp");
@@ -868,6 +868,28 @@ TEST_F(WebTest, BodiesAndRepeatedParametersAreRefused) {
   printed({"calc", "--json", "--freq=14", "--freq=14"}, &status, &err);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(nlohmann::json::parse(twice->body)["error"].get<std::string>() + "\n", err);
+}
+
+// Indices from a file whose name is not UTF-8: every answer is made, the
+// name written with U+FFFD (each was a 500, and a slider hour's failure in
+// the background ended the server).
+TEST_F(WebTest, ANameThatIsNotUtf8IsAnswered) {
+  finish();
+  const fs::path elsewhere = orba::testing::freshFolder();
+  const std::string solar = (elsewhere / "m\xe9t\xe9o.txt").string();
+  fs::copy_file(kSolar, solar);
+  ServeConfig c;
+  c.solar = solar;
+  start(c);
+  for (const char* target :
+       {"/api/solar", "/api/calc?date=2024-03-15&time=12:00", "/api/map?date=2024-03-15&time=12:00&grid=10"}) {
+    auto r = get(target);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << target << ": " << r->body.substr(0, 200);
+    EXPECT_NE(r->body.find("m\xef\xbf\xbdt\xef\xbf\xbdo.txt"), std::string::npos) << target;
+  }
+  ASSERT_TRUE(within(std::chrono::seconds(60), [&] { return api->counts().batches == 0; }));
+  EXPECT_EQ(api->counts().ahead, 24u);
 }
 
 // A job for the background that throws ends neither its worker nor the server.
