@@ -321,10 +321,9 @@ TEST_F(WebTest, SilentClientsDoNotHoldTheWorkers) {
   const auto waited = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200);
-  // Three rounds of four workers, each connection dropped within about 1.5 s
-  // (the keep-alive wait, then the read timeout); without the bound the
-  // silent clients would hold the workers for ever.
-  EXPECT_LT(waited, std::chrono::seconds(10));
+  // Their heads are read by the reading thread, and never reach a worker:
+  // the request is answered at once.
+  EXPECT_LT(waited, std::chrono::seconds(1));
   for (int s : silent) ::close(s);
 }
 
