@@ -137,13 +137,16 @@ class HeldStream : public httplib::Stream {
     used_ += n;
     return ssize_t(n);
   }
+  // A client that takes nothing for the write limit is given up; one that
+  // reads slowly gets the whole answer.
   ssize_t write(const char* ptr, size_t size) override {
-    const auto end = Clock::now() + writeLimit_;
+    auto end = Clock::now() + writeLimit_;
     std::size_t sent = 0;
     while (sent < size) {
       const ssize_t n = ::send(c_.fd, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n > 0) {
         sent += std::size_t(n);
+        end = Clock::now() + writeLimit_;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
