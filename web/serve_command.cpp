@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <thread>
 
 #include "cliwords/usage_words.h"
+#include "text/text_helpers.h"
 #include "web/server.h"
 
 namespace orba::web {
@@ -31,11 +32,10 @@ bool readListen(const std::string& text, ServeConfig& config, std::string& error
   } else if (host.find(':') != std::string::npos) {
     return false;
   }
-  int p = -1;
-  auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), p);
-  if (port.empty() || ec != std::errc() || end != port.data() + port.size() || p < 0 || p > 65535) return false;
+  double p = -1;
+  if (!readNumber(port, p) || p != std::floor(p) || p < 0 || p > 65535) return false;
   config.host = host;
-  config.port = p;
+  config.port = int(p);
   error.clear();
   return true;
 }

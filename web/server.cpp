@@ -38,6 +38,8 @@
 #include <thread>
 #include <vector>
 
+#include "text/text_helpers.h"
+
 namespace orba::web {
 
 namespace {
@@ -439,7 +441,8 @@ struct Server::Impl {
     if (origin.rfind(scheme, 0) != 0) return false;
     std::string name, p;
     if (!splitHost(origin.substr(scheme.size()), name, p) || !hostAnswered(name)) return false;
-    return (p.empty() ? 80 : std::atoi(p.c_str())) == port;
+    double n = 80;
+    return (p.empty() || readNumber(p, n)) && n == port;
   }
 
   // The answer to every request the connection holds, then the connection

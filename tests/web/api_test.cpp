@@ -835,6 +835,7 @@ TEST_F(WebTest, OnlyItsOwnHostAndSiteAreAnswered) {
                                          {here, "Origin: http://" + here, 200},
                                          {here, "Origin: http://evil.example", 403},
                                          {here, "Origin: http://127.0.0.1:1", 403},
+                                         {here, "Origin: http://" + here + "x", 403},
                                          {here, "Origin: null", 403},
                                          {here, "Sec-Fetch-Site: same-origin", 200},
                                          {here, "Sec-Fetch-Site: cross-site", 403},
@@ -968,7 +969,9 @@ TEST(ServeOptions, ListenTakesHostAndPort) {
                                          {"127.0.0.1:-1", false, "", 0},
                                          {":8036", false, "", 0},
                                          {"::1:8036", false, "", 0},
-                                         {"127.0.0.1:80x", false, "", 0}}) {
+                                         {"127.0.0.1:80x", false, "", 0},
+                                         {"127.0.0.1:80.5", false, "", 0},
+                                         {"127.0.0.1:80\n", false, "", 0}}) {
     ServeConfig config;
     std::string error;
     EXPECT_EQ(readListen(c.text, config, error), c.ok) << c.text;
