@@ -316,6 +316,14 @@ bool isAddress(const std::string& name) {
   return ::inet_pton(AF_INET, name.c_str(), raw) == 1 || ::inet_pton(AF_INET6, name.c_str(), raw) == 1;
 }
 
+// 127.0.0.0/8 or ::1.
+bool isLoopback(const std::string& name) {
+  in_addr v4{};
+  in6_addr v6{};
+  if (::inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  return ::inet_pton(AF_INET6, name.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 // "name[:port]" or "[v6]:port" split; false when it is neither.
 bool splitHost(const std::string& text, std::string& name, std::string& port) {
   if (text.empty()) return false;
@@ -421,14 +429,15 @@ struct Server::Impl {
     [[maybe_unused]] const ssize_t n = ::write(wake, &one, sizeof one);
   }
 
-  // The names the server answers to: the loopback names, any address (a
-  // page can reach an address only where it is served from), the --listen
-  // host, and on every interface the machine's own name.
+  // The names the server answers to: the loopback names and addresses, the
+  // --listen host, and on every interface any address and the machine's own
+  // name (a rebinding name is none of them).
   bool hostAnswered(const std::string& name) const {
     const std::string n = lower(name);
-    if (n == "localhost" || (n.size() > 10 && n.ends_with(".localhost")) || isAddress(n)) return true;
+    if (n == "localhost" || (n.size() > 10 && n.ends_with(".localhost")) || isLoopback(n)) return true;
     if (n == lower(config.host)) return true;
     if (!wildcard(config.host)) return false;
+    if (isAddress(n)) return true;
     char self[256] = "";
     if (::gethostname(self, sizeof self - 1) != 0) return false;
     const std::string me = lower(self);

@@ -832,6 +832,8 @@ TEST_F(WebTest, OnlyItsOwnHostAndSiteAreAnswered) {
                                          {"[::1]:" + port, "", 200},
                                          {"evil.example:" + port, "", 421},
                                          {"127.0.0.1.evil.example", "", 421},
+                                         {"127.1.2.3", "", 200},
+                                         {"192.0.2.1:" + port, "", 421},
                                          {here, "Origin: http://" + here, 200},
                                          {here, "Origin: http://evil.example", 403},
                                          {here, "Origin: http://127.0.0.1:1", 403},
