@@ -4,23 +4,34 @@
 # make install [PREFIX=/usr/local] [DESTDIR=...]   the programs, the location list, man pages, completion
 # make deb    the Debian package ../orba_VERSION_ARCH.deb (lintian-checked)
 # make bench  run the benchmarks
-# make test SANITIZE=1   the tests on an AddressSanitizer and UBSan build (build-sanitize/)
-# make fuzz [FUZZ_SECONDS=N] [FUZZ_JOBS=J]  build the libFuzzer targets with clang (build-fuzz/),
-#             run each N seconds in J processes
+# make test SANITIZE=1   the tests on an AddressSanitizer, UBSan and _GLIBCXX_ASSERTIONS build
+#             (build-sanitize/, with clang++ when it is there, which builds the fuzz targets too)
+# make fuzz [FUZZ_SECONDS=N] [FUZZ_PARALLEL=P]  the libFuzzer targets of that same build, each N
+#             seconds, P of them at once (default: as many as there are cores)
 # make format-check  every C++ file of the tree against .clang-format
 # make tidy          clang-tidy (.clang-tidy) on the project's own sources, from build/compile_commands.json
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
 CMAKEFLAGS ?=
+# One instrumented build serves the sanitizer's test run and the fuzz targets.
+# With clang++ it builds both; with g++ alone only the tests.
+CLANGXX  := $(shell command -v clang++ 2>/dev/null)
+SANITIZE_BUILD = build-sanitize
+SANITIZE_FLAGS = -DORBA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBA_BENCH=OFF $(if $(CLANGXX),-DORBA_FUZZ=ON)
+SANITIZE_CXX   = $(if $(CLANGXX),CXX=$(CLANGXX))
+# Tests that add nothing under the sanitizers run in the plain build only
+# (the label release_only; tests/CMakeLists.txt says which and why).
+CTEST_FLAGS =
 ifeq ($(SANITIZE),1)
-  BUILD := build-sanitize
-  CMAKEFLAGS += -DORBA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+  BUILD := $(SANITIZE_BUILD)
+  CMAKEFLAGS += $(SANITIZE_FLAGS)
+  CONFIGURE_ENV = $(SANITIZE_CXX)
+  CTEST_FLAGS = -LE release_only
 endif
-FUZZ_BUILD   = build-fuzz
-FUZZ_SECONDS ?= 60
-FUZZ_JOBS    ?= 1
+export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+FUZZ_SECONDS  ?= 60
+FUZZ_PARALLEL ?= $(JOBS)
 ifeq ($(WERROR),1)
   CMAKEFLAGS += -DORBA_WERROR=ON
 endif
@@ -41,15 +52,19 @@ deps:
 	fi
 
 configure: deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKEFLAGS)
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(CONFIGURE_ENV) cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKEFLAGS)
 
 run: all
 	@mkdir -p run
 	@[ -f run/ORBA.QTH ] || cp $(BUILD)/ORBA.QTH run/ORBA.QTH
 	cd run && ../$(BUILD)/orba36
 
+# The tests' temporary folder is one of the build's, which they must leave empty.
+TEST_TMP = $(CURDIR)/$(BUILD)/test-tmp
 test: all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@rm -rf $(TEST_TMP) && mkdir -p $(TEST_TMP)
+	cd $(BUILD) && TMPDIR=$(TEST_TMP) ctest --output-on-failure -j $(JOBS) $(CTEST_FLAGS)
+	@left=$$(ls -A $(TEST_TMP)); [ -z "$$left" ] || { echo "the tests left in $(TEST_TMP):" $$left; exit 1; }
 
 format-check: deps
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror && echo "clang-format: the tree is formatted"
@@ -66,13 +81,14 @@ bench: all
 	@if [ -x $(BUILD)/orba_bench ]; then $(BUILD)/orba_bench; else echo "no benchmarks built"; fi
 
 fuzz-build: deps
-	@command -v clang++ >/dev/null || { echo "make fuzz needs clang++: apt-get install -y clang"; exit 1; }
-	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DORBA_FUZZ=ON \
-	  -DBUILD_TESTING=OFF -DORBA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@[ -n "$(CLANGXX)" ] || { echo "make fuzz needs clang++: apt-get install -y clang"; exit 1; }
+	@[ -f $(SANITIZE_BUILD)/CMakeCache.txt ] || $(SANITIZE_CXX) cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)
+	@grep -q '^ORBA_FUZZ:BOOL=ON' $(SANITIZE_BUILD)/CMakeCache.txt || \
+	  { echo "$(SANITIZE_BUILD) was configured without clang++: remove it and run make fuzz again"; exit 1; }
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target orba_fuzz_targets
 
 fuzz: fuzz-build
-	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	FUZZ_PARALLEL=$(FUZZ_PARALLEL) tests/fuzz/run.sh $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
@@ -87,4 +103,4 @@ deb: deps
 	lintian --fail-on error,warning,info ../orba_$(VERSION)_$$(dpkg --print-architecture).changes
 
 clean:
-	rm -rf build build-sanitize $(FUZZ_BUILD)
+	rm -rf build $(SANITIZE_BUILD)

@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cliwords/usage_words.h"
+#include "files/file_io.h"
 #include "files/file_places.h"
 #include "screen/terminal_backend.h"
 #include "tui/program.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
   orba::holdClosedStandardStreams();
+  orba::failWritesPastTheSizeLimit();
   std::vector<std::string> args;
   std::optional<orba::FilePlaces> found = orba::placesFromArguments("orba36", argc, argv, args);
   if (!found) return 2;

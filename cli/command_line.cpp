@@ -39,6 +39,7 @@
 #include "settings/emissions.h"
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
+#include "text/clock.h"
 #include "text/text_helpers.h"
 
 namespace orba {
@@ -52,7 +53,7 @@ bool readWhole(const std::string& text, int& v) {
 }
 
 [[noreturn]] void refuse(const std::string& option, const std::string& value, const std::string& accepted) {
-  throw UsageError{"--" + option + ": \"" + value + "\" is not accepted; expected " + accepted};
+  throw UsageError{"--" + option + ": \"" + quotable(value) + "\" is not accepted; expected " + accepted};
 }
 
 // "from 64 to 362": the rule's range as the messages give it.
@@ -99,7 +100,7 @@ void loadDefaults(Params& p, const std::string& path, std::ostream& err) {
 }
 
 void clockTime(Params& p) {
-  std::time_t t = std::time(nullptr);
+  std::time_t t = wallClock();
   std::tm tm{};
   gmtime_r(&t, &tm);  // in UTC, as the interactive clock
   clockValues(p, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
@@ -122,19 +123,22 @@ void setCoordinates(const std::string& option, const std::string& text, float& l
 // failing call gave one.
 std::string unreadableLocations(const QthResult& r, const std::string& path) {
   const std::string reason = r.systemText();
+  if (r.systemError == kQthNotWholeRecords) return qthDamageText(path, reason);
   // By its path: "ORBA.QTH" in the current folder, else where it was found or named.
   return "the location file " + path + " cannot be read" + (reason.empty() ? "" : ": " + reason);
 }
 
 void requireLocations(FilePlaces& places) {
+  // Its size is not enough: a folder named as the file has one, and every
+  // prefix would then be an incorrect one; so has a file of random bytes,
+  // which is no list of records.
+  std::string bytes;
+  const QthResult read = qthReadBytes(places.qth(), bytes);
+  if (read.systemError == kQthNotWholeRecords) throw FileError{unreadableLocations(read, places.qth())};
   QthResult r;
   qthCount(places.qth(), &r);
   if (r) {
-    // Its size is not enough: a folder named as the file has one, and every
-    // prefix would then be an incorrect one.
-    QthRecord first;
-    if (const QthResult read = qthRead(places.qth(), 1, first); !read)
-      throw FileError{unreadableLocations(read, places.qth())};
+    if (!read) throw FileError{unreadableLocations(read, places.qth())};
     return;
   }
   // There, but no file to read (a folder, a device, refused): said with the reason.
@@ -157,7 +161,7 @@ Location locationByPrefix(const std::string& option, const std::string& text, Fi
   if (!found.matched) refuse(option, text, "a prefix of the location file ORBA.QTH");
   Location where = recordLocation(found.record, prefix);
   if (where.hasPoint && !placeOnEarth(found.record))
-    throw FileError{"the record of " + prefix + " in ORBA.QTH is damaged (its point is not on the Earth)"};
+    throw FileError{qthDamageText(places.qth(), recordDamage(found.record, found.number))};
   return where;
 }
 
@@ -180,9 +184,7 @@ Location locationByCall(const std::string& option, const std::string& text, File
   if (!found.result) throw FileError{unreadableLocations(found.result, places.qth())};
   if (!found.matched)
     throw FileError{call.call + " belongs to " + call.entity + ", which the location file ORBA.QTH does not hold"};
-  if (!placeOnEarth(found.record))
-    throw FileError{"the record of " + prefixKey(found.record.prefix) +
-                    " in ORBA.QTH is damaged (its point is not on the Earth)"};
+  if (!placeOnEarth(found.record)) throw FileError{qthDamageText(qth, recordDamage(found.record, found.number))};
   Location where = recordLocation(found.record, prefixKey(found.record.prefix));
   where.hasPoint = true;
   return where;
@@ -412,7 +414,10 @@ class CalcText : public CalcSink {
  public:
   explicit CalcText(const Params& p) : p_(p) {}
 
-  void prepared(Engine&, const std::string& skipText) override { skip_ = skipText; }
+  // The analysis display's " f over MUF" said in words here.
+  void prepared(Engine& e, const std::string& skipText) override {
+    skip_ = e.w.FT > e.w.CMUF ? ", no skip distance (the frequency is above the MUF)" : ", skip" + skipText;
+  }
 
   bool pass(int PASS, Engine& e) override {
     const PassSymbol s = settlePass(e, PASS);
@@ -427,7 +432,7 @@ class CalcText : public CalcSink {
       text_ << "Remote site  " << p_.RNAME << p_.RTAG << ", " << place(p_.RLAT, p_.RLON) << ", beam heading " << w.RAZ
             << " degrees\n";
       text_ << "Distance " << int(std::floor(w.DIST)) << " km" << (e.longPath() ? " (long path)" : "") << ", MUF "
-            << fixed(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode), skip" << skip_ << "\n";
+            << fixed(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode)" << skip_ << "\n";
     }
     text_ << "Pass " << PASS << (PASS == 1 ? ", low angle, " : ", high angle, ") << w.NN
           << (w.NN == 1 ? " hop" : " hops") << (e.chordalHop() ? " (chordal hop)" : "") << ": elevation "
@@ -653,7 +658,7 @@ SiteCalls siteCalls(const Options& o, FilePlaces& places) {
 // ---------------------------------------------------------------------------
 // Options
 
-void commonOptions(CLI::App* c, Options& o) {
+void commonOptions(CLI::App* c, Options& o, std::initializer_list<const char*> without) {
   auto* local =
       c->add_option("--local", o.local, "Local site LAT,LON (degrees, north and west positive)")->type_name("LAT,LON");
   auto* remote = c->add_option("--remote", o.remote, "Remote site LAT,LON (degrees, north and west positive)")
@@ -702,6 +707,7 @@ void commonOptions(CLI::App* c, Options& o) {
                 "comma-separated; also ORBA_SOLAR)")
       ->type_name("FILE|URL");
   c->add_flag("--json", o.json, "Machine-readable output");
+  for (const char* name : without) c->remove_option(c->get_option(name));
 }
 
 constexpr const char* kVersionLine = "orba36 " ORBA_VERSION;
@@ -756,7 +762,8 @@ int runCalc(const Run& r) {
 }
 
 void chartOptions(CLI::App* c, Request& q) {
-  commonOptions(c, q.o);
+  // The chart runs over every frequency.
+  commonOptions(c, q.o, {"--freq"});
   addChartPictureOptions(c, q.pictures);
   c->add_flag("--db", q.o.dB, "Chart in 10 dB steps instead of S-units");
   c->add_flag("--signal", q.o.signal, "Signal-strength chart instead of signal-to-noise");
@@ -786,7 +793,8 @@ int runChartCommand(const Run& r) {
 }
 
 void bandsOptions(CLI::App* c, Request& q) {
-  commonOptions(c, q.o);
+  // The remote sites are the settings' 15 prefixes; the emission sets the bandwidth.
+  commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
   c->add_option("--emission", q.o.emission, emissionHelp(true))->type_name("CODE");
 }
 
@@ -810,9 +818,10 @@ int runBands(const Run& r) {
 }
 
 void mapOptions(CLI::App* c, Request& q) {
-  commonOptions(c, q.o);
+  // Every point of the grid is the remote site in turn; the emission sets the bandwidth.
+  commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
   addMapOptions(c, q.map);
-  c->add_flag("--db", q.o.dB, "SNR in 10 dB steps instead of S-units");
+  c->add_flag("--db", q.o.dB, "SNR or signal in 10 dB steps instead of S-units");
   c->add_option("--emission", q.o.emission, emissionHelp())->type_name("CODE");
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
 
@@ -50,7 +51,9 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places);
 void requireLocations(FilePlaces& places);
 
 // Adds the shared options (sites, date and time, activity, receiver, antennas,
-// path modes, --solar, --json) to a subcommand.
-void commonOptions(CLI::App* c, Options& o);
+// path modes, --solar, --json) to a subcommand, less those named in without:
+// the ones that cannot change its answer, which it then refuses, naming the
+// subcommands that take them.
+void commonOptions(CLI::App* c, Options& o, std::initializer_list<const char*> without = {});
 
 }  // namespace orba::cli

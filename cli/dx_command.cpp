@@ -1,13 +1,19 @@
 // orba36 dx: options, the log of worked entities, ranking and the three outputs.
 #include "cli/dx_command.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -29,6 +35,7 @@
 #include "settings/amateur_bands.h"
 #include "settings/emissions.h"
 #include "settings/site.h"
+#include "text/text_helpers.h"
 
 namespace orba::cli {
 
@@ -86,41 +93,127 @@ struct Worked {
   bool has(const std::string& prefix, std::size_t band) const { return bands.count({prefix, band}) > 0; }
 };
 
-// A record's field, empty when the record has none.
-std::string fieldOf(const AdifRecord& r, const char* name) {
-  auto it = r.fields.find(name);
-  return it == r.fields.end() ? std::string() : it->second;
+// What a QSO of the log is placed and marked by: all that is kept of it.
+struct LoggedQso {
+  int number = 0;  // its record's number in the log
+  std::string call, band, freq, dxcc, country, state;
+};
+
+struct ReadLog {
+  std::vector<LoggedQso> qsos;
+  std::vector<std::string> problems;  // the reader's, each told as a warning
+  std::string refused;                // why the file is no log the reader reads
+};
+
+// A log of a lifetime of QSOs fits well within the bound; it is read a
+// block at a time, so the bound is no measure of the memory it takes.
+constexpr std::size_t kLogLimit = std::size_t(1) << 30;
+
+std::atomic<std::size_t> logReads{0};
+
+// The log at path as the reader leaves it; throws FileError when it cannot
+// be read.
+std::shared_ptr<const ReadLog> readLogFile(const std::string& path) {
+  auto log = std::make_shared<ReadLog>();
+  auto field = [](AdifRecord& r, const char* name) {
+    auto it = r.fields.find(name);
+    return it == r.fields.end() ? std::string() : std::move(it->second);
+  };
+  LogReader reader(
+      {"CALL", "BAND", "FREQ", "DXCC", "COUNTRY", "STATE"},
+      [&](AdifRecord&& r) {
+        log->qsos.push_back(LoggedQso{r.number, field(r, "CALL"), field(r, "BAND"), field(r, "FREQ"), field(r, "DXCC"),
+                                      field(r, "COUNTRY"), field(r, "STATE")});
+      },
+      [&](const std::string& p) { log->problems.push_back(p); });
+  ++logReads;
+  if (const FileStatus s = readFileBlocks(path, kLogLimit, [&](std::string_view b) { reader.feed(b); }); !s)
+    throw FileError{"--needed: the log " + quotable(s.message, 4096)};
+  reader.finish();
+  log->refused = reader.refused();
+  log->qsos.shrink_to_fit();
+  return log;
 }
 
-// The scan's index of a QSO's band (bands.size() for none of them), from BAND,
-// else FREQ. A BAND or FREQ that does not read is told on one line naming the
-// record and the field; the QSO still counts for its entity.
-std::size_t bandOf(const AdifRecord& r, const std::vector<DxBand>& bands, const std::string& path, std::ostream& err) {
-  auto warn = [&](const char* name, const std::string& value, const std::string& what) {
-    err << "orba36: warning: " << path << ": record " << r.number << ", field " << name << ": \"" << value << "\" is "
-        << what << "\n";
-  };
-  const AmateurBand* found = nullptr;
-  const std::string b = fieldOf(r, "BAND");
-  const bool otherBand = !b.empty() && !findBand(b) && adifBandName(b);  // 160m, 2m: no band of the scan
-  if (!b.empty()) {
-    found = findBand(b);
-    if (!found && !otherBand) warn("BAND", b, "not a band");
+// The file as a reading saw it: the same identity, size and times, the same log.
+struct FileIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  std::int64_t mtime = 0, ctime = 0;  // ns
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The log read last, kept while its file stays as it was: orba36 serve marks
+// every dx list from one reading of its --needed log, and reads it again only
+// once the file changes.
+std::shared_ptr<const ReadLog> readLog(const std::string& path) {
+  static std::mutex mutex;
+  static std::string keptPath;
+  static FileIdentity keptAs;
+  static std::shared_ptr<const ReadLog> kept;
+  struct stat st {};
+  const bool known = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  FileIdentity now;
+  if (known)
+    now = FileIdentity{st.st_dev, st.st_ino, st.st_size,
+                       std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                       std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+  {
+    const std::lock_guard lock(mutex);
+    if (known && kept && keptPath == path && keptAs == now) return kept;
   }
-  if (!found) {
-    char* end = nullptr;
-    const std::string f = fieldOf(r, "FREQ");
-    const double mhz = std::strtod(f.c_str(), &end);
-    if (!f.empty() && (end == f.c_str() || *end != '\0' || !(mhz > 0))) {
-      warn("FREQ", f, "not a frequency in MHz");
-    } else if (!f.empty()) {
-      found = bandAt(mhz);
-      if (!found && !otherBand) warn("FREQ", f, "in none of the bands " + bandRange());
+  std::shared_ptr<const ReadLog> log = readLogFile(path);
+  if (known) {
+    const std::lock_guard lock(mutex);
+    keptPath = path;
+    keptAs = now;
+    kept = log;
+  }
+  return log;
+}
+
+// Where a QSO's band puts it: at a band of the scan (its index), on a band of
+// the log format the predictions do not cover (its name), or nowhere.
+struct QsoBand {
+  std::size_t scan = std::string::npos;
+  std::string outside;  // "2m", "160m"
+};
+
+// A QSO's band, from BAND (a band of the log format's list), else from FREQ
+// (inside a band of that list: one of the predictions' bands by name).
+// A BAND or FREQ that does not read is told on one line naming the record
+// and the field; the QSO still counts for its entity.
+QsoBand bandOf(const LoggedQso& q, const std::vector<DxBand>& bands, const std::string& path, std::ostream& err) {
+  auto warn = [&](const char* name, const std::string& value, const std::string& what) {
+    err << "orba36: warning: " << path << ": record " << q.number << ", field " << name << ": \"" << quotable(value)
+        << "\" is " << what << "\n";
+  };
+  QsoBand out;
+  const AmateurBand* found = nullptr;
+  if (!q.band.empty()) {
+    found = findBand(q.band);
+    if (!found && adifBandName(q.band)) {
+      for (char c : q.band) out.outside += char(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!found) {
+      warn("BAND", q.band, "not a band");
+    }
+  }
+  if (!found && out.outside.empty() && !q.freq.empty()) {
+    double mhz = 0;
+    if (!readNumber(q.freq, mhz) || !(mhz > 0)) {
+      warn("FREQ", q.freq, "not a frequency in MHz");
+    } else if (!(found = bandAt(mhz))) {
+      const std::string name = adifBandAt(mhz);
+      if (name.empty())
+        warn("FREQ", q.freq, "in no amateur band");
+      else if (!(found = findBand(name)))
+        out.outside = name;
     }
   }
   for (std::size_t k = 0; k < bands.size(); ++k)
-    if (bands[k].band == found) return k;
-  return bands.size();
+    if (bands[k].band == found) out.scan = k;
+  return out;
 }
 
 // The records a call, prefix or name places (the entity's, then its area's).
@@ -128,10 +221,11 @@ struct Found {
   std::string entity, area;
 };
 
-// Places a QSO at a record of the location file: its call by the call-sign
-// table (its entity and call area); else the log's DXCC entity (its primary
-// prefix by the table, else as a prefix or name of the location file); else
-// its COUNTRY field matched against the names of the location file; else the
+// Places a QSO at a record of the location file: by the log's DXCC entity
+// where it gives one the location file holds (with the call's own area of
+// that entity, by the call-sign table), as the award services confirm it;
+// else its call by the call-sign table (its entity and call area); else its
+// COUNTRY field matched against the names of the location file; else the
 // longest prefix of the location file that begins the call.
 class QsoPlacer {
  public:
@@ -142,14 +236,16 @@ class QsoPlacer {
       if (Found f; byDxcc(number, f)) stateEntities_.insert(f.entity);
   }
 
-  bool place(const AdifRecord& r, Found& f) {
-    const std::string call = upper(fieldOf(r, "CALL"));
+  bool place(const LoggedQso& q, Found& f) {
+    const std::string call = upper(q.call);
     int number = 0;
-    const std::string dxccText = fieldOf(r, "DXCC");
-    auto [end, ec] = std::from_chars(dxccText.data(), dxccText.data() + dxccText.size(), number);
-    const bool hasDxcc = !dxccText.empty() && ec == std::errc() && end == dxccText.data() + dxccText.size();
-    return byTable(call, f) || (hasDxcc && byDxcc(number, f)) || byName(fieldOf(r, "COUNTRY"), f) ||
-           (!call.empty() && byPrefix(call, false, f));
+    auto [end, ec] = std::from_chars(q.dxcc.data(), q.dxcc.data() + q.dxcc.size(), number);
+    const bool hasDxcc = !q.dxcc.empty() && ec == std::errc() && end == q.dxcc.data() + q.dxcc.size();
+    if (hasDxcc && byDxcc(number, f)) {
+      if (table_ && !call.empty()) f.area = callAreaIn(*table_, f.entity, call);
+      return true;
+    }
+    return byTable(call, f) || byName(q.country, f) || (!call.empty() && byPrefix(call, false, f));
   }
 
   // Whether the entity's QSOs carry a U.S. state.
@@ -189,30 +285,37 @@ class QsoPlacer {
   std::string error_;  // why the table placed no call; the log's warning says it its own way
 };
 
-// The log at path, its problems told as warnings; throws FileError when it
-// cannot be read or holds no record.
-AdifLog readLog(const std::string& path, std::ostream& err) {
-  // A log of a lifetime of QSOs fits well within the bound.
-  constexpr std::size_t kLogLimit = std::size_t(256) << 20;
-  std::string text;
-  if (const FileStatus s = readFile(path, kLogLimit, text); !s) throw FileError{"--needed: the log " + s.message};
-  AdifLog log = readAdif(text);
-  for (const std::string& problem : log.problems) err << "orba36: warning: " << path << ": " << problem << "\n";
-  if (log.records.empty()) throw FileError{"--needed: " + path + " holds no record: not an ADIF or ADX log"};
-  return log;
-}
-
 // The key of the row of list a placed QSO marks: its entity, its call area,
 // or "ST" and the U.S. state of its STATE field when the QSO is in the USA,
 // Alaska or Hawaii; empty for none.
-std::string rowKey(const DxList& list, const Found& f, const QsoPlacer& placer, const AdifRecord& r) {
+std::string rowKey(const DxList& list, const Found& f, const QsoPlacer& placer, const LoggedQso& q) {
   if (list.by == DxBy::Entity) return f.entity;
   if (list.by == DxBy::Area) return f.area;
   if (!placer.carriesState(f.entity)) return {};
-  std::string state = upper(fieldOf(r, "STATE"));
-  state.erase(0, state.find_first_not_of(' '));
-  state.erase(state.find_last_not_of(' ') + 1);
+  const std::string state = upper(q.state);
   return state.size() == 2 ? "ST" + state : std::string();
+}
+
+// The log's QSOs on bands the predictions do not cover, and those without a
+// band, in one line: "12 QSOs on bands the predictions do not cover: 2m 10,
+// 70cm 2".
+std::string outsideLine(const std::map<std::string, int>& outside, int none) {
+  std::vector<std::pair<std::string, int>> counts(outside.begin(), outside.end());
+  std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  int total = 0;
+  std::string each;
+  for (const auto& [band, n] : counts) {
+    total += n;
+    each += (each.empty() ? "" : ", ") + band + " " + std::to_string(n);
+  }
+  std::string line;
+  if (total > 0)
+    line = std::to_string(total) + (total == 1 ? " QSO on a band" : " QSOs on bands") +
+           " the predictions do not cover: " + each;
+  if (none > 0)
+    line += (line.empty() ? "" : "; ") + std::to_string(none) + (none == 1 ? " QSO gives" : " QSOs give") +
+            " neither BAND nor FREQ";
+  return line;
 }
 
 // Each QSO's place, as QsoPlacer finds it. The QSO marks its band for the row
@@ -222,24 +325,34 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
   Worked w;
   w.given = true;
   w.path = path;
-  const AdifLog log = readLog(path, err);
+  const std::shared_ptr<const ReadLog> log = readLog(path);
+  const std::string shown = quotable(path, 4096);
+  if (!log->refused.empty()) throw FileError{"--needed: " + shown + ": " + log->refused};
+  for (const std::string& problem : log->problems) err << "orba36: warning: " << shown << ": " << problem << "\n";
+  if (log->qsos.empty()) throw FileError{"--needed: " + shown + " holds no record: not an ADIF or ADX log"};
   QsoPlacer placer(table, records);
-  for (const AdifRecord& r : log.records) {
+  std::map<std::string, int> outside;
+  int none = 0;
+  for (const LoggedQso& q : log->qsos) {
     ++w.qsos;
-    const std::size_t band = bandOf(r, bands, path, err);
+    const QsoBand band = bandOf(q, bands, shown, err);
+    if (!band.outside.empty()) ++outside[band.outside];
+    if (q.band.empty() && q.freq.empty()) ++none;
     Found f;
-    if (!placer.place(r, f)) {
-      err << "orba36: warning: " << path << ": record " << r.number << ": the call " << upper(fieldOf(r, "CALL"))
+    if (!placer.place(q, f)) {
+      err << "orba36: warning: " << shown << ": record " << q.number << ": the call " << quotable(upper(q.call))
           << " is of no entity of the location file; left out\n";
       continue;
     }
     ++w.placed;
-    if (band == bands.size()) continue;  // a band the scan does not hold, or none
-    const std::string key = rowKey(list, f, placer, r);
+    if (band.scan == std::string::npos) continue;  // a band the scan does not hold, or none
+    const std::string key = rowKey(list, f, placer, q);
     if (key.empty()) continue;
     if (const std::size_t row = list.rowOf(key); row != std::string::npos)
-      w.bands.insert({list.rows[row].prefix, band});
+      w.bands.insert({list.rows[row].prefix, band.scan});
   }
+  if (const std::string line = outsideLine(outside, none); !line.empty())
+    err << "orba36: warning: " << shown << ": " << line << "\n";
   return w;
 }
 
@@ -363,14 +476,18 @@ std::string fitted(const std::string& line, int columns) {
 }
 
 // The colours of a cell of the given status text and SN.
-CellColour shadeColour(const View& v, const std::string& text, float SN, bool closed = false) {
+CellColour shadeColour(const View& v, const std::string& text, float SN, bool closed = false, bool multipath = false) {
   DxPoint shade;
   shade.rated = true;
   shade.r.SN = SN;
   shade.r.status.text = text;
   shade.r.status.closed = closed;
+  shade.r.multipath = multipath;
   return statusColour(shade, v.em, v.p);
 }
+
+// The key to the ground of a multipath cell, which only colour shows.
+constexpr const char* kMultipathKey = "multipath (the two paths within 10 dB)";
 
 // A status in three characters: G, F, P, C or the probability ("7%").
 std::string compactStatus(const BandStatus& s) {
@@ -392,8 +509,16 @@ std::string heading(const View& v) {
     h << hourText(v.scan.hours.front()) << "-" << hourText(v.scan.hours.back()) << " GMT";
   else
     h << f.timeText << " GMT";
-  h << ", " << v.emission << ", flux " << f.flux << ", A index " << f.aIndex << ", " << v.rows.size() << " of "
-    << v.list.rows.size() << " " << rowsWord(v.list.by);
+  // Places of the location file that the call-sign table does not know are
+  // counted apart: they are no entities.
+  auto locations = [&](const auto& rows, auto rowOf) {
+    return std::count_if(rows.begin(), rows.end(), [&](const auto& r) { return rowOf(r).location; });
+  };
+  const auto shownPlaces = locations(v.rows, [&](const Ranked& r) -> const DxRow& { return v.list.rows[r.row]; });
+  const auto allPlaces = locations(v.list.rows, [](const DxRow& r) -> const DxRow& { return r; });
+  h << ", " << v.emission << ", flux " << f.flux << ", A index " << f.aIndex << ", " << v.rows.size() - shownPlaces
+    << " of " << v.list.rows.size() - allPlaces << " " << rowsWord(v.list.by);
+  if (allPlaces > 0) h << ", " << shownPlaces << " of " << allPlaces << " locations";
   return h.str();
 }
 
@@ -417,6 +542,7 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
     key(" P ", shadeColour(v, "Poor", float(v.em.q - 2 * v.em.p)), "Poor ");
     key(" 7%", shadeColour(v, " 7%", float(v.em.q)), "above MUF ");
     key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
+    if (colour) key("   ", shadeColour(v, "Good", float(v.em.q), false, true), "multipath  ");
     out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
   }
   out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
@@ -429,10 +555,12 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
     for (std::size_t b = 0; b < s.bands.size(); ++b) {
       const DxPoint& pt = s.at(r.entity, 0, b);
       out << " ";
-      if (!pt.rated) {
-        out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
-      } else if (v.worked.given && v.worked.has(row.prefix, b)) {
+      // A band worked is wkd, whether the emission is used on it or not, as
+      // the JSON and CSV say it.
+      if (v.worked.given && v.worked.has(row.prefix, b)) {
         out << rightAlign("wkd", cell);
+      } else if (!pt.rated) {
+        out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
       } else {
         const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(pt.r.status.text, 6);
         if (colour)
@@ -443,6 +571,10 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
     }
     out << "\n";
   }
+  // The status words need no key; the multipath ground does.
+  if (colour && !compact)
+    out << ansi(shadeColour(v, "Good", float(v.em.q), false, true)) << std::string(cell, ' ') << reset << " "
+        << kMultipathKey << "\n";
 }
 
 // A window of hours: each entity's best hour and band, and a strip a band.
@@ -538,6 +670,7 @@ void writeRow(JsonText& w, const View& v, const Ranked& r) {
       w.beginObject().key("prefix").value(at.prefix).key("name").value(codePageTextUtf8(at.name)).endObject();
   }
   if (v.list.by == DxBy::Area) w.key("entity").value(row.entity);
+  if (v.list.by == DxBy::Entity) w.key("location").value(row.location);
   w.key("lat").real(at.lat);
   w.key("lon").real(at.lon);
   w.key("distance_km").value(int(r.DIST));
@@ -604,7 +737,9 @@ void writeJson(const View& v, const std::optional<Json>& solar, std::ostream& ou
     inputs["hours_utc"] = hours;
   }
   Json bands = Json::array();
-  for (const DxBand& b : s.bands) bands.push_back(Json{{"band", b.band->name}, {"freq_mhz", real(b.FT)}});
+  // A band the emission is not used on has no frequency, as in the rows.
+  for (const DxBand& b : s.bands)
+    bands.push_back(Json{{"band", b.band->name}, {"freq_mhz", b.FT != 0 ? Json(real(b.FT)) : Json(nullptr)}});
   inputs["bands"] = bands;
   inputs["by"] = v.list.by == DxBy::State ? "state" : v.list.by == DxBy::Area ? "area" : "entity";
   if (v.worked.given)
@@ -631,11 +766,13 @@ void writeCsv(const View& v, std::ostream& out) {
     for (std::size_t h = 0; h < s.hours.size(); ++h)
       for (std::size_t b = 0; b < s.bands.size(); ++b) {
         const DxPoint& pt = s.at(r.entity, h, b);
-        if (!pt.rated) continue;
-        char nums[128];
-        std::snprintf(nums, sizeof nums, "%.3f,%s,%s,%.1f,%.1f,%.1f,%d", double(s.bands[b].FT),
-                      csvText(pt.r.status.text).c_str(), csvText(pointRating(pt, v.em)).c_str(), double(pt.r.SN),
-                      double(pt.r.SS), double(pt.r.MUF), pt.r.multipath ? 1 : 0);
+        // A band the emission is not used on: its row without a frequency
+        // or values, as the JSON lists it.
+        char nums[128] = ",,,,,,";
+        if (pt.rated)
+          std::snprintf(nums, sizeof nums, "%.3f,%s,%s,%.1f,%.1f,%.1f,%d", double(s.bands[b].FT),
+                        csvText(pt.r.status.text).c_str(), csvText(pointRating(pt, v.em)).c_str(), double(pt.r.SN),
+                        double(pt.r.SS), double(pt.r.MUF), pt.r.multipath ? 1 : 0);
         out << lead << int(r.DIST) << "," << r.LAZ << "," << s.hours[h] << "," << s.bands[b].band->name << "," << nums;
         if (v.worked.given) out << "," << (v.worked.has(row.prefix, b) ? 1 : 0);
         out << "\n";
@@ -645,10 +782,9 @@ void writeCsv(const View& v, std::ostream& out) {
 
 }  // namespace
 void addDxOptions(CLI::App* dx, Options& o, DxOptions& d) {
-  commonOptions(dx, o);
-  // Every entity is a remote site in turn, each band at its own frequency.
-  for (const char* none : {"--remote", "--remote-prefix", "--remote-call", "--freq"})
-    dx->remove_option(dx->get_option(none));
+  // Every entity is a remote site in turn, each band at its own frequency in
+  // the emission's bandwidth.
+  commonOptions(dx, o, {"--remote", "--remote-prefix", "--remote-call", "--freq", "--bandwidth"});
   dx->add_option("--emission", o.emission, emissionHelp())->type_name("CODE");
   dx->add_option("--bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: " + bandRange() + ")")->type_name("LIST");
   dx->add_option("--by", d.by, "One row per DXCC entity (default), per call area or per U.S. state")
@@ -816,7 +952,17 @@ std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emi
   return rows;
 }
 
+// The records the list leaves out because no path can be computed to them,
+// each named once, as orbaqth list names them.
+void warnDamagedRecords(const std::string& qth, std::ostream& err) {
+  std::vector<QthRecord> all;
+  qthReadAll(qth, all);
+  for (const std::string& line : skippedRecordLines(qth, all)) err << "orba36: warning: " << line << "\n";
+}
+
 }  // namespace
+
+std::size_t neededLogReads() { return logReads; }
 
 void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, const SolarUse& solar,
            std::ostream& out, std::ostream& err, bool terminal) {
@@ -836,6 +982,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
   const std::string qth = places.qth();
   std::vector<DxEntity> records;
   if (!dxEntities(qth, records)) throw FileError{"the location file ORBA.QTH cannot be read"};
+  warnDamagedRecords(qth, err);
 
   // The call-sign table says which records make an entity; without it each
   // record is one (call areas, and W beside K, included).
@@ -850,7 +997,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     if (!d.needed.empty())
       how += (how.empty() ? "" : ", and ") +
              std::string("logged calls are placed by the DXCC and COUNTRY fields and the location file's prefixes");
-    err << "orba36: warning: " << calls.missing << "; " << how << "\n";
+    err << "orba36: warning: " << quotable(calls.missing, std::string::npos) << "; " << how << "\n";
   }
   scan.entities = list.places;
 

@@ -4,6 +4,7 @@
 // as CSV.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -36,5 +37,10 @@ void addDxOptions(CLI::App* dx, Options& o, DxOptions& d);
 // may be coloured.
 void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, const SolarUse& solar,
            std::ostream& out, std::ostream& err, bool terminal);
+
+// How many times a --needed log has been read in this process: the log read
+// last is kept while its file stays as it was (orba36 serve reads its log
+// once, not once a request). For the tests.
+std::size_t neededLogReads();
 
 }  // namespace orba::cli

@@ -136,7 +136,7 @@ std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const
   h.bandwidth = emissionByCode(emission).RBW;
   // The best band rates each band at its own frequency: no one frequency is used.
   if (bands) h.bandsText = "Bands  " + bandRange() + " (usual frequencies)";
-  std::vector<std::string> lines = headingText(printedHeadingValues(h));
+  std::vector<std::string> lines = headingText(printedHeadingValues(h, true));
   lines.insert(lines.begin(), title.str());
   return lines;
 }
@@ -173,8 +173,6 @@ class ProgressBar {
 }  // namespace
 
 void addMapOptions(CLI::App* c, MapOptions& o) {
-  // Every point of the grid is the remote site in turn.
-  for (const char* none : {"--remote", "--remote-prefix", "--remote-call"}) c->remove_option(c->get_option(none));
   c->add_option("--grid", o.grid, "Grid step, " + span(kGridStepRule) + " degrees (default 2)")->type_name("DEG");
   c->add_option("--region", o.region, "SOUTH,NORTH,WEST,EAST in degrees, west positive (default the world)")
       ->type_name("S,N,W,E");
@@ -430,7 +428,7 @@ class ChartCollector : public ChartSink {
     path = headerPath(e.w);
     const Heading h = presentationHeading(p_, path);
     picture.heading = headingText({printedTitle(h)});
-    for (std::string& line : headingText(printedHeadingValues(h))) picture.heading.push_back(std::move(line));
+    for (std::string& line : headingText(printedHeadingValues(h, true))) picture.heading.push_back(std::move(line));
   }
   bool row(const ChartRow& r, Engine&) override {
     ChartPictureRow row;
@@ -443,7 +441,9 @@ class ChartCollector : public ChartSink {
       // The heat map's step: that of the map's signal or SNR legend; a
       // blank cell is one of nothing.
       const bool signal = p_.presentation() == Presentation::SignalChart;
-      cell.step = c.shade == ' ' ? 0 : signal ? signalStep(c.SS) : snrStep(c.SN, p_.PVAR != kPvarSUnits);
+      cell.step = c.shade == ' ' ? 0
+                  : signal       ? signalStep(c.SS, p_.PVAR != kPvarSUnits)
+                                 : snrStep(c.SN, p_.PVAR != kPvarSUnits);
       cell.multipath = c.multipath;
       cell.optimum = c.optimum;
       if (c.multipath) cell.bg = p_.CLR[Role::Multipath];
@@ -489,7 +489,7 @@ int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& ou
   }
   c.picture.style = o.style == "text" ? ChartStyle::Text : ChartStyle::Heat;
   const bool sixDb = p.PVAR == kPvarSUnits;
-  c.picture.heat = signal ? mapLegend(MapValue::Signal, false) : mapLegend(MapValue::Snr, !sixDb);
+  c.picture.heat = mapLegend(signal ? MapValue::Signal : MapValue::Snr, !sixDb);
   c.picture.nowHour = p.HR;
   const std::string unit = signal ? (sixDb ? "signal in S-units (S1 -121 dBm)" : "signal in tens of dB over -127 dBm")
                                   : (sixDb ? "SNR in S-units of 6 dB" : "SNR in tens of dB");

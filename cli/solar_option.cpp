@@ -7,6 +7,8 @@
 #include <ostream>
 
 #include "cli/json_text.h"
+#include "text/clock.h"
+#include "text/text_helpers.h"
 
 namespace orba::cli {
 
@@ -18,12 +20,12 @@ SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   if (sources.empty()) return use;
 
   SolarSettings s;
-  s.now = std::time(nullptr);
+  s.now = wallClock();
   s.cacheFolder = solarCacheFolder();
   s.fetch.userAgent = std::string("orba36/") + ORBA_VERSION + " (HF propagation prediction)";
   SolarLoad load = loadSolar(sources, s);
   if (!load.ok) throw FileError{load.error};
-  for (const std::string& w : load.warnings) err << "orba36: warning: " << w << "\n";
+  for (const std::string& w : load.warnings) err << "orba36: warning: " << quotable(w, std::string::npos) << "\n";
 
   std::string given;
   if ((!o.flux.empty() || !o.ssn.empty()) && load.flux) {

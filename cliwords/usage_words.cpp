@@ -11,6 +11,8 @@
 #include <iostream>
 #include <map>
 
+#include "text/text_helpers.h"
+
 namespace orba {
 
 namespace {
@@ -91,8 +93,8 @@ std::string subcommandMistake(const CLI::App& app, const CLI::App& c, const std:
 }  // namespace
 
 std::string notSubcommandText(const CLI::App& app, const std::string& word) {
-  return "\"" + word + "\" is not a subcommand; the subcommands are " + listed(subcommandNames(app)) + " (see " +
-         app.get_name() + " --help)";
+  return "\"" + quotable(word) + "\" is not a subcommand; the subcommands are " + listed(subcommandNames(app)) +
+         " (see " + app.get_name() + " --help)";
 }
 
 std::string argumentMistake(const CLI::App& app, const std::vector<std::string>& args) {
@@ -135,8 +137,8 @@ std::string parseErrorText(const CLI::App& app, const CLI::ParseError& e) {
   const std::string extras = "The following argument";
   if (what.rfind(extras, 0) == 0) {
     const auto colon = what.find(": ");
-    return "unexpected argument \"" + (colon == std::string::npos ? what : what.substr(colon + 2)) + "\" (see " +
-           app.get_name() + " --help)";
+    return "unexpected argument \"" + quotable(colon == std::string::npos ? what : what.substr(colon + 2)) +
+           "\" (see " + app.get_name() + " --help)";
   }
   return what + " (see " + app.get_name() + " --help)";
 }

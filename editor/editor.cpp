@@ -155,11 +155,13 @@ void Editor::systemError(const QthResult& failure) {
   throw ProgramEnd{1};
 }
 
-void Editor::writeRecord(int number, QthRecord r) {
+int Editor::writeRecord(int number, const QthRecord& read, QthRecord r, QthStale* stale) {
   r.prefix = padded(r.prefix, 4);
   r.name = padded(r.name, 24);
-  QthResult result = qthWrite(path_, number, r);
-  if (!result) systemError(result);
+  const QthReplaced written = qthReplace(path_, number, read, r);
+  if (!written.result) systemError(written.result);
+  if (stale) *stale = written.stale;
+  return written.number;
 }
 
 void Editor::listHeading(bool states) {
@@ -303,12 +305,14 @@ void Editor::edit(int menuKey) {
   int number = 0;
   QthRecord current;
   if (!entryToEdit(menuKey, wanted, number, current)) return;
+  // The record as read: the save checks that the file still holds it.
+  const QthRecord read = current;
   entryHeading(menuKey, current);
   if (menuKey == 'D')
     current = deletedRecord();
   else
     enterFields(menuKey, current);
-  confirmAndWrite(menuKey, number, current);
+  confirmAndWrite(menuKey, number, read, current);
 }
 
 // The entry the edit works on: a new record's place (a deleted record found
@@ -319,7 +323,7 @@ bool Editor::entryToEdit(int menuKey, const std::string& wanted, int& number, Qt
     QthResult result;
     number = qthNewPlace(path_, &result, &current);
     if (!result) systemError(result);
-    if (prefixKey(current.prefix) == kDeletedPrefix) writeRecord(number, current);
+    if (prefixKey(current.prefix) == kDeletedPrefix) number = writeRecord(number, current, current);
     return true;
   }
   QthSearch found = qthSearch(path_, wanted);
@@ -396,8 +400,9 @@ void Editor::enterFields(int menuKey, QthRecord& current) {
   if (!name.empty()) current.name = name;
 }
 
-// Asks to save (or, for a delete, to be certain); S writes the record.
-void Editor::confirmAndWrite(int menuKey, int number, const QthRecord& current) {
+// Asks to save (or, for a delete, to be certain); S writes the record, unless
+// another program has changed or deleted it since it was read.
+void Editor::confirmAndWrite(int menuKey, int number, const QthRecord& read, const QthRecord& current) {
   s.newline();
   s.newline();
   if (menuKey == 'D') {
@@ -409,7 +414,15 @@ void Editor::confirmAndWrite(int menuKey, int number, const QthRecord& current) 
     s.tab(13);
     s.print("Enter S to save to file, anything else to return.");
   }
-  if (upperKey(s.key()) == 'S') writeRecord(number, current);
+  if (upperKey(s.key()) != 'S') return;
+  QthStale stale = QthStale::None;
+  if (writeRecord(number, read, current, &stale) != 0) return;
+  s.newline();
+  s.newline();
+  s.tab(6);
+  s.print(std::string("This entry was ") + (stale == QthStale::Changed ? "changed" : "deleted") +
+          " by another program meanwhile; " + (menuKey == 'D' ? "nothing deleted." : "not saved."));
+  s.pause(2);
 }
 
 // Blanks a field of the entry row in the entry colours; typing starts one

@@ -38,12 +38,14 @@ class Editor {
   bool entryToEdit(int menuKey, const std::string& wanted, int& number, QthRecord& current);
   void entryHeading(int menuKey, const QthRecord& current);
   void enterFields(int menuKey, QthRecord& current);
-  void confirmAndWrite(int menuKey, int number, const QthRecord& current);
+  void confirmAndWrite(int menuKey, int number, const QthRecord& read, const QthRecord& current);
   void editIntro(int menuKey);
   bool askPrefix(int menuKey, std::string& wanted);
   void checkFile(bool forList);
   [[noreturn]] void systemError(const QthResult& failure);
-  void writeRecord(int number, QthRecord r);
+  // Writes r in the place of the record read as number; the number written,
+  // or 0 when another program has changed or deleted the record meanwhile.
+  int writeRecord(int number, const QthRecord& read, QthRecord r, QthStale* stale = nullptr);
 
   // Field editors of the entry row.
   void blankField(int row, int col, int width);

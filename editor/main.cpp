@@ -5,6 +5,7 @@
 #include "cliwords/usage_words.h"
 #include "editor/editor.h"
 #include "editor/subcommands.h"
+#include "files/file_io.h"
 #include "files/file_places.h"
 #include "screen/terminal_backend.h"
 
@@ -38,6 +39,7 @@ int runEditor(orba::FilePlaces& places) {
 
 int main(int argc, char** argv) {
   orba::holdClosedStandardStreams();
+  orba::failWritesPastTheSizeLimit();
   std::vector<std::string> args;
   std::optional<orba::FilePlaces> found = orba::placesFromArguments("orbaqth", argc, argv, args);
   if (!found) return 2;

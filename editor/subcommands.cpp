@@ -32,7 +32,7 @@ using Json = nlohmann::ordered_json;
 // A prefix to look for: what the editor's search takes.
 std::string searchPrefix(const std::string& text) {
   std::string p = upper(text);
-  if (!validPrefix(p)) throw UsageError{"\"" + text + "\" is not a prefix (1 to 4 letters and digits)"};
+  if (!validPrefix(p)) throw UsageError{"\"" + quotable(text) + "\" is not a prefix (1 to 4 letters and digits)"};
   return p;
 }
 
@@ -40,7 +40,7 @@ std::string searchPrefix(const std::string& text) {
 std::string newPrefix(const std::string& text) {
   std::string p = upper(text);
   if (!validPrefix(p) || p.find('0') != std::string::npos || p[0] == 'Q')
-    throw UsageError{"\"" + text +
+    throw UsageError{"\"" + quotable(text) +
                      "\" is not a prefix for a new record (1 to 4 letters and digits 1 to 9, not Q first)"};
   return p;
 }
@@ -54,8 +54,9 @@ float degrees(const std::string& what, const std::string& text, const ParamRule&
   const bool number = !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
   const float stored = float(v);
   if (!number || !rule.holds(stored))
-    throw UsageError{"the " + what + " \"" + text + "\" is not accepted; expected degrees from " + limitText(rule.low) +
-                     " to " + limitText(rule.high) + (what == "latitude" ? " (north positive)" : " (west positive)")};
+    throw UsageError{"the " + what + " \"" + quotable(text) + "\" is not accepted; expected degrees from " +
+                     limitText(rule.low) + " to " + limitText(rule.high) +
+                     (what == "latitude" ? " (north positive)" : " (west positive)")};
   return stored;
 }
 
@@ -71,36 +72,25 @@ std::string recordName(const std::string& text) {
   for (char c : text) printable = printable && c >= 32 && c <= 126;
   if (text.empty() || text.size() > 24 || !printable || text.front() == ' ' || text.back() == ' ' ||
       text.find("  ") != std::string::npos)
-    throw UsageError{"the name \"" + text +
+    throw UsageError{"the name \"" + quotable(text) +
                      "\" is not accepted; expected 1 to 24 printable characters with single blanks between words"};
   return text;
 }
 
 // The whole file, record by record.
 std::vector<QthRecord> readAll(const std::string& path, const std::string& missing) {
-  std::string b;
-  if (const FileStatus read = readFile(path, kQthFileLimit, b); !read) {
+  std::vector<QthRecord> all;
+  std::string message;
+  if (const QthResult read = qthReadAll(path, all, &message); !read) {
     const int e = read.systemError;
     if (e == ENOENT || e == EACCES || e == EPERM || e == ENOTDIR || e == ELOOP) throw FileError{missing};
-    throw FileError{read.message};
+    throw FileError{read.error == kFileNotFound && e == 0 ? path + " holds no records" : message};
   }
-  if (b.size() % kQthRecordSize != 0)
-    throw FileError{path + " is damaged: its length is not a whole number of 36-byte records"};
-  std::vector<QthRecord> all;
-  for (std::size_t at = 0; at < b.size(); at += kQthRecordSize)
-    all.push_back(decodeRecord(reinterpret_cast<const unsigned char*>(b.data() + at)));
-  if (all.empty()) throw FileError{path + " holds no records"};
   return all;
 }
 
 void writeAll(const std::string& path, const std::vector<QthRecord>& all) {
-  std::string bytes;
-  for (const auto& r : all) {
-    unsigned char buf[kQthRecordSize];
-    encodeRecord(r, buf);
-    bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
-  }
-  if (const FileStatus written = writeFile(path, bytes); !written)
+  if (const FileStatus written = qthWriteAll(path, all); !written)
     throw FileError{written.message + "; the file is unchanged"};
 }
 
@@ -241,11 +231,14 @@ struct QthTarget {
   std::string path, missing;
 };
 
-void listRecords(const QthCommand& c, const QthTarget& file, std::ostream& out) {
+// A record no path can be computed to is named on err and left out; set or
+// delete mends it.
+void listRecords(const QthCommand& c, const QthTarget& file, std::ostream& out, std::ostream& err) {
   const std::vector<QthRecord> all = readAll(file.path, file.missing);
+  for (const std::string& line : skippedRecordLines(file.path, all)) err << "orbaqth: warning: " << line << "\n";
   Json records = Json::array();
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (special(all[i])) continue;
+    if (special(all[i]) || !recordDamage(all[i], int(i) + 1).empty()) continue;
     if (c.json)
       records.push_back(recordJson(all[i], int(i) + 1));
     else
@@ -258,6 +251,8 @@ void findRecord(const QthCommand& c, const QthTarget& file, std::ostream& out) {
   const std::string p = searchPrefix(c.prefix);
   const std::vector<QthRecord> all = readAll(file.path, file.missing);
   const int i = existing(all, p, file.path);
+  if (const std::string damage = recordDamage(all[std::size_t(i)], i + 1); !damage.empty())
+    throw FileError{qthDamageText(file.path, damage)};
   if (c.json)
     out << Json{{"format", kJsonFormat}, {"record", recordJson(all[std::size_t(i)], i + 1)}}.dump(2) << "\n";
   else
@@ -307,7 +302,7 @@ void deleteRecord(const QthCommand& c, const QthTarget& file) {
 
 // Runs what the command line asks for: an import, a subcommand, or (neither
 // given) the interactive editor.
-int runParsed(const CLI::App& app, const QthCommand& c, std::ostream& out, FilePlaces& places) {
+int runParsed(const CLI::App& app, const QthCommand& c, std::ostream& out, std::ostream& err, FilePlaces& places) {
   if (!c.source.empty()) {
     importList(c.source, c.target.empty() ? places.qthToWrite() : c.target, c.force);
     return 0;
@@ -325,7 +320,7 @@ int runParsed(const CLI::App& app, const QthCommand& c, std::ostream& out, FileP
                      ? file.path + " is missing from the current folder or cannot be read"
                      : "the location file ORBA.QTH is missing or cannot be read; looked in " + places.qthLookedInText();
   if (c.listCmd->parsed()) {
-    listRecords(c, file, out);
+    listRecords(c, file, out, err);
   } else if (c.findCmd->parsed()) {
     findRecord(c, file, out);
   } else if (c.addCmd->parsed()) {
@@ -368,7 +363,7 @@ int qthCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     throw UsageError{parseErrorText(app, e)};
   }
 
-  return runParsed(app, c, out, places);
+  return runParsed(app, c, out, err, places);
 }
 
 }  // namespace

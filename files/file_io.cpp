@@ -9,10 +9,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace orba {
 
@@ -105,7 +107,56 @@ std::map<std::pair<dev_t, ino_t>, HeldLock>& heldLocks() {
   return held;
 }
 
+// The path a symbolic link at at points to (relative to its folder), or false
+// when at is no link.
+bool linkTarget(const std::string& at, std::string& next) {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
+  if (n <= 0 || std::size_t(n) >= sizeof buf) return false;
+  const std::string_view link(buf, std::size_t(n));
+  next.clear();
+  if (link[0] != '/' && at.find('/') != std::string::npos) next = folderOf(at) + "/";
+  next += link;
+  return true;
+}
+
+// The owner of the file at end, or of the folder it would be made in.
+bool ownerOf(const std::string& end, uid_t& owner) {
+  struct stat st {};
+  if (::stat(end.c_str(), &st) != 0 && ::stat(folderOf(end).c_str(), &st) != 0) return false;
+  owner = st.st_uid;
+  return true;
+}
+
+// The first link on the way from path to end that a write does not follow:
+// one another user owns, unless that user owns the folder it lies in and the
+// file it leads to (or the folder that file would be made in). Else a user
+// could have a save by root, or by anyone, replace a file the user may not
+// write; a link of the user's own in a folder of the user's own leads only
+// where the user could write anyway. Empty when every link may be followed.
+std::string linkNotFollowed(const std::string& path, const std::string& end) {
+  const uid_t writer = ::geteuid();
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat link {};
+    if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return "";
+    if (link.st_uid != writer) {
+      struct stat folder {};
+      uid_t endOwner = 0;
+      if (::stat(folderOf(at).c_str(), &folder) != 0 || folder.st_uid != link.st_uid || !ownerOf(end, endOwner) ||
+          endOwner != link.st_uid)
+        return at;
+    }
+    std::string next;
+    if (!linkTarget(at, next)) return "";
+    at = std::move(next);
+  }
+  return "";
+}
+
 }  // namespace
+
+void failWritesPastTheSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 std::string fileErrorText(int code) {
   if (code == kNotRegularFile) return "not a regular file";
@@ -116,13 +167,8 @@ std::string fileErrorText(int code) {
 std::string followLinks(const std::string& path) {
   std::string at = path;
   for (int hop = 0; hop < 40; ++hop) {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
-    if (n <= 0 || std::size_t(n) >= sizeof buf) return at;
-    const std::string_view link(buf, std::size_t(n));
     std::string next;
-    if (link[0] != '/' && at.find('/') != std::string::npos) next = folderOf(at) + "/";
-    next += link;
+    if (!linkTarget(at, next)) return at;
     at = std::move(next);
   }
   return at;  // a loop of links: opening it says so
@@ -155,14 +201,15 @@ int openForReading(const std::string& path, std::size_t limit, FileStatus& statu
   return fd;
 }
 
-FileStatus readFile(const std::string& path, std::size_t limit, std::string& bytes) {
+FileStatus readFileBlocks(const std::string& path, std::size_t limit,
+                          const std::function<void(std::string_view)>& block) {
   FileStatus status;
   const int fd = openForReading(path, limit, status);
   if (fd < 0) return status;
-  bytes.clear();
-  char buf[65536];
+  std::vector<char> buf(std::size_t(1) << 16);
+  std::size_t total = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       status = failed(errno, path);
@@ -170,14 +217,20 @@ FileStatus readFile(const std::string& path, std::size_t limit, std::string& byt
     }
     if (n == 0) break;
     // A file that grows while it is read is held to the same bound.
-    if (bytes.size() + std::size_t(n) > limit) {
+    total += std::size_t(n);
+    if (total > limit) {
       status = tooLarge(path, limit);
       break;
     }
-    bytes.append(buf, std::size_t(n));
+    block(std::string_view(buf.data(), std::size_t(n)));
   }
   ::close(fd);
   return status;
+}
+
+FileStatus readFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  return readFileBlocks(path, limit, [&](std::string_view b) { bytes.append(b); });
 }
 
 FileLock::FileLock(const std::string& path) {
@@ -220,6 +273,8 @@ FileLock::~FileLock() {
 
 FileStatus writeFile(const std::string& path, std::string_view bytes, const WriteOptions& options) {
   const std::string target = followLinks(path);
+  if (const std::string link = linkNotFollowed(path, target); !link.empty())
+    return FileStatus{EACCES, link + ": a link of another user, to a file not that user's, is not followed"};
   const FileLock lock(target);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;

@@ -8,8 +8,11 @@
 // it replaces and is renamed over it once whole and on the disk. An advisory
 // lock on the target's folder is held from the read of a change to the
 // rename. A symbolic link is followed: the file it points at is the one
-// replaced, and the link stays. A hard link does not: the new file has only
-// the name that was written. A file the writer may not write is refused.
+// replaced, and the link stays; but a link another user owns only when that
+// user owns the folder it lies in and the file it leads to (else EACCES, as
+// the kernel's protected links refuse a stranger's link). A hard link is not
+// followed: the new file has only the name that was written. A file the
+// writer may not write is refused.
 //
 // A read takes a regular file only (a device, a FIFO or a folder is refused
 // with its name, never waited on), opens it without blocking, and reads no
@@ -24,6 +27,12 @@
 #include <string_view>
 
 namespace orba {
+
+// A write past the file-size limit (ulimit -f) then fails with EFBIG, as
+// any failed write is handled (the file left as it was, the temporary
+// removed, the printer's code 27), instead of ending the program with
+// SIGXFSZ. Each program calls it first.
+void failWritesPastTheSizeLimit();
 
 // Failures of our own, beside the system's errno values.
 inline constexpr int kNotRegularFile = 100001;  // a device, FIFO, folder or socket
@@ -48,6 +57,11 @@ int openForReading(const std::string& path, std::size_t limit, FileStatus& statu
 
 // The whole file, at most limit bytes, into bytes.
 FileStatus readFile(const std::string& path, std::size_t limit, std::string& bytes);
+
+// The same a block at a time, each handed to block as it is read: a file
+// read this way is never held whole.
+FileStatus readFileBlocks(const std::string& path, std::size_t limit,
+                          const std::function<void(std::string_view)>& block);
 
 struct WriteOptions {
   mode_t newFileMode = 0644;  // for a file that does not exist yet (the umask applies)

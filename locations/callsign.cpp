@@ -10,6 +10,7 @@
 
 #include "files/file_io.h"
 #include "locations/qth_list.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -183,7 +184,7 @@ bool parseCallTable(const std::string& text, CallTable& t, std::string& error) {
       auto& areas = t.areas[f[0].substr(1)];
       for (const auto& a : split(f[1], ' ')) {
         if (a.empty()) continue;
-        if (!validPrefix(a)) return fail("an area must be a prefix of 1 to 4 letters and digits: " + a);
+        if (!validPrefix(a)) return fail("an area must be a prefix of 1 to 4 letters and digits: " + quotable(a));
         areas.push_back(a);
       }
       continue;
@@ -232,13 +233,13 @@ bool cleanCall(const std::string& text, std::string& call, std::string& error) {
   const auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
   for (auto c = begin; c < end; ++c) {
     if (blank(*c)) {
-      error = "\"" + text + "\" is not a call sign (a blank inside it)";
+      error = "\"" + quotable(text) + "\" is not a call sign (a blank inside it)";
       return false;
     }
     call += char(std::toupper(static_cast<unsigned char>(*c)));
   }
   if (!patternChars(call, true) || call.size() > 20) {
-    error = "\"" + text + "\" is not a call sign (letters, digits and '/')";
+    error = "\"" + quotable(text) + "\" is not a call sign (letters, digits and '/')";
     return false;
   }
   return true;
@@ -259,19 +260,23 @@ CallParts portableParts(const std::string& call, const std::string& text) {
   CallParts out;
   std::vector<std::string> parts = split(call, '/');
   for (const auto& p : parts)
-    if (p.empty()) out.problem = "\"" + text + "\" is not a call sign (an empty part between the '/')";
+    if (p.empty()) out.problem = "\"" + quotable(text) + "\" is not a call sign (an empty part between the '/')";
   if (parts.size() > 1 && (parts.back() == "MM" || parts.back() == "AM")) {
     if (out.problem.empty())
       out.problem = call + " is a maritime or aeronautical mobile station, which has no country; give its position";
     parts.pop_back();
   }
-  while (parts.size() > 1 && operatingSuffix(parts.back())) parts.pop_back();
+  // A suffix of two or more digits (ON4CB/70, a special event's) names no
+  // call area, which is one digit: it goes as an operating suffix does.
+  const auto allDigits = [](const std::string& p) { return std::all_of(p.begin(), p.end(), isDigit); };
+  while (parts.size() > 1 && (operatingSuffix(parts.back()) || (parts.back().size() > 1 && allDigits(parts.back()))))
+    parts.pop_back();
   if (parts.size() > 1 && parts.back().size() == 1 && isDigit(parts.back()[0])) {
     out.digit = parts.back()[0];
     parts.pop_back();
   }
   if (out.problem.empty() && parts.size() > 2)
-    out.problem = "\"" + text + "\" is not a call sign (too many parts between '/')";
+    out.problem = "\"" + quotable(text) + "\" is not a call sign (too many parts between '/')";
   out.part = parts.size() == 2 && parts[1].size() < parts[0].size() ? parts[1] : parts[0];
   // W1AW/6 is placed as W6AW would be.
   if (const auto at = areaDigitAt(out.part); out.digit && at != std::string::npos) out.part[at] = out.digit;
@@ -339,6 +344,15 @@ bool resolveCall(const CallTable& t, const std::string& text, CallPlace& place, 
   place.itu = entry->itu;
   placeArea(t, *entry, parts.part, parts.digit, place);
   return true;
+}
+
+std::string callAreaIn(const CallTable& table, const std::string& entity, const std::string& text) {
+  std::string call, error;
+  if (!cleanCall(text, call, error)) return "";
+  const CallParts parts = portableParts(call, text);
+  CallPlace place;
+  placeArea(table, CallEntry{entity, 0, 0}, parts.part, parts.digit, place);
+  return place.area;
 }
 
 QthSearch locateCall(const CallPlace& place, const std::string& qthPath) {

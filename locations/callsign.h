@@ -72,9 +72,16 @@ struct CallPlace {
 // matching prefix. Portable forms: "PREFIX/CALL" and "CALL/PREFIX" are placed
 // by the shorter part (DL/G3ABC is Germany, G3ABC/EA8 the Canaries),
 // "CALL/DIGIT" moves to that call area (W1AW/6 is in W6), and the suffixes P,
-// M, QRP, QRPP, A, LH, J, R, B and BCN are ignored. Maritime and aeronautical
+// M, QRP, QRPP, A, LH, J, R, B and BCN, and of two or more digits (ON4CB/70),
+// are ignored. Maritime and aeronautical
 // mobile calls (/MM, /AM) have no place. False with a reason in our words.
 bool resolveCall(const CallTable& table, const std::string& text, CallPlace& place, std::string& error);
+
+// The call area of the entity (its location prefix) that a call's digit
+// names, as resolveCall finds the area of a call it places there: a call
+// whose log says its entity is placed in that entity's areas by its own
+// digit (KG4NXT, of the USA, in W4). Empty for none.
+std::string callAreaIn(const CallTable& table, const std::string& entity, const std::string& text);
 
 // The location record of a resolved call: its call area's record when the
 // file holds a usable one, else its entity's. The search result tells a file

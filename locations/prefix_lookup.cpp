@@ -36,10 +36,7 @@ void timedMessage(Screen& s, int col, int c, std::string_view text, double secon
 // closes it before it draws a page.
 std::vector<QthRecord> readAll(const std::string& path) {
   std::vector<QthRecord> records;
-  std::string bytes;
-  qthReadBytes(path, bytes);
-  for (std::size_t at = 0; at + kQthRecordSize <= bytes.size(); at += kQthRecordSize)
-    records.push_back(decodeRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at)));
+  qthReadAll(path, records);
   return records;
 }
 
@@ -109,7 +106,11 @@ LookupResult lookUpPrefix(Screen& s, Params& p, Side side, const std::string& qt
                                  : found.result                     ? std::string("it holds no record")
                                                                     : std::string("a record is cut short");
       s.beep();
-      timedMessage(s, 15, p.CLR[Role::Warning], "ORBA.QTH cannot be read: " + reason + ".", 3);
+      timedMessage(s, 15, p.CLR[Role::Warning],
+                   (found.result.systemError == kQthNotWholeRecords ? qthDamageText(kQthFileName, reason)
+                                                                    : "ORBA.QTH cannot be read: " + reason) +
+                       ".",
+                   3);
       return LookupResult::FileError;
     }
     timedMessage(s, 15, p.CLR[Role::Warning], "No matching data. Data base will be displayed.", 2);

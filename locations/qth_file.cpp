@@ -57,7 +57,18 @@ QthResult openFailure(int err) {
 }
 }  // namespace
 
-std::string QthResult::systemText() const { return systemError != 0 ? fileErrorText(systemError) : ""; }
+namespace {
+std::string qthErrorText(int code) {
+  if (code == kQthNotWholeRecords)
+    return "its length is not a multiple of " + std::to_string(kQthRecordSize) + " bytes";
+  if (code == kQthFull)
+    return "full: a location file holds at most " + std::to_string(kQthMaxRecords) +
+           " records, the end marker included";
+  return fileErrorText(code);
+}
+}  // namespace
+
+std::string QthResult::systemText() const { return systemError != 0 ? qthErrorText(systemError) : ""; }
 
 namespace {
 // The code for a file that cannot be read: missing or refused as an open is,
@@ -68,9 +79,15 @@ QthResult readFailure(int err) {
 }
 }  // namespace
 
-QthResult qthReadBytes(const std::string& path, std::string& bytes) {
+QthResult qthReadBytes(const std::string& path, std::string& bytes, std::string* message) {
   const FileStatus read = readFile(path, kQthFileLimit, bytes);
-  return read ? QthResult{} : readFailure(read.systemError);
+  QthResult r;
+  if (!read)
+    r = readFailure(read.systemError);
+  else if (bytes.size() % kQthRecordSize != 0)
+    r = QthResult{kPathAccessError, kQthNotWholeRecords};
+  if (message && !r) *message = read ? qthDamageText(path, qthErrorText(kQthNotWholeRecords)) : read.message;
+  return r;
 }
 
 std::string prefixKey(const std::string& storedPrefix) { return storedPrefix.substr(0, storedPrefix.find(' ')); }
@@ -97,20 +114,9 @@ QthResult qthRead(const std::string& path, int n, QthRecord& out) {
   return r;
 }
 
-namespace {
-// Writes the whole file anew; the code of a failure with the call's own error.
-QthResult writeBytes(const std::string& path, const std::string& bytes) {
-  const FileStatus written = writeFile(path, bytes);
-  if (written) return {};
-  const int err = written.systemError;
-  if (err == EACCES || err == EPERM || err == EROFS) return QthResult{kPermissionDenied, err};
-  return QthResult{kDiskFull, err};
-}
-
-// The whole records of the file; a file without one is missing (53).
-QthResult readRecords(const std::string& path, std::vector<QthRecord>& all) {
+QthResult qthReadAll(const std::string& path, std::vector<QthRecord>& all, std::string* message) {
   std::string bytes;
-  QthResult r = qthReadBytes(path, bytes);
+  QthResult r = qthReadBytes(path, bytes, message);
   if (!r) return r;
   for (std::size_t at = 0; at + kQthRecordSize <= bytes.size(); at += kQthRecordSize)
     all.push_back(decodeRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at)));
@@ -118,15 +124,28 @@ QthResult readRecords(const std::string& path, std::vector<QthRecord>& all) {
   return r;
 }
 
-QthResult writeRecords(const std::string& path, const std::vector<QthRecord>& all) {
-  if (all.size() > std::size_t(kQthMaxRecords)) return QthResult{kInputPastEnd};
+FileStatus qthWriteAll(const std::string& path, const std::vector<QthRecord>& all, const WriteOptions& options) {
+  if (all.size() > std::size_t(kQthMaxRecords)) return FileStatus{kQthFull, path + ": " + qthErrorText(kQthFull)};
   std::string bytes;
   for (const auto& r : all) {
     unsigned char buf[kQthRecordSize];
     encodeRecord(r, buf);
     bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
   }
-  return writeBytes(path, bytes);
+  return writeFile(path, bytes, options);
+}
+
+namespace {
+// The code of a failed write, with the call's own error.
+QthResult writeFailure(const FileStatus& written) {
+  if (written) return {};
+  const int err = written.systemError;
+  if (err == EACCES || err == EPERM || err == EROFS) return QthResult{kPermissionDenied, err};
+  return QthResult{kDiskFull, err};
+}
+
+QthResult writeRecords(const std::string& path, const std::vector<QthRecord>& all) {
+  return writeFailure(qthWriteAll(path, all));
 }
 }  // namespace
 
@@ -137,13 +156,14 @@ QthResult qthWrite(const std::string& path, int n, const QthRecord& rec) {
   std::string bytes;
   if (QthResult read = qthReadBytes(path, bytes); !read) return read;
   const int count = int((bytes.size() + kQthRecordSize / 2) / kQthRecordSize);
-  if (n < 1 || n > count + 1 || n > kQthMaxRecords) return QthResult{kInputPastEnd};
+  if (n < 1 || n > count + 1) return QthResult{kInputPastEnd};
+  if (n > kQthMaxRecords) return QthResult{kDiskFull, kQthFull};
   unsigned char buf[kQthRecordSize];
   encodeRecord(rec, buf);
   const std::size_t at = std::size_t(n - 1) * kQthRecordSize;
   if (bytes.size() < at + kQthRecordSize) bytes.resize(at + kQthRecordSize);
   bytes.replace(at, kQthRecordSize, reinterpret_cast<const char*>(buf), kQthRecordSize);
-  return writeBytes(path, bytes);
+  return writeFailure(writeFile(path, bytes));
 }
 
 QthRecord deletedRecord() { return QthRecord{kDeletedPrefix, 0, 0, std::string(24, ' ')}; }
@@ -191,7 +211,7 @@ std::size_t makeNewPlace(std::vector<QthRecord>& all) {
 int qthNewPlace(const std::string& path, QthResult* result, QthRecord* place) {
   const FileLock lock(path);
   std::vector<QthRecord> all;
-  QthResult r = readRecords(path, all);
+  QthResult r = qthReadAll(path, all);
   std::size_t i = 0;
   if (r) {
     const std::size_t before = all.size();
@@ -207,7 +227,7 @@ int qthNewPlace(const std::string& path, QthResult* result, QthRecord* place) {
 QthResult qthAdd(const std::string& path, const QthRecord& rec, int* number) {
   const FileLock lock(path);
   std::vector<QthRecord> all;
-  QthResult r = readRecords(path, all);
+  QthResult r = qthReadAll(path, all);
   std::size_t i = 0;
   if (r) {
     i = makeNewPlace(all);
@@ -216,6 +236,45 @@ QthResult qthAdd(const std::string& path, const QthRecord& rec, int* number) {
   }
   if (number) *number = r ? int(i) + 1 : 0;
   return r;
+}
+
+namespace {
+bool sameRecord(const QthRecord& a, const QthRecord& b) {
+  unsigned char x[kQthRecordSize], y[kQthRecordSize];
+  encodeRecord(a, x);
+  encodeRecord(b, y);
+  return std::memcmp(x, y, kQthRecordSize) == 0;
+}
+}  // namespace
+
+QthReplaced qthReplace(const std::string& path, int n, const QthRecord& read, const QthRecord& rec) {
+  const FileLock lock(path);
+  QthReplaced out;
+  std::vector<QthRecord> all;
+  out.result = qthReadAll(path, all);
+  if (!out.result) return out;
+  const std::string prefix = prefixKey(read.prefix);
+  const bool freePlace = prefix == kDeletedPrefix || prefix == kEndPrefix;
+  std::size_t i = std::size_t(n - 1);
+  if (n >= 1 && i < all.size() && sameRecord(all[i], read)) {
+    // The end marker taken keeps one behind it.
+    if (prefix == kEndPrefix && i + 1 == all.size()) all.push_back(endMarker());
+  } else if (freePlace) {
+    i = makeNewPlace(all);
+  } else {
+    i = 0;
+    while (i < all.size() && !sameRecord(all[i], read)) ++i;
+    if (i == all.size()) {
+      bool kept = false;
+      for (const auto& r : all) kept = kept || prefixKey(r.prefix) == prefix;
+      out.stale = kept ? QthStale::Changed : QthStale::Gone;
+      return out;
+    }
+  }
+  all[i] = rec;
+  out.result = writeRecords(path, all);
+  if (out.result) out.number = int(i) + 1;
+  return out;
 }
 
 QthResult qthDelete(const std::string& path, int n) { return qthWrite(path, n, deletedRecord()); }
@@ -252,6 +311,48 @@ Location recordLocation(const QthRecord& r, const std::string& prefix) {
 bool placeOnEarth(const QthRecord& r) {
   return std::isfinite(r.lat) && std::isfinite(r.lon) && kEarthLatitudeRule.holds(r.lat) &&
          kEarthLongitudeRule.holds(r.lon);
+}
+
+namespace {
+// A prefix quoted as it stands when it is letters and digits; the bytes of a
+// damaged record are left out rather than shown.
+std::string quotedPrefix(const std::string& stored) {
+  const std::string p = prefixKey(stored);
+  bool plain = !p.empty();
+  for (char c : p) plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+  return plain ? " (" + p + ")" : "";
+}
+}  // namespace
+
+std::string recordDamage(const QthRecord& r, int n) {
+  const std::string p = prefixKey(r.prefix);
+  if (p == kCoordinatesPrefix || p == kDeletedPrefix || p == kEndPrefix || placeOnEarth(r)) return "";
+  const bool lat = std::isfinite(r.lat) && kEarthLatitudeRule.holds(r.lat);
+  const ParamRule& rule = lat ? kEarthLongitudeRule : kEarthLatitudeRule;
+  return "record " + std::to_string(n) + quotedPrefix(r.prefix) + ": its " + (lat ? "longitude" : "latitude") +
+         " is not a number from " + limitText(rule.low) + " to " + limitText(rule.high);
+}
+
+std::string qthDamageText(const std::string& path, const std::string& reason) {
+  return path + " is damaged: " + reason;
+}
+
+std::vector<std::string> skippedRecordLines(const std::string& path, const std::vector<QthRecord>& all) {
+  constexpr int kNamed = 10;
+  std::vector<std::string> lines;
+  int more = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::string damage = recordDamage(all[i], int(i) + 1);
+    if (damage.empty()) continue;
+    if (lines.size() < std::size_t(kNamed))
+      lines.push_back(qthDamageText(path, damage) + "; skipped");
+    else
+      ++more;
+  }
+  if (more > 0)
+    lines.push_back(qthDamageText(path, std::to_string(more) + " more records without a point on the Earth") +
+                    "; skipped");
+  return lines;
 }
 
 }  // namespace orba

@@ -83,15 +83,9 @@ bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records
   for (const auto& r : records) hasQ = hasQ || r.prefix == "Q";
   if (!hasQ) all.push_back(QthRecord{"Q", 0, 0, "Coordinates"});
   all.push_back(QthRecord{"....", 0, 0, ""});
-  std::string bytes;
-  for (const auto& r : all) {
-    unsigned char buf[kQthRecordSize];
-    encodeRecord(r, buf);
-    bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
-  }
   WriteOptions options;
   options.createOnly = !overwrite;
-  const FileStatus written = writeFile(path, bytes, options);
+  const FileStatus written = qthWriteAll(path, all, options);
   if (!written) error = written.message;
   return bool(written);
 }

@@ -19,7 +19,8 @@ bool validPrefix(const std::string& prefix);
 bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::string& error);
 
 // Writes records, then the Q record (when the list has none) and the end
-// marker, to a new file at path, by writeFile (files/file_io.h). Refuses
+// marker, to a new file at path, by qthWriteAll (more records than a
+// location file holds are refused as full, nothing written). Refuses
 // to replace an existing file unless overwrite is set. Returns false with a
 // reason.
 bool writeQthFile(const std::string& path, const std::vector<QthRecord>& records, bool overwrite, std::string& error);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "screen/format.h"
+#include "settings/site.h"
 
 namespace orba {
 
@@ -21,19 +22,17 @@ PrintLine printedTitle(const Heading& h) {
   return l;
 }
 
-std::vector<PrintLine> printedHeadingValues(const Heading& h) {
+std::vector<PrintLine> printedHeadingValues(const Heading& h, bool plainPlaces) {
   std::vector<PrintLine> out;
   auto line = [&]() -> PrintLine& { return out.emplace_back(); };
   auto siteLine = [&](const char* label, const HeadingSite& site) {
-    line()
-        .tab(5)
-        .print(label + site.name)
-        .tab(45)
-        .print("Latitude ")
-        .number(site.lat)
-        .tab(61)
-        .print("Longitude ")
-        .number(site.lon);
+    PrintLine& l = line().tab(5).print(label + site.name);
+    if (!plainPlaces) {
+      l.tab(45).print("Latitude ").number(site.lat).tab(61).print("Longitude ").number(site.lon);
+      return;
+    }
+    const std::string point = pointName(site.lat, site.lon);
+    if (site.name.rfind(point, 0) != 0) l.tab(45).print(point);
   };
   line()
       .tab(4)

@@ -29,7 +29,11 @@ PrintLine printedTitle(const Heading& h);
 // The printed heading's lines of values: the date, indices and bandwidth, the
 // local site, then the frequency, time and emission (band openings) or the
 // remote site, the beam headings and the distance (a chart).
-std::vector<PrintLine> printedHeadingValues(const Heading& h);
+// With plainPlaces (the pictures and the terminal map, which are no print-out)
+// each site's point is in the plain form "48.1 N 11.6 E" in place of the
+// printed "Latitude 48.1  Longitude -11.6", and left out where the site's
+// name already is it.
+std::vector<PrintLine> printedHeadingValues(const Heading& h, bool plainPlaces = false);
 
 // Printed lines as the pictures and the map show them: each without its
 // trailing blanks.

@@ -68,6 +68,7 @@ DxList dxList(const std::vector<DxEntity>& records, const CallTable* table, DxBy
         // Another prefix of an entity the file holds (W of K) is that entity.
         auto alias = table->prefixes.find(r.prefix);
         if (alias != table->prefixes.end() && held.count(alias->second.record)) continue;
+        row.location = alias == table->prefixes.end();
       }
       if (table)
         if (auto areas = table->areas.find(r.prefix); areas != table->areas.end())

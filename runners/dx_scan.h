@@ -60,6 +60,7 @@ struct DxRow {
   std::string prefix, name;         // the row's record: entity, call area or state
   std::string entity;               // of a call area, its entity's prefix
   std::vector<std::size_t> places;  // indices into the rated records
+  bool location = false;            // a record the call-sign table does not know: a place, no entity
 };
 
 struct DxList {
@@ -76,9 +77,10 @@ struct DxList {
 // The rows of the records (as dxEntities gives them) for by. An entity is a
 // record the call-sign table points at; its call areas (the table's) are
 // rated in its row, and a record that is only another prefix of an entity
-// (W beside K) is left out. Records the table does not know (a place the
-// user added) are entities of their own. Without a table (table null) every
-// record but the states is an entity. U.S. states are the "ST" records.
+// (W beside K) is left out. A record the table does not know (a place the
+// user added) is a row of its own, marked as a location: no entity. Without
+// a table (table null) every record but the states is an entity. U.S.
+// states are the "ST" records.
 // By area needs the table.
 DxList dxList(const std::vector<DxEntity>& records, const CallTable* table, DxBy by);
 

@@ -34,9 +34,11 @@ constexpr Named kValues[] = {
 };
 
 // Stepped colours that read at a glance: black for nothing, red, yellow,
-// green for more; the 16-colour index nearest to each.
+// green for more; the 16-colour index nearest to each, but for dark red
+// magenta: red beside light red (above the MUF beside Poor) is one red on
+// many terminals.
 const LegendStep kStepBlack{"", {0, 0, 0}, 0, ' '};
-const LegendStep kStepDarkRed{"", {130, 0, 0}, 4, '.'};
+const LegendStep kStepDarkRed{"", {130, 0, 0}, 5, '.'};
 const LegendStep kStepRed{"", {220, 30, 30}, 12, ':'};
 const LegendStep kStepOrange{"", {245, 140, 20}, 6, '-'};
 const LegendStep kStepYellow{"", {250, 230, 40}, 14, '='};
@@ -142,7 +144,7 @@ class PointWorker {
         m.SN = s.SN;
         m.text = s.status.text;
         if (r_.value == MapValue::Snr) m.value = s.SN, m.step = snrStep(s.SN, r_.dB);
-        if (r_.value == MapValue::Signal) m.value = s.SS, m.step = signalStep(s.SS);
+        if (r_.value == MapValue::Signal) m.value = s.SS, m.step = signalStep(s.SS, r_.dB);
         if (r_.value == MapValue::Probability) m.value = s.PP, m.step = probabilityStep(s.PP);
         if (r_.value == MapValue::Muf) m.value = s.MUF, m.step = bandStepOf(s.MUF);
         break;
@@ -221,7 +223,11 @@ int snrStep(float SN, bool dB) {
   return 1 + SR / 2;
 }
 
-int signalStep(float SS) {
+int signalStep(float SS, bool dB) {
+  if (dB) {
+    const int tens = int(std::floor((SS + 127) / 10));
+    return std::clamp(tens + 1, 0, 6);  // below -127 dBm, 0-10 dB over it, ... 50 and up
+  }
   // S1 is -121 dBm, 6 dB an S-unit, S9 -73 dBm.
   const double edges[] = {-121, -109, -97, -85, -73, -53};
   int s = 0;
@@ -288,6 +294,14 @@ Legend mapLegend(MapValue v, bool dB) {
                                             {kStepLightGreen, "S8-9"},
                                             {kStepGreen, "S9+"}});
     case MapValue::Signal:
+      if (dB)
+        return steps("Signal, dB over -127 dBm", {{kStepBlack, "<0"},
+                                                  {kStepDarkRed, "0-10"},
+                                                  {kStepRed, "10-20"},
+                                                  {kStepOrange, "20-30"},
+                                                  {kStepYellow, "30-40"},
+                                                  {kStepLightGreen, "40-50"},
+                                                  {kStepGreen, "50+"}});
       return steps("Signal, S-units (S9 -73 dBm)", {{kStepBlack, "<S1"},
                                                     {kStepDarkRed, "S1-3"},
                                                     {kStepRed, "S3-5"},

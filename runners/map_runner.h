@@ -35,7 +35,7 @@ struct MapPoint {
 struct MapRequest {
   Params p;  // the prediction as the options left it: local site, time, frequency
   MapValue value = MapValue::Snr;
-  bool dB = false;       // snr in dB steps instead of S-units
+  bool dB = false;       // snr and signal in dB steps instead of S-units
   std::string emission;  // code of the emission that rates every value ("SS", "FT8"), in its bandwidth
   Grid grid;
   int threads = 0;  // 0: every core
@@ -55,10 +55,11 @@ void runMap(const MapRequest& r, const MapSink& sink);
 std::vector<MapPoint> runMap(const MapRequest& r);
 
 // The step of an SNR (dB) in the snr legend, in S-units of 6 dB or, with dB,
-// in steps of 10 dB; the step of a signal (dBm) in the signal legend. The
+// in steps of 10 dB; the step of a signal (dBm) in the signal legend, in
+// S-units or, with dB, in steps of 10 dB over -127 dBm (the chart's tens). The
 // chart's heat map colours its cells by the same steps.
 int snrStep(float SN, bool dB);
-int signalStep(float SS);
+int signalStep(float SS, bool dB);
 
 // The step table of a value: the same steps colour every output.
 Legend mapLegend(MapValue v, bool dB);

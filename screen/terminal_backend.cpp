@@ -13,9 +13,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "screen/codepage.h"
 #include "screen/pc_colours.h"
+#include "text/clock.h"
 
 namespace orba {
 
@@ -59,10 +61,38 @@ void leaveProgramMode() {
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSaved);
 }
 
-void onTerminate(int sig) {
+// Every signal whose default action ends the program, but those that cannot
+// be caught and SIGPIPE and SIGXFSZ, which are ignored so that the write
+// fails instead (SIGRTMIN to SIGRTMAX are added at run time).
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+// What each signal did before the program took the terminal.
+struct sigaction gBefore[NSIG];
+bool gCaught[NSIG] = {};
+
+// The terminal given back, then the signal's own end: the action it had
+// before (a sanitizer's report, else the default, also for one ignored
+// before: the key that sent it was meant to end the program), so the exit
+// status tells which signal it was. A fault the processor raised happens
+// again as the handler returns; one sent by a process is raised again.
+void onTerminate(int sig, siginfo_t* info, void*) {
   leaveProgramMode();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
+  struct sigaction end = gBefore[sig];
+  if (!(end.sa_flags & SA_SIGINFO) && end.sa_handler == SIG_IGN) end.sa_handler = SIG_DFL;
+  ::sigaction(sig, &end, nullptr);
+  const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP) &&
+                     info != nullptr && info->si_code > 0;
+  if (!fault) ::raise(sig);
+}
+
+void catchEndingSignal(int sig) {
+  if (sig <= 0 || sig >= NSIG || ::sigaction(sig, nullptr, &gBefore[sig]) != 0) return;
+  struct sigaction sa {};
+  sa.sa_sigaction = onTerminate;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_SIGINFO;
+  gCaught[sig] = ::sigaction(sig, &sa, nullptr) == 0;
 }
 
 void onStop(int) {
@@ -141,11 +171,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
     std::atexit(atExitRestore);
     atExitInstalled = true;
   }
-  install(SIGINT, onTerminate);
-  install(SIGTERM, onTerminate);
-  install(SIGHUP, onTerminate);
-  install(SIGQUIT, onTerminate);
-  install(SIGABRT, onTerminate);  // a failed check or an uncaught exception ends in abort()
+  // A failed check or an uncaught exception ends in SIGABRT, a timer in
+  // SIGALRM, a stray kill in SIGUSR1: each gives the terminal back.
+  for (int sig : kEndingSignals) catchEndingSignal(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catchEndingSignal(sig);
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   install(SIGWINCH, onResize);
@@ -156,7 +185,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
 
 TerminalBackend::~TerminalBackend() {
   leaveProgramMode();
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGTSTP, SIGCONT, SIGWINCH}) ::signal(sig, SIG_DFL);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (std::exchange(gCaught[sig], false)) ::sigaction(sig, &gBefore[sig], nullptr);
+  for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) ::signal(sig, SIG_DFL);
 }
 
 void TerminalBackend::handleEvents() {
@@ -255,7 +286,7 @@ void TerminalBackend::sleep(double seconds) {
 // The computer clock is read in UTC whatever the local time zone; CLOCKADJ
 // is the user's own correction on top of it.
 DateTime TerminalBackend::now() {
-  time_t t = ::time(nullptr);
+  time_t t = wallClock();
   struct tm tmv {};
   ::gmtime_r(&t, &tmv);
   return DateTime{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec};

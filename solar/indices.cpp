@@ -361,7 +361,10 @@ SolarRead readFluxJson(const std::string& text) {
 
 // Rows of time, Kp, the running a index and the station count: an array of
 // arrays whose first row names the columns (to 2026), or an array of objects.
-// The newest row wins; its Kp is rounded to the whole K index the program uses.
+// The one-minute product is an array of objects too, each with the estimated
+// Kp of its minute ("estimated_kp") beside a whole "kp_index" and a "kp" text
+// ("2P"); its estimated Kp is read. The newest row wins; its Kp is rounded to
+// the whole K index the program uses.
 SolarRead readKIndexJson(const std::string& text) {
   std::string message;
   auto j = parseJson(text, message);
@@ -370,9 +373,11 @@ SolarRead readKIndexJson(const std::string& text) {
   std::optional<std::size_t> timeCol, kpCol;
   std::optional<std::time_t> newest;
   double kp = 0;
+  bool oneMinute = false;
   for (const Json& row : *j) {
     std::optional<std::time_t> t;
     std::optional<double> k;
+    bool estimated = false;
     if (row.is_array()) {
       if (!timeCol) {  // the header row
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -386,19 +391,25 @@ SolarRead readKIndexJson(const std::string& text) {
       if (*kpCol < row.size()) k = numberOf(row[*kpCol]);
     } else if (row.is_object()) {
       if (row.contains("time_tag") && row["time_tag"].is_string()) t = utcTime(row["time_tag"].get<std::string>());
-      if (row.contains("Kp")) k = numberOf(row["Kp"]);
+      if (row.contains("Kp")) {
+        k = numberOf(row["Kp"]);
+      } else if (row.contains("estimated_kp")) {
+        k = numberOf(row["estimated_kp"]);
+        estimated = true;
+      }
     }
     if (!t || !k) continue;
     if (!newest || *t > *newest) {
       newest = t;
       kp = *k;
+      oneMinute = estimated;
     }
   }
-  if (!newest) return failed("the K-index JSON holds no row with a time_tag and a Kp");
+  if (!newest) return failed("the K-index JSON holds no row with a time_tag and a Kp or an estimated_kp");
   if (auto e = outOfRange("the K index", kp, kKIndexRule); !e.empty())
     return failed(e + " (row of " + utcText(*newest) + ")");
   SolarRead r;
-  r.indices.product = "K-index JSON";
+  r.indices.product = oneMinute ? "one-minute K-index JSON" : "K-index JSON";
   r.indices.kp = kp;
   r.indices.kIndex = wholeOf(kp);
   r.indices.issued = newest;
@@ -415,7 +426,7 @@ SolarRead readSolarProduct(const std::string& text) {
     auto j = parseJson(text, message);
     if (!j) return failed("the " + message);
     if (mentions(*j, "flux")) return readFluxJson(text);
-    if (mentions(*j, "Kp")) return readKIndexJson(text);
+    if (mentions(*j, "Kp") || mentions(*j, "estimated_kp")) return readKIndexJson(text);
     return failed("the JSON is neither the flux nor the K-index product");
   }
   return readBulletin(text);

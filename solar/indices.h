@@ -1,7 +1,8 @@
 // Today's solar and geomagnetic indices from the space-weather centre's
 // products: the Geophysical Alert Message text bulletin, the observed 10.7 cm
-// flux JSON and the planetary K index JSON. Each reader takes the product's
-// text and returns the values it holds or the reason it holds none.
+// flux JSON and the planetary K index JSON (three-hourly or one-minute). Each
+// reader takes the product's text and returns the values it holds or the
+// reason it holds none.
 #pragma once
 
 #include <ctime>
@@ -13,7 +14,7 @@ namespace orba {
 
 // What one product says. A value a product does not carry stays empty.
 struct SolarIndices {
-  std::string product;                // "bulletin", "flux JSON", "K-index JSON"
+  std::string product;                // "bulletin", "flux JSON", "K-index JSON", "one-minute K-index JSON"
   std::optional<int> flux;            // 10.7 cm solar flux, solar flux units
   std::optional<int> aIndex;          // planetary A index
   std::optional<int> kIndex;          // latest planetary K index, whole

@@ -16,11 +16,68 @@ std::string trimRight(std::string s) {
   return s;
 }
 
+namespace {
+bool blankOrControl(char c) { return static_cast<unsigned char>(c) <= 32 || c == 127; }
+}  // namespace
+
+std::string trim(std::string_view s) {
+  while (!s.empty() && blankOrControl(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blankOrControl(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
 bool readNumber(const std::string& text, double& v) {
   if (text.empty()) return false;
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
   auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 character at s[i] that is text (no C1
+// control, no surrogate, no overlong form), or 0.
+std::size_t textCharacter(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const auto follows = [&](std::size_t k) { return i + k < s.size() && (b(k) & 0xC0) == 0x80; };
+  const unsigned char c = b(0);
+  if (c >= 0xC2 && c <= 0xDF && follows(1)) return c == 0xC2 && b(1) < 0xA0 ? 0 : 2;  // U+0080..U+009F: C1
+  if (c >= 0xE0 && c <= 0xEF && follows(1) && follows(2)) {
+    if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) >= 0xA0)) return 0;
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4 && follows(1) && follows(2) && follows(3)) {
+    if ((c == 0xF0 && b(1) < 0x90) || (c == 0xF4 && b(1) >= 0x90)) return 0;
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string quotable(std::string_view text, std::size_t limit) {
+  static const char* const kHex = "0123456789abcdef";
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size() && i < limit) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 32 && c < 127) {
+      out += char(c);
+      ++i;
+      continue;
+    }
+    if (const std::size_t n = c >= 0x80 ? textCharacter(text, i) : 0; n > 0) {
+      out.append(text.substr(i, n));
+      i += n;
+      continue;
+    }
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+    ++i;
+  }
+  if (i < text.size()) out += "...";
+  return out;
 }
 
 }  // namespace orba

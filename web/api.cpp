@@ -43,23 +43,6 @@ bool plainName(const std::string& name) {
   });
 }
 
-// A value as a message quotes it: a control character as \xHH, so that it
-// neither ends the line nor acts on a terminal.
-std::string shown(const std::string& value) {
-  std::string s;
-  for (const char c : value) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7f) {
-      s += c;
-      continue;
-    }
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(u));
-    s += hex;
-  }
-  return s;
-}
-
 bool hasControl(const std::string& value) {
   return std::any_of(value.begin(), value.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -184,7 +167,8 @@ bool queryArguments(const std::string& command, const Query& query, bool json, s
     }
     // A NUL would end the argument early, a newline the message: no value holds either, nor any other control.
     if (hasControl(value)) {
-      error = "orba36: --" + name + ": \"" + shown(value) + "\" is not accepted; a value holds no control characters";
+      error =
+          "orba36: --" + name + ": \"" + quotable(value) + "\" is not accepted; a value holds no control characters";
       return false;
     }
     // With "=" a value that begins with "-" stays a value.

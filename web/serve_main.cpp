@@ -4,11 +4,13 @@
 
 #include "cli/command_line.h"
 #include "cliwords/usage_words.h"
+#include "files/file_io.h"
 #include "files/file_places.h"
 #include "web/serve_command.h"
 
 int main(int argc, char** argv) {
   orba::holdClosedStandardStreams();
+  orba::failWritesPastTheSizeLimit();
   std::vector<std::string> args;
   std::optional<orba::FilePlaces> places = orba::placesFromArguments("orba36", argc, argv, args);
   if (!places) return 2;

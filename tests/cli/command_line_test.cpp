@@ -204,16 +204,19 @@ void expectKeys(const json& j, const KeyType* begin, const KeyType* end, const s
 TEST(CommandLine, JsonKeysAndTheirTypes) {
   auto dir = testing::freshFolder();
   std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
-  const std::vector<std::vector<std::string>> sites = {
-      {}, {"--local-call", "W1AW", "--remote-call", "G3ABC/P", "--local-antenna", "VE"}};
+  // The band openings' remote sites are the settings' prefixes: no remote site of their own.
+  struct Sites {
+    std::vector<std::string> local, remote;
+  };
+  const Sites sites[] = {{}, {{"--local-call", "W1AW", "--local-antenna", "VE"}, {"--remote-call", "G3ABC/P"}}};
   for (const auto& site : sites) {
-    json calc = json::parse(run(with(with({"calc", "--json"}, site)), dir).out);
+    json calc = json::parse(run(with(with(with({"calc", "--json"}, site.local), site.remote)), dir).out);
     expectKeys(calc, std::begin(kInputKeys), std::end(kInputKeys), "calc");
     expectKeys(calc, std::begin(kCalcKeys), std::end(kCalcKeys), "calc");
-    json chart = json::parse(run(with(with({"chart", "--json"}, site)), dir).out);
+    json chart = json::parse(run(with(with(with({"chart", "--json"}, site.local), site.remote)), dir).out);
     expectKeys(chart, std::begin(kInputKeys), std::end(kInputKeys), "chart");
     expectKeys(chart, std::begin(kChartKeys), std::end(kChartKeys), "chart");
-    json bands = json::parse(run(with(with({"bands", "--json", "--emission", "cw"}, site)), dir).out);
+    json bands = json::parse(run(with(with({"bands", "--json", "--emission", "cw"}, site.local)), dir).out);
     expectKeys(bands, std::begin(kInputKeys), std::end(kInputKeys), "bands");
     expectKeys(bands, std::begin(kBandKeys), std::end(kBandKeys), "bands");
   }
@@ -244,6 +247,15 @@ TEST(CommandLine, JsonValuesSayWhatTheTextSays) {
   json above = json::parse(run(with({"calc", "--json", "--freq", "50"}), dir).out);
   EXPECT_EQ(above["summary"]["skip_km"], nullptr);
   EXPECT_EQ(above["pass1"]["skip"], " f over MUF");
+  // The readable summary says it in words.
+  const std::string aboveText = run(with({"calc", "--freq", "50"}), dir).out;
+  EXPECT_NE(aboveText.find(" mode), no skip distance (the frequency is above the MUF)\n"), std::string::npos)
+      << aboveText;
+  json below = json::parse(run(with({"calc", "--json", "--freq", "7"}), dir).out);
+  ASSERT_TRUE(below["summary"]["skip_km"].is_number());
+  EXPECT_NE(run(with({"calc", "--freq", "7"}), dir)
+                .out.find(" mode), skip " + std::to_string(below["summary"]["skip_km"].get<int>()) + " km\n"),
+            std::string::npos);
 
   json chart = json::parse(run(with({"chart", "--json", "--signal", "--db"}), dir).out);
   EXPECT_EQ(chart["units"], json::parse(R"({"value": "signal", "steps": "db"})"));
@@ -349,14 +361,25 @@ TEST(CommandLine, OptionErrorsExitTwoWithOneLineNamingTheOptionAndItsRange) {
 const std::pair<std::vector<std::string>, const char*> kMistakes[] = {
     {{"--bogus"}, "there is no option --bogus (see orba36 --help)"},
     {{"--freq", "14"},
-     "--freq is an option of calc, chart, bands and map; give it after the subcommand (orba36 calc "
-     "--freq ...)"},
+     "--freq is an option of calc, bands and map; give it after the subcommand (orba36 calc --freq ...)"},
     {{"calc", "--bogus"}, "calc has no option --bogus (see orba36 calc --help)"},
     {{"calc", "--emission", "SB"},
      "--emission is an option of bands, map and dx, not of calc (see orba36 calc --help)"},
     {{"chart", "--emission=CW"},
      "--emission is an option of bands, map and dx, not of chart (see orba36 chart --help)"},
     {{"bands", "--signal"}, "--signal is an option of chart, not of bands (see orba36 bands --help)"},
+    // Options that cannot change a subcommand's answer are not taken, rather than ignored.
+    {{"bands", "--remote", "35.7,-139.7"},
+     "--remote is an option of calc and chart, not of bands (see orba36 bands --help)"},
+    {{"bands", "--remote-prefix", "JA"},
+     "--remote-prefix is an option of calc and chart, not of bands (see orba36 bands --help)"},
+    {{"bands", "--remote-call=JA1ABC"},
+     "--remote-call is an option of calc and chart, not of bands (see orba36 bands --help)"},
+    {{"bands", "--bandwidth", "500"},
+     "--bandwidth is an option of calc and chart, not of bands (see orba36 bands --help)"},
+    {{"map", "--bandwidth", "500"}, "--bandwidth is an option of calc and chart, not of map (see orba36 map --help)"},
+    {{"dx", "--bandwidth", "500"}, "--bandwidth is an option of calc and chart, not of dx (see orba36 dx --help)"},
+    {{"chart", "--freq", "14"}, "--freq is an option of calc, bands and map, not of chart (see orba36 chart --help)"},
     {{"calc", "--freq", "14", "--freq", "15"}, "--freq is given twice; give it once"},
     {{"calc", "--json", "--json"}, "--json is given twice; give it once"},
     {{"calc", "--freq"}, "--freq needs a value (MHZ)"},
@@ -377,6 +400,11 @@ const std::pair<std::vector<std::string>, const char*> kMistakes[] = {
      "--local-antenna: \"DI\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300"},
     {{"calc", "--remote-antenna", "th"},
      "--remote-antenna: \"th\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300"},
+    // A value that would drive the terminal is shown escaped, a long one cut.
+    {{"calc", "--local-antenna", "\x1b]2;HACKED\x07"},
+     "--local-antenna: \"\\x1b]2;HACKED\\x07\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 "
+     "to 300"},
+    {{"calc", "\x1b[2J"}, "unexpected argument \"\\x1b[2J\" (see orba36 --help)"},
 };
 
 TEST(CommandLine, MistakesOfTheCommandLineAreToldInOurWords) {
@@ -393,6 +421,15 @@ TEST(CommandLine, MistakesOfTheCommandLineAreToldInOurWords) {
   EXPECT_EQ(foo.status, 2);
   EXPECT_EQ(foo.err.rfind("orba36: \"foo\" is not a subcommand; the subcommands are calc, chart, bands", 0), 0u)
       << foo.err;
+  // A long value is cut, and a C1 control (CSI in UTF-8) escaped as any other.
+  EXPECT_EQ(run({"calc", "--remote-antenna", std::string(5000, 'x')}, dir).err,
+            "orba36: --remote-antenna: \"" + std::string(64, 'x') +
+                "...\" is not accepted; expected VE, DI:FEET or TH:FEET with FEET from 10 to 300\n");
+  EXPECT_EQ(run({"c\xc2\x9b"
+                 "31m"},
+                dir)
+                .err.rfind("orba36: \"c\\xc2\\x9b31m\" is not a subcommand;", 0),
+            0u);
   // A negative value is a value, not an option.
   EXPECT_EQ(run(with({"calc", "--local", "-33.9,-151.2", "--gain", "-5"}), dir).status, 0);
 }
@@ -626,7 +663,7 @@ TEST(CommandLine, SubcommandRunFromOptionPairsIsTheCommandLine) {
        0},
       {"calc", {{"freq", "99"}}, {"calc", "--freq", "99"}, 2},
       {"calc", {{"grid", "2"}}, {"calc", "--grid", "2"}, 2},
-      {"chart", {{"freq", ""}}, {"chart", "--freq"}, 2},
+      {"calc", {{"freq", ""}}, {"calc", "--freq"}, 2},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

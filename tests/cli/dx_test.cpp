@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "cli/command_line.h"
+#include "cli/dx_command.h"
 #include "engine/engine.h"
 #include "locations/qth_file.h"
 #include "rating/band_rating.h"
@@ -324,10 +325,9 @@ TEST(DxCommand, BadOptionsAreOneLineWithStatusTwo) {
        "midnight)\n"},
       {{"--emission", "PSK"},
        "orba36: --emission: \"PSK\" is not accepted; expected CW, RT, TO, SS, AM, FM, FT8, FT4 or WSPR\n"},
-      {{"--freq", "14"},
-       "orba36: --freq is an option of calc, chart, bands and map, not of dx (see orba36 dx --help)\n"},
+      {{"--freq", "14"}, "orba36: --freq is an option of calc, bands and map, not of dx (see orba36 dx --help)\n"},
       {{"--remote-prefix", "G"},
-       "orba36: --remote-prefix is an option of calc, chart and bands, not of dx (see orba36 dx --help)\n"},
+       "orba36: --remote-prefix is an option of calc and chart, not of dx (see orba36 dx --help)\n"},
   };
   for (const auto& c : cases) {
     const Result r = dx(c.args, dir);
@@ -381,7 +381,8 @@ TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
                        "orba36: warning: " + log + ": record 3, field CALL: its length \"x\" is not a number\n" +
                        // A band or frequency that does not read: the QSO counts, on no band.
                        "orba36: warning: " + log + ": record 6, field BAND: \"20mm\" is not a band\n" +
-                       "orba36: warning: " + log + ": record 7, field FREQ: \"abcd\" is not a frequency in MHz\n");
+                       "orba36: warning: " + log + ": record 7, field FREQ: \"abcd\" is not a frequency in MHz\n" +
+                       "orba36: warning: " + log + ": 1 QSO on a band the predictions do not cover: 160m 1\n");
 
   std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
   r = dx(args, dir);
@@ -402,6 +403,33 @@ TEST(DxCommand, TheLogMarksWorkedBandsAndADamagedRecordIsNamed) {
 // One row per DXCC entity: the 51 state records, the call areas and W beside
 // K were listed as entities of their own. An entity with call areas is rated
 // at its best area, named in the row; --by area and --by state list those.
+// A place added by hand that the call-sign table does not know (DLM, beside
+// DL) is listed under its own prefix as a location, and counted apart from
+// the entities; without a call-sign table every record is an entity.
+TEST(DxCommand, ALocationAddedByHandIsNoEntity) {
+  const auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  ASSERT_TRUE(qthAdd((dir / "ORBA.QTH").string(), QthRecord{"DLM ", 48.1f, -11.6f, "Munich club"}));
+  const Result text = dx({"--no-color", "--bands", "20"}, dir);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find(", 340 of 340 entities, 1 of 1 locations\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\nDLM   Munich club "), std::string::npos);
+  const Result some = dx({"--no-color", "--bands", "20", "--prefix", "DL,G"}, dir);
+  EXPECT_NE(some.out.find(", 2 of 2 entities\n"), std::string::npos) << some.out;
+  const Result fair = dx({"--no-color", "--bands", "20", "--min", "good"}, dir);
+  EXPECT_NE(fair.out.find(" of 340 entities, 0 of 1 locations\n"), std::string::npos) << fair.out;
+  const json j = json::parse(dx({"--json", "--bands", "20"}, dir).out);
+  std::map<std::string, bool> location;
+  for (const json& e : j["entities"]) location[e["prefix"]] = e["location"];
+  EXPECT_EQ(location.size(), 341u);
+  EXPECT_TRUE(location.at("DLM"));
+  EXPECT_FALSE(location.at("DL"));
+  EXPECT_EQ(std::count_if(location.begin(), location.end(), [](const auto& l) { return l.second; }), 1);
+
+  std::filesystem::remove(dir / "ORBA.PFX");
+  EXPECT_NE(dx({"--no-color", "--bands", "20"}, dir).out.find(" entities\n"), std::string::npos);
+}
+
 TEST(DxCommand, OneRowPerEntityOrAreaOrState) {
   const auto dir = testing::freshFolder();
   std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
@@ -538,7 +566,7 @@ TEST(DxCommand, LogBandEdgesAdxAndFilesThatAreNoLog) {
     EXPECT_EQ(workedBands(json::parse(r.out))["JA"], bands) << name;
     std::string told = "orba36: warning: " + log + ": record 9: it has no CALL; left out\n";
     told += "orba36: warning: " + log + ": record 10: the call QQ1Q is of no entity of the location file; left out\n";
-    told += "orba36: warning: " + log + ": record 11, field FREQ: \"10.2\" is in none of the bands 80m to 6m\n";
+    told += "orba36: warning: " + log + ": record 11, field FREQ: \"10.2\" is in no amateur band\n";
     EXPECT_EQ(r.err, told) << name;
   }
 
@@ -552,8 +580,7 @@ TEST(DxCommand, LogBandEdgesAdxAndFilesThatAreNoLog) {
       {"header.adi", "Exported <ADIF_VER:5>3.1.4<EOH>\n", ""},
       {"empty.adx", "<?xml version=\"1.0\"?><ADX><HEADER/><RECORDS/></ADX>", ""},
       {"cut.adx", "<?xml version=\"1.0\"?>\n<ADX><HEADER><ADIF_VER>3",
-       ": the ADX log is damaged at line 2 (Premature end of data in tag ADIF_VER line 2); the records before it "
-       "are read\n"},
+       ": the ADX log is damaged at line 2 (cut short inside an element); the records before it are read\n"},
   };
   for (const NoLog& c : noLogs) {
     const std::string file = (dir / c.name).string();
@@ -563,6 +590,171 @@ TEST(DxCommand, LogBandEdgesAdxAndFilesThatAreNoLog) {
     std::string told = *c.warning ? "orba36: warning: " + file + c.warning : std::string();
     told += "orba36: --needed: " + file + " holds no record: not an ADIF or ADX log\n";
     EXPECT_EQ(r.err, told) << c.name;
+  }
+}
+
+// What real logs hold: the DXCC number the award services confirm decides
+// the entity (KG4NXT, DXCC 291, is the USA, not Guantanamo Bay; --by area
+// still takes the call's own area, W4); a value with a line end inside its
+// length reads; bands the predictions do not cover are one line for the log,
+// never one a QSO; the end marker ends the log without a word.
+TEST(DxCommand, RealLogsTheirEntityNumbersValuesBandsAndEndMarkers) {
+  const auto dir = testing::freshFolder();
+  std::filesystem::copy_file(std::filesystem::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const std::string log = (dir / "lotw.adi").string();
+  std::ofstream(log, std::ios::binary)
+      << "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<eoh>\n"
+         "<CALL:6>KG4NXT\n<BAND:3>20M\n<DXCC:3>291\n<eor>\n"
+         "<CALL:5>KG4AB\n<BAND:3>40M\n<eor>\n"                               // no DXCC: the table's Guantanamo
+         "<CALL:5>G3ABC\n<BAND:4>15m\n<DXCC:1>0\n<eor>\n"                    // DXCC 0 is none: the call decides
+         "<CALL:6>JA1ABC<BAND:3>2m\n<eor>\n<CALL:6>JA1ABD<BAND:2>2M<eor>\n"  // 2 m by BAND
+         "<CALL:6>JA1ABE<FREQ:7>432.100<eor>\n"                              // 70 cm by FREQ
+         "<CALL:6>JA1ABF<BAND:4>160m<FREQ:5>1.840<eor>\n"
+         "<CALL:6>JA1ABG<eor>\n"  // no band at all: placed, on none
+         "<CALL:6>JA1ABH<FREQ:7>14.074\r\n<eor>\n"
+         "<CALL:6>JA1ABI<FREQ:5>5.262<eor>\n"  // the log format's 60 m, beyond the predictions' edges
+         "\n<APP_LoTW_EOF>\n";
+  const Result r = dx({"--json", "--prefix", "K,KG4,G,JA", "--bands", "60,40,20,15", "--needed", log}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "orba36: warning: " + log +
+                       ": 4 QSOs on bands the predictions do not cover: 2m 2, 160m 1, 70cm 1; 1 QSO gives neither "
+                       "BAND nor FREQ\n");
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["inputs"]["log"]["qsos"], 10);
+  EXPECT_EQ(j["inputs"]["log"]["placed"], 10);
+  auto worked = workedBands(j);
+  EXPECT_EQ(worked["K"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(worked["KG4"], std::vector<std::string>{"40m"});
+  EXPECT_EQ(worked["G"], std::vector<std::string>{"15m"});
+  EXPECT_EQ(worked["JA"], (std::vector<std::string>{"60m", "20m"}));
+  const Result areas = dx({"--json", "--by", "area", "--prefix", "W4,W1", "--bands", "20", "--needed", log}, dir);
+  ASSERT_EQ(areas.status, 0) << areas.err;
+  worked = workedBands(json{{"entities", json::parse(areas.out)["call_areas"]}});
+  EXPECT_EQ(worked["W4"], std::vector<std::string>{"20m"});
+  EXPECT_EQ(worked.count("W1"), 0u);
+  // A special suffix of digits was refused by --call ("no entry matches").
+  const Result belgium = dx({"--json", "--call", "ON4CB/70", "--bands", "20"}, dir);
+  ASSERT_EQ(belgium.status, 0) << belgium.err;
+  EXPECT_EQ(json::parse(belgium.out)["entities"][0]["prefix"], "ON");
+}
+
+// A log's bytes in a warning never reach the terminal as they are: a title
+// sequence in a band, a PNG renamed .adi.
+TEST(DxCommand, LogWarningsShowTheLogsBytesEscaped) {
+  const auto dir = testing::freshFolder();
+  const std::string log = (dir / "evil.adi").string();
+  std::ofstream(log, std::ios::binary) << "<CALL:6>JA1ABC<BAND:23>20m\x1b]2;HACKED\x07\x1b[41mEVIL<EOR>\n"
+                                          "<CALL:6>JA1ABC<BAND:3>20m<EOR>\n";
+  const std::string png = (dir / "picture.adi").string();
+  {
+    std::ofstream out(png, std::ios::binary);
+    out << "\x89PNG\r\n\x1a\n";
+    for (int i = 0; i < 2000; ++i) out << char(i * 37 % 256);
+  }
+  for (const std::string& file : {log, png}) {
+    const Result r = dx({"--prefix", "JA", "--bands", "20", "--needed", file}, dir);
+    for (char c : r.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << file << ": " << r.err;
+    for (const std::string& line : {r.err}) EXPECT_LT(line.size(), 2000u) << file;
+  }
+  // UTF-16 that is no ADX: one line, never a line for each field it seems to hold.
+  const std::string wide = (dir / "wide.adi").string();
+  {
+    std::ofstream out(wide, std::ios::binary);
+    out << "\xFF\xFE";
+    for (char c : std::string("<CALL:6>JA1ABC<BAND:3>20m<EOR>\n")) out << c << '\0';
+  }
+  const Result refused = dx({"--prefix", "JA", "--needed", wide}, dir);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err.substr(refused.err.find('\n') + 1),
+            "orba36: --needed: " + wide + ": it is UTF-16 text, which an ADIF log never is (save it as UTF-8)\n");
+  const Result r = dx({"--prefix", "JA", "--bands", "20", "--needed", log}, dir);
+  EXPECT_NE(r.err.find("field BAND: \"20m\\x1b]2;HACKED\\x07\\x1b[41mEVIL\" is not a band"), std::string::npos)
+      << r.err;
+}
+
+// 30 m with a voice mode: the band carries no SSB, and a QSO on it is worked
+// in every form of the answer (the text showed "-", CSV had no row, the JSON
+// said worked; the inputs gave the band 0.0 MHz).
+TEST(DxCommand, ABandWithoutTheEmissionIsTheSameAnswerInEveryForm) {
+  const auto dir = testing::freshFolder();
+  const std::string log = (dir / "log.adi").string();
+  std::ofstream(log) << "<CALL:6>JA1ABC<BAND:3>30m<MODE:3>FT8<DXCC:3>339<EOR>\n";
+  const std::vector<std::string> args = {"--prefix", "JA", "--bands", "40,30", "--needed", log};
+  auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), args.begin(), args.end());
+    const Result r = dx(more, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  const json j = json::parse(with({"--json"}));
+  EXPECT_EQ(j["inputs"]["bands"][1], json::parse(R"({"band":"30m","freq_mhz":null})"));
+  EXPECT_EQ(j["entities"][0]["bands"][1], json::parse(R"({"band":"30m","freq_mhz":null,"worked":true,"rated":false})"));
+  const std::string csv = with({"--csv"});
+  EXPECT_NE(csv.find("\nJA,Japan,,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",30m,,,,,,,,1\n"), std::string::npos) << csv;
+  const std::string text = with({});
+  const std::string row = text.substr(text.find("\nJA ") + 1);
+  EXPECT_EQ(row.substr(row.size() - 4), "wkd\n") << text;
+  // Not worked, the band is not used, in every form.
+  std::ofstream(log) << "<CALL:6>JA1ABC<BAND:3>40m<DXCC:3>339<EOR>\n";
+  EXPECT_NE(with({"--csv"}).find(",30m,,,,,,,,0\n"), std::string::npos);
+  const std::string plain = with({});
+  EXPECT_EQ(plain.substr(plain.size() - 2), "-\n") << plain;
+}
+
+// orba36 serve runs dx for every request: the log it was started with is
+// read once, and again only when the file changes.
+TEST(DxCommand, TheNeededLogIsReadOnceWhileItsFileStaysAsItWas) {
+  const auto dir = testing::freshFolder();
+  const std::string log = (dir / "log.adi").string();
+  std::ofstream(log) << "<CALL:6>JA1ABC<BAND:3>20m<DXCC:3>339<EOR>\n";
+  const std::vector<std::string> args = {"--json", "--prefix", "JA", "--bands", "40,20", "--needed", log};
+  const std::size_t before = cli::neededLogReads();
+  const json first = json::parse(dx(args, dir).out);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(json::parse(dx(args, dir).out), first);
+  EXPECT_EQ(cli::neededLogReads(), before + 1);
+  std::ofstream(log) << "<CALL:6>JA1ABC<BAND:3>40m<DXCC:3>339<EOR>\n<CALL:6>JA1ABC<BAND:3>20m<DXCC:3>339<EOR>\n";
+  EXPECT_EQ(workedBands(json::parse(dx(args, dir).out))["JA"], (std::vector<std::string>{"40m", "20m"}));
+  EXPECT_EQ(cli::neededLogReads(), before + 2);
+}
+
+// The peak resident memory of this process since the last reset, in kB; -1
+// where the kernel does not let it be reset.
+long peakSinceReset(bool reset) {
+  if (reset) {
+    std::ofstream clear("/proc/self/clear_refs");
+    if (!(clear << "5" << std::flush)) return -1;
+  }
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A log of 40 MB took the file and a tree of it (a 250 MB ADX log, 4.2 GB):
+// read as a stream, it takes the memory of the QSOs kept, in ADIF and ADX.
+TEST(DxCommand, TheNeededLogIsReadInTheMemoryOfItsQsos) {
+  const auto dir = testing::freshFolder();
+  const std::string comment(2000, 'c');
+  for (const bool adx : {false, true}) {
+    const std::string log = (dir / (adx ? "big.adx" : "big.adi")).string();
+    {
+      std::ofstream out(log, std::ios::binary);
+      out << (adx ? "<?xml version=\"1.0\"?>\n<ADX><RECORDS>\n" : "<EOH>\n");
+      for (int i = 0; i < 20000; ++i) {
+        if (adx)
+          out << "<RECORD><CALL>JA1ABC</CALL><BAND>20m</BAND><COMMENT>" << comment << "</COMMENT></RECORD>\n";
+        else
+          out << "<CALL:6>JA1ABC<BAND:3>20m<COMMENT:2000>" << comment << "<EOR>\n";
+      }
+      out << (adx ? "</RECORDS></ADX>\n" : "");
+    }
+    const long before = peakSinceReset(true);
+    if (before < 0) GTEST_SKIP() << "the peak memory cannot be reset here";
+    const Result r = dx({"--json", "--prefix", "JA", "--bands", "20", "--needed", log}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["inputs"]["log"]["qsos"], 20000);
+    EXPECT_LT(peakSinceReset(false) - before, 20 * 1024) << (adx ? "ADX" : "ADIF");
   }
 }
 

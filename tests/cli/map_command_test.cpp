@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -35,6 +36,8 @@ using testing::run;
 
 const std::vector<std::string> kSetting = {"--date",  "2024-03-20", "--time", "14:00",
                                            "--local", "51.5,0.1",   "--freq", "14.1"};
+// The chart runs over every frequency: it takes no --freq.
+const std::vector<std::string> kChartSetting = {"--date", "2024-03-20", "--time", "14:00", "--local", "51.5,0.1"};
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more = kSetting) {
   args.insert(args.end(), more.begin(), more.end());
@@ -80,7 +83,8 @@ TEST(MapCommand, EachPointIsThePredictionOfCalcAndBands) {
   // The LUF of a point is the chart's LUF at the map's hour (0: none).
   for (const auto& pt : {points[0], points[2], points[3]}) {
     json m = pointMap(dir, pt.lat, pt.lon, {"--value", "luf"});
-    Result c = run(with({"chart", "--json", "--remote", shortest(pt.lat) + "," + shortest(pt.lon)}), dir);
+    Result c =
+        run(with({"chart", "--json", "--remote", shortest(pt.lat) + "," + shortest(pt.lon)}, kChartSetting), dir);
     ASSERT_EQ(c.status, 0) << c.err;
     const json hour = json::parse(c.out)["hours"][14];
     EXPECT_EQ(m["value"], hour["luf"].is_null() ? json(0) : hour["luf"]) << pt.lat << "," << pt.lon;
@@ -123,10 +127,8 @@ TEST(MapCommand, TheJsonInputsAreCalcsWithTheGrid) {
   EXPECT_EQ(map["inputs"], calc["inputs"]);
   EXPECT_EQ(map["inputs"]["date"], "2024-03-20");
 
-  const json best = json::parse(
-      run(with({"map", "--json", "--grid", "10", "--value", "best-band", "--emission", "FT8", "--bandwidth", "500"}),
-          dir)
-          .out);
+  const json best =
+      json::parse(run(with({"map", "--json", "--grid", "10", "--value", "best-band", "--emission", "FT8"}), dir).out);
   EXPECT_TRUE(best["inputs"]["freq_mhz"].is_null());
   EXPECT_EQ(best["inputs"]["bandwidth_hz"], 2500);
   EXPECT_EQ(best["inputs"]["emission"], "FT8");
@@ -211,13 +213,14 @@ TEST(MapCommand, EveryValueIsMadeInTheEmissionsBandwidth) {
     }
     if (std::string(value) == "snr") { EXPECT_EQ(j["points"][at]["value"], status["points"][at]["snr"]); }
   }
-  // The digital modes are measured in 2500 Hz, whatever bandwidth is given.
+  // The digital modes are measured in 2500 Hz; a bandwidth, which could
+  // change nothing, is refused.
   const Result ft8 = run(with({"map", "--json", "--grid", "10", "--value", "muf", "--emission", "FT8"}), dir);
   EXPECT_EQ(json::parse(ft8.out)["inputs"]["bandwidth_hz"], 2500);
-  EXPECT_EQ(
-      run(with({"map", "--json", "--grid", "10", "--value", "muf", "--emission", "FT8", "--bandwidth", "500"}), dir)
-          .out,
-      ft8.out);
+  const Result bandwidth =
+      run(with({"map", "--json", "--grid", "10", "--value", "muf", "--emission", "FT8", "--bandwidth", "500"}), dir);
+  EXPECT_EQ(bandwidth.status, 2);
+  EXPECT_EQ(bandwidth.err, "orba36: --bandwidth is an option of calc and chart, not of map (see orba36 map --help)\n");
 }
 
 // Near London on 20 m FT8 in December the band is open above the MUF: its
@@ -396,9 +399,10 @@ TEST(MapCommand, ChartPictureCellsAreTheChartsCells) {
   auto dir = testing::freshFolder();
   const std::vector<std::string> path = {"--remote", "40,75"};
   const std::string png = (dir / "chart.png").string();
-  Result r = run(with(with({"chart", "--png", png, "--size", "1000x700", "--style", "text"}), path), dir);
+  Result r =
+      run(with(with({"chart", "--png", png, "--size", "1000x700", "--style", "text"}, kChartSetting), path), dir);
   ASSERT_EQ(r.status, 0) << r.err;
-  Result j = run(with(with({"chart", "--json"}), path), dir);
+  Result j = run(with(with({"chart", "--json"}, kChartSetting), path), dir);
   ASSERT_EQ(j.status, 0);
   Png p = readPng(png);
   ASSERT_EQ(p.width, 1000);
@@ -439,17 +443,19 @@ TEST(MapCommand, ChartPictureCellsAreTheChartsCells) {
 // is the chart's highest cell.
 TEST(MapCommand, HeatMapCellsAreColouredByTheMapsSteps) {
   auto dir = testing::freshFolder();
-  for (const bool signal : {false, true}) {
+  // In S-units and, as the title says with --db, in tens of dB.
+  for (const auto& [signal, dB] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
     std::vector<std::string> path = {"--remote", "40,75"};
     if (signal) path.push_back("--signal");
+    if (dB) path.push_back("--db");
     const std::string png = (dir / "heat.png").string();
-    Result r = run(with(with({"chart", "--png", png, "--size", "1200x800"}), path), dir);
+    Result r = run(with(with({"chart", "--png", png, "--size", "1200x800"}, kChartSetting), path), dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    Result j = run(with(with({"chart", "--json"}), path), dir);
+    Result j = run(with(with({"chart", "--json"}, kChartSetting), path), dir);
     ASSERT_EQ(j.status, 0);
     const Png p = readPng(png);
     const json chart = json::parse(j.out);
-    const Legend legend = mapLegend(signal ? MapValue::Signal : MapValue::Snr, false);
+    const Legend legend = mapLegend(signal ? MapValue::Signal : MapValue::Snr, dB);
     ChartPicture layout;  // the geometry: the heading's lines and the chart's top
     layout.heading.resize(6);
     layout.rows.resize(24);
@@ -466,8 +472,8 @@ TEST(MapCommand, HeatMapCellsAreColouredByTheMapsSteps) {
         last = mhz;
         if (c["multipath"] || c["optimum"] || h == 14) continue;  // hatched, framed, the hour's frame
         const int step = c["char"] == " " ? 0
-                         : signal         ? signalStep(c["signal_dbm"].get<float>())
-                                          : snrStep(c["snr_db"].get<float>(), false);
+                         : signal         ? signalStep(c["signal_dbm"].get<float>(), dB)
+                                          : snrStep(c["snr_db"].get<float>(), dB);
         const ChartCellBox box = chartCellBox(layout, 1200, 800, h, mhz);
         const Rgb want = legend.steps[std::size_t(step)].colour;
         const std::uint32_t expected = (std::uint32_t(want.r) << 16) | (std::uint32_t(want.g) << 8) | want.b;
@@ -489,7 +495,7 @@ TEST(MapCommand, HeatMapCellsAreColouredByTheMapsSteps) {
     EXPECT_GT(checked, 100);
     EXPECT_GE(steps, 3) << "the path shows too few steps to tell a colour from another";
   }
-  Result bad = run(with({"chart", "--png", (dir / "x.png").string(), "--style", "bars"}), dir);
+  Result bad = run(with({"chart", "--png", (dir / "x.png").string(), "--style", "bars"}, kChartSetting), dir);
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--style: \"bars\" is not accepted; expected heat or text"), std::string::npos) << bad.err;
 }
@@ -510,6 +516,15 @@ TEST(MapCommand, PictureCharactersStayReadableOnTheirGround) {
 }
 
 // Each value's heading and legend name the quantity and its unit.
+// On a 16-colour terminal the status steps are five colours of their own
+// hue: above the MUF and Poor were red and light red, one red on many terminals.
+TEST(MapCommand, TheStatusStepsDifferOnSixteenColours) {
+  const Legend status = mapLegend(MapValue::Status, false);
+  std::set<int> hues;
+  for (const LegendStep& s : status.steps) hues.insert(s.pc & 7);
+  EXPECT_EQ(hues.size(), status.steps.size());
+}
+
 TEST(MapCommand, EveryValueNamesItsQuantityAndUnit) {
   auto dir = testing::freshFolder();
   const struct {
@@ -520,6 +535,7 @@ TEST(MapCommand, EveryValueNamesItsQuantityAndUnit) {
       {"snr", {}, "SNR, S-units of 6 dB"},
       {"snr", {"--db"}, "SNR, dB"},
       {"signal", {}, "Signal, S-units (S9 -73 dBm)"},
+      {"signal", {"--db"}, "Signal, dB over -127 dBm"},
       {"status", {}, "Band openings rating"},
       {"probability", {}, "MUF probability, % (MUF above the frequency)"},
       {"muf", {}, "MUF, MHz (highest band below it)"},
@@ -546,7 +562,11 @@ TEST(MapCommand, ThePlainMapExplainsItsMarksAndLabelsItsEdges) {
   EXPECT_EQ(r.out.find("__"), std::string::npos);
   for (const char* label : {"\n70N ", "\n35N ", "\n65N ", "15W", "40E", " 0 "})
     EXPECT_NE(r.out.find(label), std::string::npos) << label << "\n" << r.out;
-  EXPECT_NE(r.out.find("Local Site  51.5 N 0.1 W "), std::string::npos) << r.out;
+  // The point in the plain form, once; never "Longitude -10" for 10 E.
+  EXPECT_NE(r.out.find("Local Site  51.5 N 0.1 W\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Longitude"), std::string::npos);
+  Result named = run({"map", "--grid", "10", "--date", "2024-03-20", "--time", "14:00", "--local-prefix", "DL"}, dir);
+  EXPECT_NE(named.out.find("Local Site  Germany                     51 N 10 E\n"), std::string::npos) << named.out;
   EXPECT_NE(r.out.find("@@ 51.5 N 0.1 W"), std::string::npos);
   Result az = run(with({"map", "--grid", "10", "--projection", "azimuthal"}), dir);
   ASSERT_EQ(az.status, 0) << az.err;
@@ -615,8 +635,8 @@ TEST(MapCommand, TheTerminalMapIntoAPipeIsPlainText) {
 TEST(MapCommand, ChartJsonWithAPictureIsPrintedNotDropped) {
   auto dir = testing::freshFolder();
   const std::string png = (dir / "chart.png").string();
-  Result plain = run(with({"chart", "--json"}), dir);
-  Result both = run(with({"chart", "--json", "--png", png}), dir);
+  Result plain = run(with({"chart", "--json"}, kChartSetting), dir);
+  Result both = run(with({"chart", "--json", "--png", png}, kChartSetting), dir);
   EXPECT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(both.out, plain.out);  // the JSON alone: no "Wrote" line in it
   EXPECT_TRUE(std::filesystem::exists(png));
@@ -655,7 +675,7 @@ TEST(MapCommand, BadOptionsAreRefusedOnOneLine) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.rfind("orba36: ", 0), 0u) << r.err;
   }
-  Result size = run(with({"chart", "--png", (dir / "c.png").string(), "--size", "9000x300"}), dir);
+  Result size = run(with({"chart", "--png", (dir / "c.png").string(), "--size", "9000x300"}, kChartSetting), dir);
   EXPECT_EQ(size.status, 2);
   // Marks: a missing file is a file error, a line that is no point a usage error.
   Result missing = run(with({"map", "--mark", (dir / "none.txt").string()}), dir);
@@ -676,7 +696,8 @@ TEST(MapCommand, AnUnwritablePictureNamesTheFileAndLeavesNothing) {
     for (const char* command : {"map", "chart"}) {
       const bool svg = target.ends_with(".svg");
       Result r = run(with({command, svg ? "--svg" : "--png", target, "--grid", "10"}), dir);
-      if (std::string(command) == "chart") r = run(with({command, svg ? "--svg" : "--png", target}), dir);
+      if (std::string(command) == "chart")
+        r = run(with({command, svg ? "--svg" : "--png", target}, kChartSetting), dir);
       EXPECT_EQ(r.status, 1) << command << " " << target;
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
       EXPECT_NE(r.err.find(target), std::string::npos) << r.err;

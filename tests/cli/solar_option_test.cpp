@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -54,6 +55,9 @@ TEST(SolarOption, IndicesOfTheBulletinActAsTheOptionsWouldWithAHeading) {
         continue;
       }
       json j = json::parse(solar.out), g = json::parse(given.out);
+      // The last key of the inputs, as the README says.
+      const auto inputs = nlohmann::ordered_json::parse(solar.out)["inputs"];
+      EXPECT_EQ(std::prev(inputs.end()).key(), "solar") << sub;
       const json s = j["inputs"]["solar"];
       EXPECT_EQ(s["flux"], 186) << sub;
       EXPECT_EQ(s["a_index"], 7) << sub;
@@ -64,6 +68,18 @@ TEST(SolarOption, IndicesOfTheBulletinActAsTheOptionsWouldWithAHeading) {
       EXPECT_EQ(j, g) << sub;
     }
   }
+}
+
+// The one-minute K product gives the K index beside another product's flux.
+TEST(SolarOption, TheOneMinuteKProductGivesTheKIndex) {
+  const auto dir = testing::freshFolder();
+  const Result r =
+      run(with({"bands", "--json"}, with(kWhen, {"--solar", fixture("kp_1m.json") + "," + fixture("flux.json")})), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json solar = json::parse(r.out)["inputs"]["solar"];
+  EXPECT_EQ(solar["k_index"], 5);
+  EXPECT_EQ(solar["sources"][0]["product"], "one-minute K-index JSON");
+  EXPECT_EQ(solar["sources"][0]["issued"], "2026-12-24 11:59 UTC");
 }
 
 // The map has its own heading: the line goes into it, and into the "inputs".

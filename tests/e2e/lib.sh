@@ -1,6 +1,8 @@
 # Helpers for end-to-end tests in a tmux pseudo-terminal.
 # Each test gets its own tmux servers and working folder, removed on exit.
 set -u
+# The programs' "now" is fixed by the test's environment (ORBA_NOW, tests/CMakeLists.txt).
+: "${ORBA_NOW:?the tests run with the fixed clock of ctest}"
 SOCKS=""
 WORK="$(mktemp -d)"
 SOCKETS="$(mktemp -d)"  # the tmux sockets, removed with the folder: tmux leaves them behind

@@ -30,6 +30,14 @@ screen_colours | grep -qF $'\e[97m\e[47m  Good' || fail "no Good cell in the ban
 screen_colours | grep -qF $'\e[34m\e[47mClosed' || fail "no Closed cell in the band-openings colours"
 # The first row is the best: it has a Good cell.
 screen_text | sed -n 3p | grep -q ' Good' || fail "the first row is not rated Good"
+# The cyan ground of a multipath cell has its key below the list.
+screen_colours | grep -F $'\e[46m      ' | grep -qF ' multipath (the two paths within 10 dB)' ||
+  fail "no key to the multipath ground"
+# On 80 columns the cells are of three characters, the key above the list.
+start 80 20 "$DX"
+wait_for "of 6 entities"
+wait_exit
+screen_colours | grep -F $'\e[46m   ' | grep -qF ' multipath  - not used' || fail "no multipath in the short key"
 
 for plain in "NO_COLOR=1 $DX" "$DX --no-color" "$DX | cat"; do
   start 120 20 "$plain"

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "screen/keys.h"
@@ -61,6 +63,12 @@ class RecordingBackend : public ScriptBackend {
     pausedScreens.push_back(shown->text());
     ScriptBackend::sleep(seconds);
   }
+  // Another program's work, done as the last scripted key is read.
+  int readKey() override {
+    if (beforeLastKey && keysLeft() == 1) std::exchange(beforeLastKey, nullptr)();
+    return ScriptBackend::readKey();
+  }
+  std::function<void()> beforeLastKey;
   std::vector<std::string> pausedScreens;
   const Screen* shown = nullptr;
 };
@@ -461,6 +469,73 @@ TEST(EditorNew, ReusesTheFirstDeletedRecord) {
   EXPECT_EQ(qthFind(f.path, "ZZ9"), 2);
   EXPECT_EQ(f.record(4).prefix, "????");
   EXPECT_EQ(f.row(8), rowOf({{15, "ZZ9"}, {30, " 10"}, {40, " 20"}, {50, "Test Land"}}));
+}
+
+// Another program changes the file while the editor shows a record: the
+// save writes where the record read still is, else says why and writes
+// nothing. (It overwrote whatever held the record's old place.)
+TEST(EditorSave, ARecordChangedByAnotherProgramMeanwhileIsNeverOverwritten) {
+  const QthRecord zb2 = rec("ZB2", -36.9f, -174.8f, "New Zealand");
+  const QthRecord sm = rec("SM", 59.3f, -18.1f, "Sweden");
+  auto vk2 = [](const std::string& path) { return qthFind(path, "VK2"); };
+  struct Case {
+    const char* what;
+    const char* keys;  // the last key saves
+    std::vector<QthRecord> records;
+    std::function<void(const std::string&)> other;
+    std::function<void(Fixture&)> expect;
+    const char* message;  // two rows below the question, or empty when the change was written
+  };
+  auto withDeleted = sampleRecords();
+  withDeleted[1] = deletedRecord();
+  const Case cases[] = {
+      {"update: VK2 deleted, ZB2 in its place", "Uvk2\r\r\r\rSydney\rs", sampleRecords(),
+       [&](const std::string& p) { qthDelete(p, vk2(p)), qthAdd(p, zb2); },
+       [&](Fixture& f) { EXPECT_EQ(f.record(3).name, zb2.name); },
+       "This entry was deleted by another program meanwhile; not saved."},
+      {"delete: VK2 deleted, ZB2 in its place", "Dvk2\rs", sampleRecords(),
+       [&](const std::string& p) { qthDelete(p, vk2(p)), qthAdd(p, zb2); },
+       [&](Fixture& f) { EXPECT_EQ(f.record(3).prefix, zb2.prefix); },
+       "This entry was deleted by another program meanwhile; nothing deleted."},
+      {"update: VK2 corrected by another", "Uvk2\r\r\r\rSydney\rs", sampleRecords(),
+       [&](const std::string& p) { qthWrite(p, vk2(p), rec("VK2", -33.9f, -151.2f, "NSW")); },
+       [&](Fixture& f) { EXPECT_EQ(nameKey(f.record(3).name), "NSW"); },
+       "This entry was changed by another program meanwhile; not saved."},
+      {"delete: the file rewritten with SM in front", "Dvk2\rs", sampleRecords(),
+       [&](const std::string& p) {
+         auto all = sampleRecords();
+         all.insert(all.begin(), sm);
+         all.erase(all.begin() + 4);
+         ASSERT_TRUE(qthWriteAll(p, all));
+       },
+       [&](Fixture& f) {
+         EXPECT_EQ(vk2(f.path), 0);
+         EXPECT_EQ(f.record(4).prefix, "????");
+         EXPECT_EQ(qthFind(f.path, "SM"), 1);
+       },
+       ""},
+      {"new: its deleted place taken by another", "Nzz9\r10\r20\rTest Land\rs", withDeleted,
+       [&](const std::string& p) { qthAdd(p, zb2); },
+       [&](Fixture& f) {
+         EXPECT_EQ(f.record(2).prefix, zb2.prefix);
+         EXPECT_EQ(qthFind(f.path, "ZZ9"), 8);
+         EXPECT_EQ(f.record(9).prefix, "....");
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f(c.records);
+    f.backend.beforeLastKey = [&] { c.other(f.path); };
+    EXPECT_EQ(f.run(c.keys), -1);
+    c.expect(f);
+    if (*c.message) {
+      ASSERT_EQ(f.backend.pausedScreens.size(), 1u);
+      EXPECT_EQ(rowIn(f.backend.pausedScreens[0], c.keys[0] == 'U' ? 24 : 20), rowOf({{6, c.message}}));
+    } else {
+      EXPECT_EQ(f.at(7, 17), kMenuFirstLine);
+    }
+  }
 }
 
 TEST(EditorFile, MissingFileEndsTheProgramAndIsNotCreated) {

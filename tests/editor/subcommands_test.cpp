@@ -183,7 +183,7 @@ TEST(QthCommands, AMissingOrDamagedFileExitsOne) {
   std::ofstream(f.qth, std::ios::app) << "x";  // 181 bytes
   Result damaged = f.run({"list"});
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_EQ(damaged.err, "orbaqth: " + f.qth + " is damaged: its length is not a whole number of 36-byte records\n");
+  EXPECT_EQ(damaged.err, "orbaqth: " + f.qth + " is damaged: its length is not a multiple of 36 bytes\n");
   EXPECT_EQ(f.run({"add", "XX", "1", "2", "A"}).status, 1);
   fs::remove(f.qth);
   for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"find", "G"}, {"delete", "G"}}) {
@@ -237,6 +237,46 @@ TEST(QthCommands, AFullDiskOrAReadOnlyFileLeavesTheFileUnchanged) {
   }
   EXPECT_EQ(f.bytes(), before);
   EXPECT_EQ(f.run({"find", "G"}).status, 0);  // reading it is fine
+}
+
+// No writer makes a file longer than a location file may be: add on a full
+// file and an import of a list that would not fit say "full", exit 1 and
+// write nothing.
+TEST(QthCommands, TheRecordLimitIsKeptByAddAndImport) {
+  QthFolder f;
+  auto prefix = [](int i) { return std::string(1, char('A' + i / 1000)) + std::to_string(1000 + i % 1000).substr(1); };
+  std::vector<QthRecord> full;
+  for (int i = 0; i + 1 < kQthMaxRecords; ++i) full.push_back({prefix(i), 1, 2, std::string(24, ' ')});
+  full.push_back(endMarker());
+  ASSERT_TRUE(qthWriteAll(f.qth, full));
+  const std::string before = f.bytes();
+  Result add = f.run({"add", "ZZ", "1", "2", "A"});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_EQ(add.err, "orbaqth: " + f.qth + ": full: a location file holds at most 10000 records, the end marker " +
+                         "included; the file is unchanged\n");
+  EXPECT_EQ(f.bytes(), before);
+  EXPECT_EQ(f.run({"delete", "A000"}).status, 0);  // a deleted record's place is taken again
+  EXPECT_EQ(f.run({"add", "ZZ", "1", "2", "A"}).status, 0);
+  EXPECT_EQ(f.bytes().size(), before.size());
+
+  // Beside the Q record and the end marker a list fits with 9,998 records.
+  for (const int count : {kQthMaxRecords - 2, kQthMaxRecords - 1}) {
+    std::string list;
+    for (int i = 0; i < count; ++i) list += prefix(i) + "|1|2|Land\n";
+    const std::string source = (f.dir / "list.txt").string();
+    std::ofstream(source) << list;
+    const std::string target = (f.dir / "new.qth").string();
+    fs::remove(target);
+    Result r = f.run({"--import", source, "--output", target});
+    if (count == kQthMaxRecords - 2) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(fs::file_size(target), std::uintmax_t(kQthFileLimit));
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(target + ": full: "), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(target));
+    }
+  }
 }
 
 }  // namespace

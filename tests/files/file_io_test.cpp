@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,12 +44,19 @@ mode_t modeOf(const fs::path& p) {
 
 // Runs a program of the build with arguments in folder; returns its exit
 // status, its standard output in out.
+// With a file-size limit, writes past it raise SIGXFSZ as a shell's ulimit -f
+// has them do.
 int runProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
-               std::string* out = nullptr) {
+               std::string* out = nullptr, rlim_t fileSizeLimit = RLIM_INFINITY) {
   const fs::path output = folder / ("out." + std::to_string(::getpid()) + "." + std::to_string(std::rand()));
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(98);
+    if (fileSizeLimit != RLIM_INFINITY) {
+      ::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(96);
+    }
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, 1);
     std::vector<std::string> all{program};
@@ -215,6 +224,67 @@ TEST(Writers, ALinkedSettingsOrLocationFileStaysALinkAndItsTargetChanges) {
   std::string out;
   EXPECT_EQ(runProgram(kOrbaqth, {"--qth", (shared / "ORBA.QTH").string(), "find", "ZZB"}, dir, &out), 0);
   EXPECT_NE(out.find("Linked"), std::string::npos);
+}
+
+// Root saving in a folder of another user followed that user's link and
+// replaced a file only root may write. A link is followed when the writer
+// owns it, or when its owner owns both its folder and the file it leads to.
+TEST(Writers, ALinkOfAnotherUserIsFollowedOnlyToThatUsersOwnFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make the other user's folder and links";
+  constexpr uid_t kOther = 65534;
+  const fs::path root = testing::uniqueFolder("links");
+  const fs::path theirs = root / "theirs", shared = root / "shared";
+  fs::create_directories(theirs);
+  fs::create_directories(shared);
+  ASSERT_EQ(::chown(theirs.c_str(), kOther, kOther), 0);
+  ::chmod(shared.c_str(), 01777);  // as /tmp
+  put(root / "secret", "root's\n");
+  put(theirs / "own", "theirs\n");
+  ASSERT_EQ(::chown((theirs / "own").c_str(), kOther, kOther), 0);
+  struct Case {
+    const char* what;
+    fs::path link, to;
+    uid_t owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"their link in their folder to root's file", theirs / "A", root / "secret", kOther, false},
+      {"their link in their folder to a new file in root's folder", theirs / "B", root / "new", kOther, false},
+      {"their link in their folder to their file", theirs / "C", theirs / "own", kOther, true},
+      {"root's link in their folder to root's file", theirs / "D", root / "secret", 0, true},
+      {"their link in a shared folder to their file", shared / "E", theirs / "own", kOther, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_symlink(c.to, c.link);
+    ASSERT_EQ(::lchown(c.link.c_str(), c.owner, c.owner), 0);
+    const std::string before = fs::exists(c.to) ? bytesOf(c.to) : "";
+    const FileStatus s = writeFile(c.link.string(), "saved\n");
+    EXPECT_EQ(bool(s), c.followed) << s.message;
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    if (c.followed) {
+      EXPECT_EQ(bytesOf(c.to), "saved\n");
+    } else {
+      EXPECT_EQ(s.systemError, EACCES);
+      EXPECT_EQ(s.message, c.link.string() + ": a link of another user, to a file not that user's, is not followed");
+      EXPECT_EQ(fs::exists(c.to) ? bytesOf(c.to) : "", before);
+    }
+  }
+}
+
+// Under ulimit -f a writer died of SIGXFSZ (status 153) and left its
+// temporary behind; now the write fails as on a full disk.
+TEST(Writers, AWritePastTheFileSizeLimitFailsAndLeavesTheFileAndNoTemporary) {
+  const fs::path dir = testing::freshFolder();
+  const std::string before = bytesOf(dir / "ORBA.QTH");
+  EXPECT_EQ(runProgram(kOrbaqth, {"add", "ZZB", "1", "2", "Limited"}, dir, nullptr, 1000), 1);
+  EXPECT_EQ(bytesOf(dir / "ORBA.QTH"), before);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  std::string out;
+  EXPECT_EQ(runProgram(std::string(ORBA_BINARY_DIR) + "/orba36",
+                       {"calc", "--date", "2024-06-15", "--time", "12:00", "--freq", "14.1"}, dir, &out, 100),
+            1);
+  EXPECT_EQ(out.size(), 100u);
 }
 
 }  // namespace

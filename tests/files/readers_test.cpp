@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "files/file_io.h"
@@ -33,7 +35,7 @@ int inChild(const std::function<int()>& check) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::alarm(10);
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory needs far more address space
+#ifndef ORBA_SANITIZED  // the sanitizer's shadow memory needs far more address space
     rlimit memory{512u << 20, 512u << 20};
     ::setrlimit(RLIMIT_AS, &memory);
 #endif
@@ -144,7 +146,7 @@ TEST(Readers, TheProgramsNameAFileThatIsNoFile) {
         if (std::string(program) == "orbaqth")
           ::execl(bin.c_str(), program, "list", nullptr);
         else
-          ::execl(bin.c_str(), program, "bands", "--remote-prefix", "G", nullptr);
+          ::execl(bin.c_str(), program, "calc", "--remote-prefix", "G", nullptr);
         return 97;
       });
       std::ifstream in(errors);
@@ -155,6 +157,54 @@ TEST(Readers, TheProgramsNameAFileThatIsNoFile) {
       EXPECT_NE(line.find(path), std::string::npos) << line;
     }
   }
+}
+
+// orba36 took 5,000 random bytes for a location file: it listed garbage
+// records, blamed the prefix ("JA" is not accepted) and ended with status 0,
+// where orbaqth refused the file. Both refuse a file that is not whole
+// records, in the same words; both name a record without a point on the
+// Earth and leave it out, and refuse to compute a path to it.
+TEST(Readers, ADamagedLocationFileIsCheckedAlikeByBothPrograms) {
+  const fs::path dir = testing::freshFolder(false);
+  const fs::path errors = dir / "stderr", out = dir / "stdout";
+  std::ofstream(out).close();
+  auto run = [&](const std::vector<std::string>& command, int expected) {
+    EXPECT_EQ(runProgram(command, dir, errors, out.c_str()), expected) << command[1];
+    std::ifstream in(errors);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"orbaqth", "list"},
+      {"orba36", "calc", "--remote-prefix", "JA"},
+      {"orba36", "bands", "--date", "2024-06-15", "--time", "12:00"},
+      {"orba36", "dx", "--date", "2024-06-15", "--time", "12:00"},
+  };
+  std::mt19937 random(28);
+  std::string noise(5000, '\0');
+  for (char& b : noise) b = char(random());
+  std::ofstream(dir / "ORBA.QTH", std::ios::binary) << noise;
+  for (const auto& c : commands)
+    EXPECT_EQ(run(c, 1), c[0] + ": ORBA.QTH is damaged: its length is not a multiple of 36 bytes\n");
+
+  fs::remove(dir / "ORBA.QTH");
+  const QthRecord records[] = {{"W1  ", std::nanf(""), 71.1f, "New England             "},
+                               {"G   ", 51.5f, 0.1f, "England                 "},
+                               {"ZL  ", -41.3f, 500, "New Zealand             "},
+                               endMarker()};
+  ASSERT_TRUE(qthWriteAll((dir / "ORBA.QTH").string(), {std::begin(records), std::end(records)}));
+  const std::string skipped =
+      ": warning: ORBA.QTH is damaged: record 1 (W1): its latitude is not a number from -90 to 90; skipped\n"
+      "{}: warning: ORBA.QTH is damaged: record 3 (ZL): its longitude is not a number from -180 to 180; skipped\n";
+  for (const char* program : {"orbaqth", "orba36"}) {
+    std::string expected = program + skipped;
+    expected.replace(expected.find("{}"), 2, program);
+    // The dx list goes on to say it has no call-sign table.
+    const std::string said = run(std::string(program) == "orbaqth" ? commands[0] : commands[3], 0);
+    EXPECT_EQ(said.substr(0, expected.size()), expected);
+  }
+  const std::string zl = ": ORBA.QTH is damaged: record 3 (ZL): its longitude is not a number from -180 to 180\n";
+  EXPECT_EQ(run({"orbaqth", "find", "ZL"}, 1), "orbaqth" + zl);
+  EXPECT_EQ(run({"orba36", "calc", "--remote-prefix", "ZL"}, 1), "orba36" + zl);
 }
 
 // The files named on the command line are read as the kept ones are: the

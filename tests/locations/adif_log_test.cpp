@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string_view>
+
 #include "locations/dxcc.h"
 
 namespace orba {
@@ -81,6 +84,148 @@ TEST(AdifLog, ReadsAdxByItsContent) {
   for (const char* text :
        {"Worked G3ABC on 20m <today>", "<?xml version=\"1.0\"?><LOG><RECORD><CALL>G3ABC</CALL></RECORD></LOG>"})
     EXPECT_TRUE(readAdif(text).records.empty()) << text;
+}
+
+// A real export puts a line end inside the declared length ("<BAND:4>20m"
+// and LF): BAND and FREQ did not read while CALL did. Blanks and control
+// characters around every value are not part of it, in ADIF and ADX.
+TEST(AdifLog, ValuesLeaveOutTheBlanksAndControlCharactersAroundThem) {
+  const char text[] =
+      "<CALL:7>G3ABC\r\n<BAND:4>20m\n<FREQ:8>\t14.074 <COMMENT:6> a b\x01 <EOR>\n"
+      "<CALL:6>\x1bK1ABC<BAND:5>\x7f"
+      "40m\0<EOR>\n";
+  const AdifLog log = readAdif(std::string(text, sizeof text - 1));
+  ASSERT_EQ(log.records.size(), 2u);
+  EXPECT_TRUE(log.problems.empty());
+  const auto& f = log.records[0].fields;
+  EXPECT_EQ(f.at("CALL"), "G3ABC");
+  EXPECT_EQ(f.at("BAND"), "20m");
+  EXPECT_EQ(f.at("FREQ"), "14.074");
+  EXPECT_EQ(f.at("COMMENT"), "a b");
+  EXPECT_EQ(log.records[1].fields.at("CALL"), "K1ABC");
+  EXPECT_EQ(log.records[1].fields.at("BAND"), "40m");
+  const AdifLog adx = readAdif(
+      "<?xml version=\"1.0\"?><ADX><RECORDS><RECORD><CALL>G3ABC&#9;</CALL><BAND>20m&#13;&#10;</BAND></RECORD>"
+      "</RECORDS></ADX>");
+  ASSERT_EQ(adx.records.size(), 1u);
+  EXPECT_EQ(adx.records[0].fields.at("BAND"), "20m");
+  EXPECT_EQ(adx.records[0].fields.at("CALL"), "G3ABC");
+}
+
+// Every LoTW report ends with <APP_LoTW_EOF>, others with <EOF>: a field
+// without a length after the last record ends the log quietly; one with
+// records after it is damage still.
+TEST(AdifLog, AFieldWithoutALengthAfterTheLastRecordEndsTheLog) {
+  const std::string lotw =
+      "ARRL Logbook of the World Status Report\nGenerated at 2024-06-16 10:00:00\n"
+      "<PROGRAMID:4>LoTW\n<APP_LoTW_LASTQSL:19>2024-06-15 12:00:00\n<eoh>\n\n"
+      "<APP_LoTW_OWNCALL:5>DL1AB\n<CALL:6>KG4NXT\n<BAND:3>20M\n<DXCC:3>291\n<QSL_RCVD:1>Y\n<eor>\n\n"
+      "<APP_LoTW_OWNCALL:5>DL1AB\n<CALL:5>G3ABC\n<BAND:3>40M\n<eor>\n\n<APP_LoTW_EOF>\n";
+  for (const std::string& text :
+       {lotw, std::string("<CALL:4>W1AW<EOR>\n<EOF>"), std::string("<CALL:4>W1AW<eor><EOF>\r\n")}) {
+    const AdifLog log = readAdif(text);
+    EXPECT_TRUE(log.problems.empty()) << log.problems.front();
+    EXPECT_FALSE(log.records.empty());
+  }
+  EXPECT_EQ(readAdif(lotw).records.size(), 2u);
+  const AdifLog more = readAdif("<CALL:4>W1AW<EOR><EOF><CALL:2>K1<EOR><CALL:2>K2<EOR>");
+  EXPECT_EQ(more.problems, std::vector<std::string>{"record 2, field EOF: it has no length"});
+  EXPECT_EQ(more.records.size(), 2u);
+}
+
+// The log read a block at a time reads as the whole of it does, wherever
+// the blocks end: inside a tag, a value, a header, a <EOR> being looked for.
+TEST(AdifLog, ReadAsAStreamInBlocksOfAnySize) {
+  const std::string logs[] = {
+      "Exported <ADIF_VER:5>3.1.4 <EOH>\n<call:5>G3ABC<band:3>20m <QSO_DATE:8:D>20240615 <eor>\n"
+      "<CALL:x>VK2X <BAND:3>40m <EOR><CALL:6>JA1ABC <COMMENT:12>a <b> c, <ok> <FREQ:5>7.074<EOR>\n"
+      "<CALL:4>W1AW<BAND>20m<EOR><CALL:40>K1",
+      "<?xml version=\"1.0\"?>\n<ADX><HEADER><PROGRAMID>X</PROGRAMID></HEADER><RECORDS>\n"
+      "<RECORD><CALL>G3ABC</CALL><APP PROGRAMID=\"M\" FIELDNAME=\"S\">5</APP></RECORD>\n"
+      "<RECORD><CALL><![CDATA[JA1ABC]]></CALL><BAND>20m</BAND></RECORD></RECORDS></ADX>\n",
+  };
+  for (const std::string& text : logs) {
+    const AdifLog whole = readAdif(text);
+    for (std::size_t block : {std::size_t(1), std::size_t(3), std::size_t(17)}) {
+      AdifLog parts;
+      LogReader reader(
+          {}, [&](AdifRecord&& r) { parts.records.push_back(r); },
+          [&](const std::string& p) { parts.problems.push_back(p); });
+      for (std::size_t at = 0; at < text.size(); at += block) reader.feed(std::string_view(text).substr(at, block));
+      reader.finish();
+      ASSERT_EQ(parts.records.size(), whole.records.size()) << block;
+      for (std::size_t i = 0; i < whole.records.size(); ++i) {
+        EXPECT_EQ(parts.records[i].fields, whole.records[i].fields) << block;
+        EXPECT_EQ(parts.records[i].number, whole.records[i].number) << block;
+      }
+      EXPECT_EQ(parts.problems, whole.problems) << block;
+    }
+  }
+  // Only the fields asked for are kept; a record without a call is told still.
+  std::vector<AdifRecord> kept;
+  std::vector<std::string> told;
+  LogReader reader(
+      {"CALL"}, [&](AdifRecord&& r) { kept.push_back(r); }, [&](const std::string& p) { told.push_back(p); });
+  reader.feed("<CALL:5>G3ABC<COMMENT:5>hello<EOR><BAND:3>20m<EOR>");
+  reader.finish();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].fields, (std::map<std::string, std::string>{{"CALL", "G3ABC"}}));
+  EXPECT_EQ(told, std::vector<std::string>{"record 2: it has no CALL; left out"});
+}
+
+// An element of 300,000 attributes took libxml2 over a minute to read: an
+// element with more than a few dozen is damage, found before the parser
+// spends its time on it.
+TEST(AdifLog, AnAdxElementWithTooManyAttributesIsDamage) {
+  std::string adx = "<?xml version=\"1.0\"?>\n<ADX><RECORDS>\n<RECORD><CALL>G3ABC</CALL></RECORD>\n<RECORD><APP";
+  for (int i = 0; i < 300000; ++i) adx += " a" + std::to_string(i) + "=\"1\"";
+  adx += ">x</APP><CALL>K1ABC</CALL></RECORD></RECORDS></ADX>\n";
+  const auto started = std::chrono::steady_clock::now();
+  const AdifLog log = readAdif(adx);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  ASSERT_EQ(log.records.size(), 1u);
+  EXPECT_EQ(log.problems, std::vector<std::string>{"the ADX log is damaged at line 4 (an element with more than 64 "
+                                                   "attributes); the records before it are read"});
+  // A few are read as ever, in either quote.
+  const AdifLog few = readAdif(
+      "<?xml version='1.0'?><ADX><RECORDS><RECORD><CALL>G3ABC</CALL><APP PROGRAMID='M' FIELDNAME=\"S\" TYPE='N' "
+      "X='>'>5</APP></RECORD></RECORDS></ADX>");
+  ASSERT_EQ(few.records.size(), 1u);
+  EXPECT_EQ(few.records[0].fields.at("APP_M_S"), "5");
+}
+
+// UTF-16, as some programs save XML: an ADX log is read (libxml2 knows its
+// byte order by the mark or the first "<"); other UTF-16 text is refused in
+// one line, never read as ADIF byte by byte.
+TEST(AdifLog, Utf16AdxIsReadAndOtherUtf16TextRefused) {
+  auto utf16 = [](const std::string& ascii, bool bigEndian, bool mark) {
+    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  const std::string adx =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<ADX><RECORDS><RECORD><CALL>G3ABC</CALL><BAND>20m</BAND>"
+      "</RECORD></RECORDS></ADX>\n";
+  for (const auto& [big, mark] : {std::pair{false, true}, std::pair{true, true}, std::pair{false, false}}) {
+    const AdifLog log = readAdif(utf16(adx, big, mark));
+    EXPECT_TRUE(log.problems.empty()) << big << mark << (log.problems.empty() ? "" : log.problems[0]);
+    ASSERT_EQ(log.records.size(), 1u) << big << mark;
+    EXPECT_EQ(log.records[0].fields.at("CALL"), "G3ABC");
+    EXPECT_TRUE(log.refused.empty());
+  }
+  const AdifLog adif = readAdif(utf16("<CALL:5>G3ABC<BAND:3>20m<EOR>\n", false, true));
+  EXPECT_TRUE(adif.records.empty());
+  EXPECT_TRUE(adif.problems.empty());
+  EXPECT_EQ(adif.refused, "it is UTF-16 text, which an ADIF log never is (save it as UTF-8)");
+}
+
+// A log's bytes quoted in a problem never drive the terminal.
+TEST(AdifLog, ProblemsQuoteTheLogsBytesEscaped) {
+  const AdifLog log =
+      readAdif("<CALL:4>W1AW<EOR><\x1b]2;HACKED\x07\x1b[41mEVIL\x1b[0m><CALL:2>K1<EOR><CALL:\x1b[2J>K2<EOR>");
+  ASSERT_EQ(log.problems.size(), 2u);
+  EXPECT_EQ(log.problems[0], "record 2, field \\x1b]2;HACKED\\x07\\x1b[41MEVIL\\x1b[0M: it has no length");
+  EXPECT_EQ(log.problems[1], "record 3, field CALL: its length \"\\x1b[2J\" is not a number");
 }
 
 // The DXCC field's numbers: the primary prefix of the entity, never the

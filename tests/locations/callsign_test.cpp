@@ -69,7 +69,25 @@ const CallCase kCalls[] = {
     {"R2K", "UA2", 15, 29},
     {"AB0KG/KC4", "CE9", 30, 71},  // Antarctica by the exact call
     {"2O0IOB", "GM", 14, 27},
+    // A special suffix of digits is no call area (ON4CB/70 was refused).
+    {"ON4CB/70", "ON", 14, 27},
+    {"W1AW/100", "W1", 5, 8},
 };
+
+// The area a call's digit names in the entity its log gives: KG4NXT, a USA
+// call the table places at Guantanamo Bay, is in W4 of the USA.
+TEST(CallSigns, TheAreaOfACallInTheEntityItsLogGives) {
+  CallTable table;
+  std::string error;
+  ASSERT_TRUE(loadCallTable(kTable, table, error)) << error;
+  CallPlace place;
+  ASSERT_TRUE(resolveCall(table, "KG4NXT", place, error)) << error;
+  EXPECT_EQ(place.entity, "KG4");
+  EXPECT_EQ(callAreaIn(table, "K", "KG4NXT"), "W4");
+  EXPECT_EQ(callAreaIn(table, "K", "W1AW/6"), "W6");
+  EXPECT_EQ(callAreaIn(table, "G", "G3ABC"), "");  // England has no call areas
+  EXPECT_EQ(callAreaIn(table, "K", "not a call"), "");
+}
 
 TEST(CallSigns, DeliveredTablePlacesCallsAtTheirRecords) {
   CallTable table;

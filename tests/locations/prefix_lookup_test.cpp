@@ -199,11 +199,13 @@ TEST_F(Lookup, UnreadableFileIsNamedWithTheSystemsReason) {
     const char* shown;
   };
   fs::create_directories(dir / "folder.QTH");
+  { std::ofstream(dir / "empty.QTH"); }
   { std::ofstream(dir / "short.QTH") << "G"; }
   const Case kCases[] = {
       {(dir / "folder.QTH").string(), "ORBA.QTH cannot be read: Is a directory."},
       {path + ".missing", "ORBA.QTH cannot be read: No such file or directory."},
-      {(dir / "short.QTH").string(), "ORBA.QTH cannot be read: it holds no record."},
+      {(dir / "empty.QTH").string(), "ORBA.QTH cannot be read: it holds no record."},
+      {(dir / "short.QTH").string(), "ORBA.QTH is damaged: its length is not a multiple of 36 bytes."},
   };
   for (const Case& c : kCases) {
     backend.atPause.clear();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,7 +159,7 @@ TEST(QthFile, MissingOrShortFileCountsAsMissingAndIsLeftAlone) {
   std::ofstream(path) << "short";
   EXPECT_EQ(qthCount(path, &r), 0);
   EXPECT_EQ(r.error, 53);
-  EXPECT_EQ(qthAdd(path, rec("G", 1, 2, "x")).error, 53);
+  EXPECT_EQ(qthAdd(path, rec("G", 1, 2, "x")).systemError, kQthNotWholeRecords);
   EXPECT_EQ(fs::file_size(path), 5u);
 }
 
@@ -226,6 +227,28 @@ TEST(QthFile, AWriteFailingPartWayLeavesWholeRecordsOnly) {
   EXPECT_EQ(r.error, 61);
   EXPECT_EQ(fs::file_size(path), 72u);
   EXPECT_EQ(prefixes(path), (std::vector<std::string>{"G", "...."}));
+}
+
+// A record without a point on the Earth is named by its number and, when
+// its prefix is letters and digits, by it; the bytes of another are left
+// out. Past ten, the rest are one line.
+TEST(QthFile, RecordsWithoutAPointAreNamedTenAtMost) {
+  const QthRecord kCases[] = {
+      rec("W1", std::nanf(""), 1, "x"), rec("ZL", 10, -181, "x"), rec("\x1b]2", 100, 0, "x"),
+      rec("Q", std::nanf(""), 0, "x"),  deletedRecord(),          rec("G", 51.5f, 0.1f, "x"),
+  };
+  const char* kNamed[] = {"record 1 (W1): its latitude is not a number from -90 to 90",
+                          "record 2 (ZL): its longitude is not a number from -180 to 180",
+                          "record 3: its latitude is not a number from -90 to 90",
+                          "",
+                          "",
+                          ""};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(recordDamage(kCases[i], i + 1), kNamed[i]) << i;
+  const std::vector<QthRecord> many(12, kCases[0]);
+  const std::vector<std::string> lines = skippedRecordLines("F.QTH", many);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[9], "F.QTH is damaged: record 10 (W1): its latitude is not a number from -90 to 90; skipped");
+  EXPECT_EQ(lines[10], "F.QTH is damaged: 2 more records without a point on the Earth; skipped");
 }
 
 }  // namespace

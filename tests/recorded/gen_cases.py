@@ -15,7 +15,8 @@ def extras(sub):
     if r.random() < .4: o.append(r.choice([f"--a-index {r.randint(0,400)}", f"--k-index {r.randint(0,9)}"]))
     if sub != "chart" and r.random() < .7: o.append(f"--freq {r.choice([2,3.6,7.1,10.1,14.2,18.1,21.3,24.9,28.5,50.1,55])}")
     if r.random() < .3: o.append(f"--power {r.choice([1,5,100,1500,500000])}")
-    if r.random() < .3: o.append(f"--bandwidth {r.choice([10,500,2700,20000])}")
+    # Drawn for band openings too, which take their bandwidth from the emission.
+    if r.random() < .3 and (bw := f"--bandwidth {r.choice([10,500,2700,20000])}") and sub != "bands": o.append(bw)
     if r.random() < .3: o.append(f"--noise {r.choice(['UR','RE','RU','QU','VE'])}")
     if r.random() < .3: o.append(f"--zone {r.choice(['0','5','9','A','C','G','H','L','P','R','VE1','VE8'])}")
     for side in ("local","remote"):

@@ -42,6 +42,8 @@ TEST(SolarProducts, FixturesReadAsTheirProduct) {
       // The newest row, wherever it stands; Kp 8.67 is K 9.
       {"kp_arrays.json", "K-index JSON", -1, -1, 9, "2024-05-10 21:00"},
       {"kp_objects.json", "K-index JSON", -1, -1, 3, "2026-12-24 06:00"},
+      // The newest minute's estimated Kp 4.67 (its kp_index 4) is K 5.
+      {"kp_1m.json", "one-minute K-index JSON", -1, -1, 5, "2026-12-24 11:59"},
   };
   for (auto c : cases) {
     SolarRead r = readSolarProduct(contents(c.file));

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "cli/command_line.h"
+#include "cli/dx_command.h"
 #include "support/folders.h"
 #include "web/serve_command.h"
 #include "web/server.h"
@@ -189,7 +190,7 @@ TEST_F(WebTest, RefusalsAreTheCommandLinesWords) {
       {"/map.png?size=8000x8000%00", {}, "a value holds no control characters"},
       // A newline would split the message; bytes that are not UTF-8 are the request's mistake, said.
       {"/api/calc?remote-call=VK%0Aorba36:%20fine", {}, "\\\"VK\\\\x0aorba36: fine\\\" is not accepted"},
-      {"/api/calc?remote-call=VK%FF", {}, "--remote-call: \\\"VK\xef\xbf\xbd\\\" is not a call sign"},
+      {"/api/calc?remote-call=VK%FF", {}, "--remote-call: \\\"VK\\\\xff\\\" is not a call sign"},
   };
   for (const Case& c : cases) {
     auto r = get(c.target);
@@ -544,6 +545,13 @@ TEST_F(WebTest, KeptAnswersStayWithinTheirBound) {
 // the memory grows by no more than the kept answers' bound and a margin,
 // though the answers sent are many times that.
 TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
+#ifdef ORBA_SANITIZED
+  // The resident memory of an instrumented process (shadow memory, freed
+  // blocks in quarantine) is not the program's: nothing here is measured.
+  // A load's answers are BoundedLoadLosesNoAnswer's, the kept answers' bound
+  // KeptAnswersStayWithinTheirBound's, and both run instrumented.
+  GTEST_SKIP() << "resident memory is not measured under the sanitizers";
+#endif
   finish();
   ServeConfig c;
   c.cacheBytes = std::size_t(4) << 20;
@@ -600,15 +608,31 @@ TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
             << " kB after another of " << sent << " kB of answers\n";
   const long margin = 32 * 1024;  // kB
   EXPECT_GT(sent, long(c.cacheBytes / 1024) + margin);
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: the bound is not measured";
-#endif
   EXPECT_LT(working - before, 160 * 1024);
   EXPECT_LT(after - working, long(c.cacheBytes / 1024) + margin);
 }
 
 // The caching each answer allows, HEAD as GET without the body, a request
 // line beyond the bound refused, a trickling client dropped.
+// The log --needed names is read once for every dx list (60 MB of ADX and 4
+// requests took 4 GB), and again once the file changes.
+TEST_F(WebTest, TheNeededLogIsReadOnceUntilItChanges) {
+  const std::string when = "date=2024-06-15&time=14:30&prefix=JA,G";
+  const std::size_t before = cli::neededLogReads();
+  for (const char* bands : {"40,20", "20", "40", "20,15"}) {
+    auto r = get("/api/dx?" + when + "&bands=" + bands);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << r->body;
+  }
+  EXPECT_LE(cli::neededLogReads(), before + 1);
+  std::ofstream(log) << "<CALL:6>JA1ABC <BAND:3>15m <DXCC:3>339 <EOR>\n";
+  auto r = get("/api/dx?" + when + "&bands=15");
+  ASSERT_TRUE(r);
+  const auto j = nlohmann::json::parse(r->body);
+  for (const auto& e : j["entities"]) EXPECT_EQ(e["bands"][0]["worked"], e["prefix"] == "JA") << e["prefix"];
+  EXPECT_LE(cli::neededLogReads(), before + 2);
+}
+
 TEST_F(WebTest, HttpDetails) {
   const std::vector<std::pair<std::string, std::string>> caching{
       {"/", "no-cache"},

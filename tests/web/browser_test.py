@@ -6,9 +6,13 @@ and time fixed. Checked: no console error, the map drawn, a click on the map
 opens the chart of that path with the values orba36 chart --json gives, a new
 band redraws, the slider moves the greyline, the dx list filters. The page is
 kept as BUILD/web-screenshot.png. Ctrl-C then stops the server cleanly.
+However the test ends, the server and the browser are ended and the test's
+folder (the browser's profile in it) is removed.
 
 browser_test.py ORBA36 BUILD_FOLDER SOURCE_FOLDER
 """
+import atexit
+import ctypes
 import json
 import os
 import shutil
@@ -45,8 +49,34 @@ with open(log, "w") as f:
 env = dict(os.environ, HOME=work, XDG_CACHE_HOME=os.path.join(work, "cache"))
 env.pop("ORBA_SOLAR", None)
 server_errors = open(os.path.join(work, "serve.err"), "w+")
+server = None
+driver = None
+
+
+def end_all():
+    """Ends the browser and the server and removes the folder, whatever has started."""
+    if driver is not None:
+        try:
+            driver.quit()
+        except Exception:  # the browser may be gone already
+            pass
+    if server is not None and server.poll() is None:
+        server.kill()
+        server.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def die_with_the_test():
+    """In the child: the kernel ends it when the test's process ends, even by SIGKILL."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+atexit.register(end_all)
+for sig in (signal.SIGTERM, signal.SIGHUP):
+    signal.signal(sig, lambda *_: sys.exit(1))  # ctest's timeout ends the test with SIGTERM: atexit still runs
 server = subprocess.Popen([orba36, "serve", "--listen", "127.0.0.1:0", "--solar", solar, "--needed", log],
-                          cwd=work, env=env, stdout=subprocess.PIPE, stderr=server_errors, text=True)
+                          cwd=work, env=env, stdout=subprocess.PIPE, stderr=server_errors, text=True,
+                          preexec_fn=die_with_the_test)
 line = server.stdout.readline()
 check(line.startswith("orba36: serving the dashboard at http://127.0.0.1:"), "one line says where it listens: " + line.strip())
 url = line.split(" at ")[1].split(" ")[0]
@@ -62,10 +92,19 @@ options.binary_location = "/usr/bin/chromium"
 options.add_argument("--headless=new")
 options.add_argument("--disable-dev-shm-usage")
 options.add_argument("--window-size=1500,1050")
+options.add_argument("--user-data-dir=" + os.path.join(work, "profile"))  # removed with the folder
+for flag in ("--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+             "--disable-sync"):
+    options.add_argument(flag)
 if os.geteuid() == 0:
     options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
 options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"), options=options)
+# The browser keeps the machine's own clock when the test runs under a faked
+# one (faketime): Chromium stops at start on a clock far from its build's.
+# The page's date and time are fixed by its address.
+browser_env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD" and not k.startswith("FAKETIME")}
+driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver", env=browser_env,
+                                          popen_kw={"preexec_fn": die_with_the_test}), options=options)
 wait = WebDriverWait(driver, 60)
 try:
     driver.get(url + "?date=%s&time=%s&band=20m&grid=5" % (DATE, TIME))
@@ -96,6 +135,17 @@ try:
     expected = cli("chart", "--json", "--remote", remote)
     shown = [float(td.get_attribute("data-value")) for td in driver.find_elements(By.CSS_SELECTOR, "#charttable td.muf")]
     check(shown == [h["muf"] for h in expected["hours"]], "the chart's MUF per hour is that of orba36 chart --json")
+    # The best SNR of an hour is that of the cells the chart rates: neither
+    # blank nor above its 1.1 MUF edge ("-"), which are often higher.
+    best = driver.execute_script("""return [...document.querySelectorAll('#charttable tr')].slice(1).map(
+        (r) => [r.cells[3].dataset.value, r.cells[4].dataset.value].map((v) => v === undefined ? null : Number(v)));""")
+    rated = []
+    for h in expected["hours"]:
+        cells = [c for c in h["cells"] if c["char"] not in " |-"]
+        top = max(cells, key=lambda c: c["snr_db"]) if cells else None
+        rated.append([top["snr_db"], top["mhz"]] if top else [None, None])
+    edge = [max(h["cells"], key=lambda c: c["snr_db"])["char"] == "-" for h in expected["hours"]]
+    check(any(edge) and best == rated, "the best SNR per hour is among the rated cells, not above the MUF edge")
     wait.until(lambda d: d.execute_script("const i = document.getElementById('chartimg'); return i.complete && i.naturalWidth > 0"))
     check(True, "the chart picture is drawn")
 
@@ -153,6 +203,7 @@ try:
     check(errors == [], "no console error (%d): %s" % (len(errors), errors[:2]))
 finally:
     driver.quit()
+    driver = None
     server.send_signal(signal.SIGINT)
     try:
         status = server.wait(timeout=10)
@@ -163,6 +214,5 @@ finally:
     server_errors.seek(0)
     said = server_errors.read()
     check(said == "", "the server says nothing on stderr: " + said)
-    shutil.rmtree(work, ignore_errors=True)
 
 sys.exit(1 if failures else 0)
