@@ -504,7 +504,7 @@ class CalcJson : public CalcSink {
     return true;
   }
 
-  void write(std::ostream& out) const { out << out_.dump(2) << "\n"; }
+  void write(std::ostream& out) const { out << jsonDump(out_, 2) << "\n"; }
 
  private:
   std::string skip_;
@@ -577,7 +577,7 @@ class ChartJson : public ChartSink {
                  {"distance_km", int(std::floor(path_.DIST))},
                  {"local_beam_deg", path_.LAZ},
                  {"remote_beam_deg", path_.RAZ}};
-    out << j.dump(2) << "\n";
+    out << jsonDump(j, 2) << "\n";
   }
 
  private:
@@ -626,7 +626,7 @@ class BandJson : public BandSink {
     out_["entries"].push_back(j);
   }
 
-  void write(std::ostream& out) const { out << out_.dump(2) << "\n"; }
+  void write(std::ostream& out) const { out << jsonDump(out_, 2) << "\n"; }
 
  private:
   Json out_ = Json::object();

@@ -98,7 +98,7 @@ void writeJsonList(std::ostream& out, const Json& head, const std::string& key, 
                    const std::function<void(JsonText&, std::size_t)>& item, int threads) {
   Json whole = head;
   whole[key] = Json::array();
-  std::string text = whole.dump(2);
+  std::string text = jsonDump(whole, 2);
   if (count == 0) {
     out << text << "\n";
     return;

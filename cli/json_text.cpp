@@ -126,9 +126,12 @@ void JsonText::quoted(std::string_view s) {
     out_ += '"';
     return;
   }
-  // Escapes and multi-byte characters as the serializer treats them (a
-  // string that is not UTF-8 throws its error).
-  out_ += nlohmann::ordered_json(std::string(s)).dump();
+  // Escapes and multi-byte characters as the serializer treats them.
+  out_ += jsonDump(nlohmann::ordered_json(std::string(s)));
+}
+
+std::string jsonDump(const nlohmann::ordered_json& j, int indent) {
+  return j.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace orba::cli

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,11 @@ namespace orba::cli {
 // A single-precision value as the double its shortest decimal form reads as,
 // so 14.2f is 14.2.
 double realValue(float v);
+
+// The text of a JSON document, indented by indent spaces a level (-1:
+// compact). Every text in it is put as UTF-8: a byte that is not (a file name
+// in Latin-1) is written as U+FFFD, where the serializer would throw.
+std::string jsonDump(const nlohmann::ordered_json& j, int indent = -1);
 
 class JsonText {
  public:

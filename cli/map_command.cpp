@@ -63,14 +63,26 @@ struct Size {
 
 Size pictureSize(const std::string& text, Size fallback) {
   if (text.empty()) return fallback;
-  const std::string accepted = "WIDTHxHEIGHT in pixels, each " + fromTo(kPictureSideRule);
+  Size s;
+  if (!readPictureSize(text, s.width, s.height))
+    refuse("size", text, "WIDTHxHEIGHT in pixels, each " + fromTo(kPictureSideRule));
+  return s;
+}
+
+}  // namespace
+
+bool readPictureSize(const std::string& text, int& width, int& height) {
   auto x = text.find_first_of("xX");
   double w, h;
   if (x == std::string::npos || !readNumber(text.substr(0, x), w) || !readNumber(text.substr(x + 1), h) ||
       w != std::floor(w) || h != std::floor(h) || !kPictureSideRule.holds(w) || !kPictureSideRule.holds(h))
-    refuse("size", text, accepted);
-  return {int(w), int(h)};
+    return false;
+  width = int(w);
+  height = int(h);
+  return true;
 }
+
+namespace {
 
 std::vector<Mark> readMarks(const std::string& path) {
   constexpr std::size_t kMarksLimit = std::size_t(16) << 20;
@@ -237,7 +249,7 @@ class MapPoints {
 class JsonPoints : public MapPoints {
  public:
   JsonPoints(std::ostream& out, const Json& head) : out_(out) {
-    std::string text = head.dump();
+    std::string text = cli::jsonDump(head);
     text.pop_back();
     out_ << text << ",\"points\":[";
   }

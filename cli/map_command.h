@@ -34,6 +34,10 @@ struct MapOptions {
 };
 void addMapOptions(CLI::App* c, MapOptions& o);
 
+// A --size "WIDTHxHEIGHT" as the map and the chart read it: each side a whole
+// number of pixels within kPictureSideRule. False for anything else.
+bool readPictureSize(const std::string& text, int& width, int& height);
+
 // emission: the --emission text (empty for the default SSB); json, dB: the
 // common flags. Throws UsageError or FileError.
 int runMapCommand(Params& p, const MapOptions& o, const std::string& emission, bool json, bool dB, std::ostream& out,

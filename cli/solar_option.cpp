@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "cli/json_text.h"
 #include "text/clock.h"
 #include "text/text_helpers.h"
 
@@ -108,7 +109,7 @@ void writeWithSolar(std::ostream& out, const std::string& produced, bool json, c
   }
   // Written as compact as it came (the map's points stay on one line).
   const bool indented = produced.find("\n ") != std::string::npos;
-  out << whole.dump(indented ? 2 : -1) << "\n";
+  out << jsonDump(whole, indented ? 2 : -1) << "\n";
 }
 
 }  // namespace orba::cli

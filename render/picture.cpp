@@ -198,17 +198,31 @@ double drawHeading(cairo_t* cr, const std::vector<std::string>& heading, double 
   for (std::size_t k = 0; k < heading.size(); ++k, y += size * 1.35) text(cr, 10, y, heading[k], size, k == 0);
   return y;
 }
+// Where drawHeading leaves off, without drawing.
+double headingBottom(const std::vector<std::string>& heading, double size) {
+  return size * 1.5 + double(heading.size()) * size * 1.35;
+}
+
+// The text size of a map: from the width, made smaller where the picture is
+// too low for its heading, edge labels and legend to leave the map a third of
+// the height. The rows are those drawHeading, mapFrame and drawMapLegend set.
+double mapTextSize(const MapLayers& m, bool plate, int width, int height) {
+  const double rows = 1.5 + 1.35 * double(m.heading.size()) + 6.0 + (plate ? 1.4 : 0);
+  return std::min(std::clamp(width / 90.0, 9.0, 16.0), height * (2.0 / 3.0) / rows);
+}
 
 // The map's frame from top down to the legend, as large as the projection's
-// shape allows; a plate carree map leaves room for its edge labels.
+// shape allows, and never less than a pixel each way; a plate carree map
+// leaves room for its edge labels.
 Frame mapFrame(const MapLayers& m, const PlateCarree* plate, int width, int height, double size, double top) {
   // A plate carree map is labelled on its edges: latitudes left, longitudes below.
   const double labelW = plate ? size * 3.4 : 0, labelH = plate ? size * 1.4 : 0;
   const double bottom = height - size * 6.0 - labelH;
-  const double availW = width - 20 - labelW, availH = bottom - top;
+  const double availW = std::max(1.0, width - 20 - labelW), availH = std::max(1.0, bottom - top);
   const double aspect = m.projection->aspect();
   double fw = availW, fh = availW / aspect;
   if (fh > availH) fh = availH, fw = fh * aspect;
+  fw = std::max(1.0, fw), fh = std::max(1.0, fh);
   return {labelW + (width - labelW - fw) / 2, top, fw, fh};
 }
 
@@ -316,7 +330,9 @@ void drawEdgeLabels(cairo_t* cr, const PlateCarree& plate, const Frame& f, doubl
     auto q = p.forward({lat, g.west});
     if (!q) continue;
     const std::string t = latitudeLabel(lat);
-    const double ty = std::clamp(f.py(*q) + ls * 0.35, f.y + ls * 0.8, f.y + f.h);
+    // Below the frame's top by a label's height, and not below its foot (on a
+    // frame lower than a label, the foot wins).
+    const double ty = std::min(std::max(f.py(*q) + ls * 0.35, f.y + ls * 0.8), f.y + f.h);
     text(cr, f.x - 4 - textWidth(cr, t, ls), ty, t, ls);
   }
   double lastX = -1e9;
@@ -325,7 +341,7 @@ void drawEdgeLabels(cairo_t* cr, const PlateCarree& plate, const Frame& f, doubl
     if (!q || (lon > 179.9 && g.wholeWorld())) continue;
     const std::string t = longitudeLabel(lon);
     const double tw = textWidth(cr, t, ls);
-    const double tx = std::clamp(f.px(*q) - tw / 2, f.x - tw / 2, f.x + f.w - tw / 2);
+    const double tx = std::min(std::max(f.px(*q) - tw / 2, f.x - tw / 2), f.x + f.w - tw / 2);
     if (std::fabs(tx - lastX) < tw + 4) continue;
     text(cr, tx, f.y + f.h + ls * 1.3, t, ls);
     lastX = tx;
@@ -406,13 +422,25 @@ void drawMapLegend(cairo_t* cr, const MapLayers& m, int width, int height, doubl
   markRow(cr, mapLegendMarks(m), indent, my, width - 10, size);
 }
 
+}  // namespace
+
+MapPictureLayout mapPictureLayout(const MapLayers& m, int width, int height) {
+  const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
+  const double size = mapTextSize(m, plate, width, height);
+  const Frame f = mapFrame(m, plate, width, height, size, headingBottom(m.heading, size));
+  return {size, f.x, f.y, f.w, f.h};
+}
+
+namespace {
+
 void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   whitePage(cr);
-  const double size = std::clamp(width / 90.0, 9.0, 16.0);
-  const double top = drawHeading(cr, m.heading, size);
   const Projection& p = *m.projection;
   const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
-  const Frame f = mapFrame(m, plate, width, height, size, top);
+  const MapPictureLayout layout = mapPictureLayout(m, width, height);
+  const double size = layout.textSize;
+  drawHeading(cr, m.heading, size);
+  const Frame f{layout.x, layout.y, layout.w, layout.h};
   drawMapCells(cr, m, f);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const double grat = mapGraticuleStep(plate);

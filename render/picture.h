@@ -22,6 +22,14 @@ std::string writeMapPicture(const MapLayers& m, const std::string& path, Picture
 // else the reason.
 std::string renderMapPicture(const MapLayers& m, PictureFormat format, int width, int height, std::string& bytes);
 
+// Where a map picture's parts lie, pixels: the size of its text and the
+// map's frame (the edge labels beside and below it, the legend under them).
+struct MapPictureLayout {
+  double textSize;
+  double x, y, w, h;
+};
+MapPictureLayout mapPictureLayout(const MapLayers& m, int width, int height);
+
 // One cell of the chart as the screen shows it: the character and its PC
 // foreground and background colours.
 struct ChartPictureCell {

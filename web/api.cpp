@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +17,9 @@
 #include <sstream>
 
 #include "cli/command_line.h"
+#include "cli/json_text.h"
+#include "cli/map_command.h"
+#include "text/text_helpers.h"
 
 namespace orba::web {
 
@@ -42,10 +43,11 @@ bool plainName(const std::string& name) {
   });
 }
 
-bool readNumber(const std::string& text, double& v) {
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+bool hasControl(const std::string& value) {
+  return std::any_of(value.begin(), value.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+  });
 }
 
 std::string lastLine(const std::string& text) {
@@ -67,6 +69,24 @@ bool has(const Query& query, const std::string& name) {
 
 // The hours of the time slider after the one shown.
 constexpr int kSliderHours = 24;
+
+// The subcommand a path runs, and the picture's format ("" for its JSON).
+bool routeOf(const std::string& path, std::string& command, std::string& format) {
+  static const std::string api = "/api/";
+  if (path.rfind(api, 0) == 0) {
+    command = path.substr(api.size());
+    format.clear();
+    return std::find(kCommands.begin(), kCommands.end(), command) != kCommands.end();
+  }
+  for (const char* what : {"map", "chart"})
+    for (const char* f : {"svg", "png"})
+      if (path == std::string("/") + what + "." + f) {
+        command = what;
+        format = f;
+        return true;
+      }
+  return false;
+}
 
 bool isMap(const std::string& path) { return path == "/api/map" || path == "/map.svg" || path == "/map.png"; }
 
@@ -126,7 +146,7 @@ class PrivateFolder {
 
 }  // namespace
 
-std::string errorJson(const std::string& message) { return Json{{"error", message}}.dump() + "\n"; }
+std::string errorJson(const std::string& message) { return cli::jsonDump(Json{{"error", message}}) + "\n"; }
 
 bool queryArguments(const std::string& command, const Query& query, bool json, std::vector<std::string>& args,
                     std::string& error) {
@@ -143,6 +163,12 @@ bool queryArguments(const std::string& command, const Query& query, bool json, s
       error = "orba36: --";
       error += name;
       error += " is not taken from a request; the server's own command line sets it";
+      return false;
+    }
+    // A NUL would end the argument early, a newline the message: no value holds either, nor any other control.
+    if (hasControl(value)) {
+      error =
+          "orba36: --" + name + ": \"" + quotable(value) + "\" is not accepted; a value holds no control characters";
       return false;
     }
     // With "=" a value that begins with "-" stays a value.
@@ -177,6 +203,8 @@ std::vector<std::string> Api::serverArguments(const std::string& command) const 
   return a;
 }
 
+// Each limit is checked on the value the command line reads, by its own
+// readers: what they refuse the command line refuses.
 bool Api::webLimits(const std::string& command, const Query& query, std::string& error) const {
   for (const auto& [name, value] : query) {
     double v;
@@ -188,10 +216,8 @@ bool Api::webLimits(const std::string& command, const Query& query, std::string&
       return false;
     }
     if (name == "size") {
-      const auto x = value.find_first_of("xX");
-      double w, h;
-      if (x != std::string::npos && readNumber(value.substr(0, x), w) && readNumber(value.substr(x + 1), h) &&
-          (w > config_.maxPictureSide || h > config_.maxPictureSide)) {
+      int w, h;
+      if (readPictureSize(value, w, h) && (w > config_.maxPictureSide || h > config_.maxPictureSide)) {
         error = "orba36: --size: \"" + value + "\" is not accepted on the web; expected each side at most " +
                 std::to_string(config_.maxPictureSide) + " pixels";
         return false;
@@ -251,12 +277,7 @@ struct Api::Batch {
   Batch& operator=(const Batch&) = delete;
 
   static void queue(const std::shared_ptr<Batch>& b) {
-    Background background;
-    {
-      std::lock_guard lock(b->api.batchMutex_);
-      background = b->api.background_;
-    }
-    if (background) background([b] { b->step(b); });
+    b->api.later([b] { b->step(b); });
   }
   void step(const std::shared_ptr<Batch>& self) {
     Query later;
@@ -274,6 +295,15 @@ struct Api::Batch {
 void Api::setBackground(Background background) {
   std::lock_guard lock(batchMutex_);
   background_ = std::move(background);
+}
+
+bool Api::later(std::function<void()> fn) {
+  Background background;
+  {
+    std::lock_guard lock(batchMutex_);
+    background = background_;
+  }
+  return background && background(std::move(fn));
 }
 
 Api::Counts Api::counts() {
@@ -324,15 +354,9 @@ Answer Api::answer(const std::string& path, const Query& query) {
 }
 
 Answer Api::respond(const std::string& path, const Query& query) {
-  static const std::string api = "/api/";
-  if (path.rfind(api, 0) == 0) {
-    const std::string name = path.substr(api.size());
-    if (std::find(kCommands.begin(), kCommands.end(), name) != kCommands.end()) return command(name, query);
-    if (name == "solar") return solar(query);
-  }
-  for (const char* what : {"map", "chart"})
-    for (const char* format : {"svg", "png"})
-      if (path == std::string("/") + what + "." + format) return picture(what, format, query);
+  if (path == "/api/solar") return solar(query);
+  std::string name, format;
+  if (routeOf(path, name, format)) return format.empty() ? command(name, query) : picture(name, format, query);
   return {404, "application/json", errorJson("no such page: " + path)};
 }
 
@@ -343,12 +367,30 @@ Answer failed(const Api::Run& r) {
 }
 }  // namespace
 
+bool Api::arguments(const std::string& command, const Query& query, bool json, std::vector<std::string>& args,
+                    std::string& error) const {
+  if (!queryArguments(command, query, json, args, error) || !webLimits(command, query, error)) return false;
+  for (const std::string& a : serverArguments(command)) args.push_back(a);
+  return true;
+}
+
+bool Api::kept(const std::string& path, const Query& query) {
+  std::string command, format;
+  if (!routeOf(path, command, format)) return false;
+  std::vector<std::string> args;
+  std::string error;
+  if (!has(query, "date") || !has(query, "time") || !arguments(command, query, format.empty(), args, error))
+    return false;
+  const std::string key = keyOf(args) + format;
+  std::lock_guard lock(cacheMutex_);
+  auto it = cache_.find(key);
+  return it != cache_.end() && std::chrono::steady_clock::now() - it->second.at <= config_.cacheAge;
+}
+
 Answer Api::command(const std::string& name, const Query& query) {
   std::vector<std::string> args;
   std::string error;
-  if (!queryArguments(name, query, true, args, error) || !webLimits(name, query, error))
-    return {400, "application/json", errorJson(error)};
-  for (const std::string& a : serverArguments(name)) args.push_back(a);
+  if (!arguments(name, query, true, args, error)) return {400, "application/json", errorJson(error)};
   // Without a date and time the clock decides: such an answer is not kept.
   const bool keepable = has(query, "date") && has(query, "time");
   const std::string key = keyOf(args);
@@ -381,15 +423,13 @@ Answer Api::solar(const Query& query) {
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) warnings.push_back(line);
   j["warnings"] = warnings;
-  return {200, "application/json", j.dump(2) + "\n"};
+  return {200, "application/json", cli::jsonDump(j, 2) + "\n"};
 }
 
 Answer Api::picture(const std::string& what, const std::string& format, const Query& query) {
   std::vector<std::string> args;
   std::string error;
-  if (!queryArguments(what, query, false, args, error) || !webLimits(what, query, error))
-    return {400, "application/json", errorJson(error)};
-  for (const std::string& a : serverArguments(what)) args.push_back(a);
+  if (!arguments(what, query, false, args, error)) return {400, "application/json", errorJson(error)};
   const bool keepable = has(query, "date") && has(query, "time");
   const std::string key = keyOf(args) + format;
   Answer a;

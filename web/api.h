@@ -33,8 +33,9 @@ struct ServeConfig {
   int workers = 4;                            // requests served at once
   int queue = 32;                             // connections waiting for a worker; more are answered 503
   std::chrono::milliseconds deadline{10000};  // a connection that waited longer is answered 503
-  double minGrid = 1;                         // the finest map grid a request may ask for, in degrees
-  int maxPictureSide = 2400;                  // the largest --size of a picture, in pixels
+  std::chrono::milliseconds headDeadline{4000};  // a request head not whole by then (from the accept) is dropped
+  double minGrid = 1;                            // the finest map grid a request may ask for, in degrees
+  int maxPictureSide = 2400;                     // the largest --size of a picture, in pixels
   // Answers kept, by their arguments: a day of the slider's maps for one view
   // at 2 degrees (24 times a 2.8 MB SVG and two 1.3 MB JSON maps) fits.
   std::size_t cacheBytes = std::size_t(192) << 20;
@@ -68,10 +69,15 @@ class Api {
   // the maps of the next hours computed in the background, for the slider.
   Answer answer(const std::string& path, const Query& query);
 
+  // Whether the answer is among those kept: it is then answered at once. Thread-safe.
+  bool kept(const std::string& path, const Query& query);
+
   // Where background work goes: the pool takes a job when it has room (true)
   // and runs it when no request waits. Without it nothing is computed ahead.
   using Background = std::function<bool(std::function<void()>)>;
   void setBackground(Background background);
+  // fn given to the background; false when it is not taken.
+  bool later(std::function<void()> fn);
 
   // What the answers cost and where they came from, for the tests and the benchmarks.
   struct Counts {
@@ -99,6 +105,9 @@ class Api {
   Answer solar(const Query& query);
   Answer picture(const std::string& what, const std::string& format, const Query& query);
   bool webLimits(const std::string& command, const Query& query, std::string& error) const;
+  // The command line's arguments for a request: its own, checked, then the server's.
+  bool arguments(const std::string& command, const Query& query, bool json, std::vector<std::string>& args,
+                 std::string& error) const;
   std::vector<std::string> serverArguments(const std::string& command) const;
 
   // Answers by their arguments, the oldest dropped first beyond the byte bound.

@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <thread>
 
 #include "cliwords/usage_words.h"
+#include "text/text_helpers.h"
 #include "web/server.h"
 
 namespace orba::web {
@@ -31,11 +32,10 @@ bool readListen(const std::string& text, ServeConfig& config, std::string& error
   } else if (host.find(':') != std::string::npos) {
     return false;
   }
-  int p = -1;
-  auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), p);
-  if (port.empty() || ec != std::errc() || end != port.data() + port.size() || p < 0 || p > 65535) return false;
+  double p = -1;
+  if (!readNumber(port, p) || p != std::floor(p) || p < 0 || p > 65535) return false;
   config.host = host;
-  config.port = p;
+  config.port = int(p);
   error.clear();
   return true;
 }
@@ -138,6 +138,9 @@ int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   const std::string url =
       "http://" + (v6 ? "[" + config.host + "]" : config.host) + ":" + std::to_string(server.port()) + "/";
   out << "orba36: serving the dashboard at " << url << " (Ctrl-C stops)" << std::endl;
+  if (config.host == "0.0.0.0" || config.host == "::")
+    err << "orba36: serve: warning: " << config.host
+        << " listens on every network this machine is on: anyone who reaches it can use the page\n";
   if (config.open) openBrowser(url, err);
   std::thread signals([&] {
     int sig = 0;

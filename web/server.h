@@ -1,5 +1,6 @@
-// orba36 serve's HTTP server: cpp-httplib with a bounded pool, GET only,
-// the page and the API of api.h.
+// orba36 serve's HTTP server: its own connections, each request read and
+// answered by cpp-httplib, a bounded pool, GET only, the page and the API of
+// api.h.
 #pragma once
 
 #include <memory>
@@ -16,7 +17,8 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Binds to host and port (0: any free port); false with error when it cannot.
+  // Listens on host and port (0: any free port), alone on it; false with
+  // error when it cannot.
   bool bind(const std::string& host, int port, std::string& error);
   int port() const;
   // Serves until stop() (from any thread).

@@ -107,16 +107,15 @@ TEST(JsonText, SinglePrecisionValuesReadAsBefore) {
 }
 
 // A string that is not UTF-8 fails as the serializer fails on it.
-TEST(JsonText, BrokenUtf8IsTheSerializersError) {
+// Bytes that are not UTF-8 are written as U+FFFD, as every document writes
+// them (the serializer's own error once ended the run).
+TEST(JsonText, BrokenUtf8IsReplacedAsInEveryDocument) {
   for (const std::string bad : {"\xC3", "ab\xFF", "\xE6\x97", "\xED\xA0\x80"}) {
-    std::string out, want;
-    try {
-      want = Json(bad).dump();
-    } catch (const nlohmann::json::type_error& e) { want = e.what(); }
-    try {
-      JsonText(out).value(bad);
-    } catch (const nlohmann::json::type_error& e) { out = e.what(); }
-    EXPECT_EQ(out, want);
+    std::string out;
+    JsonText(out).value(bad);
+    EXPECT_EQ(out, jsonDump(Json(bad)));
+    EXPECT_NE(out.find("\xEF\xBF\xBD"), std::string::npos) << out;
+    EXPECT_EQ(Json::parse(out).get<std::string>().find('\xFF'), std::string::npos);
   }
 }
 

@@ -574,6 +574,47 @@ TEST(MapCommand, ThePlainMapExplainsItsMarksAndLabelsItsEdges) {
   EXPECT_NE(az.out.find("ooooo"), std::string::npos);  // the rim across the top
 }
 
+// Pictures at the extremes of the sizes taken, of the world and of regions
+// much wider than high or higher than wide: the map keeps a frame inside the
+// picture, above its labels and legend, and is drawn (a 1600x200 plate map
+// once crossed the bounds of a clamp, an abort under _GLIBCXX_ASSERTIONS).
+TEST(MapCommand, EverySizeGetsASoundLayout) {
+  const std::vector<std::pair<int, int>> sizes{{200, 200},  {8000, 200}, {200, 8000}, {1400, 220},
+                                               {1600, 200}, {2400, 200}, {200, 2400}, {1600, 960}};
+  const PlateCarree world(Region{}), wide(Region{0, 0.25, 180, -180}), high(Region{-90, 90, 10, 9.75});
+  const AzimuthalEquidistant azimuthal(GeoPoint{51.5, 0.1});
+  for (const Projection* projection : std::initializer_list<const Projection*>{&world, &wide, &high, &azimuthal}) {
+    const auto* plate = dynamic_cast<const PlateCarree*>(projection);
+    const Region region = plate ? plate->region() : Region{};
+    const Grid grid = makeGrid(region, 1);
+    MapLayers m;
+    m.projection = projection;
+    m.grid = &grid;
+    m.steps.assign(grid.size(), 0);
+    m.legend = {"SNR (dB)", {{"low", {200, 0, 0}}, {"high", {0, 200, 0}}}};
+    m.heading = {"A heading", "of three", "lines"};
+    m.centre = {{51.5, 0.1}, "G"};
+    for (const auto& [width, height] : sizes) {
+      std::ostringstream what;
+      what << width << "x" << height << " of " << region.south << "," << region.north << "," << region.west << ","
+           << region.east << (plate ? "" : " azimuthal");
+      const MapPictureLayout l = mapPictureLayout(m, width, height);
+      EXPECT_GE(l.w, 1) << what.str();
+      EXPECT_GE(l.h, 1) << what.str();
+      EXPECT_GE(l.x, 0) << what.str();
+      EXPECT_LE(l.x + l.w, width) << what.str();
+      EXPECT_GE(l.y, l.textSize) << what.str();
+      // The frame, and a plate map's longitudes below it, stay above the legend's first row.
+      EXPECT_LE(l.y + l.h + (plate ? l.textSize * 1.4 : 0), height - l.textSize * 5.4) << what.str();
+      EXPECT_GE(l.textSize, 4) << what.str();
+      if (width * height > 2'000'000) continue;  // the largest are laid out, not drawn
+      std::string bytes;
+      EXPECT_EQ(renderMapPicture(m, PictureFormat::Png, width, height, bytes), "") << what.str();
+      EXPECT_GT(bytes.size(), 100u) << what.str();
+    }
+  }
+}
+
 TEST(MapCommand, TheTerminalMapIntoAPipeIsPlainText) {
   if (isatty(STDOUT_FILENO)) GTEST_SKIP() << "standard output is a terminal";
   auto dir = testing::freshFolder();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -115,6 +117,33 @@ TEST(SolarOption, ExplicitOptionsWinAndTheEnvironmentStandsForTheOption) {
   const Result env = run(with(base, {}), dir);
   ::unsetenv("ORBA_SOLAR");
   EXPECT_EQ(json::parse(env.out)["inputs"]["solar"]["flux"], 186);
+}
+
+// A file name that is not UTF-8 (Latin-1 "météo.txt") is put into the JSON
+// with U+FFFD for its bytes, by every subcommand and from the environment
+// too; it once ended every --json run with the serializer's error.
+TEST(SolarOption, ANameThatIsNotUtf8IsReplacedInTheJson) {
+  const auto dir = testing::freshFolder();
+  const std::string solar = (dir / "m\xe9t\xe9o.txt").string(), log = (dir / "l\xf6g.adi").string();
+  std::filesystem::copy_file(fixture("wwv_today.txt"), solar);
+  std::ofstream(log) << "<CALL:6>JA1ABC <BAND:3>20m <EOR>\n";
+  const std::string replaced = "m\xef\xbf\xbdt\xef\xbf\xbdo.txt";
+  for (const auto& args : std::vector<std::vector<std::string>>{{"calc"},
+                                                                {"chart", "--remote", "35.7,-139.7"},
+                                                                {"bands"},
+                                                                {"map", "--grid", "10"},
+                                                                {"dx", "--needed", log, "--next", "1"}}) {
+    const Result r = run(with(with(args, {"--json", "--solar", solar}), kWhen), dir);
+    ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
+    const json j = json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << args[0];
+    EXPECT_NE(j["inputs"]["solar"].dump().find(replaced), std::string::npos) << args[0];
+  }
+  ::setenv("ORBA_SOLAR", solar.c_str(), 1);
+  const Result env = run(with({"calc", "--json"}, kWhen), dir);
+  ::unsetenv("ORBA_SOLAR");
+  ASSERT_EQ(env.status, 0) << env.err;
+  EXPECT_NE(env.out.find(replaced), std::string::npos);
 }
 
 TEST(SolarOption, UnusableIndicesEndWithOneLineAndStatusOne) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -47,7 +49,7 @@ class WebTest : public ::testing::Test {
     log = (dir / "log.adi").string();
     std::ofstream(log)
         << "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:6>JA1ABC <BAND:3>20m <EOR>\n<CALL:5>G3ABC <BAND:3>40m <EOR>\n";
-    c.solar = kSolar;
+    if (c.solar.empty()) c.solar = kSolar;
     c.needed = log;
     c.threads = "2";
     fs::create_directory(dir / "tmp");
@@ -196,6 +198,14 @@ TEST_F(WebTest, RefusalsAreTheCommandLinesWords) {
       {"/map.png?size=8000x8000", {}, "at most 2400 pixels"},
       {"/api/calc?Freq=14", {}, "\\\"Freq\\\" is not an option of orba36 calc"},
       {"/api/calc?--freq=14", {}, "is not an option"},
+      // The limits hold for the values the command line reads ("+" taken, a NUL never cut off).
+      {"/api/map?grid=%2B0.25", {}, "not accepted on the web; expected a grid step from 1 to 10"},
+      {"/map.png?size=%2B8000x%2B8000", {}, "at most 2400 pixels"},
+      {"/api/map?grid=0.25%00", {}, "--grid: \\\"0.25\\\\x00\\\" is not accepted; a value holds no control characters"},
+      {"/map.png?size=8000x8000%00", {}, "a value holds no control characters"},
+      // A newline would split the message; bytes that are not UTF-8 are the request's mistake, said.
+      {"/api/calc?remote-call=VK%0Aorba36:%20fine", {}, "\\\"VK\\\\x0aorba36: fine\\\" is not accepted"},
+      {"/api/calc?remote-call=VK%FF", {}, "--remote-call: \\\"VK\\\\xff\\\" is not a call sign"},
   };
   for (const Case& c : cases) {
     auto r = get(c.target);
@@ -327,43 +337,37 @@ TEST_F(WebTest, SilentClientsDoNotHoldTheWorkers) {
   const auto waited = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200);
-  // Three rounds of four workers, each connection dropped within about 1.5 s
-  // (the keep-alive wait, then the read timeout); without the bound the
-  // silent clients would hold the workers for ever.
-  EXPECT_LT(waited, std::chrono::seconds(10));
+  // Their heads are read by the reading thread, and never reach a worker:
+  // the request is answered at once.
+  EXPECT_LT(waited, std::chrono::seconds(1));
   for (int s : silent) ::close(s);
 }
 
-// One worker, a queue of one: with both taken, a connection is told at once
-// that the server is busy, and served again once they are free.
+// One worker, a queue of one: with a map computing and a request queued,
+// a connection is told at once that the server is busy, and the two are
+// answered.
 TEST_F(WebTest, AFullQueueIsAnsweredBusy) {
   finish();
   ServeConfig c;
   c.workers = 1;
   c.queue = 1;
+  c.minGrid = 0.5;
   start(c);
-  std::vector<int> silent;
-  for (int k = 0; k < 2; ++k) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(std::uint16_t(server->port()));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_GT(::send(s, "GET", 3, 0), 0);
-    silent.push_back(s);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the first is taken from the queue
-  }
+  auto running = std::async(std::launch::async, [&] { return get("/api/map?grid=0.5&band=40m")->status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the map computes
+  auto queued = std::async(std::launch::async, [&] { return get("/api/calc?date=2024-03-15&time=12:00")->status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // and the calc waits
+  const auto asked = std::chrono::steady_clock::now();
   auto busy = get("/api/calc?date=2024-03-15&time=12:00");
+  const auto waited = std::chrono::steady_clock::now() - asked;
   ASSERT_TRUE(busy);
   EXPECT_EQ(busy->status, 503);
   EXPECT_EQ(busy->get_header_value("Retry-After"), "1");
+  EXPECT_EQ(busy->get_header_value("Connection"), "close");
   EXPECT_NE(busy->body.find("busy"), std::string::npos);
-  for (int s : silent) ::close(s);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  auto served = get("/api/calc?date=2024-03-15&time=12:00");
-  ASSERT_TRUE(served);
-  EXPECT_EQ(served->status, 200);
+  EXPECT_LT(waited, std::chrono::milliseconds(500));
+  EXPECT_EQ(running.get(), 200);
+  EXPECT_EQ(queued.get(), 200);
 }
 
 // Tens of clients, a few hundred requests, kept-alive connections: every
@@ -534,7 +538,7 @@ TEST_F(WebTest, KeptAnswersStayWithinTheirBound) {
     }
     const int s = connectTo(server->port());
     ASSERT_GE(s, 0);
-    const std::string request = "GET " + target(k) + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    const std::string request = "GET " + target(k) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     ASSERT_EQ(::send(s, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
     ::close(s);
   }
@@ -677,7 +681,7 @@ TEST_F(WebTest, HttpDetails) {
   // One byte a second: dropped at the first gap longer than the read timeout.
   const int s = connectTo(server->port());
   ASSERT_GE(s, 0);
-  const std::string request = "GET /api/calc HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string request = "GET /api/calc HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   std::atomic<bool> closed{false};
   std::thread trickle([&] {
     for (std::size_t k = 0; k < request.size() && !closed; ++k) {
@@ -697,6 +701,299 @@ TEST_F(WebTest, HttpDetails) {
   EXPECT_EQ(get("/api/calc?date=2024-03-15&time=12:00")->status, 200);
 }
 
+// What the server sends back for bytes sent on one connection, until it
+// closes it or limit passes.
+std::string exchange(int port, const std::string& bytes, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const int s = connectTo(port);
+  if (s < 0) return "";
+  ::send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  std::string got;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd p{s, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) break;
+    char buf[65536];
+    const ssize_t n = ::recv(s, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    got.append(buf, std::size_t(n));
+  }
+  ::close(s);
+  return got;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Forty clients sending a byte every 0.3 s (never long enough apart to be
+// dropped for a pause) and one sending a flood of header lines: the page
+// answers within a second all along, each slow head is dropped at its
+// deadline, the flood is refused with 431 and leaves no memory behind.
+TEST_F(WebTest, SlowHeadsAndHeaderFloodsHoldNothing) {
+  finish();
+  ServeConfig c;
+  c.headDeadline = std::chrono::milliseconds(1500);
+  start(c);
+  const std::string request =
+      "GET /api/calc HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(40, 'a') + "\r\n\r\n";
+  std::atomic<bool> done{false};
+  std::atomic<int> dropped{0};
+  std::vector<std::thread> slow;
+  const auto begun = std::chrono::steady_clock::now();
+  for (int k = 0; k < 40; ++k)
+    slow.emplace_back([&] {
+      const int s = connectTo(server->port());
+      for (std::size_t at = 0; at < request.size() && !done; ++at) {
+        if (::send(s, &request[at], 1, MSG_NOSIGNAL) != 1) {
+          // Dropped between its deadline and a margin.
+          const auto after = std::chrono::steady_clock::now() - begun;
+          if (after > std::chrono::milliseconds(1400) && after < std::chrono::milliseconds(3500)) ++dropped;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+      ::close(s);
+    });
+  const long before = residentKb();
+  std::string flood = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  while (flood.size() < (std::size_t(4) << 20)) flood += "X-Flood: aaaaaaaaaaaaaaaa\r\n";
+  std::thread flooding([&] { exchange(server->port(), flood, std::chrono::seconds(5)); });
+  for (int k = 0; k < 10; ++k) {
+    const auto asked = std::chrono::steady_clock::now();
+    auto page = get("/");
+    EXPECT_TRUE(page && page->status == 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1)) << k;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  flooding.join();
+  done = true;
+  for (auto& t : slow) t.join();
+  EXPECT_EQ(dropped, 40);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(residentKb() - before, 8 * 1024);  // kB: nothing of the 4 MB kept
+#endif
+  std::string lines = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  for (int k = 0; k < 100; ++k) lines += "X-Line-" + std::to_string(k) + ": 1\r\n";
+  EXPECT_EQ(exchange(server->port(), lines + "\r\n").rfind("HTTP/1.1 431 Request Header Fields Too Large\r\n", 0), 0u);
+  EXPECT_EQ(exchange(server->port(), "GET /?" + std::string(20000, 'a') + " HTTP/1.1\r\n").rfind("HTTP/1.1 414 ", 0),
+            0u);
+}
+
+// The page waits for no computation queued before it: with the one worker
+// computing a map and two more queued, it is answered next.
+TEST_F(WebTest, ThePageGoesBeforeTheComputationsQueued) {
+  finish();
+  ServeConfig c;
+  c.workers = 1;
+  c.minGrid = 0.5;
+  start(c);
+  std::atomic<int> order{0};
+  auto asked = [&](const std::string& target) {
+    return std::async(std::launch::async, [&, target] {
+      auto r = get(target);
+      EXPECT_TRUE(r && r->status == 200) << target;
+      return ++order;
+    });
+  };
+  auto running = asked("/api/map?grid=0.5&band=40m");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto first = asked("/api/map?grid=1&band=20m");
+  auto second = asked("/api/map?grid=1&band=15m");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto page = asked("/");
+  // (The running map's client may still be reading its 20 MB when the page comes.)
+  EXPECT_LE(running.get(), 2);
+  EXPECT_LE(page.get(), 2);
+  EXPECT_GT(first.get(), 2);
+  EXPECT_GT(second.get(), 2);
+}
+
+// Answers kept are not held to the queue's bound: with the one worker
+// computing and the queue full, they are answered, where a new computation
+// is told the server is busy.
+TEST_F(WebTest, KeptAnswersPassAFullQueue) {
+  finish();
+  ServeConfig c;
+  c.workers = 1;
+  c.queue = 1;
+  c.minGrid = 0.5;
+  start(c);
+  const std::string kept = "/api/calc?date=2024-03-15&time=12:00";
+  ASSERT_EQ(get(kept)->status, 200);
+  auto running = std::async(std::launch::async, [&] { return get("/api/map?grid=0.5&band=40m")->status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto queued =
+      std::async(std::launch::async, [&] { return get("/api/calc?date=2024-03-15&time=12:00&freq=7")->status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  std::vector<std::future<int>> asked;
+  for (int k = 0; k < 5; ++k) asked.push_back(std::async(std::launch::async, [&] { return get(kept)->status; }));
+  EXPECT_EQ(get("/api/calc?date=2024-03-15&time=12:00&freq=21")->status, 503);
+  for (auto& a : asked) EXPECT_EQ(a.get(), 200);
+  EXPECT_EQ(running.get(), 200);
+  EXPECT_EQ(queued.get(), 200);
+}
+
+// Three requests sent at once are answered in order on the connection; a
+// refused one closes it, saying so, and what came after it is not read.
+TEST_F(WebTest, PipelinedRequestsAreAnsweredInOrder) {
+  const std::string one = "GET /api/calc?date=2024-03-15&time=12:00&freq=7 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string two = "GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string three =
+      "GET /api/calc?date=2024-03-15&time=12:00&freq=14 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const std::string got = exchange(server->port(), one + two + three);
+  EXPECT_EQ(count(got, "HTTP/1.1 200 OK\r\n"), 3u) << got.substr(0, 300);
+  const auto a = got.find("\"freq_mhz\": 7.0"), b = got.find("<svg"), c = got.find("\"freq_mhz\": 14.0");
+  EXPECT_TRUE(a < b && b < c && c != std::string::npos);
+  const std::string post =
+      "POST /api/calc HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 18\r\n\r\nGET / HTTP/1.1\r\n\r\n";
+  const std::string refused = exchange(server->port(), post + two);
+  EXPECT_EQ(refused.rfind("HTTP/1.1 405 ", 0), 0u);
+  EXPECT_EQ(count(refused, "HTTP/1.1 "), 1u);
+  EXPECT_EQ(count(refused, "Connection: close\r\n"), 1u);
+}
+
+// Only the names the server listens as are answered, and nothing a page of
+// another site asks (a rebinding name or a cross-site request could read the
+// station's place and log).
+TEST_F(WebTest, OnlyItsOwnHostAndSiteAreAnswered) {
+  const std::string port = std::to_string(server->port());
+  struct Case {
+    std::string host, more;  // the Host and another header
+    int status;
+  };
+  const std::string here = "127.0.0.1:" + port;
+  for (const Case& c : std::vector<Case>{{here, "", 200},
+                                         {"localhost:" + port, "", 200},
+                                         {"LOCALHOST", "", 200},
+                                         {"[::1]:" + port, "", 200},
+                                         {"evil.example:" + port, "", 421},
+                                         {"127.0.0.1.evil.example", "", 421},
+                                         {"127.1.2.3", "", 200},
+                                         {"192.0.2.1:" + port, "", 421},
+                                         {here, "Origin: http://" + here, 200},
+                                         {here, "Origin: http://evil.example", 403},
+                                         {here, "Origin: http://127.0.0.1:1", 403},
+                                         {here, "Origin: http://" + here + "x", 403},
+                                         {here, "Origin: null", 403},
+                                         {here, "Sec-Fetch-Site: same-origin", 200},
+                                         {here, "Sec-Fetch-Site: cross-site", 403},
+                                         {"localhost", "Sec-Fetch-Site: same-site", 403}}) {
+    std::string request = "GET /api/solar HTTP/1.1\r\nHost: ";
+    request += c.host;
+    request += "\r\n";
+    if (!c.more.empty()) request += c.more + "\r\n";
+    request += "Connection: close\r\n\r\n";
+    const std::string got = exchange(server->port(), request);
+    EXPECT_EQ(got.substr(0, 12), "HTTP/1.1 " + std::to_string(c.status)) << c.host << " " << c.more;
+    if (c.status != 200) { EXPECT_NE(got.find("{\"error\":"), std::string::npos) << c.host << " " << c.more; }
+  }
+}
+
+// A GET with a body is refused, and what follows is not read as a request;
+// a name given twice is refused as the command line refuses it, not merged.
+TEST_F(WebTest, BodiesAndRepeatedParametersAreRefused) {
+  const std::string body = exchange(server->port(),
+                                    "GET /api/calc HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 42\r\n\r\n"
+                                    "GET /api/calc HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_EQ(body.rfind("HTTP/1.1 400 ", 0), 0u);
+  EXPECT_NE(body.find("a GET carries no body"), std::string::npos);
+  EXPECT_EQ(count(body, "HTTP/1.1 "), 1u);
+  auto twice = get("/api/calc?freq=14&freq=14");
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(twice->status, 400);
+  std::string err;
+  int status = 0;
+  printed({"calc", "--json", "--freq=14", "--freq=14"}, &status, &err);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(nlohmann::json::parse(twice->body)["error"].get<std::string>() + "\n", err);
+}
+
+// Indices from a file whose name is not UTF-8: every answer is made, the
+// name written with U+FFFD (each was a 500, and a slider hour's failure in
+// the background ended the server).
+TEST_F(WebTest, ANameThatIsNotUtf8IsAnswered) {
+  finish();
+  const fs::path elsewhere = orba::testing::freshFolder();
+  const std::string solar = (elsewhere / "m\xe9t\xe9o.txt").string();
+  fs::copy_file(kSolar, solar);
+  ServeConfig c;
+  c.solar = solar;
+  start(c);
+  for (const char* target :
+       {"/api/solar", "/api/calc?date=2024-03-15&time=12:00", "/api/map?date=2024-03-15&time=12:00&grid=10"}) {
+    auto r = get(target);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << target << ": " << r->body.substr(0, 200);
+    EXPECT_NE(r->body.find("m\xef\xbf\xbdt\xef\xbf\xbdo.txt"), std::string::npos) << target;
+  }
+  ASSERT_TRUE(within(std::chrono::seconds(60), [&] { return api->counts().batches == 0; }));
+  EXPECT_EQ(api->counts().ahead, 24u);
+}
+
+// A job for the background that throws ends neither its worker nor the server.
+TEST_F(WebTest, NoBackgroundJobEndsTheServer) {
+  std::atomic<int> ran{0};
+  // The pool is there once the server runs.
+  ASSERT_TRUE(within(std::chrono::seconds(5), [&] { return api->later([&] { ++ran; }); }));
+  ASSERT_TRUE(within(std::chrono::seconds(5), [&] { return ran == 1; }));
+  ran = 0;
+  for (int k = 0; k < 8; ++k) {
+    ASSERT_TRUE(api->later([] { throw std::runtime_error("a failure in the background"); }));
+    ASSERT_TRUE(api->later([&] { ++ran; }));
+    ASSERT_TRUE(within(std::chrono::seconds(10), [&] { return ran == k + 1; }));
+  }
+  EXPECT_EQ(get("/api/calc?date=2024-03-15&time=12:00")->status, 200);
+}
+
+// Stopping takes no more work: the map that computes is answered, the
+// requests queued behind it are told the server stops, and nothing more is
+// computed.
+TEST_F(WebTest, StoppingAnswersWhatRunsAndComputesNoMore) {
+  finish();
+  ServeConfig c;
+  c.workers = 1;
+  c.minGrid = 0.5;
+  start(c);
+  auto running = std::async(std::launch::async, [&] { return get("/api/map?grid=0.5&band=40m")->status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  std::vector<std::future<int>> queued;
+  for (const char* band : {"80m", "20m", "15m", "10m"})
+    queued.push_back(std::async(std::launch::async, [&, band] {
+      auto r = get(std::string("/api/map?grid=0.5&band=") + band);
+      return r ? r->status : 0;
+    }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  finish();
+  EXPECT_EQ(running.get(), 200);
+  for (auto& q : queued) EXPECT_EQ(q.get(), 503);
+  EXPECT_EQ(api->counts().computed, 1u);
+}
+
+// orba36 serve on a port another server listens on says so and ends with
+// status 1; a name that cannot be found is named; every interface is warned of.
+TEST_F(WebTest, ASecondServerOnThePortEndsWithStatusOne) {
+  Api other(api->config(), FilePlaces::inFolder(dir.string()));
+  Server second(other);
+  std::string error;
+  EXPECT_FALSE(second.bind("127.0.0.1", server->port(), error));
+  EXPECT_EQ(error, "cannot listen on 127.0.0.1:" + std::to_string(server->port()) + ": Address already in use");
+  setServeHandler(serveCommand);
+  FilePlaces places = FilePlaces::inFolder(dir.string());
+  std::ostringstream out, err;
+  EXPECT_EQ(commandLine({"serve", "--listen", "127.0.0.1:" + std::to_string(server->port()), "--solar", kSolar}, out,
+                        err, places),
+            1);
+  EXPECT_EQ(err.str(), "orba36: serve: cannot listen on 127.0.0.1:" + std::to_string(server->port()) +
+                           ": Address already in use\n");
+  std::ostringstream out2, err2;
+  EXPECT_EQ(commandLine({"serve", "--listen", "nowhere.invalid:0", "--solar", kSolar}, out2, err2, places), 1);
+  EXPECT_EQ(err2.str(), "orba36: serve: cannot listen on nowhere.invalid:0: Name or service not known\n");
+  setServeHandler({});
+}
+
 TEST(ServeOptions, ListenTakesHostAndPort) {
   struct Case {
     std::string text;
@@ -713,7 +1010,9 @@ TEST(ServeOptions, ListenTakesHostAndPort) {
                                          {"127.0.0.1:-1", false, "", 0},
                                          {":8036", false, "", 0},
                                          {"::1:8036", false, "", 0},
-                                         {"127.0.0.1:80x", false, "", 0}}) {
+                                         {"127.0.0.1:80x", false, "", 0},
+                                         {"127.0.0.1:80.5", false, "", 0},
+                                         {"127.0.0.1:80\n", false, "", 0}}) {
     ServeConfig config;
     std::string error;
     EXPECT_EQ(readListen(c.text, config, error), c.ok) << c.text;

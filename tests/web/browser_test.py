@@ -181,10 +181,25 @@ try:
           "the filter keeps %d of %d entities" % (len(rows), everyone))
     check("filter=JA" in driver.current_url, "the address keeps the filter")
 
+    # A link's values: those the page does not offer are not taken, and one
+    # the server refuses is not kept for the next visit.
+    stored = lambda d: d.execute_script("return localStorage.getItem('orba36') || ''")
+    driver.get(url + "?date=%s&time=%s&grid=%%2B0.25&band=99m&value=snr%%00" % (DATE, TIME))
+    wait.until(lambda d: d.execute_script("return Number(document.getElementById('map').dataset.drawn || 0) >= 1"))
+    taken = driver.execute_script("return [state.grid, state.band, state.value]")
+    check(taken == ["2", "20m", "snr"], "a link's values the page does not offer are not taken: %s" % taken)
+    check("grid=2" in stored(driver) and "0.25" not in stored(driver), "the storage keeps the map drawn")
+    driver.get(url + "?date=%s&time=%s&grid=5&local=nowhere" % (DATE, TIME))
+    wait.until(lambda d: d.execute_script("return document.getElementById('status').className") == "error")
+    check("nowhere" not in stored(driver), "a value the server refused is not stored: " + stored(driver))
+    driver.get(url)
+    check(driver.execute_script("return state.local") == "", "the next visit asks with the values that were answered")
+
     driver.execute_script("window.scrollTo(0, 0)")
     time.sleep(0.5)
     driver.save_screenshot(os.path.join(build, "web-screenshot.png"))
-    errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
+    # (The refusal asked for above is no error of the page's.)
+    errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE" and "local=nowhere" not in e["message"]]
     check(errors == [], "no console error (%d): %s" % (len(errors), errors[:2]))
 finally:
     driver.quit()
