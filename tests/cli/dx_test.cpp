@@ -734,6 +734,9 @@ long peakSinceReset(bool reset) {
 // A log of 40 MB took the file and a tree of it (a 250 MB ADX log, 4.2 GB):
 // read as a stream, it takes the memory of the QSOs kept, in ADIF and ADX.
 TEST(DxCommand, TheNeededLogIsReadInTheMemoryOfItsQsos) {
+#ifdef ORBA_SANITIZED
+  GTEST_SKIP() << "the peak memory of an instrumented process is not the program's";
+#endif
   const auto dir = testing::freshFolder();
   const std::string comment(2000, 'c');
   for (const bool adx : {false, true}) {

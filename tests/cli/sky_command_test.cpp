@@ -281,9 +281,7 @@ TEST(SkyCommand, RefusalsNameTheOption) {
     const Result r = run(with(c.args, kWhen), dir);
     EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args.back();
     EXPECT_EQ(r.err, c.err);
-    if (c.status) {
-      EXPECT_EQ(r.out, "");
-    }
+    if (c.status) { EXPECT_EQ(r.out, ""); }
   }
 }
 
