@@ -6,6 +6,16 @@
 // (engine.cpp, "Track points"), and calls the scalar function otherwise.
 #pragma once
 
+// A function over many lanes compiled twice, for AVX2 (four doubles to an
+// instruction) and for the build's own target, the processor choosing at load
+// time. FMA stays off in both, so every product and sum rounds as in the rest
+// of the engine.
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__GNUC__) && !defined(ORBA_NO_LANES)
+#define ORBA_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORBA_LANES
+#endif
+
 namespace orba {
 
 // Whether the vector functions are there (x86-64 with glibc's libmvec);
