@@ -657,29 +657,45 @@ void Engine::auroralIndex() {
 // The part of the F2 point model that stays the same through the day: the
 // season, the modified latitude with the terms of the critical-frequency
 // formula, the sun's declination and the storm factor.
+// Every point of a map or dx run shares it.
+Engine::F2Season Engine::f2SeasonOf(double R) const {
+  F2Season s;
+  s.M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5_sp);      // fractional month
+  s.E = float(1 - 0.034_sp * cosd(30.0 * s.M - 187.5_sp));  // annual factor
+  for (int south = 0; south < 2; ++south) {
+    const float Mh = south ? float(s.M + 6.0) : s.M;
+    const float c = float(cosd(30.0 * Mh - 195));
+    s.S[south] = float((std::fabs(c) + double(c)) / 2);
+    s.W[south] = float((std::fabs(c) - double(c)) / 2);
+    f2Amplitudes(s.amplitudes[south], s.S[south], s.W[south], R);
+  }
+  const float delta = float(23.4_sp * cosd(30.0 * s.M - 187.5_sp));  // solar declination, degrees
+  s.sinDelta = sind(delta);
+  s.cosDelta = cosd(delta);
+  s.storm = 1 - EXP(-p.AINDEX / 400.0);
+  return s;
+}
+
 Engine::F2Site Engine::f2SiteOf(int k, double R) const {
   double phi = w.PTLATD[k], lambda = w.PTLOND[k], g = w.PTGMLD[k];
+  const F2Season& season = memo.f2Season.get(memoKey(p.DOY, p.LEAP, R, p.AINDEX), [&] { return f2SeasonOf(R); });
   F2Site s;
-  float M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5_sp);  // fractional month
   float lambda4 = lambda < -160 ? float(lambda + 360) : float(lambda);
   float u = float((20 - double(lambda4)) / 50);
   double ud = u;
   s.lm = float(phi - (20 * ud / (1 + ud + ud * ud) + 0.1020408_sp * (7 - ud) * (7 - ud)));  // modified latitude
-  s.E = float(1 - 0.034_sp * cosd(30.0 * M - 187.5_sp));                                    // annual factor
-  float Mh = M;
-  if (s.lm <= 0) {  // southern season
-    s.lm = -s.lm;
-    Mh = float(M + 6.0);
+  s.E = season.E;
+  const int south = s.lm <= 0;  // southern season
+  if (south) s.lm = -s.lm;
+  s.S = season.S[south];
+  s.W = season.W[south];
+  if (s.lm < POLAR_CAP_LATITUDE) {
+    s.terms = season.amplitudes[south];
+    f2Envelopes(s.terms, s.lm, s.S, s.W, R);
   }
-  float c = float(cosd(30.0 * Mh - 195));
-  s.S = float((std::fabs(c) + double(c)) / 2);
-  s.W = float((std::fabs(c) - double(c)) / 2);
-  if (s.lm < POLAR_CAP_LATITUDE) s.terms = f2Terms(s.lm, s.S, s.W, R);
-  float delta = float(23.4_sp * cosd(30.0 * M - 187.5_sp));  // solar declination, degrees
-  s.sunSin = sind(phi) * sind(delta);
-  s.sunCos = cosd(phi) * cosd(delta);
-  s.q = float(1 - (0.88_sp * SIN(2.689_sp * g * kRadiansPerDegree - kEngineHalfPi) + 0.68_sp) *
-                      (1 - EXP(-p.AINDEX / 400.0)));
+  s.sunSin = sind(phi) * season.sinDelta;
+  s.sunCos = cosd(phi) * season.cosDelta;
+  s.q = float(1 - (0.88_sp * SIN(2.689_sp * g * kRadiansPerDegree - kEngineHalfPi) + 0.68_sp) * season.storm);
   return s;
 }
 

@@ -252,6 +252,13 @@ class Engine {
     double sunSin = 0, sunCos = 0;  // SIN(phi)*SIN(delta), COS(phi)*COS(delta)
     F2Terms terms;
   };
+  struct F2Season {  // the part of every F2 site that follows the date, sunspots and A index alone
+    float M = 0, E = 0;
+    double sinDelta = 0, cosDelta = 0;  // SIN, COS of the solar declination
+    double storm = 0;                   // 1 - EXP(-A/400)
+    float S[2] = {}, W[2] = {};         // the season's weights, north and south
+    F2Terms amplitudes[2];              // the terms' amplitudes A of each (their L unset)
+  };
   struct Slant {
     float SLANT = 0, S = 0;
     double logS = 0;
@@ -278,7 +285,8 @@ class Engine {
     Memo<2, float> localGml;            // LGML
     Memo<12, ELayers> eLayers;          // the E step's layer values of the four points
     Memo<7, F2Site> f2Site[6];          // by control point
-    Memo<3, Slant> slant[2];            // low, high path
+    Memo<4, F2Season> f2Season;
+    Memo<3, Slant> slant[2];  // low, high path
     Memo<1, HopTerms> hops[2];
     Memo<1, ElevationTerms> elevation[2];
     Memo<1, double> focusing;               // 20*LOG10 of the antipodal distance term
@@ -295,6 +303,7 @@ class Engine {
   };
   mutable Memos memo;  // mutable: f2Point is a const part of a step
   F2Site f2SiteOf(int k, double R) const;
+  F2Season f2SeasonOf(double R) const;
   ELayers eLayersOf();
 
   // The losses of one path (pathLosses), in the order they are formed; high
@@ -327,6 +336,10 @@ double f2CriticalFrequency(double lm, double phi, double T, double S, double W, 
 // The same in two parts, for lm below the polar cap: the terms of the point
 // and season, then their diurnal sum at local time T.
 F2Terms f2Terms(double lm, double S, double W, double R);
+// The same in two parts, the amplitudes A (which do not read lm) and the
+// latitude envelopes L, each written into t.
+void f2Amplitudes(F2Terms& t, double S, double W, double R);
+void f2Envelopes(F2Terms& t, double lm, double S, double W, double R);
 double f2Diurnal(const F2Terms& terms, double T, double S, double W, double R, double E);
 double antennaGain(const std::string& type, double E, double H, double FT);  // E in degrees
 // The same in two parts: the elevation part, then the gain with the height

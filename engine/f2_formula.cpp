@@ -54,65 +54,73 @@ double f2CriticalFrequency(double lm, double phi, double T, double S, double W, 
 // Amplitudes and envelopes of the terms, numbered in the order of the sum.
 F2Terms f2Terms(double lm, double S, double W, double R) {
   F2Terms t;
+  f2Amplitudes(t, S, W, R);
+  f2Envelopes(t, lm, S, W, R);
+  return t;
+}
+
+void f2Amplitudes(F2Terms& t, double S, double W, double R) {
   double* A = t.A;
-  double* L = t.L;
   A[1] = (6.5 - 0.5 * W) * (1 + R / (200 * S + 170 + 15 * W));
-  L[1] = std::sqrt(cosd(lm - 5 * S + 5 * W));
   A[2] = (2.3 - 1.1 * S + 0.2 * W) * (1 + R / (400 - 320 * S - 225 * W));
-  L[2] = env(lm - 4 + 4 * S - W - R * W / 30, 24);
   A[3] = (4.6 - 2.6 * S - 1.3 * W) * (1 - (1 - S - 7 * W / 5) * R / 600);
-  L[3] = env(lm - 15 + 3 * W - (S / 12 + W / 150) * R, 48);
   A[4] = (3.3 - 0.2 * S + 0.8 * W) * (1 + R / (290 - 15 * S - 130 * W));
-  L[4] = env(lm - 3 - 10 * S - (1 - 6 * S / 5) / (5 * W + 15) * R, 48);
   A[5] = (2.6 - 4.7 * S - 1.6 * W) * (1 + (1 - 17 * S / 5) / (180 - 130 * W) * R);
-  L[5] = env(lm - 3 - 4 * S - W - R / (75 - 50 * S - 15 * W), 64);
   A[6] = -(1.1 * S + 1.3 + 0.2 * W) * (1 - R / (130 * S + 170 + 1490 * W));
-  L[6] = env(lm - 8 + 6 * S - 2 * W - (1 - 2 * S) / (75 - 65 * W) * R, 16);
   A[7] = (0.1 * S - 0.1 * W + 1.3) * (1 + (1 - 4 * S / 3) / (170 - 85 * W) * R);
-  L[7] = std::pow(sind(lm + 13 + 2 * S - 2 * W), 64);
   A[8] = (1 - S - W) * (1 + R / 70) * 0.8;
-  L[8] = env(lm - 25 - R / 15, 24);
   A[9] = (1 - S - W) * R / 60;
-  L[9] = env(lm - 18, 48);
   A[10] = -S * (1 - R / 150) * 1.3;
-  L[10] = env(lm, 64);
   A[11] = R * W / 33;
-  L[11] = env(lm - 52, 16);
-
   A[12] = -R * (1 - S) / 150 + (R / 175 + 1) * W * 0.8;
-  L[12] = env(lm - 20 - 2 * W + (1 - 33 * W / 13) * R / 20, 48);
   A[13] = -S * (1 - R / 600) * 0.8;
-  L[13] = env(lm - 47 - R / 40, 48);
   A[14] = (R / 300 + 1) * S * 0.5 + W * R / 250;
-  L[14] = env(lm - 27 + 7 * W + (1 - 11 * W / 6) * R / 25, 48);
   A[15] = -R * (1 - S - 2 * W) / 160;
-  L[15] = env(lm - 45 + 3 * W, 48);
   A[16] = -R * (1 - S - W) / 150;
-  L[16] = env(lm - 6 + R / 17, 64);
   A[17] = (1 - S + W / 4) * (1 - R / (48 - 18 * W)) * (-0.4);
-  L[17] = env(lm - 15 - 5 * W + R / (25 - 10 * W), 64);
   A[18] = -0.6 * S + W * R / 100;
-  L[18] = env(lm - 70 + 5 * W, 64);
   A[19] = (1 - 13 * S / 3 - W) * ((1 - 8 * S / 5) * R / 150 + 1) * 0.3;
-  L[19] = env(lm - 32 - 6 * S - R * S / 15, 48);
   A[20] = (1 - S - W) * (1 - R / 65) * (-0.5);
-  L[20] = env(lm - 55 - R / 75, 48);
-
   if (W != 0) {  // winter terms
     A[21] = -0.4 * R / 250 - 0.4;
-    L[21] = env(lm - 60 + R / 30, 64);
     A[22] = -0.5 * R / 150 - 0.5;
-    L[22] = env(lm - 68, 64);
     A[23] = 0.6 * R / 175 + 0.6;
-    L[23] = env(lm - 27 - R / 50, 64);
     A[24] = 0.2 * R / 75 + 0.2;
-    L[24] = env(lm - 70, 64);
     A[25] = -0.7 * R / 450 - 0.7;
-    L[25] = env(lm - 52 + R / 15, 24);
     A[26] = -0.6 * R / 300 - 0.6;
+  }
+}
+
+void f2Envelopes(F2Terms& t, double lm, double S, double W, double R) {
+  double* L = t.L;
+  L[1] = std::sqrt(cosd(lm - 5 * S + 5 * W));
+  L[2] = env(lm - 4 + 4 * S - W - R * W / 30, 24);
+  L[3] = env(lm - 15 + 3 * W - (S / 12 + W / 150) * R, 48);
+  L[4] = env(lm - 3 - 10 * S - (1 - 6 * S / 5) / (5 * W + 15) * R, 48);
+  L[5] = env(lm - 3 - 4 * S - W - R / (75 - 50 * S - 15 * W), 64);
+  L[6] = env(lm - 8 + 6 * S - 2 * W - (1 - 2 * S) / (75 - 65 * W) * R, 16);
+  L[7] = std::pow(sind(lm + 13 + 2 * S - 2 * W), 64);
+  L[8] = env(lm - 25 - R / 15, 24);
+  L[9] = env(lm - 18, 48);
+  L[10] = env(lm, 64);
+  L[11] = env(lm - 52, 16);
+  L[12] = env(lm - 20 - 2 * W + (1 - 33 * W / 13) * R / 20, 48);
+  L[13] = env(lm - 47 - R / 40, 48);
+  L[14] = env(lm - 27 + 7 * W + (1 - 11 * W / 6) * R / 25, 48);
+  L[15] = env(lm - 45 + 3 * W, 48);
+  L[16] = env(lm - 6 + R / 17, 64);
+  L[17] = env(lm - 15 - 5 * W + R / (25 - 10 * W), 64);
+  L[18] = env(lm - 70 + 5 * W, 64);
+  L[19] = env(lm - 32 - 6 * S - R * S / 15, 48);
+  L[20] = env(lm - 55 - R / 75, 48);
+  if (W != 0) {  // winter terms
+    L[21] = env(lm - 60 + R / 30, 64);
+    L[22] = env(lm - 68, 64);
+    L[23] = env(lm - 27 - R / 50, 64);
+    L[24] = env(lm - 70, 64);
+    L[25] = env(lm - 52 + R / 15, 24);
     L[26] = env(lm - 57 + R / 15, 48);
   }
-  return t;
 }
 
 // The sum of the terms: their phases at local time T.
