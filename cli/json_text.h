@@ -14,13 +14,45 @@ namespace orba::cli {
 // so 14.2f is 14.2.
 double realValue(float v);
 
+// The serializer's text of realValue(v) for a finite v, written from the
+// float's own shortest digits (no double between): the same bytes for every
+// float (the tool json_real_check holds all 2^32 of them to that). Returns
+// the end; first has room for 32 characters.
+char* realChars(char* first, float v);
+
+// A key the program spells out, checked as it is compiled to need no
+// escape and held in a room of fixed size, so the writer copies it as it
+// stands in a few moves.
+class JsonKey {
+ public:
+  static constexpr std::size_t kRoom = 32;
+  template <std::size_t N>
+  consteval JsonKey(const char (&name)[N]) : size_(N - 1) {  // NOLINT(google-explicit-constructor)
+    static_assert(N - 1 <= kRoom, "a key longer than a JsonKey's room: write it with anyKey");
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+      const char c = name[i];
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '\\')
+        throw "a key to escape: write it with anyKey";
+      room_[i] = c;
+    }
+  }
+  const char* room() const { return room_; }
+  std::size_t size() const { return size_; }
+  std::string_view name() const { return {room_, size_}; }
+
+ private:
+  char room_[kRoom] = {};
+  std::size_t size_;
+};
+
 class JsonText {
  public:
   // Appends to out. indent: the spaces of a level, or -1 for the compact form;
   // depth: the level the first value stands at (its lines' indent).
   explicit JsonText(std::string& out, int indent = 2, int depth = 0);
 
-  JsonText& key(std::string_view name);  // the next value is this key's in the open object
+  JsonText& key(const JsonKey& name);       // the next value is this key's in the open object
+  JsonText& anyKey(std::string_view name);  // the same for a key made as the program runs, escaped
   JsonText& beginObject();
   JsonText& endObject();
   JsonText& beginArray();
@@ -33,17 +65,24 @@ class JsonText {
   JsonText& value(std::string_view s);
   JsonText& value(const char* s) { return value(std::string_view(s)); }
   JsonText& value(const std::string& s) { return value(std::string_view(s)); }
-  JsonText& real(float v) { return value(realValue(v)); }
+  JsonText& real(float v);  // realValue(v), null when not finite
 
  private:
-  void prefix();  // what comes before a value: a comma, a new line and the indent
-  void newLine(std::size_t level);
+  // The room of what comes before a value (a comma, a new line and an indent
+  // of up to 256 spaces) and of a value staged after it.
+  static constexpr std::size_t kPrefixRoom = 2 + 256, kStagedRoom = 64;
+  // Writes what comes before a value into buf (or, past the prepared indent,
+  // straight to the output) and returns its length.
+  std::size_t prefixInto(char* buf);
+  void prefix();                                  // the same written to the output
+  JsonText& staged(std::string_view text);        // the prefix and text as one copy
+  void lineBreak(bool comma, std::size_t level);  // a comma when asked, a new line and the indent
   void quoted(std::string_view s);
 
   std::string& out_;
   int indent_;
   std::size_t depth_;
-  std::vector<bool> filled_;  // for each open container, whether it holds a value yet
+  std::vector<unsigned char> filled_;  // for each open container, whether it holds a value yet
   bool afterKey_ = false;
 };
 
