@@ -160,6 +160,62 @@ bool wellInside(std::uint32_t m, int e) {
   return std::fabs(off) < std::fabs(neighbour - d) / 2 * (1 - 0x1p-5);
 }
 
+// The shortest decimal digits of v (a float from 2^-20 to below 2^24) as
+// m * 10^e, the same the library's shortest conversion gives: the fewest
+// digits that read back as v, and of those the nearest to v. Each candidate
+// is v times a power of ten rounded to a whole number, in double: the
+// product is within 2^-19 of its exact value, so a candidate is taken only
+// where it is certain (its rounding and its place against the ends of v's
+// interval clear by 2^-16); false where one is not, and for v out of range.
+bool shortestDigits(float v, std::uint32_t& m, int& e) {
+  const auto bits = std::bit_cast<std::uint32_t>(v);
+  const int binary = int(bits >> 23) - 127;  // v in [2^binary, 2^(binary + 1))
+  if (binary < -20 || binary >= 24) return false;
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool evenMantissa = (bits & 1) == 0;  // the ends of the interval read back as v
+  const double ulp = std::bit_cast<double>(std::uint64_t(binary - 23 + 1023) << 52);
+  const double above = ulp / 2, below = (bits & 0x7FFFFF) == 0 ? ulp / 4 : ulp / 2;
+  // Whether v * 10^q rounds to a whole number that reads back as v: 1 yes,
+  // 0 no, -1 not certain. More digits never read back worse, so the fewest
+  // are found by halving.
+  std::uint32_t found = 0;
+  auto reads = [&](int q) {
+    const double scale = kPowers[q < 0 ? -q : q];
+    const double x = q < 0 ? double(v) / scale : double(v) * scale;  // v * 10^q, one rounding
+    const double c = (x + 0x1p52) - 0x1p52;                          // nearest whole number, ties to even
+    const double reach = c > x ? above : below;
+    const double gap = q < 0 ? reach / scale : reach * scale;  // that end of the interval, scaled
+    const double off = std::fabs(c - x);
+    if (std::fabs(off - 0.5) < 0x1p-16 || std::fabs(off - gap) < 0x1p-16) return -1;
+    if (c == 0 || !(off < gap || (evenMantissa && off == gap))) return 0;
+    found = std::uint32_t(c);
+    return 1;
+  };
+  // q = lo gives one digit or none (v / 10^(E + 1), E the decimal exponent
+  // or one less), q = hi nine or ten, which always read back.
+  int lo = -(binary < 0 ? (binary * 30103 - 99999) / 100000 : (binary * 30103) / 100000) - 2, hi = lo + 10;
+  if (lo < -15 || hi > 15) return false;
+  const int top = reads(hi);
+  if (top != 1) return false;
+  std::uint32_t best = found;
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    const int r = reads(mid);
+    if (r < 0) return false;
+    if (r == 1) {
+      hi = mid;
+      best = found;
+    } else {
+      lo = mid;
+    }
+  }
+  if (best >= 1000000000) return false;
+  m = best;
+  e = -hi;
+  return true;
+}
+
 }  // namespace
 
 char* realChars(char* first, float v) {
@@ -177,30 +233,37 @@ char* realChars(char* first, float v) {
     std::memcpy(first, "0.0", 3);
     return first + 3;
   }
-  char sci[32];  // d.ddde+XX
-  const char* const end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
-  char digits[16];
-  int len = 0;
-  std::uint32_t m = 0;
-  const char* c = sci;
-  for (; *c != 'e'; ++c) {
-    if (*c == '.') continue;
-    digits[len++] = *c;
-    m = m * 10 + std::uint32_t(*c - '0');
-  }
-  int exponent = 0;
-  for (const char* x = c + 2; x != end; ++x) exponent = exponent * 10 + (*x - '0');
-  if (c[1] == '-') exponent = -exponent;
   // From 2^24 up, where every float is whole, the shortest text may be the
   // whole number in full (33554448 where the shortest digits say 3.355445e7):
-  // those go the long way too.
-  if (v >= 0x1p24f || !wellInside(m, exponent + 1 - len))
-    return nlohmann::detail::to_chars(first, first + 31, realValue(v));
+  // those go the long way.
+  if (v >= 0x1p24f) return nlohmann::detail::to_chars(first, first + 31, realValue(v));
+  std::uint32_t m = 0;
+  int e = 0;  // v's shortest text is m * 10^e
+  if (!shortestDigits(v, m, e)) {
+    char sci[32];  // d.ddde+XX
+    const char* const end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+    const char* c = sci;
+    int len = 0;
+    for (; *c != 'e'; ++c) {
+      if (*c == '.') continue;
+      m = m * 10 + std::uint32_t(*c - '0');
+      ++len;
+    }
+    int exponent = 0;
+    for (const char* x = c + 2; x != end; ++x) exponent = exponent * 10 + (*x - '0');
+    if (c[1] == '-') exponent = -exponent;
+    e = exponent + 1 - len;
+  }
+  if (!wellInside(m, e)) return nlohmann::detail::to_chars(first, first + 31, realValue(v));
+  char digits[32] = {};
+  const int len = int(std::to_chars(digits, digits + 16, m).ptr - digits);
+  const int exponent = e + len - 1;
   // format_buffer's cases, n the place of the point after the first digit.
   const int n = exponent + 1;
   char* p = first;
-  auto put = [&](int from, int to) {
-    for (int i = from; i < to; ++i) *p++ = digits[i];
+  auto put = [&](int from, int to) {  // a copy of fixed size, a few moves: first has the room
+    std::memcpy(p, digits + from, 16);
+    p += to - from;
   };
   if (len <= n && n <= 15) {  // digits[000].0
     put(0, len);
@@ -231,6 +294,13 @@ char* realChars(char* first, float v) {
 JsonText::JsonText(std::string& out, int indent, int depth)
     : out_(out), indent_(indent), depth_(std::size_t(depth > 0 ? depth : 0)) {}
 
+JsonText::~JsonText() { flush(); }
+
+void JsonText::flush() {
+  out_.append(stage_, used_);
+  used_ = 0;
+}
+
 namespace {
 // Whether s is written as it stands between the quotes: no character to escape.
 bool plainText(std::string_view s) {
@@ -243,9 +313,9 @@ bool plainText(std::string_view s) {
 
 // A comma, a new line and a run of spaces: a line break and its indent are
 // one copy from it.
-constexpr std::size_t kPreparedSpaces = 256, kShortCopy = 64;
+constexpr std::size_t kPreparedSpaces = 256;
 constexpr auto kPreparedBreak = [] {
-  std::array<char, 2 + kPreparedSpaces> text{};
+  std::array<char, 2 + kPreparedSpaces + JsonText::kShortCopy> text{};
   text.fill(' ');
   text[0] = ',';
   text[1] = '\n';
@@ -253,72 +323,75 @@ constexpr auto kPreparedBreak = [] {
 }();
 }  // namespace
 
+char* JsonText::room(std::size_t n) {
+  if (used_ + n > kStage) flush();
+  return stage_ + used_;
+}
+
+void JsonText::put(const char* text, std::size_t n) {
+  if (n > kStage / 2) {
+    flush();
+    out_.append(text, n);
+    return;
+  }
+  std::memcpy(room(n), text, n);
+  used_ += n;
+}
+
+void JsonText::putPadded(const char* text, std::size_t n) {
+  if (n > kShortCopy) {
+    put(text, n);
+    return;
+  }
+  std::memcpy(room(kShortCopy), text, kShortCopy);  // a copy of fixed size: a few moves where one of any size is a call
+  used_ += n;
+}
+
 void JsonText::lineBreak(bool comma, std::size_t level) {
   const std::size_t spaces = level * std::size_t(indent_);
   if (spaces <= kPreparedSpaces) {
-    out_.append(kPreparedBreak.data() + (comma ? 0 : 1), spaces + (comma ? 2 : 1));
+    // kPreparedBreak has kShortCopy characters to spare past its spaces.
+    putPadded(kPreparedBreak.data() + (comma ? 0 : 1), spaces + (comma ? 2 : 1));
     return;
   }
-  out_.append(comma ? ",\n" : "\n");
-  out_.append(spaces, ' ');
-}
-
-std::size_t JsonText::prefixInto(char* buf) {
-  if (afterKey_) {
-    afterKey_ = false;
-    return 0;
-  }
-  if (filled_.empty()) return 0;
-  const bool comma = filled_.back() != 0;
-  filled_.back() = 1;
-  if (indent_ < 0) {
-    buf[0] = ',';
-    return comma ? 1 : 0;
-  }
-  const std::size_t level = depth_ + filled_.size(), spaces = level * std::size_t(indent_);
-  if (spaces > kPreparedSpaces) {  // deeper than the prepared indent: written straight away
-    lineBreak(comma, level);
-    return 0;
-  }
-  const std::size_t from = comma ? 0 : 1, size = spaces + 2 - from;
-  // A copy of a fixed size is a few moves where one of any size is a call.
-  if (size <= kShortCopy)
-    std::memcpy(buf, kPreparedBreak.data() + from, kShortCopy);
+  if (comma)
+    putLiteral(",\n");
   else
-    std::memcpy(buf, kPreparedBreak.data() + from, size);
-  return size;
+    putLiteral("\n");
+  for (std::size_t i = 0; i < spaces; ++i) *room(1) = ' ', ++used_;
 }
 
 void JsonText::prefix() {
-  char buf[kPrefixRoom];
-  out_.append(buf, prefixInto(buf));
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (filled_.empty()) return;
+  const bool comma = filled_.back() != 0;
+  filled_.back() = 1;
+  if (indent_ >= 0)
+    lineBreak(comma, depth_ + filled_.size());
+  else if (comma)
+    *room(1) = ',', ++used_;
 }
 
-// Each value is staged in a buffer on the stack with what comes before it
-// and copied to the output in one piece.
-JsonText& JsonText::staged(std::string_view text) {
-  char buf[kPrefixRoom + kStagedRoom];
-  const std::size_t n = prefixInto(buf);
-  if (n == 0 || text.size() > kStagedRoom) {
-    out_.append(buf, n);
-    out_ += text;
-    return *this;
-  }
-  std::memcpy(buf + n, text.data(), text.size());
-  out_.append(buf, n + text.size());
+// A value written whole at the top level goes to the output: a caller reads
+// the output once a value is complete.
+JsonText& JsonText::done() {
+  if (filled_.empty()) flush();
   return *this;
 }
 
 JsonText& JsonText::key(const JsonKey& name) {
-  char buf[kPrefixRoom + JsonKey::kRoom + 4];
-  std::size_t size = prefixInto(buf);
-  buf[size++] = '"';
-  std::memcpy(buf + size, name.room(), JsonKey::kRoom);  // the whole room: a few moves
-  size += name.size();
-  buf[size++] = '"';
-  buf[size++] = ':';
-  if (indent_ >= 0) buf[size++] = ' ';
-  out_.append(buf, size);
+  prefix();
+  char* const at = room(JsonKey::kRoom + 4);
+  at[0] = '"';
+  std::memcpy(at + 1, name.room(), JsonKey::kRoom);  // the whole room: a few moves
+  std::size_t n = 1 + name.size();
+  at[n++] = '"';
+  at[n++] = ':';
+  if (indent_ >= 0) at[n++] = ' ';
+  used_ += n;
   afterKey_ = true;
   return *this;
 }
@@ -326,7 +399,10 @@ JsonText& JsonText::key(const JsonKey& name) {
 JsonText& JsonText::anyKey(std::string_view name) {
   prefix();
   quoted(name);
-  out_ += indent_ >= 0 ? ": " : ":";
+  if (indent_ >= 0)
+    putLiteral(": ");
+  else
+    putLiteral(":");
   afterKey_ = true;
   return *this;
 }
@@ -345,12 +421,10 @@ thread_local std::array<RealText, kRealTexts> realTexts;
 }  // namespace
 
 JsonText& JsonText::real(float v) {
-  char buf[kPrefixRoom + 32];
-  const std::size_t n = prefixInto(buf);
+  prefix();
   if (!std::isfinite(v)) {
-    std::memcpy(buf + n, "null", 4);
-    out_.append(buf, n + 4);
-    return *this;
+    putLiteral("null");
+    return done();
   }
   const auto bits = std::bit_cast<std::uint32_t>(v);
   RealText& known = realTexts[(bits * 0x9E3779B1u) >> 23];
@@ -359,19 +433,21 @@ JsonText& JsonText::real(float v) {
     known.bits = bits;
     known.size = std::uint32_t(end - known.text);
   }
-  std::memcpy(buf + n, known.text, sizeof known.text);
-  out_.append(buf, n + known.size);
-  return *this;
+  std::memcpy(room(sizeof known.text), known.text, sizeof known.text);
+  used_ += known.size;
+  return done();
 }
 
 JsonText& JsonText::beginObject() {
-  staged("{");
+  prefix();
+  *room(1) = '{', ++used_;
   filled_.push_back(0);
   return *this;
 }
 
 JsonText& JsonText::beginArray() {
-  staged("[");
+  prefix();
+  *room(1) = '[', ++used_;
   filled_.push_back(0);
   return *this;
 }
@@ -380,60 +456,70 @@ JsonText& JsonText::endObject() {
   const bool filled = filled_.back() != 0;
   filled_.pop_back();
   if (filled && indent_ >= 0) lineBreak(false, depth_ + filled_.size());
-  out_ += '}';
-  return *this;
+  *room(1) = '}', ++used_;
+  return done();
 }
 
 JsonText& JsonText::endArray() {
   const bool filled = filled_.back() != 0;
   filled_.pop_back();
   if (filled && indent_ >= 0) lineBreak(false, depth_ + filled_.size());
-  out_ += ']';
-  return *this;
+  *room(1) = ']', ++used_;
+  return done();
 }
 
-JsonText& JsonText::null() { return staged("null"); }
+JsonText& JsonText::null() {
+  prefix();
+  putLiteral("null");
+  return done();
+}
 
-JsonText& JsonText::value(bool b) { return staged(b ? "true" : "false"); }
+JsonText& JsonText::value(bool b) {
+  prefix();
+  if (b)
+    putLiteral("true");
+  else
+    putLiteral("false");
+  return done();
+}
 
 JsonText& JsonText::value(std::int64_t n) {
-  char buf[24];
-  return staged(std::string_view(buf, std::size_t(std::to_chars(buf, buf + sizeof buf, n).ptr - buf)));
+  prefix();
+  char* const at = room(24);
+  used_ += std::size_t(std::to_chars(at, at + 24, n).ptr - at);
+  return done();
 }
 
 JsonText& JsonText::value(double x) {
-  if (!std::isfinite(x)) return staged("null");
+  prefix();
+  if (!std::isfinite(x)) {
+    putLiteral("null");
+    return done();
+  }
   // The serializer's own conversion (Grisu2, with ".0" after a whole number),
   // so that every number reads as dump writes it.
-  char buf[64];
-  return staged(std::string_view(buf, std::size_t(nlohmann::detail::to_chars(buf, buf + sizeof buf, x) - buf)));
+  char* const at = room(64);
+  used_ += std::size_t(nlohmann::detail::to_chars(at, at + 64, x) - at);
+  return done();
 }
 
 JsonText& JsonText::value(std::string_view s) {
-  char buf[kPrefixRoom + kStagedRoom];
-  const std::size_t n = prefixInto(buf);
-  if (s.size() + 2 <= kStagedRoom && plainText(s)) {
-    buf[n] = '"';
-    std::memcpy(buf + n + 1, s.data(), s.size());
-    buf[n + 1 + s.size()] = '"';
-    out_.append(buf, n + s.size() + 2);
-    return *this;
-  }
-  out_.append(buf, n);
+  prefix();
   quoted(s);
-  return *this;
+  return done();
 }
 
 void JsonText::quoted(std::string_view s) {
   if (plainText(s)) {
-    out_ += '"';
-    out_ += s;
-    out_ += '"';
+    *room(1) = '"', ++used_;
+    put(s.data(), s.size());
+    *room(1) = '"', ++used_;
     return;
   }
   // Escapes and multi-byte characters as the serializer treats them (a
   // string that is not UTF-8 throws its error).
-  out_ += nlohmann::ordered_json(std::string(s)).dump();
+  const std::string text = nlohmann::ordered_json(std::string(s)).dump();
+  put(text.data(), text.size());
 }
 
 }  // namespace orba::cli

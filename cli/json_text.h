@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,13 @@ class JsonKey {
 class JsonText {
  public:
   // Appends to out. indent: the spaces of a level, or -1 for the compact form;
-  // depth: the level the first value stands at (its lines' indent).
+  // depth: the level the first value stands at (its lines' indent). The text
+  // is gathered in the writer and goes to out whenever a value at the top
+  // level is complete (and at the end of the writer's life): read out then.
   explicit JsonText(std::string& out, int indent = 2, int depth = 0);
+  ~JsonText();
+  JsonText(const JsonText&) = delete;
+  JsonText& operator=(const JsonText&) = delete;
 
   JsonText& key(const JsonKey& name);       // the next value is this key's in the open object
   JsonText& anyKey(std::string_view name);  // the same for a key made as the program runs, escaped
@@ -67,16 +73,23 @@ class JsonText {
   JsonText& value(const std::string& s) { return value(std::string_view(s)); }
   JsonText& real(float v);  // realValue(v), null when not finite
 
+  // Characters a short copy moves whatever it needs (its source has as many).
+  static constexpr std::size_t kShortCopy = 32;
+
  private:
-  // The room of what comes before a value (a comma, a new line and an indent
-  // of up to 256 spaces) and of a value staged after it.
-  static constexpr std::size_t kPrefixRoom = 2 + 256, kStagedRoom = 64;
-  // Writes what comes before a value into buf (or, past the prepared indent,
-  // straight to the output) and returns its length.
-  std::size_t prefixInto(char* buf);
-  void prefix();                                  // the same written to the output
-  JsonText& staged(std::string_view text);        // the prefix and text as one copy
+  static constexpr std::size_t kStage = 4096;
+  void prefix();                                  // what comes before a value: a comma, a new line and the indent
   void lineBreak(bool comma, std::size_t level);  // a comma when asked, a new line and the indent
+  char* room(std::size_t n);                      // where the next n characters go
+  void put(const char* text, std::size_t n);
+  void putPadded(const char* text, std::size_t n);  // text has kShortCopy characters at least, past n too
+  template <std::size_t N>
+  void putLiteral(const char (&text)[N]) {
+    std::memcpy(room(N - 1), text, N - 1);
+    used_ += N - 1;
+  }
+  void flush();
+  JsonText& done();  // a value written: to the output when it stands at the top level
   void quoted(std::string_view s);
 
   std::string& out_;
@@ -84,6 +97,8 @@ class JsonText {
   std::size_t depth_;
   std::vector<unsigned char> filled_;  // for each open container, whether it holds a value yet
   bool afterKey_ = false;
+  std::size_t used_ = 0;  // characters gathered in stage_
+  char stage_[kStage];
 };
 
 }  // namespace orba::cli
