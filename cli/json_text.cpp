@@ -230,7 +230,9 @@ char* realChars(char* first, float v) {
     v = -v;
   }
   if (v == 0) {
-    std::memcpy(first, "0.0", 3);
+    first[0] = '0';
+    first[1] = '.';
+    first[2] = '0';
     return first + 3;
   }
   // From 2^24 up, where every float is whole, the shortest text may be the
