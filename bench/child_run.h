@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,48 @@ inline ChildRun runOrba36(const std::vector<std::string>& args) {
   }
   std::filesystem::remove_all(folder);
   return r;
+}
+
+// The instructions program with args runs in user space under valgrind's
+// callgrind (the dynamic loader included), which no load on the machine
+// changes; -1 when valgrind is not installed or the run fails. The program
+// runs in a new empty folder, its output thrown away.
+inline long long callgrindInstructions(const std::string& program, const std::vector<std::string>& args) {
+  const char* const valgrind = "/usr/bin/valgrind";
+  if (access(valgrind, X_OK) != 0) return -1;
+  std::string folder = (std::filesystem::temp_directory_path() / "orba_bench_XXXXXX").string();
+  if (!mkdtemp(folder.data())) return -1;
+  const std::string log = folder + "/callgrind.log";
+  std::vector<std::string> words{valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null", "--log-file=" + log,
+                                 program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  long long instructions = -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, STDOUT_FILENO) < 0 || dup2(null, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0)
+      _exit(126);
+    execv(valgrind, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t at = line.find("Collected : ");
+      if (at != std::string::npos) instructions = std::stoll(line.substr(at + 12));
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return instructions;
+}
+
+// The same for the built orba36.
+inline long long orba36Instructions(const std::vector<std::string>& args) {
+  return callgrindInstructions(std::string(ORBA_BINARY_DIR) + "/orba36", args);
 }
 
 }  // namespace orba::bench

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "child_run.h"
 #include "maps/pool.h"
 #include "runners/dx_scan.h"
 #include "support/sample_params.h"
@@ -96,6 +97,30 @@ void DxJsonDay(benchmark::State& state) { runDxDay(state, true); }
 void DxTextDay(benchmark::State& state) { runDxDay(state, false); }
 BENCHMARK(DxJsonDay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DxTextDay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same two commands on one thread under callgrind, whose instruction
+// counts no load changes: json_x is the JSON's cost as a multiple of the
+// text's. About 20 seconds; skipped without valgrind.
+void DxJsonAgainstTextInstructions(benchmark::State& state) {
+  const std::string qth = std::string(ORBA_BINARY_DIR) + "/ORBA.QTH";
+  auto dx = [&](const char* form) {
+    return bench::orba36Instructions(
+        {"dx", form, "--next", "24", "--date", "2024-06-15", "--time", "14:30", "--qth", qth, "--threads", "1"});
+  };
+  long long json = 0, text = 0;
+  for (auto _ : state) {
+    json = dx("--json");
+    text = dx("--no-color");
+  }
+  if (json < 0 || text < 0) {
+    state.SkipWithError("valgrind is not installed, or orba36 dx failed under it");
+    return;
+  }
+  state.counters["json_M"] = double(json) / 1e6;
+  state.counters["text_M"] = double(text) / 1e6;
+  state.counters["json_x"] = double(json) / double(text);
+}
+BENCHMARK(DxJsonAgainstTextInstructions)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace orba

@@ -1,8 +1,10 @@
 // The map: a 1-degree world map (360 x 181 points, one hour, one frequency)
-// on 1, 2 and every thread, the 0.25-degree world map as JSON with the
-// program's peak memory, and the chart picture.
+// on 1, 2 and every thread, the instructions of one of its points beside the
+// reference program's, the 0.25-degree world map as JSON with the program's
+// peak memory, and the chart picture.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -33,6 +35,58 @@ void runWorldMap(benchmark::State& state, MapValue value) {
 }
 void WorldMapOneDegree(benchmark::State& state) { runWorldMap(state, MapValue::Snr); }
 BENCHMARK(WorldMapOneDegree)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The instructions of a 1-degree map point under callgrind: the difference
+// of the whole 1-degree and 2-degree world maps from 40 N 10 E as CSV on one
+// thread (65,160 and 16,380 points), so start-up and the fixed costs fall
+// out. Beside it the same figure of the reference program's area mode (an
+// established HF prediction program, built and measured once on this machine
+// on the same map), so the ratio shows without it installed. About a minute;
+// skipped without valgrind.
+constexpr double kReferenceInstructionsPerPoint = 1131065;
+
+void MapPointInstructions(benchmark::State& state) {
+  auto map = [](const char* grid) {
+    return bench::orba36Instructions({"map", "--csv", "--grid", grid, "--threads", "1", "--local", "40,-10", "--date",
+                                      "2024-06-15", "--time", "12:00"});
+  };
+  long long fine = 0, coarse = 0;
+  for (auto _ : state) {
+    fine = map("1");
+    coarse = map("2");
+  }
+  if (fine < 0 || coarse < 0) {
+    state.SkipWithError("valgrind is not installed, or orba36 map failed under it");
+    return;
+  }
+  const double perPoint = double(fine - coarse) / (65160 - 16380);
+  state.counters["instructions/point"] = perPoint;
+  state.counters["reference_instructions/point"] = kReferenceInstructionsPerPoint;
+  state.counters["times_fewer"] = kReferenceInstructionsPerPoint / perPoint;
+}
+BENCHMARK(MapPointInstructions)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One thread against two on the same map, run in turn so that a change of
+// load touches both alike: two_threads_x is how many times faster two are.
+void WorldMapTwoThreadsAgainstOne(benchmark::State& state) {
+  MapRequest r;
+  r.p = testing::sampleParams();
+  r.value = MapValue::Snr;
+  r.emission = "SS";
+  r.grid = makeGrid(Region{}, 1);
+  double one = 0, two = 0;
+  for (auto _ : state) {
+    for (int threads : {1, 2}) {
+      r.threads = threads;
+      const auto t0 = std::chrono::steady_clock::now();
+      std::vector<MapPoint> points = runMap(r);
+      benchmark::DoNotOptimize(points.data());
+      (threads == 1 ? one : two) += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+  }
+  state.counters["two_threads_x"] = one / two;
+}
+BENCHMARK(WorldMapTwoThreadsAgainstOne)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The best band: every band of SSB at each point, on the path set up once.
 void WorldMapBestBand(benchmark::State& state) { runWorldMap(state, MapValue::BestBand); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "child_run.h"
+
 namespace orba {
 namespace {
 
@@ -62,6 +64,30 @@ void StartUpAgainstTrue(benchmark::State& state) {
   state.counters["chart_x"] = tChart / tTrue;
 }
 BENCHMARK(StartUpAgainstTrue)->Iterations(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same three under callgrind: the instructions each runs in user space
+// (the dynamic loader included), in millions, and the two as multiples of
+// the empty process's, which no load changes. Skipped without valgrind.
+void StartUpInstructions(benchmark::State& state) {
+  const std::vector<std::string> chart = {"chart",  "--local",    "40,105", "--remote", "51.5,0.1",
+                                          "--date", "2024-06-15", "--time", "12:00"};
+  long long empty = 0, version = 0, drawn = 0;
+  for (auto _ : state) {
+    empty = bench::callgrindInstructions("/bin/true", {});
+    version = bench::orba36Instructions({"--version"});
+    drawn = bench::orba36Instructions(chart);
+  }
+  if (empty <= 0 || version < 0 || drawn < 0) {
+    state.SkipWithError("valgrind is not installed, or a process failed under it");
+    return;
+  }
+  state.counters["true_M"] = double(empty) / 1e6;
+  state.counters["version_M"] = double(version) / 1e6;
+  state.counters["chart_M"] = double(drawn) / 1e6;
+  state.counters["version_x"] = double(version) / double(empty);
+  state.counters["chart_x"] = double(drawn) / double(empty);
+}
+BENCHMARK(StartUpInstructions)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace orba

@@ -246,110 +246,159 @@ void Engine::pathPoints(bool longPathPoints) {
 // kVectorTrigSlack of itself on either side. A point where one of its
 // formulas is not certain is formed again by pathPoint, from the scalar
 // functions; so is every point when vectorTrig is off.
+//
+// Each stage runs over all lanes without a branch: both ends of every
+// interval are formed, and a lane's mask (all ones while the lane is
+// certain) is cleared where they part, so the compiler forms four lanes at
+// a time (ORBA_LANES: compiled for AVX2 as well, without FMA, whose fused
+// products would round differently; chosen by the processor at load time).
 namespace {
-
-// 2^-48 of a result is at least 16 units in its last place: three times the
-// error the vector function and the scalar one may have between them.
-constexpr double kVectorTrigSlack = 0x1p-48;
-static_assert(3 * kVectorTrigUlps * 0x1p-52 <= kVectorTrigSlack);
-
-struct Span {
-  double lo = 0, hi = 0;
-};
-
-// The interval of a vector result v; false when v is too near 0 (or too
-// large, or not a number) for a relative interval to hold.
-bool spanOf(double v, Span& s) {
-  const double m = std::fabs(v);
-  if (!(m > 0x1p-900 && m < 0x1p900)) return false;
-  s = {v - m * kVectorTrigSlack, v + m * kVectorTrigSlack};
-  return true;
-}
-
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
-// The single f gives for every value in x (f monotonic), or false.
-template <class F>
-bool settled(const F& f, const Span& x, float& out) {
-  const float lo = f(x.lo);
-  if (!sameBits(lo, f(x.hi))) return false;
-  out = lo;
-  return true;
-}
-
-// The same for f of two values, monotonic in each: the four corners.
-template <class F>
-bool settled(const F& f, const Span& x, const Span& y, float& out) {
-  const float a = f(x.lo, y.lo);
-  if (!sameBits(a, f(x.lo, y.hi)) || !sameBits(a, f(x.hi, y.lo)) || !sameBits(a, f(x.hi, y.hi))) return false;
-  out = a;
-  return true;
-}
 
 constexpr int kTrackPoints = 99;
 constexpr int kTrackLanes = 100;  // a multiple of 4; the last lane repeats the last point
+
+using Mask = std::uint32_t;  // all ones: the lane is certain so far
+
+std::uint32_t bitsOf(float x) { return std::bit_cast<std::uint32_t>(x); }
+Mask maskOf(bool b) { return Mask(0) - Mask(b); }
+// yes where m is all ones, else no: bitwise, as a select in the vector
+// code (a conditional of values that may trap would stay a branch).
+float pick(Mask m, float yes, float no) { return std::bit_cast<float>((bitsOf(yes) & m) | (bitsOf(no) & ~m)); }
+double pick(Mask m, double yes, double no) {
+  const auto wide = std::uint64_t(std::int64_t(std::int32_t(m)));
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(yes) & wide) | (std::bit_cast<std::uint64_t>(no) & ~wide));
+}
+
+// The intervals of the vector results v: lo and hi; the mask cleared where v
+// is too near 0 (or too large, or not a number) for a relative interval.
+struct Spans {
+  alignas(32) double lo[kTrackLanes], hi[kTrackLanes];
+};
+ORBA_LANES void widen(const double* v, Spans& s, Mask* ok) {
+  for (int i = 0; i < kTrackLanes; ++i) {
+    const double m = std::fabs(v[i]);
+    ok[i] &= maskOf(m > 0x1p-900) & maskOf(m < 0x1p900);
+    s.lo[i] = v[i] - m * kVectorTrigSlack;
+    s.hi[i] = v[i] + m * kVectorTrigSlack;
+  }
+}
+
+// out[i] = f(i, x) for x at both ends of lane i's interval (f monotonic in
+// x); the mask cleared where the two singles differ.
+template <class F>
+[[gnu::always_inline]] inline void settle(const F& f, const Spans& x, float* out, Mask* ok) {
+  for (int i = 0; i < kTrackLanes; ++i) {
+    const float a = f(i, x.lo[i]), b = f(i, x.hi[i]);
+    ok[i] &= maskOf(bitsOf(a) == bitsOf(b));
+    out[i] = a;
+  }
+}
+
+// arccosineTangent without its branch, for a lane's value as it stands.
+[[gnu::always_inline]] inline double laneArccosineTangent(double arg) {
+  float x = float(arg);
+  const float clamp = pick(maskOf(x < 0), -ARC_CLAMP, ARC_CLAMP);
+  x = pick(maskOf(std::fabs(x) > ARC_CLAMP), clamp, x);
+  return x / std::sqrt(1 - double(x) * x);
+}
+
+// The lanes of the track points, stage by stage.
+struct TrackLanes {
+  using F = PointFormulas;
+  using PathTerms = Engine::PathTerms;
+  alignas(32) double arg[kTrackLanes], out1[kTrackLanes], out2[kTrackLanes];
+  Spans sinS, cosS, s1, s2;
+  float QR[kTrackLanes], QS[kTrackLanes], QT[kTrackLanes], lat[kTrackLanes], lon[kTrackLanes], gml[kTrackLanes];
+  float q[kTrackLanes], acs[kTrackLanes];
+  Mask ok[kTrackLanes], east[kTrackLanes];
+
+  // From the sines and cosines of the distances (out1, out2): QR, QS and
+  // the east side; arg the tangent for the latitude's arctangent.
+  ORBA_LANES void afterDistance(const PathTerms& t, bool longPath, bool eastOnShortPath) {
+    for (int i = 0; i < kTrackLanes; ++i) ok[i] = ~Mask(0);
+    widen(out1, sinS, ok);
+    widen(out2, cosS, ok);
+    settle([&](int, double x) { return F::QR(t, x); }, sinS, QR, ok);
+    settle([&](int i, double x) { return F::QS(t, x, QR[i]); }, cosS, QS, ok);
+    for (int i = 0; i < kTrackLanes; ++i) {
+      const bool lo = F::eastOnLongPath(t, sinS.lo[i]), hi = F::eastOnLongPath(t, sinS.hi[i]);
+      east[i] = (maskOf(longPath) & maskOf(lo)) | (maskOf(!longPath) & maskOf(eastOnShortPath));
+      ok[i] &= maskOf(!longPath) | maskOf(lo == hi);
+      arg[i] = pick(ok[i], laneArccosineTangent(QS[i]), 1.0);
+    }
+  }
+  // From the arctangents (out1): the latitude; arg the latitude.
+  ORBA_LANES void afterLatitudeArctangent() {
+    widen(out1, s1, ok);
+    settle([](int, double x) { return F::latitude(x); }, s1, lat, ok);
+    for (int i = 0; i < kTrackLanes; ++i) arg[i] = pick(ok[i], double(lat[i]), 1.0);
+  }
+  // From the sines and cosines of the latitudes (out1, out2): QT and the
+  // quotient; arg the tangent for the longitude's arctangent.
+  ORBA_LANES void afterLatitude(const PathTerms& t) {
+    widen(out1, s1, ok);
+    widen(out2, s2, ok);
+    // QT reads two values: the four corners of the two intervals.
+    for (int i = 0; i < kTrackLanes; ++i) {
+      const float a = F::QT(t, cosS.lo[i], s1.lo[i]), b = F::QT(t, cosS.lo[i], s1.hi[i]);
+      const float c = F::QT(t, cosS.hi[i], s1.lo[i]), d = F::QT(t, cosS.hi[i], s1.hi[i]);
+      ok[i] &= maskOf(bitsOf(a) == bitsOf(b)) & maskOf(bitsOf(a) == bitsOf(c)) & maskOf(bitsOf(a) == bitsOf(d));
+      QT[i] = a;
+    }
+    settle([&](int i, double x) { return F::QTQuotient(t, QT[i], x); }, s2, q, ok);
+    for (int i = 0; i < kTrackLanes; ++i) arg[i] = pick(ok[i], laneArccosineTangent(q[i]), 1.0);
+  }
+  // From the arctangents (out1): the longitude; arg the geomagnetic argument.
+  ORBA_LANES void afterLongitudeArctangent(float RLONR) {
+    widen(out1, s1, ok);
+    settle([](int, double x) { return arccosineOf(x); }, s1, acs, ok);
+    for (int i = 0; i < kTrackLanes; ++i) {
+      const float a = acs[i];
+      const float toEast = float(double(RLONR) - a), toWest = float(double(RLONR) + a);
+      float l = pick(east[i], toEast, toWest);
+      const float turn = float(l - pick(maskOf(l > 0), 1.0, -1.0) * kEngineTwoPi);
+      l = pick(maskOf(std::fabs(l) > kEnginePi), turn, l);
+      lon[i] = pick(ok[i], l, 0.0f);
+      arg[i] = pick(ok[i], geomagneticArgument(lon[i]), 1.0);
+    }
+  }
+  // From the sines of the geomagnetic arguments (out1): the geomagnetic latitude.
+  ORBA_LANES void afterGeomagneticSine() {
+    widen(out1, s1, ok);
+    settle([&](int i, double x) { return geomagneticUnfolded(lat[i], x); }, s1, gml, ok);
+    for (int i = 0; i < kTrackLanes; ++i) {
+      const float g = gml[i];
+      const float folded = float(pick(maskOf(g > 0), 1.0, -1.0) * kEnginePi - g);
+      gml[i] = pick(maskOf(std::fabs(g) >= kEngineHalfPi), folded, g);
+    }
+  }
+};
 
 }  // namespace
 
 void Engine::trackPointsVector(bool longPathPoints, const PathTerms& t) {
   using F = PointFormulas;
-  alignas(32) double arg[kTrackLanes], sinS[kTrackLanes], cosS[kTrackLanes], atn[kTrackLanes];
-  alignas(32) double sinLat[kTrackLanes], cosLat[kTrackLanes];
-  float QR[kTrackLanes], QS[kTrackLanes], QT[kTrackLanes], lat[kTrackLanes], lon[kTrackLanes], gml[kTrackLanes];
-  bool east[kTrackLanes], ok[kTrackLanes];
+  TrackLanes L;
   auto fraction = [&](int i) { return double((i < kTrackPoints ? i + 1 : kTrackPoints) * w.NN) / 100; };
 
-  for (int i = 0; i < kTrackLanes; ++i) arg[i] = F::distance(w, fraction(i), longPathPoints);
-  vectorSin(arg, sinS, kTrackLanes);
-  vectorCos(arg, cosS, kTrackLanes);
-  for (int i = 0; i < kTrackLanes; ++i) {
-    Span sn, cs;
-    ok[i] = spanOf(sinS[i], sn) && spanOf(cosS[i], cs) && settled([&](double x) { return F::QR(t, x); }, sn, QR[i]) &&
-            settled([&](double x) { return F::QS(t, x, QR[i]); }, cs, QS[i]);
-    east[i] = w.QV < kEnginePi;
-    if (ok[i] && longPathPoints) {
-      east[i] = F::eastOnLongPath(t, sn.lo);
-      ok[i] = east[i] == F::eastOnLongPath(t, sn.hi);
-    }
-    arg[i] = ok[i] ? arccosineTangent(QS[i]) : 1;
-  }
-  vectorAtan(arg, atn, kTrackLanes);
-  for (int i = 0; i < kTrackLanes; ++i) {
-    Span a;
-    ok[i] = ok[i] && spanOf(atn[i], a) && settled([](double x) { return F::latitude(x); }, a, lat[i]);
-    arg[i] = ok[i] ? lat[i] : 1;
-  }
-  vectorSin(arg, sinLat, kTrackLanes);
-  vectorCos(arg, cosLat, kTrackLanes);
-  for (int i = 0; i < kTrackLanes; ++i) {
-    Span cs, sl, cl;
-    float q = 0;
-    ok[i] = ok[i] && spanOf(cosS[i], cs) && spanOf(sinLat[i], sl) && spanOf(cosLat[i], cl) &&
-            settled([&](double c, double x) { return F::QT(t, c, x); }, cs, sl, QT[i]) &&
-            settled([&](double x) { return F::QTQuotient(t, QT[i], x); }, cl, q);
-    arg[i] = ok[i] ? arccosineTangent(q) : 1;
-  }
-  vectorAtan(arg, atn, kTrackLanes);
-  for (int i = 0; i < kTrackLanes; ++i) {
-    Span a;
-    float acs = 0;
-    ok[i] = ok[i] && spanOf(atn[i], a) && settled([](double x) { return arccosineOf(x); }, a, acs);
-    lon[i] = ok[i] ? F::longitude(w, acs, east[i]) : 0;
-    arg[i] = ok[i] ? geomagneticArgument(lon[i]) : 1;
-  }
-  vectorSin(arg, atn, kTrackLanes);
-  for (int i = 0; i < kTrackLanes; ++i) {
-    Span g;
-    float unfolded = 0;
-    ok[i] =
-        ok[i] && spanOf(atn[i], g) && settled([&](double x) { return geomagneticUnfolded(lat[i], x); }, g, unfolded);
-    gml[i] = foldedLatitude(unfolded);
-  }
+  for (int i = 0; i < kTrackLanes; ++i) L.arg[i] = F::distance(w, fraction(i), longPathPoints);
+  vectorSin(L.arg, L.out1, kTrackLanes);
+  vectorCos(L.arg, L.out2, kTrackLanes);
+  L.afterDistance(t, longPathPoints, w.QV < kEnginePi);
+  vectorAtan(L.arg, L.out1, kTrackLanes);
+  L.afterLatitudeArctangent();
+  vectorSin(L.arg, L.out1, kTrackLanes);
+  vectorCos(L.arg, L.out2, kTrackLanes);
+  L.afterLatitude(t);
+  vectorAtan(L.arg, L.out1, kTrackLanes);
+  L.afterLongitudeArctangent(w.RLONR);
+  vectorSin(L.arg, L.out1, kTrackLanes);
+  L.afterGeomagneticSine();
 
   // In order, so that QR, QS and QT end as the last point left them.
   for (int i = 0; i < kTrackPoints; ++i) {
-    if (ok[i]) {
-      storePathPoint(6 + i, lat[i], lon[i], gml[i]);
+    if (L.ok[i] != 0) {
+      storePathPoint(6 + i, L.lat[i], L.lon[i], L.gml[i]);
     } else {
       pathPoint(6 + i, fraction(i), longPathPoints, t);
       ++trigCounts.fallbacks;
@@ -357,10 +406,10 @@ void Engine::trackPointsVector(bool longPathPoints, const PathTerms& t) {
   }
   trigCounts.points += kTrackPoints;
   const int last = kTrackPoints - 1;
-  if (ok[last]) {
-    w.QR = QR[last];
-    w.QS = QS[last];
-    w.QT = QT[last];
+  if (L.ok[last] != 0) {
+    w.QR = L.QR[last];
+    w.QS = L.QS[last];
+    w.QT = L.QT[last];
   }
 }
 
@@ -480,11 +529,11 @@ namespace {
 // every value within eight units of the product rounds to the same single,
 // pow's value rounds to it too. Otherwise (about one case in 10^7, and for
 // values far out of range) pow itself.
+constexpr double kFourthPowerMargin = 8 * 0x1p-53;
 float fourthPowerAsSingle(double x) {
   double y = (x * x) * (x * x);
-  constexpr double margin = 8 * 0x1p-53;
   if (y > 0x1p-1000 && y < 0x1p1000) {
-    float below = float(y * (1 - margin)), above = float(y * (1 + margin));
+    float below = float(y * (1 - kFourthPowerMargin)), above = float(y * (1 + kFourthPowerMargin));
     if (below == above) return below;
   }
   return float(std::pow(x, 4));
@@ -519,6 +568,48 @@ struct AuroralFormulas {
 };
 }  // namespace
 
+namespace {
+// The lanes of the auroral index, as the track points' (TrackLanes).
+struct AuroralLanes {
+  using F = AuroralFormulas;
+  alignas(32) double tl[kTrackLanes], h[kTrackLanes], cosTL[kTrackLanes], cosH[kTrackLanes];
+  Spans c, ch;
+  float Q[kTrackLanes], Rp[kTrackLanes], X[kTrackLanes];
+  // ok: the edges are certain; settledX: the term is certain, its zone
+  // weight formed without pow (fourthPowerAsSingle's first way).
+  Mask ok[kTrackLanes], settledX[kTrackLanes];
+
+  static int point(int i) { return 6 + (i < kTrackPoints ? i : kTrackPoints - 1); }
+
+  ORBA_LANES void arguments(const Work& w) {
+    for (int i = 0; i < kTrackLanes; ++i) {
+      tl[i] = F::timeArgument(w, point(i));
+      h[i] = F::hourArgument(w, point(i));
+    }
+  }
+  ORBA_LANES void terms(const Work& w, float S) {
+    for (int i = 0; i < kTrackLanes; ++i) ok[i] = ~Mask(0);
+    widen(cosTL, c, ok);
+    widen(cosH, ch, ok);
+    for (int i = 0; i < kTrackLanes; ++i) ok[i] &= maskOf(ch.hi[i] <= 1);
+    settle([&](int, double x) { return F::Q(S, x); }, c, Q, ok);
+    settle([&](int, double x) { return F::Rp(S, x); }, c, Rp, ok);
+    float zone[kTrackLanes];
+    for (int i = 0; i < kTrackLanes; ++i) {
+      const float G = std::fabs(w.PTGML[point(i)]);
+      const Mask below = maskOf(G < Q[i]);
+      const double r = pick(below, double(G), double(Rp[i])) / pick(below, double(Q[i]), double(G));
+      const double y = (r * r) * (r * r);
+      const float lo = float(y * (1 - kFourthPowerMargin)), hi = float(y * (1 + kFourthPowerMargin));
+      const Mask inside = ~below & maskOf(G < Rp[i]);
+      zone[i] = pick(inside, 1.0f, lo);
+      settledX[i] = ok[i] & (inside | (maskOf(y > 0x1p-1000) & maskOf(y < 0x1p1000) & maskOf(lo == hi)));
+    }
+    settle([&](int i, double x) { return F::diurnal(x, zone[i]); }, ch, X, settledX);
+  }
+};
+}  // namespace
+
 // The cosines of the track come from the vector functions as in the path
 // set-up (trackPointsVector): the two edges and the diurnal weight are each
 // monotonic in their cosine, the weight as long as 1 - cosH stays at or above
@@ -532,24 +623,22 @@ void Engine::auroralIndex() {
       w.AUR[3] = float(double(w.AUR[3]) + F::term(w, k, S, COS(F::timeArgument(w, k)), COS(F::hourArgument(w, k))));
     return;
   }
-  alignas(32) double tl[kTrackLanes], h[kTrackLanes], cosTL[kTrackLanes], cosH[kTrackLanes];
-  for (int i = 0; i < kTrackLanes; ++i) {
-    const int k = 6 + (i < kTrackPoints ? i : kTrackPoints - 1);
-    tl[i] = F::timeArgument(w, k);
-    h[i] = F::hourArgument(w, k);
-  }
-  vectorCos(tl, cosTL, kTrackLanes);
-  vectorCos(h, cosH, kTrackLanes);
+  AuroralLanes L;
+  L.arguments(w);
+  vectorCos(L.tl, L.cosTL, kTrackLanes);
+  vectorCos(L.h, L.cosH, kTrackLanes);
+  L.terms(w, S);
   for (int i = 0; i < kTrackPoints; ++i) {
     const int k = 6 + i;
-    Span c, ch;
-    float Q = 0, Rp = 0, X = 0;
-    const bool ok = spanOf(cosTL[i], c) && spanOf(cosH[i], ch) && ch.hi <= 1 &&
-                    settled([&](double x) { return F::Q(S, x); }, c, Q) &&
-                    settled([&](double x) { return F::Rp(S, x); }, c, Rp) &&
-                    settled([&](double x) { return F::diurnal(x, F::zone(std::fabs(w.PTGML[k]), Q, Rp)); }, ch, X);
+    float X = L.X[i];
+    bool ok = L.settledX[i] != 0;
+    if (!ok && L.ok[i] != 0) {  // the zone weight by pow
+      const float zone = F::zone(std::fabs(w.PTGML[k]), L.Q[i], L.Rp[i]);
+      X = F::diurnal(L.ch.lo[i], zone);
+      ok = bitsOf(X) == bitsOf(F::diurnal(L.ch.hi[i], zone));
+    }
     if (!ok) {
-      X = F::term(w, k, S, COS(tl[i]), COS(h[i]));
+      X = F::term(w, k, S, COS(L.tl[i]), COS(L.h[i]));
       ++trigCounts.fallbacks;
     }
     w.AUR[3] = float(double(w.AUR[3]) + X);
@@ -563,29 +652,48 @@ void Engine::auroralIndex() {
 // The part of the F2 point model that stays the same through the day: the
 // season, the modified latitude with the terms of the critical-frequency
 // formula, the sun's declination and the storm factor.
+// Every point of a map or dx run shares it.
+Engine::F2Season Engine::f2SeasonOf(double R) const {
+  F2Season s;
+  s.M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5_sp);      // fractional month
+  s.E = float(1 - 0.034_sp * cosd(30.0 * s.M - 187.5_sp));  // annual factor
+  for (int south = 0; south < 2; ++south) {
+    const float Mh = south ? float(s.M + 6.0) : s.M;
+    const float c = float(cosd(30.0 * Mh - 195));
+    s.S[south] = float((std::fabs(c) + double(c)) / 2);
+    s.W[south] = float((std::fabs(c) - double(c)) / 2);
+    f2Amplitudes(s.amplitudes[south], s.S[south], s.W[south], R);
+  }
+  const float delta = float(23.4_sp * cosd(30.0 * s.M - 187.5_sp));  // solar declination, degrees
+  s.sinDelta = sind(delta);
+  s.cosDelta = cosd(delta);
+  s.storm = 1 - EXP(-p.AINDEX / 400.0);
+  return s;
+}
+
 Engine::F2Site Engine::f2SiteOf(int k, double R) const {
   double phi = w.PTLATD[k], lambda = w.PTLOND[k], g = w.PTGMLD[k];
+  const F2Season& season = memo.f2Season.get(memoKey(p.DOY, p.LEAP, R, p.AINDEX), [&] { return f2SeasonOf(R); });
   F2Site s;
-  float M = float(12.0 * p.DOY / (p.LEAP + 365) + 0.5_sp);  // fractional month
   float lambda4 = lambda < -160 ? float(lambda + 360) : float(lambda);
   float u = float((20 - double(lambda4)) / 50);
   double ud = u;
   s.lm = float(phi - (20 * ud / (1 + ud + ud * ud) + 0.1020408_sp * (7 - ud) * (7 - ud)));  // modified latitude
-  s.E = float(1 - 0.034_sp * cosd(30.0 * M - 187.5_sp));                                    // annual factor
-  float Mh = M;
-  if (s.lm <= 0) {  // southern season
-    s.lm = -s.lm;
-    Mh = float(M + 6.0);
+  s.E = season.E;
+  const int south = s.lm <= 0;  // southern season
+  if (south) s.lm = -s.lm;
+  s.S = season.S[south];
+  s.W = season.W[south];
+  if (s.lm < POLAR_CAP_LATITUDE) {
+    s.terms = season.amplitudes[south];
+    // The envelopes' cosines and powers from the vector functions, as
+    // bounds that f2Point carries through the sum (f2DiurnalSettled).
+    if (!vectorTrig || !vectorTrigWorthwhile() || !f2EnvelopeBounds(s.terms, s.lm, s.S, s.W, R))
+      f2Envelopes(s.terms, s.lm, s.S, s.W, R);
   }
-  float c = float(cosd(30.0 * Mh - 195));
-  s.S = float((std::fabs(c) + double(c)) / 2);
-  s.W = float((std::fabs(c) - double(c)) / 2);
-  if (s.lm < POLAR_CAP_LATITUDE) s.terms = f2Terms(s.lm, s.S, s.W, R);
-  float delta = float(23.4_sp * cosd(30.0 * M - 187.5_sp));  // solar declination, degrees
-  s.sunSin = sind(phi) * sind(delta);
-  s.sunCos = cosd(phi) * cosd(delta);
-  s.q = float(1 - (0.88_sp * SIN(2.689_sp * g * kRadiansPerDegree - kEngineHalfPi) + 0.68_sp) *
-                      (1 - EXP(-p.AINDEX / 400.0)));
+  s.sunSin = sind(phi) * season.sinDelta;
+  s.sunCos = cosd(phi) * season.cosDelta;
+  s.q = float(1 - (0.88_sp * SIN(2.689_sp * g * kRadiansPerDegree - kEngineHalfPi) + 0.68_sp) * season.storm);
   return s;
 }
 
@@ -597,8 +705,16 @@ F2Point Engine::f2Point(int k, float elevation, double R) const {
   float T = float(w.TD - lambda / 15);  // local time
   if (T > 24) T = float(T - 24.0);
   if (T < 0) T = float(T + 24.0);
-  float fo = float(lm >= POLAR_CAP_LATITUDE ? f2CriticalFrequency(lm, phi, T, S, W, R, E)
-                                            : f2Diurnal(site.terms, T, S, W, R, E));
+  float fo = 0;
+  if (lm >= POLAR_CAP_LATITUDE) {
+    fo = float(f2CriticalFrequency(lm, phi, T, S, W, R, E));
+  } else if (!site.terms.bounded) {
+    fo = float(f2Diurnal(site.terms, T, S, W, R, E));
+  } else if (!f2DiurnalSettled(site.terms, T, S, W, R, E, fo)) {  // the envelopes from the scalar functions
+    F2Terms exact = site.terms;
+    f2Envelopes(exact, lm, S, W, R);
+    fo = float(f2Diurnal(exact, T, S, W, R, E));
+  }
   double HA = w.HA;
   float hm;
   if (lm <= 5) {

@@ -133,6 +133,11 @@ struct Work {
 struct F2Terms {
   double A[27] = {};
   double L[27] = {};
+  // Where the envelopes came from the vector functions (f2EnvelopeBounds):
+  // L holds the least value each can have and Lhi the greatest, the scalar
+  // formula's value between them.
+  bool bounded = false;
+  double Lhi[27] = {};
 };
 
 // Elevation part of an antenna's gain, formed once for each elevation.
@@ -257,6 +262,13 @@ class Engine {
     double sunSin = 0, sunCos = 0;  // SIN(phi)*SIN(delta), COS(phi)*COS(delta)
     F2Terms terms;
   };
+  struct F2Season {  // the part of every F2 site that follows the date, sunspots and A index alone
+    float M = 0, E = 0;
+    double sinDelta = 0, cosDelta = 0;  // SIN, COS of the solar declination
+    double storm = 0;                   // 1 - EXP(-A/400)
+    float S[2] = {}, W[2] = {};         // the season's weights, north and south
+    F2Terms amplitudes[2];              // the terms' amplitudes A of each (their L unset)
+  };
   struct Slant {
     float SLANT = 0, S = 0;
     double logS = 0;
@@ -283,7 +295,8 @@ class Engine {
     Memo<2, float> localGml;            // LGML
     Memo<12, ELayers> eLayers;          // the E step's layer values of the four points
     Memo<7, F2Site> f2Site[6];          // by control point
-    Memo<3, Slant> slant[2];            // low, high path
+    Memo<4, F2Season> f2Season;
+    Memo<3, Slant> slant[2];  // low, high path
     Memo<1, HopTerms> hops[2];
     Memo<1, ElevationTerms> elevation[2];
     Memo<1, double> focusing;               // 20*LOG10 of the antipodal distance term
@@ -300,6 +313,7 @@ class Engine {
   };
   mutable Memos memo;  // mutable: f2Point is a const part of a step
   F2Site f2SiteOf(int k, double R) const;
+  F2Season f2SeasonOf(double R) const;
   ELayers eLayersOf();
 
   // The losses of one path (pathLosses), in the order they are formed; high
@@ -332,6 +346,16 @@ double f2CriticalFrequency(double lm, double phi, double T, double S, double W, 
 // The same in two parts, for lm below the polar cap: the terms of the point
 // and season, then their diurnal sum at local time T.
 F2Terms f2Terms(double lm, double S, double W, double R);
+// The same in two parts, the amplitudes A (which do not read lm) and the
+// latitude envelopes L, each written into t.
+void f2Amplitudes(F2Terms& t, double S, double W, double R);
+void f2Envelopes(F2Terms& t, double lm, double S, double W, double R);
+// The envelopes as bounds from the vector functions; false where they cannot
+// be bounded so (t as it was).
+bool f2EnvelopeBounds(F2Terms& t, double lm, double S, double W, double R);
+// float(f2Diurnal(...)) of bounded terms where every envelope within its
+// bounds gives the same single (fo); false where they do not.
+bool f2DiurnalSettled(const F2Terms& terms, double T, double S, double W, double R, double E, float& fo);
 double f2Diurnal(const F2Terms& terms, double T, double S, double W, double R, double E);
 double antennaGain(const std::string& type, double E, double H, double FT);  // E in degrees
 // The same in two parts: the elevation part, then the gain with the height

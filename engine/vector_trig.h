@@ -6,6 +6,16 @@
 // (engine.cpp, "Track points"), and calls the scalar function otherwise.
 #pragma once
 
+// A function over many lanes compiled twice, for AVX2 (four doubles to an
+// instruction) and for the build's own target, the processor choosing at load
+// time. FMA stays off in both, so every product and sum rounds as in the rest
+// of the engine.
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__GNUC__) && !defined(ORBA_NO_LANES)
+#define ORBA_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORBA_LANES
+#endif
+
 namespace orba {
 
 // Whether the vector functions are there (x86-64 with glibc's libmvec);
@@ -24,6 +34,12 @@ bool vectorTrigWorthwhile();
 // the scalar function it is set against. The engine allows for several times
 // this much (kVectorTrigSlack in engine.cpp).
 inline constexpr int kVectorTrigUlps = 4 + 1;
+
+// The interval the engine allows around a vector result: the scalar
+// function's value lies within 2^-48 of it either side, at least 16 units in
+// its last place, three times the error the two may have between them.
+inline constexpr double kVectorTrigSlack = 0x1p-48;
+static_assert(3 * kVectorTrigUlps * 0x1p-52 <= kVectorTrigSlack);
 
 // y[i] = f(x[i]) for i < n, n a multiple of 4; x and y do not overlap.
 void vectorSin(const double* x, double* y, int n);

@@ -26,7 +26,7 @@ void write(JsonText& w, const Json& j) {
   if (j.is_object()) {
     w.beginObject();
     for (const auto& [k, v] : j.items()) {
-      w.key(k);
+      w.anyKey(k);
       write(w, v);
     }
     w.endObject();
@@ -104,6 +104,62 @@ TEST(JsonText, SinglePrecisionValuesReadAsBefore) {
   std::string out;
   JsonText(out, -1).beginArray().real(std::nanf("")).real(-INFINITY).endArray();
   EXPECT_EQ(out, "[null,null]");
+}
+
+// The direct way to a float's text against the serializer's on the double
+// its shortest text reads as: the edges of each way (a decimal near a
+// midpoint of doubles, the whole floats from 2^24 up, subnormals, the
+// exponent form's limits) and a large random sample. bench/json_real_check
+// holds every float to it.
+TEST(JsonText, FloatsWrittenDirectlyAsTheSerializerWritesThem) {
+  auto serializer = [](float v) {
+    char buf[64];
+    return std::string(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, realValue(v)));
+  };
+  auto direct = [](float v) {
+    char buf[32];
+    return std::string(buf, realChars(buf, v));
+  };
+  const float edges[] = {0.0f,
+                         -0.0f,
+                         -52.37378f,
+                         14.2f,
+                         0.1f,
+                         1.0f,
+                         100.0f,
+                         0.0001f,
+                         0.00001f,
+                         1e-5f,
+                         9.99999e-5f,
+                         1234567.0f,
+                         16777215.0f,
+                         16777216.0f,
+                         16777217.0f,
+                         33554450.0f,
+                         1e15f,
+                         1e16f,
+                         3.4028235e38f,
+                         1.17549435e-38f,
+                         1e-45f,
+                         1.4e-44f,
+                         std::nextafter(16777216.0f, 0.0f)};
+  for (const float v : edges) {
+    EXPECT_EQ(direct(v), serializer(v)) << v;
+    EXPECT_EQ(direct(-v), serializer(-v)) << v;
+  }
+  EXPECT_EQ(direct(-52.37378f), "-52.373779999999996");  // Grisu2's seventeen digits kept
+  std::mt19937 gen(29);
+  for (int k = 0; k < 1000000; ++k) {
+    const float v = std::bit_cast<float>(std::uint32_t(gen()));
+    if (!std::isfinite(v)) continue;
+    ASSERT_EQ(direct(v), serializer(v)) << std::bit_cast<std::uint32_t>(v);
+  }
+  // The values a prediction writes: a few digits about the units.
+  std::uniform_real_distribution<float> usual(-200, 200);
+  for (int k = 0; k < 300000; ++k) {
+    const float v = usual(gen);
+    ASSERT_EQ(direct(v), serializer(v)) << std::bit_cast<std::uint32_t>(v);
+  }
 }
 
 // A string that is not UTF-8 fails as the serializer fails on it.
