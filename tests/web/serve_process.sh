@@ -2,9 +2,12 @@
 # orba36 serve as a process: a listener on every interface is warned of, a
 # second server on its port ends with status 1 and says why, SIGTERM ends the
 # server at once with status 0 though heavy maps are queued.
-# serve_process.sh ORBA36 BUILD_FOLDER
+# serve_process.sh ORBA36 BUILD_FOLDER [SANITIZED]
+# An instrumented build (SANITIZED 1) computes the maps begun many times
+# slower: its stop is given 30 s, the plain build's 5.
 set -u
 orba36=$1 build=$2
+case "${3:-0}" in 1) stop_ms=30000 ;; *) stop_ms=5000 ;; esac
 work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -37,6 +40,6 @@ wait $pid
 status=$?
 took=$(( ($(date +%s%N) - begun) / 1000000 ))
 [ "$status" = 0 ] || fail "SIGTERM: status $status"
-[ "$took" -lt 5000 ] || fail "SIGTERM took $took ms"
+[ "$took" -lt "$stop_ms" ] || fail "SIGTERM took $took ms"
 wait
 echo "ok: warned, refused a second server, stopped in $took ms"
