@@ -254,6 +254,11 @@ void Engine::pathPoints(bool longPathPoints) {
 // products would round differently; chosen by the processor at load time).
 namespace {
 
+// 2^-48 of a result is at least 16 units in its last place: three times the
+// error the vector function and the scalar one may have between them.
+constexpr double kVectorTrigSlack = 0x1p-48;
+static_assert(3 * kVectorTrigUlps * 0x1p-52 <= kVectorTrigSlack);
+
 constexpr int kTrackPoints = 99;
 constexpr int kTrackLanes = 100;  // a multiple of 4; the last lane repeats the last point
 
@@ -686,10 +691,7 @@ Engine::F2Site Engine::f2SiteOf(int k, double R) const {
   s.W = season.W[south];
   if (s.lm < POLAR_CAP_LATITUDE) {
     s.terms = season.amplitudes[south];
-    // The envelopes' cosines and powers from the vector functions, as
-    // bounds that f2Point carries through the sum (f2DiurnalSettled).
-    if (!vectorTrig || !vectorTrigWorthwhile() || !f2EnvelopeBounds(s.terms, s.lm, s.S, s.W, R))
-      f2Envelopes(s.terms, s.lm, s.S, s.W, R);
+    f2Envelopes(s.terms, s.lm, s.S, s.W, R);
   }
   s.sunSin = sind(phi) * season.sinDelta;
   s.sunCos = cosd(phi) * season.cosDelta;
@@ -705,16 +707,8 @@ F2Point Engine::f2Point(int k, float elevation, double R) const {
   float T = float(w.TD - lambda / 15);  // local time
   if (T > 24) T = float(T - 24.0);
   if (T < 0) T = float(T + 24.0);
-  float fo = 0;
-  if (lm >= POLAR_CAP_LATITUDE) {
-    fo = float(f2CriticalFrequency(lm, phi, T, S, W, R, E));
-  } else if (!site.terms.bounded) {
-    fo = float(f2Diurnal(site.terms, T, S, W, R, E));
-  } else if (!f2DiurnalSettled(site.terms, T, S, W, R, E, fo)) {  // the envelopes from the scalar functions
-    F2Terms exact = site.terms;
-    f2Envelopes(exact, lm, S, W, R);
-    fo = float(f2Diurnal(exact, T, S, W, R, E));
-  }
+  float fo = float(lm >= POLAR_CAP_LATITUDE ? f2CriticalFrequency(lm, phi, T, S, W, R, E)
+                                            : f2Diurnal(site.terms, T, S, W, R, E));
   double HA = w.HA;
   float hm;
   if (lm <= 5) {

@@ -133,11 +133,6 @@ struct Work {
 struct F2Terms {
   double A[27] = {};
   double L[27] = {};
-  // Where the envelopes came from the vector functions (f2EnvelopeBounds):
-  // L holds the least value each can have and Lhi the greatest, the scalar
-  // formula's value between them.
-  bool bounded = false;
-  double Lhi[27] = {};
 };
 
 // Elevation part of an antenna's gain, formed once for each elevation.
@@ -350,12 +345,6 @@ F2Terms f2Terms(double lm, double S, double W, double R);
 // latitude envelopes L, each written into t.
 void f2Amplitudes(F2Terms& t, double S, double W, double R);
 void f2Envelopes(F2Terms& t, double lm, double S, double W, double R);
-// The envelopes as bounds from the vector functions; false where they cannot
-// be bounded so (t as it was).
-bool f2EnvelopeBounds(F2Terms& t, double lm, double S, double W, double R);
-// float(f2Diurnal(...)) of bounded terms where every envelope within its
-// bounds gives the same single (fo); false where they do not.
-bool f2DiurnalSettled(const F2Terms& terms, double T, double S, double W, double R, double E, float& fo);
 double f2Diurnal(const F2Terms& terms, double T, double S, double W, double R, double E);
 double antennaGain(const std::string& type, double E, double H, double FT);  // E in degrees
 // The same in two parts: the elevation part, then the gain with the height

@@ -3,21 +3,14 @@
 // season and sunspot number), and a short formula for the polar cap. The
 // amplitudes and envelopes are formed apart from the phases, as they stay the
 // same for a point through the day.
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "engine/constants.h"
 #include "engine/engine.h"
-#include "engine/vector_trig.h"
 
 namespace orba {
 
 namespace {
-
-// The power of each envelope (L(1) is a root, L(7) a power of a sine).
-constexpr int kEnvelopePower[27] = {0,  0,  24, 48, 48, 64, 16, 64, 24, 48, 64, 16, 48, 48,
-                                    48, 48, 64, 64, 64, 48, 48, 64, 64, 64, 64, 24, 48};
 
 double cosd(double x) { return std::cos(x * kRadiansPerDegree); }
 double sind(double x) { return std::sin(x * kRadiansPerDegree); }
@@ -31,24 +24,14 @@ double cosdOfLimit(double limit) {
   return cosd(limit);
 }
 
-// A(j) * COS(H) with the phase H limited to +-limit degrees.
+// A(j) * COS(H) * L(j) with the phase H limited to +-limit degrees.
 double term(double H, double limit, const F2Terms& t, int j) {
   double c = std::fabs(H) > limit ? cosdOfLimit(limit) : cosd(H);
-  return t.A[j] * c;
+  return t.A[j] * c * t.L[j];
 }
 
-// The sum of the terms A(j) * COS(H) * L(j), p the first two factors, in the
-// formula's groups and order.
-double f2Sum(const double* p, const double* L, double W, double E) {
-  double G1 = 0;
-  for (int j = 1; j <= 11; ++j) G1 += p[j] * L[j];
-  double G2 = 0;
-  for (int j = 12; j <= 20; ++j) G2 += p[j] * L[j];
-  double G3 = 0;
-  if (W != 0)  // winter terms
-    for (int j = 21; j <= 26; ++j) G3 += p[j] * L[j];
-  return (G1 + G2 + W * G3) * E;
-}
+// Latitude envelope: COS(x)^n, x in degrees.
+double env(double x, int n) { return std::pow(cosd(x), n); }
 
 }  // namespace
 
@@ -108,176 +91,85 @@ void f2Amplitudes(F2Terms& t, double S, double W, double R) {
   }
 }
 
-// The arguments of the latitude envelopes, degrees: L(1) = SQR(COS(x1)),
-// L(7) = SIN(x7)^64, every other L(j) = COS(xj)^kEnvelopePower[j]; the
-// winter terms (21 to 26) only when W is not 0.
-void envelopeArguments(double* x, double lm, double S, double W, double R) {
-  x[1] = lm - 5 * S + 5 * W;
-  x[2] = lm - 4 + 4 * S - W - R * W / 30;
-  x[3] = lm - 15 + 3 * W - (S / 12 + W / 150) * R;
-  x[4] = lm - 3 - 10 * S - (1 - 6 * S / 5) / (5 * W + 15) * R;
-  x[5] = lm - 3 - 4 * S - W - R / (75 - 50 * S - 15 * W);
-  x[6] = lm - 8 + 6 * S - 2 * W - (1 - 2 * S) / (75 - 65 * W) * R;
-  x[7] = lm + 13 + 2 * S - 2 * W;
-  x[8] = lm - 25 - R / 15;
-  x[9] = lm - 18;
-  x[10] = lm;
-  x[11] = lm - 52;
-  x[12] = lm - 20 - 2 * W + (1 - 33 * W / 13) * R / 20;
-  x[13] = lm - 47 - R / 40;
-  x[14] = lm - 27 + 7 * W + (1 - 11 * W / 6) * R / 25;
-  x[15] = lm - 45 + 3 * W;
-  x[16] = lm - 6 + R / 17;
-  x[17] = lm - 15 - 5 * W + R / (25 - 10 * W);
-  x[18] = lm - 70 + 5 * W;
-  x[19] = lm - 32 - 6 * S - R * S / 15;
-  x[20] = lm - 55 - R / 75;
-  if (W != 0) {
-    x[21] = lm - 60 + R / 30;
-    x[22] = lm - 68;
-    x[23] = lm - 27 - R / 50;
-    x[24] = lm - 70;
-    x[25] = lm - 52 + R / 15;
-    x[26] = lm - 57 + R / 15;
-  }
-}
-
 void f2Envelopes(F2Terms& t, double lm, double S, double W, double R) {
-  double x[27] = {};
-  envelopeArguments(x, lm, S, W, R);
-  t.L[1] = std::sqrt(cosd(x[1]));
-  t.L[7] = std::pow(sind(x[7]), kEnvelopePower[7]);
-  for (int j = 2; j <= (W != 0 ? 26 : 20); ++j)
-    if (j != 7) t.L[j] = std::pow(cosd(x[j]), kEnvelopePower[j]);
-  t.bounded = false;
-}
-
-namespace {
-
-// x^n for the envelopes' powers, by squaring: within n units of 2^-53 of x^n
-// (each product within one, and a squaring doubles what its factor carried).
-double wholePower(double x, int n) {
-  const double x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
-  switch (n) {
-    case 16: return x16;
-    case 24: return x16 * x8;
-    case 48: return (x16 * x16) * x16;
-    default:  // 64
-      return (x16 * x16) * (x16 * x16);
+  double* L = t.L;
+  L[1] = std::sqrt(cosd(lm - 5 * S + 5 * W));
+  L[2] = env(lm - 4 + 4 * S - W - R * W / 30, 24);
+  L[3] = env(lm - 15 + 3 * W - (S / 12 + W / 150) * R, 48);
+  L[4] = env(lm - 3 - 10 * S - (1 - 6 * S / 5) / (5 * W + 15) * R, 48);
+  L[5] = env(lm - 3 - 4 * S - W - R / (75 - 50 * S - 15 * W), 64);
+  L[6] = env(lm - 8 + 6 * S - 2 * W - (1 - 2 * S) / (75 - 65 * W) * R, 16);
+  L[7] = std::pow(sind(lm + 13 + 2 * S - 2 * W), 64);
+  L[8] = env(lm - 25 - R / 15, 24);
+  L[9] = env(lm - 18, 48);
+  L[10] = env(lm, 64);
+  L[11] = env(lm - 52, 16);
+  L[12] = env(lm - 20 - 2 * W + (1 - 33 * W / 13) * R / 20, 48);
+  L[13] = env(lm - 47 - R / 40, 48);
+  L[14] = env(lm - 27 + 7 * W + (1 - 11 * W / 6) * R / 25, 48);
+  L[15] = env(lm - 45 + 3 * W, 48);
+  L[16] = env(lm - 6 + R / 17, 64);
+  L[17] = env(lm - 15 - 5 * W + R / (25 - 10 * W), 64);
+  L[18] = env(lm - 70 + 5 * W, 64);
+  L[19] = env(lm - 32 - 6 * S - R * S / 15, 48);
+  L[20] = env(lm - 55 - R / 75, 48);
+  if (W != 0) {  // winter terms
+    L[21] = env(lm - 60 + R / 30, 64);
+    L[22] = env(lm - 68, 64);
+    L[23] = env(lm - 27 - R / 50, 64);
+    L[24] = env(lm - 70, 64);
+    L[25] = env(lm - 52 + R / 15, 24);
+    L[26] = env(lm - 57 + R / 15, 48);
   }
 }
 
-}  // namespace
-
-// The envelopes from the vector functions, each as the least and greatest
-// value the scalar formula can give: the scalar COS or SIN lies within
-// kVectorTrigSlack of the vector result (vector_trig.h), pow and SQR within
-// one unit in the last place of the true power and root, the power by
-// squaring within 64 units of 2^-53; 2^-44 of the value on either side holds
-// all of them. False (t as it was) where a cosine is too near 0, or its
-// interval holds 0, for the bounds to hold.
-bool f2EnvelopeBounds(F2Terms& t, double lm, double S, double W, double R) {
-  double x[27] = {};
-  envelopeArguments(x, lm, S, W, R);
-  constexpr int kLanes = 28;  // the 26 envelopes, a multiple of 4
-  alignas(32) double arg[kLanes], value[kLanes], sine[4], sineArg[4];
-  for (int i = 0; i < kLanes; ++i) arg[i] = (i < 26 ? x[i + 1] : x[1]) * kRadiansPerDegree;
-  for (double& a : sineArg) a = x[7] * kRadiansPerDegree;
-  vectorCos(arg, value, kLanes);
-  vectorSin(sineArg, sine, 4);
-  value[6] = sine[0];
-  double lo[27] = {}, hi[27] = {};
-  const int last = W != 0 ? 26 : 20;
-  for (int j = 1; j <= last; ++j) {
-    const double v = value[j - 1], m = std::fabs(v);
-    if (!(m > 0x1p-14 && m < 2)) return false;
-    const double a = m - m * kVectorTrigSlack, b = m + m * kVectorTrigSlack;  // |COS| or |SIN| lies between
-    if (j == 1) {
-      if (v < 0) return false;
-      lo[j] = std::sqrt(a) * (1 - 0x1p-44);
-      hi[j] = std::sqrt(b) * (1 + 0x1p-44);
-    } else {
-      lo[j] = wholePower(a, kEnvelopePower[j]) * (1 - 0x1p-44);
-      hi[j] = wholePower(b, kEnvelopePower[j]) * (1 + 0x1p-44);
-      if (!(lo[j] > 0x1p-900)) return false;
-    }
-  }
-  for (int j = 1; j <= 26; ++j) {
-    t.L[j] = lo[j];
-    t.Lhi[j] = hi[j];
-  }
-  t.bounded = true;
-  return true;
-}
-
-// The products A(j) * COS(H) of the terms at local time T (the winter terms
-// only when W is not 0).
-static void f2Products(double* p, const F2Terms& t, double T, double S, double W, double R) {
+// The sum of the terms: their phases at local time T.
+double f2Diurnal(const F2Terms& t, double T, double S, double W, double R, double E) {
   double T1 = T < 5 ? T + 24 : T;
   double T2 = T < S - 3 * W + 15 ? T + 24 : T;
 
-  p[1] = term((T1 - 14 - 2 * S + 2 * W - R / (200 - 50 * S - 50 * W)) * (7 - 3 * S + 4 * W - R / (150 - 75 * W)), 60, t,
-              1);
-  p[2] = term((T1 - 8.5 - R * S / 125) * (30 - R * S / 30), 89, t, 2);
-  p[3] = term((8 * S - W - (1 - 4 * W) / (150 - 138 * S) * R + 18) *
-                  (T1 - 14.5 + 1.3 * S + 0.2 * W + R / (25 * S + 75 + 100 * W)),
-              89, t, 3);
-  p[4] = term((8 * S - W - R / (50 - 35 * S + 100 * W) + 18) *
-                  (T1 - 19 + 2.2 * S + 0.2 * W - (1 - 5 * S / 3) / (10 * W + 100) * R),
-              89, t, 4);
-  p[5] = term(
+  double G1 = 0;
+  G1 += term((T1 - 14 - 2 * S + 2 * W - R / (200 - 50 * S - 50 * W)) * (7 - 3 * S + 4 * W - R / (150 - 75 * W)), 60, t,
+             1);
+  G1 += term((T1 - 8.5 - R * S / 125) * (30 - R * S / 30), 89, t, 2);
+  G1 += term((8 * S - W - (1 - 4 * W) / (150 - 138 * S) * R + 18) *
+                 (T1 - 14.5 + 1.3 * S + 0.2 * W + R / (25 * S + 75 + 100 * W)),
+             89, t, 3);
+  G1 += term((8 * S - W - R / (50 - 35 * S + 100 * W) + 18) *
+                 (T1 - 19 + 2.2 * S + 0.2 * W - (1 - 5 * S / 3) / (10 * W + 100) * R),
+             89, t, 4);
+  G1 += term(
       (10 * W - R / (75 - 35 * S - 57 * W) + 26) * (T1 - 24 + 0.3 * S - 0.2 * W - (1 - 2 * S) / (200 - 100 * W) * R),
       89, t, 5);
-  p[6] =
-      term((T2 - 28.9 + 0.2 * S + 0.2 * W - R * (1 - 7 * S / 3 - 2 * W) / 600) * (9 * W + 36 + R * S / 25), 89, t, 6);
-  p[7] = term((7 - 0.5 * S - 2 * W + (1 - S) / (10 * W + 50) * R) * (T2 - 26.5 - 1.5 * S + 3.5 * W - R * W / 75), 89, t,
-              7);
-  p[8] = term(13 * T1 - 156, 89, t, 8);
-  p[9] = term((T2 - 23 - R / 100) * (R / 75 + 20), 89, t, 9);
-  p[10] = term(36 * T2 - 936, 89, t, 10);
-  p[11] = term((T1 - 13 + R / 300) * (R / 75 + 15), 89, t, 11);
+  G1 += term((T2 - 28.9 + 0.2 * S + 0.2 * W - R * (1 - 7 * S / 3 - 2 * W) / 600) * (9 * W + 36 + R * S / 25), 89, t, 6);
+  G1 += term((7 - 0.5 * S - 2 * W + (1 - S) / (10 * W + 50) * R) * (T2 - 26.5 - 1.5 * S + 3.5 * W - R * W / 75), 89, t,
+             7);
+  G1 += term(13 * T1 - 156, 89, t, 8);
+  G1 += term((T2 - 23 - R / 100) * (R / 75 + 20), 89, t, 9);
+  G1 += term(36 * T2 - 936, 89, t, 10);
+  G1 += term((T1 - 13 + R / 300) * (R / 75 + 15), 89, t, 11);
 
-  p[12] = term((60 - 24 * W - R / (20 * W + 10)) * (T1 - 10.5 + 1.5 * W + (1 - 2 * W) * R / 300), 89, t, 12);
-  p[13] = term((T1 - 15) * (18 - R / 75), 89, t, 13);
-  p[14] = term((T1 - 18.5 - 0.5 * W - R * W / 150) * (15 * W + 30), 89, t, 14);
-  p[15] = term((T1 - 20 + W - (1 - 2 * W) * R / 100) * (45 - (1 - W) * R / 15), 89, t, 15);
-  p[16] = term(22 * T1 - 451, 89, t, 16);
-  p[17] = term((T1 - 22 - W + R / 150) * (45 - 27 * W + R * W / 10), 89, t, 17);
-  p[18] = term((T1 - 22 - 2 * W - (1 - W) * R / 75) * ((1 - W) * R / 30 + 20), 89, t, 18);
-  p[19] = term((30 - 8 * S - (7 * S / 5 + 1) * R / 30) * (T2 - 24 - 1.5 * S - (1 - 2 * S) * R / 75), 89, t, 19);
-  p[20] = term((T2 - 26.5 + R / 150) * (R / 15 + 22), 89, t, 20);
+  double G2 = 0;
+  G2 += term((60 - 24 * W - R / (20 * W + 10)) * (T1 - 10.5 + 1.5 * W + (1 - 2 * W) * R / 300), 89, t, 12);
+  G2 += term((T1 - 15) * (18 - R / 75), 89, t, 13);
+  G2 += term((T1 - 18.5 - 0.5 * W - R * W / 150) * (15 * W + 30), 89, t, 14);
+  G2 += term((T1 - 20 + W - (1 - 2 * W) * R / 100) * (45 - (1 - W) * R / 15), 89, t, 15);
+  G2 += term(22 * T1 - 451, 89, t, 16);
+  G2 += term((T1 - 22 - W + R / 150) * (45 - 27 * W + R * W / 10), 89, t, 17);
+  G2 += term((T1 - 22 - 2 * W - (1 - W) * R / 75) * ((1 - W) * R / 30 + 20), 89, t, 18);
+  G2 += term((30 - 8 * S - (7 * S / 5 + 1) * R / 30) * (T2 - 24 - 1.5 * S - (1 - 2 * S) * R / 75), 89, t, 19);
+  G2 += term((T2 - 26.5 + R / 150) * (R / 15 + 22), 89, t, 20);
 
+  double G3 = 0;
   if (W != 0) {  // winter terms
-    p[21] = term(45 * T1 - 382.5, 89, t, 21);
-    p[22] = term((T1 - 9.5) * (R / 15 + 20), 89, t, 22);
-    p[23] = term((T1 - 15 - R / 35) * (22 - R / 50), 89, t, 23);
-    p[24] = term((T1 - 17.5 - R / 100) * 45, 89, t, 24);
-    p[25] = term((T1 - 19 - R / 75) * (R / 75 + 20), 89, t, 25);
-    p[26] = term(45 * T2 - 1305, 89, t, 26);
+    G3 += term(45 * T1 - 382.5, 89, t, 21);
+    G3 += term((T1 - 9.5) * (R / 15 + 20), 89, t, 22);
+    G3 += term((T1 - 15 - R / 35) * (22 - R / 50), 89, t, 23);
+    G3 += term((T1 - 17.5 - R / 100) * 45, 89, t, 24);
+    G3 += term((T1 - 19 - R / 75) * (R / 75 + 20), 89, t, 25);
+    G3 += term(45 * T2 - 1305, 89, t, 26);
   }
-}
-
-double f2Diurnal(const F2Terms& t, double T, double S, double W, double R, double E) {
-  double p[27] = {};
-  f2Products(p, t, T, S, W, R);
-  return f2Sum(p, t.L, W, E);
-}
-
-bool f2DiurnalSettled(const F2Terms& t, double T, double S, double W, double R, double E, float& fo) {
-  double p[27] = {};
-  f2Products(p, t, T, S, W, R);
-  // Each product of the sum rounds monotonically in its envelope, rising
-  // where A(j) * COS(H) is positive, and each sum in its terms (W and E are
-  // not negative): the least envelopes where it rises give the least sum.
-  double least[27] = {}, most[27] = {};
-  for (int j = 1; j <= 26; ++j) {
-    least[j] = p[j] >= 0 ? t.L[j] : t.Lhi[j];
-    most[j] = p[j] >= 0 ? t.Lhi[j] : t.L[j];
-  }
-  const float a = float(f2Sum(p, least, W, E)), b = float(f2Sum(p, most, W, E));
-  if (std::bit_cast<std::uint32_t>(a) != std::bit_cast<std::uint32_t>(b)) return false;
-  fo = a;
-  return true;
+  return (G1 + G2 + W * G3) * E;
 }
 
 }  // namespace orba

@@ -35,12 +35,6 @@ bool vectorTrigWorthwhile();
 // this much (kVectorTrigSlack in engine.cpp).
 inline constexpr int kVectorTrigUlps = 4 + 1;
 
-// The interval the engine allows around a vector result: the scalar
-// function's value lies within 2^-48 of it either side, at least 16 units in
-// its last place, three times the error the two may have between them.
-inline constexpr double kVectorTrigSlack = 0x1p-48;
-static_assert(3 * kVectorTrigUlps * 0x1p-52 <= kVectorTrigSlack);
-
 // y[i] = f(x[i]) for i < n, n a multiple of 4; x and y do not overlap.
 void vectorSin(const double* x, double* y, int n);
 void vectorCos(const double* x, double* y, int n);

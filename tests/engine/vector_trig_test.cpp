@@ -190,45 +190,5 @@ TEST(VectorTrig, VectorFunctionsStayWithinTheirBoundOfTheScalarOnes) {
   }
 }
 
-// The F2 envelopes from the vector functions are bounds of the scalar ones
-// for any modified latitude, season and sunspot number; a sum settles only
-// where every envelope within its bounds gives the same single, and then to
-// the scalar sum's single.
-TEST(VectorTrig, F2EnvelopeBoundsHoldTheScalarEnvelopes) {
-  if (!vectorTrigAvailable()) GTEST_SKIP() << "no vector functions on this machine";
-  std::mt19937_64 rng(33);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  int bounded = 0, settled = 0, unsettled = 0;
-  for (int n = 0; n < 100000; ++n) {
-    const double lm = uniform(0, 77.5), c = uniform(-1, 1), R = uniform(0, 250);
-    const double S = float((std::fabs(c) + c) / 2), W = float((std::fabs(c) - c) / 2);
-    F2Terms scalar = f2Terms(lm, S, W, R), vector = scalar;
-    if (!f2EnvelopeBounds(vector, lm, S, W, R)) continue;
-    ++bounded;
-    for (int j = 1; j <= 26; ++j) {
-      ASSERT_LE(vector.L[j], scalar.L[j]) << "L" << j << " at lm " << lm << " S " << S << " W " << W << " R " << R;
-      ASSERT_GE(vector.Lhi[j], scalar.L[j]) << "L" << j << " at lm " << lm << " S " << S << " W " << W << " R " << R;
-    }
-    const double T = uniform(0, 24), E = uniform(0.96, 1.04);
-    float fo = 0;
-    if (f2DiurnalSettled(vector, T, S, W, R, E, fo)) {
-      ++settled;
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(fo),
-                std::bit_cast<std::uint32_t>(float(f2Diurnal(scalar, T, S, W, R, E))));
-    } else {
-      ++unsettled;
-    }
-  }
-  EXPECT_GT(bounded, 99000);
-  EXPECT_GT(settled, 99000);
-  // Bounds too wide for the single: no answer rather than a wrong one.
-  F2Terms wide = f2Terms(40, 0.5, 0, 100);
-  wide.bounded = true;
-  for (int j = 1; j <= 26; ++j) wide.Lhi[j] = wide.L[j] * 1.01;
-  float fo = 0;
-  EXPECT_FALSE(f2DiurnalSettled(wide, 12, 0.5, 0, 100, 1, fo));
-  std::printf("F2 sites bounded: %d, sums settled: %d, formed again: %d\n", bounded, settled, unsettled);
-}
-
 }  // namespace
 }  // namespace orba
