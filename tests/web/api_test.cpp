@@ -36,6 +36,16 @@ namespace fs = std::filesystem;
 
 const std::string kSolar = std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/wwv_older.txt";
 
+// The tests of a queue's order and of deadlines measured in fractions of a
+// second hold for the plain build; an instrumented server sharing the cores
+// with the rest of the suite is many times slower than their waits (the code
+// they run is instrumented in the other web tests).
+#ifdef ORBA_SANITIZED
+#define ORBA_SKIP_TIMED_UNDER_SANITIZERS() GTEST_SKIP() << "timed: plain build only"
+#else
+#define ORBA_SKIP_TIMED_UNDER_SANITIZERS() (void)0
+#endif
+
 // A server on 127.0.0.1 at a free port over a folder with the delivered
 // location list, the solar fixture and a small log.
 class WebTest : public ::testing::Test {
@@ -347,6 +357,7 @@ TEST_F(WebTest, SilentClientsDoNotHoldTheWorkers) {
 // a connection is told at once that the server is busy, and the two are
 // answered.
 TEST_F(WebTest, AFullQueueIsAnsweredBusy) {
+  ORBA_SKIP_TIMED_UNDER_SANITIZERS();
   finish();
   ServeConfig c;
   c.workers = 1;
@@ -733,6 +744,7 @@ std::size_t count(const std::string& text, const std::string& what) {
 // answers within a second all along, each slow head is dropped at its
 // deadline, the flood is refused with 431 and leaves no memory behind.
 TEST_F(WebTest, SlowHeadsAndHeaderFloodsHoldNothing) {
+  ORBA_SKIP_TIMED_UNDER_SANITIZERS();
   finish();
   ServeConfig c;
   c.headDeadline = std::chrono::milliseconds(1500);
@@ -785,6 +797,7 @@ TEST_F(WebTest, SlowHeadsAndHeaderFloodsHoldNothing) {
 // The page waits for no computation queued before it: with the one worker
 // computing a map and two more queued, it is answered next.
 TEST_F(WebTest, ThePageGoesBeforeTheComputationsQueued) {
+  ORBA_SKIP_TIMED_UNDER_SANITIZERS();
   finish();
   ServeConfig c;
   c.workers = 1;
@@ -815,6 +828,7 @@ TEST_F(WebTest, ThePageGoesBeforeTheComputationsQueued) {
 // computing and the queue full, they are answered, where a new computation
 // is told the server is busy.
 TEST_F(WebTest, KeptAnswersPassAFullQueue) {
+  ORBA_SKIP_TIMED_UNDER_SANITIZERS();
   finish();
   ServeConfig c;
   c.workers = 1;
