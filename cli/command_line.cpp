@@ -108,13 +108,56 @@ void clockTime(Params& p) {
   clockValues(p, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
 }
 
+// A Maidenhead locator: a field of two letters A to R (20 degrees of longitude
+// by 10 of latitude), a square of two digits (2 by 1 degrees), then optionally a
+// subsquare of two letters A to X (5 by 2.5 minutes) and an extended square of
+// two digits (30 by 15 seconds); letters in either case. Each pair gives the
+// longitude first. The centre of the smallest square given, longitude west
+// positive.
+std::optional<GeoPoint> locatorCentre(const std::string& text) {
+  struct Pair {
+    char first;
+    int count;
+    double lonStep, latStep;  // degrees
+  };
+  static constexpr Pair kPairs[] = {
+      {'A', 18, 20, 10}, {'0', 10, 2, 1}, {'A', 24, 2.0 / 24, 1.0 / 24}, {'0', 10, 2.0 / 240, 1.0 / 240}};
+  if (text.size() != 4 && text.size() != 6 && text.size() != 8) return std::nullopt;
+  double east = -180, north = -90, lonStep = 0, latStep = 0;
+  for (std::size_t k = 0; k < text.size() / 2; ++k) {
+    const Pair& pair = kPairs[k];
+    int at[2];
+    for (int i = 0; i < 2; ++i) {
+      const char c =
+          pair.first == 'A' ? char(std::toupper(static_cast<unsigned char>(text[2 * k + i]))) : text[2 * k + i];
+      at[i] = c - pair.first;
+      if (at[i] < 0 || at[i] >= pair.count) return std::nullopt;
+    }
+    east += at[0] * pair.lonStep;
+    north += at[1] * pair.latStep;
+    lonStep = pair.lonStep;
+    latStep = pair.latStep;
+  }
+  return GeoPoint{north + latStep / 2, -(east + lonStep / 2)};
+}
+
 void setCoordinates(const std::string& option, const std::string& text, float& lat, float& lon) {
   const std::string accepted = "LAT,LON in degrees, north and west positive, latitude " + fromTo(kLatitudeRule) +
                                ", longitude " + fromTo(kLongitudeRule);
-  auto comma = text.find(',');
-  if (comma == std::string::npos) refuse(option, text, accepted);
   double la, lo;
-  if (!readNumber(text.substr(0, comma), la) || !readNumber(text.substr(comma + 1), lo)) refuse(option, text, accepted);
+  // A text that begins with a letter is meant as a locator.
+  if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0]))) {
+    const std::optional<GeoPoint> centre = locatorCentre(text);
+    if (!centre || !kLatitudeRule.holds(float(centre->lat)))
+      refuse(option, text,
+             "a Maidenhead locator of 4, 6 or 8 characters (JN58td) with its centre at a latitude " +
+                 fromTo(kLatitudeRule) + ", or LAT,LON in degrees");
+    la = centre->lat;
+    lo = centre->lon;
+  } else if (auto comma = text.find(','); comma == std::string::npos || !readNumber(text.substr(0, comma), la) ||
+                                          !readNumber(text.substr(comma + 1), lo)) {
+    refuse(option, text, accepted);
+  }
   // The latitude is judged as it is stored.
   if (!kLatitudeRule.holds(float(la)) || !kLongitudeRule.holds(lo)) refuse(option, text, accepted);
   lat = float(la);
@@ -681,9 +724,13 @@ void solarAndJsonOptions(CLI::App* c, Options& o) {
 
 void commonOptions(CLI::App* c, Options& o, std::initializer_list<const char*> without) {
   auto* local =
-      c->add_option("--local", o.local, "Local site LAT,LON (degrees, north and west positive)")->type_name("LAT,LON");
-  auto* remote = c->add_option("--remote", o.remote, "Remote site LAT,LON (degrees, north and west positive)")
-                     ->type_name("LAT,LON");
+      c->add_option("--local", o.local,
+                    "Local site LAT,LON (degrees, north and west positive) or Maidenhead locator (JN58td: its centre)")
+          ->type_name("LAT,LON|LOCATOR");
+  auto* remote =
+      c->add_option("--remote", o.remote,
+                    "Remote site LAT,LON (degrees, north and west positive) or Maidenhead locator (FN31: its centre)")
+          ->type_name("LAT,LON|LOCATOR");
   auto* localPrefix = c->add_option("--local-prefix", o.localPrefix, "Local site by prefix of ORBA.QTH")
                           ->excludes(local)
                           ->type_name("PREFIX");

@@ -6,10 +6,12 @@
 #include <CLI/CLI.hpp>
 #include <initializer_list>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "cliwords/errors.h"
 #include "files/file_places.h"
+#include "maps/geo.h"
 #include "settings/param_rules.h"
 #include "settings/params.h"
 #include "text/text_helpers.h"
@@ -40,6 +42,10 @@ std::string span(const ParamRule& r);
 // An option's value, read as a whole number or a decimal as the rule says,
 // within the rule's range; refuses anything else.
 double valueIn(const std::string& option, const std::string& text, const ParamRule& r, const std::string& accepted);
+
+// The centre of a Maidenhead locator of 4, 6 or 8 characters (JN58td), letters
+// in either case; nothing for any other text.
+std::optional<GeoPoint> locatorCentre(const std::string& text);
 
 // --threads of dx and the map: a whole number from 0 to 1024, 0 (and no
 // value) for every core.

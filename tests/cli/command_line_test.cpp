@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "../screen/memory_sink.h"
+#include "cli/command_options.h"
 #include "locations/qth_file.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
@@ -451,6 +452,66 @@ TEST(CommandLine, RangeLimitsAreAccepted) {
     Result r = run({"calc", "--date", when, "--time", "23:59"}, dir);
     EXPECT_EQ(r.status, 0) << when << ": " << r.err;
   }
+}
+
+// Maidenhead locators and the centres of their squares (degrees, west positive).
+struct LocatorCase {
+  const char* locator;
+  double lat, lon;
+};
+constexpr LocatorCase kLocators[] = {
+    {"JN58", 48.5, -11},
+    {"FN31", 41.5, 73},
+    {"JN58td", 48.145833, -11.625},
+    {"jn58TD", 48.145833, -11.625},
+    {"JN58td55", 48.147917, -11.629167},
+    {"AA00", -89.5, 179},
+    {"RR99", 89.5, -179},
+    {"AA00aa", -89.979167, 179.958333},
+    {"IO91wm", 51.520833, 0.125},
+    {"PM95vq", 35.6875, -139.791667},
+    {"RE78ir", -41.270833, -174.708333},
+    {"FN20xr00", 40.710417, 74.079167},
+};
+// Texts that are no locator: wrong length, letters beyond R or X, digits where
+// letters belong and the other way round, blanks, a pair cut.
+const char* kNotLocators[] = {"JN5",  "JN58t", "JN58td5", "JN58td555", "SN58",  "JS58",    "JN58ty",
+                              "JNA8", "J158",  "JN58t1",  "JN58tdx5",  "JN 58", "JN58td ", "JN58,"};
+
+TEST(CommandLine, LocatorsStandForTheCentreOfTheirSquare) {
+  for (const auto& c : kLocators) {
+    const std::optional<GeoPoint> centre = cli::locatorCentre(c.locator);
+    ASSERT_TRUE(centre) << c.locator;
+    EXPECT_NEAR(centre->lat, c.lat, 1e-6) << c.locator;
+    EXPECT_NEAR(centre->lon, c.lon, 1e-6) << c.locator;
+  }
+  for (const char* text : kNotLocators) EXPECT_FALSE(cli::locatorCentre(text)) << text;
+
+  // Given for either site, the locator is the site's point.
+  auto dir = testing::freshFolder();
+  Result r = run(with({"calc", "--json", "--local", "JN58td", "--remote", "fn31"}), dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json in = json::parse(r.out)["inputs"];
+  EXPECT_NEAR(in["local"]["lat"].get<double>(), 48.145833, 1e-5);
+  EXPECT_NEAR(in["local"]["lon"].get<double>(), -11.625, 1e-5);
+  EXPECT_NEAR(in["remote"]["lat"].get<double>(), 41.5, 1e-5);
+  EXPECT_NEAR(in["remote"]["lon"].get<double>(), 73, 1e-5);
+  // The same point as its coordinates: the same answer.
+  EXPECT_EQ(r.out, run(with({"calc", "--json", "--local", "48.145833,-11.625", "--remote", "41.5,73"}), dir).out);
+
+  // Anything else that begins with a letter is refused as a locator in the
+  // option's words; so is one whose centre lies beyond the latitudes a site
+  // takes (RR99xx: 89.98 N).
+  for (const char* option : {"--local", "--remote"})
+    for (const std::string& text : with({"RR99xx"}, {std::begin(kNotLocators), std::end(kNotLocators)})) {
+      Result bad = run(with({"calc", option, text}), dir);
+      EXPECT_EQ(bad.status, 2) << option << " " << text;
+      EXPECT_EQ(bad.out, "");
+      EXPECT_EQ(bad.err, "orba36: " + std::string(option) + ": \"" + text +
+                             "\" is not accepted; expected a Maidenhead locator of 4, 6 or 8 characters (JN58td) "
+                             "with its centre at a latitude from -89.9 to 89.9, or LAT,LON in degrees\n")
+          << option << " " << text;
+    }
 }
 
 TEST(CommandLine, CallSignsArePlacedAtTheRecordsOfTheLocationFileAsItStands) {
