@@ -154,9 +154,13 @@ void setCoordinates(const std::string& option, const std::string& text, float& l
                  fromTo(kLatitudeRule) + ", or LAT,LON in degrees");
     la = centre->lat;
     lo = centre->lon;
-  } else if (auto comma = text.find(','); comma == std::string::npos || !readNumber(text.substr(0, comma), la) ||
-                                          !readNumber(text.substr(comma + 1), lo)) {
-    refuse(option, text, accepted);
+  } else {
+    // Blanks after the comma, as coordinates are often written ("48.1, -11.6").
+    const auto comma = text.find(',');
+    const auto longitude = comma == std::string::npos ? comma : text.find_first_not_of(' ', comma + 1);
+    if (longitude == std::string::npos || !readNumber(text.substr(0, comma), la) ||
+        !readNumber(text.substr(longitude), lo))
+      refuse(option, text, accepted);
   }
   // The latitude is judged as it is stored.
   if (!kLatitudeRule.holds(float(la)) || !kLongitudeRule.holds(lo)) refuse(option, text, accepted);

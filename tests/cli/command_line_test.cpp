@@ -496,8 +496,11 @@ TEST(CommandLine, LocatorsStandForTheCentreOfTheirSquare) {
   EXPECT_NEAR(in["local"]["lon"].get<double>(), -11.625, 1e-5);
   EXPECT_NEAR(in["remote"]["lat"].get<double>(), 41.5, 1e-5);
   EXPECT_NEAR(in["remote"]["lon"].get<double>(), 73, 1e-5);
-  // The same point as its coordinates: the same answer.
-  EXPECT_EQ(r.out, run(with({"calc", "--json", "--local", "48.145833,-11.625", "--remote", "41.5,73"}), dir).out);
+  // The same point as its coordinates, with blanks after the comma or without:
+  // the same answer.
+  EXPECT_EQ(r.out, run(with({"calc", "--json", "--local", "48.145833,-11.625", "--remote", "41.5,  73"}), dir).out);
+  for (const char* blank : {"48.1 ,-11.6", "48.1,", "48.1, ", " 48.1,-11.6", "48.1,\t-11.6"})
+    EXPECT_EQ(run(with({"calc", "--local", blank}), dir).status, 2) << blank;
 
   // Anything else that begins with a letter is refused as a locator in the
   // option's words; so is one whose centre lies beyond the latitudes a site
