@@ -181,6 +181,25 @@ try:
           "the filter keeps %d of %d entities" % (len(rows), everyone))
     check("filter=JA" in driver.current_url, "the address keeps the filter")
 
+    # The site field: a call sign, a locator and coordinates written with a
+    # blank, each found by the server, said beside the field and drawn from.
+    for typed, said, lat, lon in (("DL1ABC", "DL1ABC: Germany, 51.0 N 10.0 E", 51.0, -10.0),
+                                  ("JN58td", "48.1 N 11.6 E", 48.145832, -11.625),
+                                  ("48.1, -11.6", "48.1 N 11.6 E", 48.1, -11.6)):
+        drawn = driver.execute_script("return Number(document.getElementById('map').dataset.drawn)")
+        driver.execute_script("const s = document.getElementById('local'); s.value = arguments[0];"
+                              "s.dispatchEvent(new Event('change'));", typed)
+        wait.until(lambda d: d.execute_script("return Number(document.getElementById('map').dataset.drawn)") > drawn)
+        found = driver.find_element(By.ID, "found").text
+        check(found.startswith(typed + ": ") and found.endswith(said), "the site field finds %s: %s" % (typed, found))
+        local = driver.execute_script("return mapData.inputs.local")
+        check(abs(local["lat"] - lat) < 1e-4 and abs(local["lon"] - lon) < 1e-4, "the map is drawn from %s" % typed)
+    check("local=48.1" in driver.current_url, "the address keeps the site as typed")
+    driver.execute_script("const s = document.getElementById('local'); s.value = 'Q0Q';"
+                          "s.dispatchEvent(new Event('change'));")
+    wait.until(lambda d: d.find_element(By.ID, "found").get_attribute("class") == "error")
+    check(driver.find_element(By.ID, "found").text == "Q0Q: not found", "a site the server does not find is said")
+
     # A link's values: those the page does not offer are not taken, and one
     # the server refuses is not kept for the next visit.
     stored = lambda d: d.execute_script("return localStorage.getItem('orba36') || ''")
@@ -189,17 +208,18 @@ try:
     taken = driver.execute_script("return [state.grid, state.band, state.value]")
     check(taken == ["2", "20m", "snr"], "a link's values the page does not offer are not taken: %s" % taken)
     check("grid=2" in stored(driver) and "0.25" not in stored(driver), "the storage keeps the map drawn")
-    driver.get(url + "?date=%s&time=%s&grid=5&local=nowhere" % (DATE, TIME))
+    driver.get(url + "?date=%s&time=%s&grid=5&local=Q0Q" % (DATE, TIME))
     wait.until(lambda d: d.execute_script("return document.getElementById('status').className") == "error")
-    check("nowhere" not in stored(driver), "a value the server refused is not stored: " + stored(driver))
+    check("Q0Q" not in stored(driver), "a value the server refused is not stored: " + stored(driver))
     driver.get(url)
     check(driver.execute_script("return state.local") == "", "the next visit asks with the values that were answered")
 
     driver.execute_script("window.scrollTo(0, 0)")
     time.sleep(0.5)
     driver.save_screenshot(os.path.join(build, "web-screenshot.png"))
-    # (The refusal asked for above is no error of the page's.)
-    errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE" and "local=nowhere" not in e["message"]]
+    # (The refusals asked for above are no errors of the page's: the site
+    # typed asked of each site option in turn, and the site of the link.)
+    errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE" and "/api/calc?local" not in e["message"]]
     check(errors == [], "no console error (%d): %s" % (len(errors), errors[:2]))
 finally:
     driver.quit()
