@@ -721,7 +721,7 @@ void timeAndActivityOptions(CLI::App* c, Options& o) {
 void solarAndJsonOptions(CLI::App* c, Options& o) {
   c->add_option("--solar", o.solar,
                 "Today's flux, A and K index from the alert bulletin or the JSON products (files or http(s) URLs, "
-                "comma-separated; also ORBA_SOLAR)")
+                "comma-separated, \"standard\" for the three public products; also ORBA_SOLAR)")
       ->type_name("FILE|URL");
   c->add_flag("--json", o.json, "Machine-readable output");
 }

@@ -1,6 +1,8 @@
 // Reading the sources in order, the cache rules and the merged values.
 #include "solar/solar.h"
 
+#include <iterator>
+
 #include "files/file_io.h"
 #include "solar/fetch.h"
 
@@ -80,7 +82,13 @@ std::string described(const SolarSource& src, std::time_t now) {
 
 SolarLoad loadSolar(const std::string& sources, const SolarSettings& s) {
   SolarLoad load;
-  const auto names = sourceList(sources);
+  std::vector<std::string> names;
+  for (const std::string& name : sourceList(sources)) {
+    if (name == kStandardSolarName)
+      names.insert(names.end(), std::begin(kStandardSolarSources), std::end(kStandardSolarSources));
+    else
+      names.push_back(name);
+  }
   if (names.empty()) {
     load.error = "--solar: no file or URL given";
     return load;

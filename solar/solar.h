@@ -44,7 +44,18 @@ struct SolarLoad {
   std::optional<std::size_t> fluxFrom, aFrom, kFrom;
 };
 
-// sources: one or more files or http(s) URLs separated by commas. A URL that
+// The public products "--solar standard" stands for, each read by its reader:
+// NOAA SWPC's Geophysical Alert Message (flux, A and K index), its observed
+// 10.7 cm flux and its planetary K index.
+inline constexpr const char* kStandardSolarName = "standard";
+inline constexpr const char* kStandardSolarSources[] = {
+    "https://services.swpc.noaa.gov/text/wwv.txt",
+    "https://services.swpc.noaa.gov/json/f107_cm_flux.json",
+    "https://services.swpc.noaa.gov/products/noaa-planetary-k-index.json",
+};
+
+// sources: one or more files or http(s) URLs separated by commas, the word
+// kStandardSolarName standing for kStandardSolarSources. A URL that
 // gives nothing (no answer and no cache) is a warning when the other sources
 // give every index, else the error.
 SolarLoad loadSolar(const std::string& sources, const SolarSettings& settings);

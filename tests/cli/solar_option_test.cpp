@@ -3,6 +3,7 @@
 // failure is one line with exit status 1.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <utime.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,12 @@
 #include <sstream>
 
 #include "cli/command_line.h"
+#include "solar/fetch.h"
+#include "solar/solar.h"
 #include "support/command_run.h"
 #include "support/folders.h"
 #include "tests/solar/local_server.h"
+#include "text/clock.h"
 
 namespace orba {
 namespace {
@@ -144,6 +148,40 @@ TEST(SolarOption, ANameThatIsNotUtf8IsReplacedInTheJson) {
   ::unsetenv("ORBA_SOLAR");
   ASSERT_EQ(env.status, 0) << env.err;
   EXPECT_NE(env.out.find(replaced), std::string::npos);
+}
+
+// --solar standard: the three public products, here as a fetch of a minute
+// ago left them in the cache (the test fetches nothing).
+TEST(SolarOption, StandardStandsForTheThreePublicProducts) {
+  const auto dir = testing::freshFolder();
+  const std::string cache = (dir / "cache").string();
+  ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  const char* bodies[] = {"wwv_today.txt", "flux.json", "kp_arrays.json"};
+  static_assert(std::size(bodies) == std::size(kStandardSolarSources));
+  std::filesystem::create_directories(cache + "/orba");
+  for (std::size_t n = 0; n < std::size(bodies); ++n) {
+    const std::string kept = cacheFileFor(cache + "/orba", kStandardSolarSources[n]);
+    std::filesystem::copy_file(fixture(bodies[n]), kept);
+    const utimbuf fetched{wallClock() - 60, wallClock() - 60};
+    ASSERT_EQ(::utime(kept.c_str(), &fetched), 0);
+  }
+  const Result standard = run(with({"calc", "--json", "--solar", "standard"}, kWhen), dir);
+  // Among other sources, in its place.
+  const Result among = run(with({"calc", "--json", "--solar", "standard, " + fixture("kp_1m.json")}, kWhen), dir);
+  ::unsetenv("XDG_CACHE_HOME");
+  ASSERT_EQ(standard.status, 0) << standard.err;
+  const json solar = json::parse(standard.out)["inputs"]["solar"];
+  ASSERT_EQ(solar["sources"].size(), 3u) << solar.dump();
+  for (std::size_t n = 0; n < std::size(bodies); ++n) {
+    EXPECT_EQ(solar["sources"][n]["source"], kStandardSolarSources[n]);
+    EXPECT_EQ(solar["sources"][n]["cached"], true);
+  }
+  EXPECT_EQ(solar["flux"], 187);  // the flux JSON's noon reading is the newest
+  ASSERT_EQ(among.status, 0) << among.err;
+  const json four = json::parse(among.out)["inputs"]["solar"]["sources"];
+  ASSERT_EQ(four.size(), 4u);
+  EXPECT_EQ(four[0]["source"], kStandardSolarSources[0]);
+  EXPECT_EQ(four[3]["source"], fixture("kp_1m.json"));
 }
 
 TEST(SolarOption, UnusableIndicesEndWithOneLineAndStatusOne) {
