@@ -214,6 +214,7 @@ try:
     driver.get(url)
     check(driver.execute_script("return state.local") == "", "the next visit asks with the values that were answered")
 
+    wait.until(lambda d: d.execute_script("return Number(document.getElementById('map').dataset.drawn || 0) >= 1"))
     driver.execute_script("window.scrollTo(0, 0)")
     time.sleep(0.5)
     driver.save_screenshot(os.path.join(build, "web-screenshot.png"))
