@@ -489,6 +489,70 @@ TEST_F(WebTest, TheSlidersHoursAreComputedAhead) {
   EXPECT_EQ(api->counts().batches, 0u);
 }
 
+// A body is compressed once, in the coding the client accepts, and kept with
+// its answer: a kept answer, or an hour of the slider computed ahead, is sent
+// without compressing it again. Each form decodes to the plain bytes.
+TEST_F(WebTest, EachAnswerIsCompressedOnce) {
+  auto with = [&](const std::string& target, const std::string& accept) {
+    httplib::Client client("127.0.0.1", server->port());
+    client.set_read_timeout(std::chrono::seconds(60));
+    return client.Get(target, {{"Accept-Encoding", accept}});
+  };
+  const std::string inputs = "&band=20m&value=status&grid=10";
+  auto settled = [&] { return within(std::chrono::seconds(60), [&] { return api->counts().batches == 0; }); };
+  for (const std::string path : {"/map.svg", "/api/map", "/api/dx"}) {
+    const std::string at = path + "?date=2024-03-15&time=12:00" + (path == "/api/dx" ? "" : inputs);
+    auto plain = get(at);
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->status, 200);
+    EXPECT_FALSE(plain->has_header("Content-Encoding"));
+    ASSERT_TRUE(settled());
+    for (const auto& [accept, coding] : std::vector<std::pair<std::string, std::string>>{
+             {"gzip, deflate, br", "br"}, {"br;q=0, gzip", "gzip"}, {"BR", "br"}}) {
+      const auto before = api->counts().compressed;
+      auto first = with(at, accept);
+      ASSERT_TRUE(first);
+      EXPECT_EQ(first->get_header_value("Content-Encoding"), coding) << path << " " << accept;
+      EXPECT_EQ(first->get_header_value("Vary"), "Accept-Encoding");
+      EXPECT_EQ(first->body, plain->body) << path << " " << accept;  // decoded by the client
+      EXPECT_LT(std::stoul(first->get_header_value("Content-Length")), plain->body.size() / 2) << path;
+      auto again = with(at, accept);
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->get_header_value("X-Orba-Cache"), "hit");
+      EXPECT_EQ(again->body, plain->body);
+      // The first brotli or gzip form is made once for the kept answer; "BR" finds the one made for "br".
+      EXPECT_EQ(api->counts().compressed, before + (accept == "BR" ? 0 : 1)) << path << " " << accept;
+    }
+  }
+  // The slider's next hours are made in the coding the page asked for with its first hour.
+  const std::string first = "/map.svg?date=2024-03-20&time=06:00" + inputs;
+  ASSERT_EQ(with(first, "br")->status, 200);
+  ASSERT_TRUE(settled());
+  const auto made = api->counts().compressed;
+  auto next = with("/map.svg?date=2024-03-20&time=09:00" + inputs, "br");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->get_header_value("X-Orba-Cache"), "hit");
+  EXPECT_EQ(next->get_header_value("Content-Encoding"), "br");
+  EXPECT_EQ(api->counts().compressed, made);
+  // A picture already compressed, an error and a client that accepts neither stay plain.
+  for (const auto& [target, accept] : std::vector<std::pair<std::string, std::string>>{
+           {"/map.png?date=2024-03-15&time=12:00&grid=10", "br"},
+           {"/api/nothing", "br"},
+           {"/api/map?date=2024-03-15&time=12:00" + inputs, "identity, gzip;q=0"}})
+    EXPECT_FALSE(with(target, accept)->has_header("Content-Encoding")) << target;
+  // The page and its parts, each compressed once at start.
+  const auto before = api->counts().compressed;
+  for (const auto& [target, text] :
+       {std::pair{"/", &pageHtml()}, {"/page.js", &pageScript()}, {"/page.css", &pageStyle()}})
+    for (const char* accept : {"br", "gzip"}) {
+      auto r = with(target, accept);
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->get_header_value("Content-Encoding"), accept);
+      EXPECT_EQ(r->body, *text) << target;
+    }
+  EXPECT_EQ(api->counts().compressed, before);
+}
+
 // The batches on a pool held by the test: one at a time for an input set,
 // one job queued at a time for a batch, none when the pool has no room.
 TEST_F(WebTest, OneSliderBatchAtATimeForAnInputSet) {
