@@ -194,6 +194,16 @@ Api::Run Api::run(const std::vector<std::string>& args) {
   return r;
 }
 
+Api::Run Api::checkServerOptions() {
+  for (const std::string command : {"calc", "dx"}) {
+    if (command == "dx" && config_.needed.empty()) continue;  // a dx list without a log reads nothing of the server's
+    std::vector<std::string> args{command, "--json"};
+    for (const std::string& a : serverArguments(command)) args.push_back(a);
+    if (Run r = run(args); r.status != 0) return r;
+  }
+  return {};
+}
+
 std::vector<std::string> Api::serverArguments(const std::string& command) const {
   std::vector<std::string> a;
   if (!config_.solar.empty()) a.push_back("--solar=" + config_.solar);

@@ -101,6 +101,10 @@ class Api {
     std::string out, err;
   };
   Run run(const std::vector<std::string>& args);
+  // The server's own files and addresses (its indices, its sky, its log) read
+  // by the command line as every answer reads them: a status other than 0
+  // and the command line's words when they fail.
+  Run checkServerOptions();
 
   const ServeConfig& config() const { return config_; }
 

@@ -1103,6 +1103,30 @@ TEST(ServeOptions, ListenTakesHostAndPort) {
   }
 }
 
+// A log or indices that every answer would fail on are refused at start,
+// with the status and the words of orba36 dx for the same option.
+TEST(ServeOptions, TheServersFilesAreReadAtStart) {
+  const fs::path dir = orba::testing::freshFolder();
+  fs::copy_file(fs::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const std::string notALog = (dir / "notalog.adi").string(), bad = (dir / "bad.json").string();
+  std::ofstream(notALog) << "not a log\n";
+  std::ofstream(bad) << "{\"flux\": ";
+  setServeHandler(serveCommand);
+  for (const auto& option : std::vector<std::vector<std::string>>{{"--needed", notALog}, {"--solar", bad}}) {
+    FilePlaces places = FilePlaces::inFolder(dir.string());
+    std::vector<std::string> dx{"dx", "--date", "2024-03-15", "--time", "12:00"},
+        serve{"serve", "--listen", "127.0.0.1:0"};
+    dx.insert(dx.end(), option.begin(), option.end());
+    serve.insert(serve.end(), option.begin(), option.end());
+    std::ostringstream dxOut, dxErr, out, err;
+    ASSERT_EQ(commandLine(dx, dxOut, dxErr, places), 1) << option[0];
+    EXPECT_EQ(commandLine(serve, out, err, places), 1) << option[0];
+    EXPECT_EQ(err.str(), dxErr.str()) << option[0];
+    EXPECT_EQ(out.str(), "") << option[0];  // never said it serves
+  }
+  setServeHandler({});
+}
+
 TEST(ServeOptions, HelpAndMistakes) {
   setServeHandler(serveCommand);
   FilePlaces places = FilePlaces::inFolder(".");
