@@ -16,6 +16,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
+#include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -54,6 +55,7 @@ struct Turn {
   bool last = false;              // the connection's last answer: cpp-httplib says "Connection: close"
   bool closeAfter = false;        // a refusal closes the connection after its answer
   Coding coding = Coding::Plain;  // what the client's Accept-Encoding asks for
+  bool computed = false;          // the answer was computed, not taken from those kept
 };
 thread_local Turn turn;
 
@@ -67,6 +69,13 @@ constexpr std::size_t kConnections = 512;
 constexpr milliseconds kPause{500}, kIdle{1000};
 constexpr milliseconds kWriteLimit{5000};
 constexpr std::size_t kKeepAliveCount = 20;
+
+// The allocator's memory: a computed answer frees tens of megabytes of working
+// memory that glibc would keep in the arena of each thread that touched it.
+// Two arenas, each trimmed back to what is in use after every computation,
+// keep the process within the kept answers' bound and a computation's own.
+constexpr int kArenas = 2;
+void giveBackFreedMemory() { ::malloc_trim(0); }
 
 enum class Head { Partial, Whole, LineTooLong, TooLarge };
 
@@ -277,6 +286,7 @@ class BoundedPool {
       }
       if (idle) {
         idle = nullptr;  // what it holds goes before the next job
+        giveBackFreedMemory();
         std::lock_guard lock(m_);
         --runningIdle_;
         ready_.notify_one();
@@ -492,6 +502,7 @@ struct Server::Impl {
       bool closed = false;
       const bool ok = http.answer(s, last, closed);
       const bool closeAfter = turn.closeAfter;
+      if (turn.computed) giveBackFreedMemory();
       turn = {};
       c->in.erase(0, s.used());
       ++c->answered;
@@ -607,6 +618,7 @@ Server::Server(Api& api) : impl_(std::make_unique<Impl>(api)) {
     const Answer answer = a->answer(req.path, queryOf(req.target), turn.coding);
     res.status = answer.status;
     res.set_header("X-Orba-Cache", answer.kept ? "hit" : "miss");
+    turn.computed = !answer.kept;
     sendBody(res, answer.body, answer.type, answer.encoding);
   });
   s.set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
@@ -673,6 +685,7 @@ void Server::stop() {
 }
 
 void Server::Impl::serve() {
+  ::mallopt(M_ARENA_MAX, kArenas);  // before the workers: each would have an arena of its own
   BoundedPool workers(config.workers, config.queue, config.deadline);
   {
     std::lock_guard lock(poolMutex);

@@ -696,10 +696,34 @@ TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
   const long after = residentKb();
   std::cout << "resident memory " << before << " kB before, " << working << " kB after one round, " << after
             << " kB after another of " << sent << " kB of answers\n";
-  const long margin = 32 * 1024;  // kB
-  EXPECT_GT(sent, long(c.cacheBytes / 1024) + margin);
-  EXPECT_LT(working - before, 160 * 1024);
-  EXPECT_LT(after - working, long(c.cacheBytes / 1024) + margin);
+  // The bound the README states: the kept answers' and 48 MB of working
+  // memory, the allocator's arenas included (without their trimming, 100 MB
+  // more after the first round).
+  const long bound = long(c.cacheBytes / 1024) + 48 * 1024;  // kB
+  EXPECT_GT(sent, bound);
+  EXPECT_LT(working - before, bound);
+  EXPECT_LT(after - before, bound);
+
+  // A day of one user's clicks: the slider through the hours, a band or a
+  // value changed every few of them (each a new slider batch computed
+  // ahead), compressed as the browser asks for them.
+  httplib::Client user("127.0.0.1", server->port());
+  user.set_keep_alive(true);
+  user.set_read_timeout(std::chrono::seconds(150));
+  int answered = 0;
+  for (int hour = 0; hour < 24; ++hour) {
+    const std::string band = bands[std::size_t(hour / 6)], value = values[std::size_t(hour / 8)];
+    char at[64];
+    std::snprintf(at, sizeof at, "/api/map?date=2024-03-16&time=%02d:00&grid=6", hour);
+    auto r = user.Get(at + ("&band=" + band + "&value=" + value), {{"Accept-Encoding", "gzip, deflate, br"}});
+    answered += r && r->status == 200 ? 1 : 0;
+  }
+  EXPECT_EQ(answered, 24);
+  // Measured while the next hours are still computed ahead.
+  const long day = residentKb();
+  std::cout << "resident memory " << day << " kB after a day of one user's clicks\n";
+  EXPECT_LT(day - before, bound);
+  EXPECT_LE(api->counts().keptBytes, c.cacheBytes);
 }
 
 // The caching each answer allows, HEAD as GET without the body, a request
