@@ -604,11 +604,13 @@ Server::Server(Api& api) : impl_(std::make_unique<Impl>(api)) {
   static const PagePart html(pageHtml(), "text/html; charset=utf-8");
   static const PagePart script(pageScript(), "text/javascript; charset=utf-8");
   static const PagePart style(pageStyle(), "text/css; charset=utf-8");
-  for (const auto& [path, part] : {std::pair{"/", &html}, {"/page.js", &script}, {"/page.css", &style}})
-    s.Get(path, [part](const httplib::Request&, httplib::Response& res) {
+  for (const auto& served : {std::pair{"/", &html}, {"/page.js", &script}, {"/page.css", &style}}) {
+    const PagePart* part = served.second;
+    s.Get(served.first, [part](const httplib::Request&, httplib::Response& res) {
       res.set_header("Cache-Control", "no-cache");
       part->send(res);
     });
+  }
   s.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "max-age=86400");
     res.set_content(kIcon, "image/svg+xml");
