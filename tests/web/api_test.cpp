@@ -499,14 +499,12 @@ TEST_F(WebTest, EachAnswerIsCompressedOnce) {
     return client.Get(target, {{"Accept-Encoding", accept}});
   };
   const std::string inputs = "&band=20m&value=status&grid=10";
-  auto settled = [&] { return within(std::chrono::seconds(60), [&] { return api->counts().batches == 0; }); };
   for (const std::string path : {"/map.svg", "/api/map", "/api/dx"}) {
     const std::string at = path + "?date=2024-03-15&time=12:00" + (path == "/api/dx" ? "" : inputs);
     auto plain = get(at);
     ASSERT_TRUE(plain);
     ASSERT_EQ(plain->status, 200);
-    EXPECT_FALSE(plain->has_header("Content-Encoding"));
-    ASSERT_TRUE(settled());
+    EXPECT_FALSE(plain->has_header("Content-Encoding"));  // its next hours, made ahead, are plain too
     for (const auto& [accept, coding] : std::vector<std::pair<std::string, std::string>>{
              {"gzip, deflate, br", "br"}, {"br;q=0, gzip", "gzip"}, {"BR", "br"}}) {
       const auto before = api->counts().compressed;
@@ -525,11 +523,16 @@ TEST_F(WebTest, EachAnswerIsCompressedOnce) {
     }
   }
   // The slider's next hours are made in the coding the page asked for with its first hour.
-  const std::string first = "/map.svg?date=2024-03-20&time=06:00" + inputs;
-  ASSERT_EQ(with(first, "br")->status, 200);
-  ASSERT_TRUE(settled());
+  // (The hour after the one asked is kept once the batch has made the one asked, and its form.)
+  // (A server of its own, without the pictures' batches above.)
+  finish();
+  start(ServeConfig{});
+  const std::string own = "&band=20m&value=snr&grid=10";
+  ASSERT_EQ(with("/api/map?date=2024-03-20&time=06:00" + own, "br")->status, 200);
+  ASSERT_TRUE(within(std::chrono::seconds(60), [&] { return api->counts().batches == 0; }));
   const auto made = api->counts().compressed;
-  auto next = with("/map.svg?date=2024-03-20&time=09:00" + inputs, "br");
+  EXPECT_EQ(made, 25u);  // the hour asked and the 24 after it
+  auto next = with("/api/map?date=2024-03-20&time=07:00" + own, "br");
   ASSERT_TRUE(next);
   EXPECT_EQ(next->get_header_value("X-Orba-Cache"), "hit");
   EXPECT_EQ(next->get_header_value("Content-Encoding"), "br");
