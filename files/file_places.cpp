@@ -77,16 +77,19 @@ PlaceInputs PlaceInputs::fromEnvironment() {
 }
 
 const std::string& FilePlaces::installedList() {
-  // The installed list lies beside the program's bin folder: PREFIX/bin/orba36
-  // and PREFIX/share/orba/ORBA.QTH, wherever PREFIX was moved to. Found only
-  // when needed: reading the link costs a start-up in the current folder time.
+  // The installed list lies beside the program's folder: PREFIX/bin/orba36
+  // (or PREFIX/libexec/orba/orba36-serve) and PREFIX/share/orba/ORBA.QTH,
+  // wherever PREFIX was moved to. Found only when needed: reading the link
+  // costs a start-up in the current folder time.
   if (in_.installedBesideProgram) {
     in_.installedBesideProgram = false;
     char exe[4096];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n > 0) {
-      fs::path bin = fs::path(std::string(exe, std::size_t(n))).parent_path();
-      in_.installedList = (bin.parent_path() / "share" / "orba" / kQth).string();
+      const fs::path folder = fs::path(std::string(exe, std::size_t(n))).parent_path();
+      const bool helper = folder.filename() == "orba" && folder.parent_path().filename() == "libexec";
+      const fs::path prefix = helper ? folder.parent_path().parent_path() : folder.parent_path();
+      in_.installedList = (prefix / "share" / "orba" / kQth).string();
     }
   }
   return in_.installedList;

@@ -9,10 +9,10 @@
 // there too, read or not yet written, so a folder set up with its own files
 // works exactly as it always did. The first time the user's location file is
 // needed and missing, the installed list (PREFIX/share/orba/ORBA.QTH beside
-// the program's bin folder) is copied there; a file the user has is never
-// overwritten. A relative HOME or XDG value is ignored; without a usable HOME
-// the home of the password database is taken, and without any home the
-// installed list is read where it lies.
+// the program's bin folder, or orba36-serve's libexec/orba) is copied there;
+// a file the user has is never overwritten. A relative HOME or XDG value is
+// ignored; without a usable HOME the home of the password database is taken,
+// and without any home the installed list is read where it lies.
 #pragma once
 
 #include <optional>

@@ -194,6 +194,16 @@ Api::Run Api::run(const std::vector<std::string>& args) {
   return r;
 }
 
+Api::Run Api::checkServerOptions() {
+  for (const std::string command : {"calc", "dx"}) {
+    if (command == "dx" && config_.needed.empty()) continue;  // a dx list without a log reads nothing of the server's
+    std::vector<std::string> args{command, "--json"};
+    for (const std::string& a : serverArguments(command)) args.push_back(a);
+    if (Run r = run(args); r.status != 0) return r;
+  }
+  return {};
+}
+
 std::vector<std::string> Api::serverArguments(const std::string& command) const {
   std::vector<std::string> a;
   if (!config_.solar.empty()) a.push_back("--solar=" + config_.solar);
@@ -232,7 +242,7 @@ bool Api::cached(const std::string& key, Answer& a) {
   auto it = cache_.find(key);
   if (it == cache_.end()) return false;
   if (std::chrono::steady_clock::now() - it->second.at > config_.cacheAge) {
-    cachedBytes_ -= costOf(key, it->second.answer);
+    cachedBytes_ -= it->second.cost;
     order_.erase(it->second.order);
     cache_.erase(it);
     return false;
@@ -240,6 +250,7 @@ bool Api::cached(const std::string& key, Answer& a) {
   order_.splice(order_.begin(), order_, it->second.order);
   a = it->second.answer;
   a.kept = true;
+  a.key = key;
   return true;
 }
 
@@ -248,14 +259,49 @@ void Api::keep(const std::string& key, const Answer& a) {
   std::lock_guard lock(cacheMutex_);
   if (cache_.count(key)) return;
   order_.push_front(key);
-  cache_.emplace(key, Kept{a, std::chrono::steady_clock::now(), order_.begin()});
-  cachedBytes_ += costOf(key, a);
+  const std::size_t cost = costOf(key, a);
+  cache_.emplace(key, Kept{a, {}, {}, cost, std::chrono::steady_clock::now(), order_.begin()});
+  cachedBytes_ += cost;
+  dropBeyondBound();
+}
+
+void Api::dropBeyondBound() {
   while (cachedBytes_ > config_.cacheBytes && !order_.empty()) {
     auto old = cache_.find(order_.back());
-    cachedBytes_ -= costOf(old->first, old->second.answer);
+    cachedBytes_ -= old->second.cost;
     cache_.erase(old);
     order_.pop_back();
   }
+}
+
+Answer Api::encoded(Answer a, Coding coding) {
+  if (coding == Coding::Plain || a.status != 200 || !compressible(a.type)) return a;
+  auto form = [&](Kept& k) -> std::string& { return coding == Coding::Brotli ? k.brotli : k.gzip; };
+  if (!a.key.empty()) {
+    std::lock_guard lock(cacheMutex_);
+    auto it = cache_.find(a.key);
+    if (it != cache_.end() && !form(it->second).empty()) {
+      a.body = form(it->second);
+      a.encoding = codingName(coding);
+      return a;
+    }
+  }
+  std::string out;
+  if (!encode(a.body, coding, out)) return a;
+  std::lock_guard lock(cacheMutex_);
+  ++compressed_;
+  if (!a.key.empty()) {
+    auto it = cache_.find(a.key);
+    if (it != cache_.end() && form(it->second).empty()) {
+      form(it->second) = out;
+      it->second.cost += out.size();
+      cachedBytes_ += out.size();
+      dropBeyondBound();
+    }
+  }
+  a.body = std::move(out);
+  a.encoding = codingName(coding);
+  return a;
 }
 
 // One slider batch: the next hours of one map's inputs, computed one at a
@@ -266,9 +312,10 @@ struct Api::Batch {
   Api& api;
   std::string inputs, path;
   Query query;
+  Coding coding;  // the form the page asks for, made with each hour
   int hour = 1;
-  Batch(Api& a, std::string i, std::string p, Query q)
-      : api(a), inputs(std::move(i)), path(std::move(p)), query(std::move(q)) {}
+  Batch(Api& a, std::string i, std::string p, Query q, Coding c)
+      : api(a), inputs(std::move(i)), path(std::move(p)), query(std::move(q)), coding(c) {}
   ~Batch() {
     std::lock_guard lock(api.batchMutex_);
     api.batches_.erase(inputs);
@@ -284,6 +331,7 @@ struct Api::Batch {
     if (!laterQuery(query, hour, later)) return;
     const Answer a = api.respond(path, later);
     if (a.status != 200) return;
+    api.encoded(a, coding);
     if (!a.kept) {
       std::lock_guard lock(api.cacheMutex_);
       ++api.ahead_;
@@ -317,10 +365,11 @@ Api::Counts Api::counts() {
   c.kept = kept_;
   c.ahead = ahead_;
   c.keptBytes = cachedBytes_;
+  c.compressed = compressed_;
   return c;
 }
 
-void Api::ahead(const std::string& path, const Query& query) {
+void Api::ahead(const std::string& path, const Query& query, Coding coding) {
   Query probe;
   if (!isMap(path) || !laterQuery(query, 1, probe)) return;
   // The input set: everything but the date and time.
@@ -336,20 +385,20 @@ void Api::ahead(const std::string& path, const Query& query) {
   {
     std::lock_guard lock(batchMutex_);
     if (!background_ || !batches_.insert(inputs).second) return;
-    b = std::make_shared<Batch>(*this, inputs, path, query);
+    b = std::make_shared<Batch>(*this, inputs, path, query, coding);
   }
   Batch::queue(b);
 }
 
-Answer Api::answer(const std::string& path, const Query& query) {
-  Answer a = respond(path, query);
+Answer Api::answer(const std::string& path, const Query& query, Coding coding) {
+  Answer a = encoded(respond(path, query), coding);
   {
     std::lock_guard lock(cacheMutex_);
     ++(a.kept ? kept_ : computed_);
   }
   // A map computed for this request: its next hours are likely asked next. (A
   // kept one was computed before, with its next hours then.)
-  if (a.status == 200 && !a.kept) ahead(path, query);
+  if (a.status == 200 && !a.kept) ahead(path, query, coding);
   return a;
 }
 
@@ -399,7 +448,10 @@ Answer Api::command(const std::string& name, const Query& query) {
   const Run r = run(args);
   if (r.status != 0) return failed(r);
   a = {200, "application/json", r.out};
-  if (keepable) keep(key, a);
+  if (keepable) {
+    keep(key, a);
+    a.key = key;
+  }
   return a;
 }
 
@@ -444,7 +496,10 @@ Answer Api::picture(const std::string& what, const std::string& format, const Qu
   a.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) return {500, "application/json", errorJson("the picture could not be read back")};
   a.type = format == "svg" ? "image/svg+xml" : "image/png";
-  if (keepable) keep(key, a);
+  if (keepable) {
+    keep(key, a);
+    a.key = key;
+  }
   return a;
 }
 

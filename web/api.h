@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "files/file_places.h"
+#include "web/encoding.h"
 
 namespace orba::web {
 
@@ -47,7 +48,9 @@ struct Answer {
   int status = 200;
   std::string type = "application/json";
   std::string body;
-  bool kept = false;  // taken from the answers kept, not computed for this request
+  bool kept = false;       // taken from the answers kept, not computed for this request
+  std::string encoding{};  // the body's Content-Encoding ("": plain)
+  std::string key{};       // where it is kept ("": an answer not kept)
 };
 
 // A request's query: its parameters in order (a name may come twice).
@@ -65,9 +68,11 @@ class Api {
  public:
   Api(ServeConfig config, FilePlaces places);
 
-  // GET path?query. Thread-safe. A map for a given date and time also has
-  // the maps of the next hours computed in the background, for the slider.
-  Answer answer(const std::string& path, const Query& query);
+  // GET path?query, its body in coding when it is worth it. Thread-safe. A
+  // map for a given date and time also has the maps of the next hours
+  // computed in the background (in the same coding), for the slider. A kept
+  // answer keeps its compressed forms: each is made once.
+  Answer answer(const std::string& path, const Query& query, Coding coding = Coding::Plain);
 
   // Whether the answer is among those kept: it is then answered at once. Thread-safe.
   bool kept(const std::string& path, const Query& query);
@@ -81,11 +86,12 @@ class Api {
 
   // What the answers cost and where they came from, for the tests and the benchmarks.
   struct Counts {
-    std::size_t computed = 0;   // answers computed for a request
-    std::size_t kept = 0;       // answers taken from those kept
-    std::size_t ahead = 0;      // maps computed in the background
-    std::size_t batches = 0;    // slider batches under way
-    std::size_t keptBytes = 0;  // what the kept answers hold, keys included
+    std::size_t computed = 0;    // answers computed for a request
+    std::size_t kept = 0;        // answers taken from those kept
+    std::size_t ahead = 0;       // maps computed in the background
+    std::size_t batches = 0;     // slider batches under way
+    std::size_t keptBytes = 0;   // what the kept answers hold, keys and compressed forms included
+    std::size_t compressed = 0;  // bodies compressed
   };
   Counts counts();
 
@@ -95,12 +101,18 @@ class Api {
     std::string out, err;
   };
   Run run(const std::vector<std::string>& args);
+  // The server's own files and addresses (its indices, its sky, its log) read
+  // by the command line as every answer reads them: a status other than 0
+  // and the command line's words when they fail.
+  Run checkServerOptions();
 
   const ServeConfig& config() const { return config_; }
 
  private:
   Answer respond(const std::string& path, const Query& query);
-  void ahead(const std::string& path, const Query& query);
+  void ahead(const std::string& path, const Query& query, Coding coding);
+  // The answer in coding, its kept form when it has one.
+  Answer encoded(Answer a, Coding coding);
   Answer command(const std::string& name, const Query& query);
   Answer solar(const Query& query);
   Answer picture(const std::string& what, const std::string& format, const Query& query);
@@ -113,19 +125,22 @@ class Api {
   // Answers by their arguments, the oldest dropped first beyond the byte bound.
   bool cached(const std::string& key, Answer& a);
   void keep(const std::string& key, const Answer& a);
+  void dropBeyondBound();  // with cacheMutex_ held
 
   ServeConfig config_;
   FilePlaces places_;
   std::mutex cacheMutex_;
   struct Kept {
     Answer answer;
+    std::string brotli, gzip;  // its compressed forms, once made
+    std::size_t cost = 0;      // key, answer and forms
     std::chrono::steady_clock::time_point at;
     std::list<std::string>::iterator order;
   };
   std::unordered_map<std::string, Kept> cache_;
   std::list<std::string> order_;  // most recent first
   std::size_t cachedBytes_ = 0;
-  std::size_t computed_ = 0, kept_ = 0, ahead_ = 0;
+  std::size_t computed_ = 0, kept_ = 0, ahead_ = 0, compressed_ = 0;
 
   struct Batch;
   std::mutex batchMutex_;

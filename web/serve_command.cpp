@@ -116,8 +116,8 @@ int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   Api api(config, places);
   // The options a request gives are checked by the command line; those of the
-  // server (its indices, its log) once here, by one run of each.
-  if (const Api::Run r = api.run({"calc", "--json"}); r.status != 0) {
+  // server (its indices, its log) once here, as the command line reads them.
+  if (const Api::Run r = api.checkServerOptions(); r.status != 0) {
     err << r.err;
     return r.status;
   }

@@ -16,6 +16,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
+#include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "text/text_helpers.h"
+#include "web/encoding.h"
 
 namespace orba::web {
 
@@ -52,6 +54,8 @@ struct Turn {
   const char* refusal = nullptr;  // answered 503 with this reason, the request not run
   bool last = false;              // the connection's last answer: cpp-httplib says "Connection: close"
   bool closeAfter = false;        // a refusal closes the connection after its answer
+  Coding coding = Coding::Plain;  // what the client's Accept-Encoding asks for
+  bool computed = false;          // the answer was computed, not taken from those kept
 };
 thread_local Turn turn;
 
@@ -65,6 +69,13 @@ constexpr std::size_t kConnections = 512;
 constexpr milliseconds kPause{500}, kIdle{1000};
 constexpr milliseconds kWriteLimit{5000};
 constexpr std::size_t kKeepAliveCount = 20;
+
+// The allocator's memory: a computed answer frees tens of megabytes of working
+// memory that glibc would keep in the arena of each thread that touched it.
+// Two arenas, each trimmed back to what is in use after every computation,
+// keep the process within the kept answers' bound and a computation's own.
+constexpr int kArenas = 2;
+void giveBackFreedMemory() { ::malloc_trim(0); }
 
 enum class Head { Partial, Whole, LineTooLong, TooLarge };
 
@@ -275,6 +286,7 @@ class BoundedPool {
       }
       if (idle) {
         idle = nullptr;  // what it holds goes before the next job
+        giveBackFreedMemory();
         std::lock_guard lock(m_);
         --runningIdle_;
         ready_.notify_one();
@@ -393,6 +405,32 @@ bool light(const std::string& in, Api& api) {
   return api.kept(target.substr(0, target.find('?')), queryOf(target));
 }
 
+// A body in the coding it was made in, sent as it is.
+void sendBody(httplib::Response& res, const std::string& body, const std::string& type, const std::string& encoding) {
+  res.set_header("Vary", "Accept-Encoding");
+  if (!encoding.empty()) res.set_header("Content-Encoding", encoding);
+  res.set_content(body, type);
+}
+
+// A part of the page in each coding, compressed once.
+class PagePart {
+ public:
+  PagePart(const std::string& body, std::string type) : type_(std::move(type)) {
+    forms_[0] = body;
+    for (const Coding c : {Coding::Brotli, Coding::Gzip})
+      if (!encode(body, c, forms_[int(c)])) forms_[int(c)].clear();
+  }
+  void send(httplib::Response& res) const {
+    Coding c = turn.coding;
+    if (forms_[int(c)].empty()) c = Coding::Plain;
+    sendBody(res, forms_[int(c)], type_, codingName(c));
+  }
+
+ private:
+  std::string forms_[3];
+  std::string type_;
+};
+
 // The deepest queue of connections the kernel keeps for a listener.
 int kernelBacklog() {
   int depth = 0;
@@ -464,6 +502,7 @@ struct Server::Impl {
       bool closed = false;
       const bool ok = http.answer(s, last, closed);
       const bool closeAfter = turn.closeAfter;
+      if (turn.computed) giveBackFreedMemory();
       turn = {};
       c->in.erase(0, s.used());
       ++c->answered;
@@ -527,6 +566,12 @@ Server::Server(Api& api) : impl_(std::make_unique<Impl>(api)) {
   });
 
   s.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
+    // The coding is chosen here and the body compressed once, by the API; the
+    // header is taken out of the request so that cpp-httplib, which would
+    // compress every body again at its slowest brotli level, sees none.
+    turn.coding = acceptedCoding(req.get_header_value("Accept-Encoding"));
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the request is cpp-httplib's own local, not const
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
     auto refuse = [&](int status, const std::string& why) {
       res.status = status;
       res.set_content(errorJson(why), "application/json");
@@ -556,28 +601,27 @@ Server::Server(Api& api) : impl_(std::make_unique<Impl>(api)) {
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
-  s.Get("/", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(pageHtml(), "text/html; charset=utf-8");
-  });
-  s.Get("/page.js", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(pageScript(), "text/javascript; charset=utf-8");
-  });
-  s.Get("/page.css", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(pageStyle(), "text/css; charset=utf-8");
-  });
+  static const PagePart html(pageHtml(), "text/html; charset=utf-8");
+  static const PagePart script(pageScript(), "text/javascript; charset=utf-8");
+  static const PagePart style(pageStyle(), "text/css; charset=utf-8");
+  for (const auto& served : {std::pair{"/", &html}, {"/page.js", &script}, {"/page.css", &style}}) {
+    const PagePart* part = served.second;
+    s.Get(served.first, [part](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Cache-Control", "no-cache");
+      part->send(res);
+    });
+  }
   s.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "max-age=86400");
     res.set_content(kIcon, "image/svg+xml");
   });
   Api* a = &api;
   s.Get(R"(/.*)", [a](const httplib::Request& req, httplib::Response& res) {
-    const Answer answer = a->answer(req.path, queryOf(req.target));
+    const Answer answer = a->answer(req.path, queryOf(req.target), turn.coding);
     res.status = answer.status;
     res.set_header("X-Orba-Cache", answer.kept ? "hit" : "miss");
-    res.set_content(answer.body, answer.type);
+    turn.computed = !answer.kept;
+    sendBody(res, answer.body, answer.type, answer.encoding);
   });
   s.set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
     res.status = 500;
@@ -643,6 +687,7 @@ void Server::stop() {
 }
 
 void Server::Impl::serve() {
+  ::mallopt(M_ARENA_MAX, kArenas);  // before the workers: each would have an arena of its own
   BoundedPool workers(config.workers, config.queue, config.deadline);
   {
     std::lock_guard lock(poolMutex);

@@ -41,6 +41,39 @@ grep -q '"call": "W1AW"' calc.json || fail "the JSON lacks the local call: $(gre
 grep -q '"cq_zone": 5' calc.json || fail "the JSON lacks the call's CQ zone"
 rm -f calc.json
 
+# The installed server (PREFIX/libexec/orba/orba36-serve) finds the same list
+# and call-sign table: its dx list and a call sign's place are the command
+# line's. From a fresh home first (the list not yet copied), then with it.
+served() { # TARGET: the answer's body, or the status line
+  python3 -c 'import sys, urllib.request, urllib.error
+try: sys.stdout.write(urllib.request.urlopen(sys.argv[1], timeout=30).read().decode())
+except urllib.error.HTTPError as e: sys.stdout.write("HTTP %d %s" % (e.code, e.read().decode()))' "$URL$1"
+}
+for fresh in yes no; do
+  [ $fresh = yes ] && export HOME="$WORK/serve-home"
+  "$ROOT/bin/orba36" serve --listen 127.0.0.1:0 >serve.out 2>serve.err &
+  server=$!
+  URL=
+  for _ in $(seq 100); do
+    URL=$(sed -n 's|.* at \(http://[^ ]*\)/ .*|\1|p' serve.out)
+    [ -n "$URL" ] && break
+    sleep 0.1
+  done
+  if [ -z "$URL" ]; then
+    fail "orba36 serve did not start: $(cat serve.err)"
+  else
+    served "/api/dx?date=2024-06-15&time=12:00" >dx.served
+    "$ROOT/bin/orba36" dx --json --date 2024-06-15 --time 12:00 >dx.printed 2>err || fail "dx: $(cat err)"
+    cmp -s dx.served dx.printed || fail "the served dx list (fresh home: $fresh) is not the command line's: $(head -c 300 dx.served)"
+    served "/api/calc?local-call=W1AW&date=2024-06-15&time=12:00" >calc.served
+    grep -q '"call": "W1AW"' calc.served || fail "the server did not place W1AW (fresh home: $fresh): $(head -c 300 calc.served)"
+  fi
+  kill "$server"
+  wait "$server" 2>/dev/null
+  rm -f serve.out serve.err dx.served dx.printed calc.served err
+  export HOME="$WORK/home"
+done
+
 # An edited list is the user's: a later run reads it and never copies again.
 head -c 72 "$ROOT/share/orba/ORBA.QTH" >"$USERQTH"
 "$ROOT/bin/orba36" bands >/dev/null 2>err

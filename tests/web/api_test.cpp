@@ -489,6 +489,73 @@ TEST_F(WebTest, TheSlidersHoursAreComputedAhead) {
   EXPECT_EQ(api->counts().batches, 0u);
 }
 
+// A body is compressed once, in the coding the client accepts, and kept with
+// its answer: a kept answer, or an hour of the slider computed ahead, is sent
+// without compressing it again. Each form decodes to the plain bytes.
+TEST_F(WebTest, EachAnswerIsCompressedOnce) {
+  auto with = [&](const std::string& target, const std::string& accept) {
+    httplib::Client client("127.0.0.1", server->port());
+    client.set_read_timeout(std::chrono::seconds(60));
+    return client.Get(target, {{"Accept-Encoding", accept}});
+  };
+  const std::string inputs = "&band=20m&value=status&grid=10";
+  for (const std::string path : {"/map.svg", "/api/map", "/api/dx"}) {
+    const std::string at = path + "?date=2024-03-15&time=12:00" + (path == "/api/dx" ? "" : inputs);
+    auto plain = get(at);
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->status, 200);
+    EXPECT_FALSE(plain->has_header("Content-Encoding"));  // its next hours, made ahead, are plain too
+    for (const auto& [accept, coding] : std::vector<std::pair<std::string, std::string>>{
+             {"gzip, deflate, br", "br"}, {"br;q=0, gzip", "gzip"}, {"BR", "br"}}) {
+      const auto before = api->counts().compressed;
+      auto first = with(at, accept);
+      ASSERT_TRUE(first);
+      EXPECT_EQ(first->get_header_value("Content-Encoding"), coding) << path << " " << accept;
+      EXPECT_EQ(first->get_header_value("Vary"), "Accept-Encoding");
+      EXPECT_EQ(first->body, plain->body) << path << " " << accept;  // decoded by the client
+      EXPECT_LT(std::stoul(first->get_header_value("Content-Length")), plain->body.size() / 2) << path;
+      auto again = with(at, accept);
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->get_header_value("X-Orba-Cache"), "hit");
+      EXPECT_EQ(again->body, plain->body);
+      // The first brotli or gzip form is made once for the kept answer; "BR" finds the one made for "br".
+      EXPECT_EQ(api->counts().compressed, before + (accept == "BR" ? 0 : 1)) << path << " " << accept;
+    }
+  }
+  // The slider's next hours are made in the coding the page asked for with its first hour.
+  // (The hour after the one asked is kept once the batch has made the one asked, and its form.)
+  // (A server of its own, without the pictures' batches above.)
+  finish();
+  start(ServeConfig{});
+  const std::string own = "&band=20m&value=snr&grid=10";
+  ASSERT_EQ(with("/api/map?date=2024-03-20&time=06:00" + own, "br")->status, 200);
+  ASSERT_TRUE(within(std::chrono::seconds(60), [&] { return api->counts().batches == 0; }));
+  const auto made = api->counts().compressed;
+  EXPECT_EQ(made, 25u);  // the hour asked and the 24 after it
+  auto next = with("/api/map?date=2024-03-20&time=07:00" + own, "br");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->get_header_value("X-Orba-Cache"), "hit");
+  EXPECT_EQ(next->get_header_value("Content-Encoding"), "br");
+  EXPECT_EQ(api->counts().compressed, made);
+  // A picture already compressed, an error and a client that accepts neither stay plain.
+  for (const auto& [target, accept] : std::vector<std::pair<std::string, std::string>>{
+           {"/map.png?date=2024-03-15&time=12:00&grid=10", "br"},
+           {"/api/nothing", "br"},
+           {"/api/map?date=2024-03-15&time=12:00" + inputs, "identity, gzip;q=0"}})
+    EXPECT_FALSE(with(target, accept)->has_header("Content-Encoding")) << target;
+  // The page and its parts, each compressed once at start.
+  const auto before = api->counts().compressed;
+  for (const auto& [target, text] :
+       {std::pair{"/", &pageHtml()}, {"/page.js", &pageScript()}, {"/page.css", &pageStyle()}})
+    for (const char* accept : {"br", "gzip"}) {
+      auto r = with(target, accept);
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->get_header_value("Content-Encoding"), accept);
+      EXPECT_EQ(r->body, *text) << target;
+    }
+  EXPECT_EQ(api->counts().compressed, before);
+}
+
 // The batches on a pool held by the test: one at a time for an input set,
 // one job queued at a time for a batch, none when the pool has no room.
 TEST_F(WebTest, OneSliderBatchAtATimeForAnInputSet) {
@@ -632,10 +699,34 @@ TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
   const long after = residentKb();
   std::cout << "resident memory " << before << " kB before, " << working << " kB after one round, " << after
             << " kB after another of " << sent << " kB of answers\n";
-  const long margin = 32 * 1024;  // kB
-  EXPECT_GT(sent, long(c.cacheBytes / 1024) + margin);
-  EXPECT_LT(working - before, 160 * 1024);
-  EXPECT_LT(after - working, long(c.cacheBytes / 1024) + margin);
+  // The bound the README states: the kept answers' and 48 MB of working
+  // memory, the allocator's arenas included (without their trimming, 100 MB
+  // more after the first round).
+  const long bound = long(c.cacheBytes / 1024) + 48 * 1024;  // kB
+  EXPECT_GT(sent, bound);
+  EXPECT_LT(working - before, bound);
+  EXPECT_LT(after - before, bound);
+
+  // A day of one user's clicks: the slider through the hours, a band or a
+  // value changed every few of them (each a new slider batch computed
+  // ahead), compressed as the browser asks for them.
+  httplib::Client user("127.0.0.1", server->port());
+  user.set_keep_alive(true);
+  user.set_read_timeout(std::chrono::seconds(150));
+  int answered = 0;
+  for (int hour = 0; hour < 24; ++hour) {
+    const std::string band = bands[std::size_t(hour / 6)], value = values[std::size_t(hour / 8)];
+    char at[64];
+    std::snprintf(at, sizeof at, "/api/map?date=2024-03-16&time=%02d:00&grid=6", hour);
+    auto r = user.Get(at + ("&band=" + band + "&value=" + value), {{"Accept-Encoding", "gzip, deflate, br"}});
+    answered += r && r->status == 200 ? 1 : 0;
+  }
+  EXPECT_EQ(answered, 24);
+  // Measured while the next hours are still computed ahead.
+  const long day = residentKb();
+  std::cout << "resident memory " << day << " kB after a day of one user's clicks\n";
+  EXPECT_LT(day - before, bound);
+  EXPECT_LE(api->counts().keptBytes, c.cacheBytes);
 }
 
 // The caching each answer allows, HEAD as GET without the body, a request
@@ -1037,6 +1128,30 @@ TEST(ServeOptions, ListenTakesHostAndPort) {
       EXPECT_NE(error.find("--listen: \"" + c.text + "\" is not accepted"), std::string::npos);
     }
   }
+}
+
+// A log or indices that every answer would fail on are refused at start,
+// with the status and the words of orba36 dx for the same option.
+TEST(ServeOptions, TheServersFilesAreReadAtStart) {
+  const fs::path dir = orba::testing::freshFolder();
+  fs::copy_file(fs::path(ORBA_BINARY_DIR) / "ORBA.PFX", dir / "ORBA.PFX");
+  const std::string notALog = (dir / "notalog.adi").string(), bad = (dir / "bad.json").string();
+  std::ofstream(notALog) << "not a log\n";
+  std::ofstream(bad) << "{\"flux\": ";
+  setServeHandler(serveCommand);
+  for (const auto& option : std::vector<std::vector<std::string>>{{"--needed", notALog}, {"--solar", bad}}) {
+    FilePlaces places = FilePlaces::inFolder(dir.string());
+    std::vector<std::string> dx{"dx", "--date", "2024-03-15", "--time", "12:00"},
+        serve{"serve", "--listen", "127.0.0.1:0"};
+    dx.insert(dx.end(), option.begin(), option.end());
+    serve.insert(serve.end(), option.begin(), option.end());
+    std::ostringstream dxOut, dxErr, out, err;
+    ASSERT_EQ(commandLine(dx, dxOut, dxErr, places), 1) << option[0];
+    EXPECT_EQ(commandLine(serve, out, err, places), 1) << option[0];
+    EXPECT_EQ(err.str(), dxErr.str()) << option[0];
+    EXPECT_EQ(out.str(), "") << option[0];  // never said it serves
+  }
+  setServeHandler({});
 }
 
 TEST(ServeOptions, HelpAndMistakes) {
