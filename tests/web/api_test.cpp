@@ -715,10 +715,14 @@ TEST_F(WebTest, BoundedLoadKeepsMemoryBounded) {
   user.set_read_timeout(std::chrono::seconds(150));
   int answered = 0;
   for (int hour = 0; hour < 24; ++hour) {
-    const std::string band = bands[std::size_t(hour / 6)], value = values[std::size_t(hour / 8)];
+    const std::string& band = bands[std::size_t(hour / 6)];
+    const std::string& value = values[std::size_t(hour / 8)];
     char at[64];
     std::snprintf(at, sizeof at, "/api/map?date=2024-03-16&time=%02d:00&grid=6", hour);
-    auto r = user.Get(at + ("&band=" + band + "&value=" + value), {{"Accept-Encoding", "gzip, deflate, br"}});
+    std::string target = at;
+    target += "&band=" + band;
+    target += "&value=" + value;
+    auto r = user.Get(target, {{"Accept-Encoding", "gzip, deflate, br"}});
     answered += r && r->status == 200 ? 1 : 0;
   }
   EXPECT_EQ(answered, 24);
