@@ -276,17 +276,25 @@ std::vector<MapPoint> runMap(const MapRequest& r) {
   return out;
 }
 
+namespace {
+
+// The seven steps of 10 dB that SNR and signal share with --db.
+Legend tenDbSteps(const char* title) {
+  return steps(title, {{kStepBlack, "<0"},
+                       {kStepDarkRed, "0-10"},
+                       {kStepRed, "10-20"},
+                       {kStepOrange, "20-30"},
+                       {kStepYellow, "30-40"},
+                       {kStepLightGreen, "40-50"},
+                       {kStepGreen, "50+"}});
+}
+
+}  // namespace
+
 Legend mapLegend(MapValue v, bool dB) {
   switch (v) {
     case MapValue::Snr:
-      if (dB)
-        return steps("SNR, dB", {{kStepBlack, "<0"},
-                                 {kStepDarkRed, "0-10"},
-                                 {kStepRed, "10-20"},
-                                 {kStepOrange, "20-30"},
-                                 {kStepYellow, "30-40"},
-                                 {kStepLightGreen, "40-50"},
-                                 {kStepGreen, "50+"}});
+      if (dB) return tenDbSteps("SNR, dB");
       return steps("SNR, S-units of 6 dB", {{kStepBlack, "<S0"},
                                             {kStepDarkRed, "S0-1"},
                                             {kStepRed, "S2-3"},
@@ -295,14 +303,7 @@ Legend mapLegend(MapValue v, bool dB) {
                                             {kStepLightGreen, "S8-9"},
                                             {kStepGreen, "S9+"}});
     case MapValue::Signal:
-      if (dB)
-        return steps("Signal, dB over -127 dBm", {{kStepBlack, "<0"},
-                                                  {kStepDarkRed, "0-10"},
-                                                  {kStepRed, "10-20"},
-                                                  {kStepOrange, "20-30"},
-                                                  {kStepYellow, "30-40"},
-                                                  {kStepLightGreen, "40-50"},
-                                                  {kStepGreen, "50+"}});
+      if (dB) return tenDbSteps("Signal, dB over -127 dBm");
       return steps("Signal, S-units (S9 -73 dBm)", {{kStepBlack, "<S1"},
                                                     {kStepDarkRed, "S1-3"},
                                                     {kStepRed, "S3-5"},

@@ -22,12 +22,8 @@ using nlohmann::json;
 using testing::Result;
 using testing::run;
 
-std::string fixture(const std::string& name) { return std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/" + name; }
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
+using testing::solarFixture;
+using testing::with;
 
 const std::vector<std::string> kWhen = {"--date", "2024-06-15", "--time", "12:00", "--flux", "150"};
 // London to Boulder: control points near Boulder and Chilton.
@@ -55,7 +51,7 @@ std::string beneathSky(const std::string& text) {
 
 TEST(SkyOption, TheSkyStandsBesideOutputsThatAreOtherwiseUnchanged) {
   const auto dir = testing::freshFolder();
-  const std::string list = fixture("sky_stations.json");
+  const std::string list = solarFixture("sky_stations.json");
   for (const char* sub : {"calc", "chart", "bands"}) {
     const std::vector<std::string> base = with(with({sub}, kWhen), pathOf(sub, kPath));
     const Result plain = run(base, dir), sky = run(with(base, {"--sky", list}), dir);
@@ -103,7 +99,7 @@ TEST(SkyOption, TheSkyStandsBesideOutputsThatAreOtherwiseUnchanged) {
 // the now-cast is then the prediction at the effective index, to the bit.
 TEST(SkyOption, ANowcastOutOfEveryStationsReachIsTheEffectiveIndexAlone) {
   const auto dir = testing::freshFolder();
-  const std::string list = fixture("sky_stations.json");
+  const std::string list = solarFixture("sky_stations.json");
   for (const char* sub : {"calc", "chart", "bands"}) {
     const std::vector<std::string> base = with(with({sub}, kWhen), pathOf(sub, kFarPath));
     const Result now = run(with(base, {"--sky", list, "--nowcast"}), dir);
@@ -135,7 +131,7 @@ TEST(SkyOption, ANowcastOutOfEveryStationsReachIsTheEffectiveIndexAlone) {
 // station is the list at the effective index, near them it moves further.
 TEST(SkyOption, DxTakesTheSkyAndTheNowcast) {
   const auto dir = testing::freshFolder();
-  const std::string list = fixture("sky_stations.json");
+  const std::string list = solarFixture("sky_stations.json");
   const std::vector<std::string> dx = with(with({"dx"}, kWhen), {"--prefix", "G,ZS", "--local", "-30,20"});
   const Result plain = run(dx, dir), sky = run(with(dx, {"--sky", list}), dir);
   ASSERT_EQ(sky.status, 0) << sky.err;
@@ -160,7 +156,7 @@ TEST(SkyOption, DxTakesTheSkyAndTheNowcast) {
 TEST(SkyOption, TheMapMarksTheStationsWithTheirMuf) {
   const auto dir = testing::freshFolder();
   const std::vector<std::string> map = with(with({"map"}, kWhen), {"--grid", "10", "--local", "51,0", "--no-color"});
-  const std::string list = fixture("sky_stations.json");
+  const std::string list = solarFixture("sky_stations.json");
   const Result plain = run(map, dir), sky = run(with(map, {"--sky", list}), dir);
   ASSERT_EQ(sky.status, 0) << sky.err;
   EXPECT_NE(sky.out.find("Ionosonde stations, measured MUF(3000) MHz: Athens 20.4, Boulder 15.6, Canberra\n  13.0,"),
@@ -191,7 +187,7 @@ TEST(SkyOption, TheMapMarksTheStationsWithTheirMuf) {
 
 TEST(SkyCommand, ListsTheStationsBesideTheModelWithTheSummaryAndTheCheck) {
   const auto dir = testing::freshFolder();
-  const std::string list = fixture("sky_stations.json");
+  const std::string list = solarFixture("sky_stations.json");
   const Result r = run(with(with({"sky"}, kWhen), {"--sky", list, "--check"}), dir);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string expected =
@@ -233,7 +229,7 @@ TEST(SkyCommand, ListsTheStationsBesideTheModelWithTheSummaryAndTheCheck) {
 TEST(SkyCommand, AListFromAUrlAndFromOrbaSky) {
   const auto dir = testing::freshFolder();
   ::setenv("XDG_CACHE_HOME", dir.c_str(), 1);
-  std::ifstream in(fixture("sky_second.json"));
+  std::ifstream in(solarFixture("sky_second.json"));
   const std::string body{std::istreambuf_iterator<char>(in), {}};
   test::LocalServer server([&](const std::string& path, const std::string&) {
     return path == "/sky.json" ? test::Answer{200, body} : test::Answer{500, "oops"};
@@ -242,9 +238,9 @@ TEST(SkyCommand, AListFromAUrlAndFromOrbaSky) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Sky: 2 stations from " + server.url("/sky.json") + " for"), std::string::npos) << r.out;
 
-  ::setenv("ORBA_SKY", fixture("sky_second.json").c_str(), 1);
+  ::setenv("ORBA_SKY", solarFixture("sky_second.json").c_str(), 1);
   const Result env = run(with({"sky"}, kWhen), dir);
-  EXPECT_NE(env.out.find("Sky: 2 stations from " + fixture("sky_second.json")), std::string::npos) << env.err;
+  EXPECT_NE(env.out.find("Sky: 2 stations from " + solarFixture("sky_second.json")), std::string::npos) << env.err;
   ::unsetenv("ORBA_SKY");
 
   const Result dead = run(with(with({"sky"}, kWhen), {"--sky", server.url("/gone")}), dir);
@@ -255,7 +251,7 @@ TEST(SkyCommand, AListFromAUrlAndFromOrbaSky) {
 
 TEST(SkyCommand, RefusalsNameTheOption) {
   const auto dir = testing::freshFolder();
-  const std::string list = fixture("sky_stations.json");
+  const std::string list = solarFixture("sky_stations.json");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -271,8 +267,10 @@ TEST(SkyCommand, RefusalsNameTheOption) {
       {{"calc", "--sky", list, "--sky-confidence", "50.5"},
        2,
        "orba36: --sky-confidence: \"50.5\" is not accepted; expected a whole per cent of confidence from 0 to 100\n"},
-      {{"calc", "--sky", fixture("none.json")}, 1, "orba36: " + fixture("none.json") + ": No such file or directory\n"},
-      {{"calc", "--sky", fixture("sky_second.json"), "--nowcast"},
+      {{"calc", "--sky", solarFixture("none.json")},
+       1,
+       "orba36: " + solarFixture("none.json") + ": No such file or directory\n"},
+      {{"calc", "--sky", solarFixture("sky_second.json"), "--nowcast"},
        0,
        "orba36: warning: 2 fresh stations are too few for a now-cast (it takes 3); the prediction keeps its "
        "indices\n"},

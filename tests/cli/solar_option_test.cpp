@@ -27,12 +27,8 @@ using nlohmann::json;
 using testing::Result;
 using testing::run;
 
-std::string fixture(const std::string& name) { return std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/" + name; }
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
+using testing::solarFixture;
+using testing::with;
 
 const std::vector<std::string> kWhen = {"--date", "2026-12-24", "--time", "14:30"};
 
@@ -46,13 +42,13 @@ TEST(SolarOption, IndicesOfTheBulletinActAsTheOptionsWouldWithAHeading) {
       if (std::string(sub) == "dx") base = with(base, {"--prefix", "G,VK"});
       if (asJson) base.push_back("--json");
       const Result given = run(with(base, {"--flux", "186", "--a-index", "7"}), dir);
-      const Result solar = run(with(base, {"--solar", fixture("wwv_today.txt")}), dir);
+      const Result solar = run(with(base, {"--solar", solarFixture("wwv_today.txt")}), dir);
       ASSERT_EQ(solar.status, 0) << sub << solar.err;
       if (!asJson) {
         const auto nl = solar.out.find('\n');
         // The age at the end depends on the clock.
         EXPECT_EQ(solar.out.substr(0, solar.out.find(" UTC (") + 6),
-                  "Solar indices: flux 186, A index 7, K index 3 from bulletin " + fixture("wwv_today.txt") +
+                  "Solar indices: flux 186, A index 7, K index 3 from bulletin " + solarFixture("wwv_today.txt") +
                       ", issued 2026-12-24 12:05 UTC (")
             << sub;
         EXPECT_EQ(solar.out.substr(nl + 1), given.out) << sub;
@@ -77,8 +73,9 @@ TEST(SolarOption, IndicesOfTheBulletinActAsTheOptionsWouldWithAHeading) {
 // The one-minute K product gives the K index beside another product's flux.
 TEST(SolarOption, TheOneMinuteKProductGivesTheKIndex) {
   const auto dir = testing::freshFolder();
-  const Result r =
-      run(with({"bands", "--json"}, with(kWhen, {"--solar", fixture("kp_1m.json") + "," + fixture("flux.json")})), dir);
+  const Result r = run(
+      with({"bands", "--json"}, with(kWhen, {"--solar", solarFixture("kp_1m.json") + "," + solarFixture("flux.json")})),
+      dir);
   ASSERT_EQ(r.status, 0) << r.err;
   const json solar = json::parse(r.out)["inputs"]["solar"];
   EXPECT_EQ(solar["k_index"], 5);
@@ -91,13 +88,13 @@ TEST(SolarOption, TheMapNamesTheIndicesInItsHeadingAndInputs) {
   const auto dir = testing::freshFolder();
   const auto base = with({"map", "--grid", "10"}, kWhen);
   const Result given = run(with(base, {"--json", "--flux", "186", "--a-index", "7"}), dir);
-  const Result solar = run(with(base, {"--json", "--solar", fixture("wwv_today.txt")}), dir);
+  const Result solar = run(with(base, {"--json", "--solar", solarFixture("wwv_today.txt")}), dir);
   ASSERT_EQ(solar.status, 0) << solar.err;
   json j = json::parse(solar.out);
   EXPECT_EQ(j["inputs"]["solar"]["flux"], 186);
   j["inputs"].erase("solar");
   EXPECT_EQ(j, json::parse(given.out));
-  const Result text = run(with(base, {"--no-color", "--solar", fixture("wwv_today.txt")}), dir);
+  const Result text = run(with(base, {"--no-color", "--solar", solarFixture("wwv_today.txt")}), dir);
   EXPECT_NE(text.out.find("\nSolar indices: flux 186, A index 7"), std::string::npos) << text.out;
 }
 
@@ -105,7 +102,7 @@ TEST(SolarOption, ExplicitOptionsWinAndTheEnvironmentStandsForTheOption) {
   const auto dir = testing::freshFolder();
   const auto base = with({"calc", "--json"}, kWhen);
   const Result given = run(with(base, {"--flux", "150", "--a-index", "7"}), dir);
-  const Result both = run(with(base, {"--solar", fixture("wwv_today.txt"), "--flux", "150"}), dir);
+  const Result both = run(with(base, {"--solar", solarFixture("wwv_today.txt"), "--flux", "150"}), dir);
   ASSERT_EQ(both.status, 0) << both.err;
   json j = json::parse(both.out);
   EXPECT_EQ(j["pass1"], json::parse(given.out)["pass1"]);
@@ -113,11 +110,11 @@ TEST(SolarOption, ExplicitOptionsWinAndTheEnvironmentStandsForTheOption) {
   EXPECT_NE(j["inputs"]["solar"]["heading"].get<std::string>().find("--flux as given"), std::string::npos);
 
   // K only (the K-index JSON): the A index is the program's conversion of K 3.
-  const Result k = run(with(base, {"--solar", fixture("kp_objects.json")}), dir);
+  const Result k = run(with(base, {"--solar", solarFixture("kp_objects.json")}), dir);
   const Result kGiven = run(with(base, {"--k-index", "3"}), dir);
   EXPECT_EQ(json::parse(k.out)["pass1"], json::parse(kGiven.out)["pass1"]);
 
-  ::setenv("ORBA_SOLAR", fixture("wwv_today.txt").c_str(), 1);
+  ::setenv("ORBA_SOLAR", solarFixture("wwv_today.txt").c_str(), 1);
   const Result env = run(with(base, {}), dir);
   ::unsetenv("ORBA_SOLAR");
   EXPECT_EQ(json::parse(env.out)["inputs"]["solar"]["flux"], 186);
@@ -129,7 +126,7 @@ TEST(SolarOption, ExplicitOptionsWinAndTheEnvironmentStandsForTheOption) {
 TEST(SolarOption, ANameThatIsNotUtf8IsReplacedInTheJson) {
   const auto dir = testing::freshFolder();
   const std::string solar = (dir / "m\xe9t\xe9o.txt").string(), log = (dir / "l\xf6g.adi").string();
-  std::filesystem::copy_file(fixture("wwv_today.txt"), solar);
+  std::filesystem::copy_file(solarFixture("wwv_today.txt"), solar);
   std::ofstream(log) << "<CALL:6>JA1ABC <BAND:3>20m <EOR>\n";
   const std::string replaced = "m\xef\xbf\xbdt\xef\xbf\xbdo.txt";
   for (const auto& args : std::vector<std::vector<std::string>>{{"calc"},
@@ -161,13 +158,13 @@ TEST(SolarOption, StandardStandsForTheThreePublicProducts) {
   std::filesystem::create_directories(cache + "/orba");
   for (std::size_t n = 0; n < std::size(bodies); ++n) {
     const std::string kept = cacheFileFor(cache + "/orba", kStandardSolarSources[n]);
-    std::filesystem::copy_file(fixture(bodies[n]), kept);
+    std::filesystem::copy_file(solarFixture(bodies[n]), kept);
     const utimbuf fetched{wallClock() - 60, wallClock() - 60};
     ASSERT_EQ(::utime(kept.c_str(), &fetched), 0);
   }
   const Result standard = run(with({"calc", "--json", "--solar", "standard"}, kWhen), dir);
   // Among other sources, in its place.
-  const Result among = run(with({"calc", "--json", "--solar", "standard, " + fixture("kp_1m.json")}, kWhen), dir);
+  const Result among = run(with({"calc", "--json", "--solar", "standard, " + solarFixture("kp_1m.json")}, kWhen), dir);
   ::unsetenv("XDG_CACHE_HOME");
   ASSERT_EQ(standard.status, 0) << standard.err;
   const json solar = json::parse(standard.out)["inputs"]["solar"];
@@ -181,7 +178,7 @@ TEST(SolarOption, StandardStandsForTheThreePublicProducts) {
   const json four = json::parse(among.out)["inputs"]["solar"]["sources"];
   ASSERT_EQ(four.size(), 4u);
   EXPECT_EQ(four[0]["source"], kStandardSolarSources[0]);
-  EXPECT_EQ(four[3]["source"], fixture("kp_1m.json"));
+  EXPECT_EQ(four[3]["source"], solarFixture("kp_1m.json"));
 }
 
 TEST(SolarOption, UnusableIndicesEndWithOneLineAndStatusOne) {
@@ -192,10 +189,10 @@ TEST(SolarOption, UnusableIndicesEndWithOneLineAndStatusOne) {
     std::string source, message;
   };
   const Case cases[] = {
-      {fixture("flux_9999.json"), fixture("flux_9999.json") +
-                                      ": the solar flux 9999 is outside the accepted 64 to 362 (reading of "
-                                      "2026-12-24 17:00 UTC)"},
-      {fixture("empty.txt"), fixture("empty.txt") + ": the answer is empty"},
+      {solarFixture("flux_9999.json"), solarFixture("flux_9999.json") +
+                                           ": the solar flux 9999 is outside the accepted 64 to 362 (reading of "
+                                           "2026-12-24 17:00 UTC)"},
+      {solarFixture("empty.txt"), solarFixture("empty.txt") + ": the answer is empty"},
       {server.url("/wwv.txt"), server.url("/wwv.txt") + ": server answered 500; no cache yet"},
   };
   for (const auto& c : cases) {
@@ -206,9 +203,9 @@ TEST(SolarOption, UnusableIndicesEndWithOneLineAndStatusOne) {
   }
   ::unsetenv("XDG_CACHE_HOME");
   // Old indices are used, with a warning.
-  const Result old = run(with({"calc", "--solar", fixture("wwv_older.txt")}, kWhen), dir);
+  const Result old = run(with({"calc", "--solar", solarFixture("wwv_older.txt")}, kWhen), dir);
   EXPECT_EQ(old.status, 0);
-  EXPECT_NE(old.err.find("orba36: warning: " + fixture("wwv_older.txt") + ": the indices were issued "),
+  EXPECT_NE(old.err.find("orba36: warning: " + solarFixture("wwv_older.txt") + ": the indices were issued "),
             std::string::npos)
       << old.err;
 }

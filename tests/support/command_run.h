@@ -33,4 +33,15 @@ inline Result run(const std::vector<std::string>& args, const std::filesystem::p
   return captured([&](std::ostream& out, std::ostream& err) { return commandLine(args, out, err, folder.string()); });
 }
 
+// args followed by more.
+inline std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// The path of a file of tests/solar/fixtures.
+inline std::string solarFixture(const std::string& name) {
+  return std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/" + name;
+}
+
 }  // namespace orba::testing
