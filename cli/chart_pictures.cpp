@@ -1,5 +1,5 @@
-// The chart's pictures (orba36 chart --png/--svg), and the picture size the
-// chart and the map read.
+// The pictures of the chart and the map: their size, where they go, and the
+// chart's pictures.
 #include "cli/chart_pictures.h"
 
 #include <CLI/CLI.hpp>
@@ -7,7 +7,9 @@
 #include <ostream>
 
 #include "cli/command_options.h"
+#include "cliwords/errors.h"
 #include "engine/engine.h"
+#include "files/file_io.h"
 #include "render/legend.h"
 #include "render/picture.h"
 #include "report/presentation.h"
@@ -32,6 +34,26 @@ bool readPictureSize(const std::string& text, int& width, int& height) {
   width = int(w);
   height = int(h);
   return true;
+}
+
+void putPictures(const std::string& png, const std::string& svg, const PictureInMemory& memory,
+                 const DrawPicture& draw) {
+  if (memory.bytes) {
+    if (const std::string failed = draw(memory.format, *memory.bytes); !failed.empty())
+      throw FileError{"cannot draw the picture: " + failed};
+    return;
+  }
+  for (const auto& [file, format] : {std::pair{png, PictureFormat::Png}, std::pair{svg, PictureFormat::Svg}}) {
+    if (file.empty()) continue;
+    // Made in memory, then written as every kept file is: a failed write
+    // leaves no half-written picture.
+    std::string bytes;
+    if (const std::string failed = draw(format, bytes); !failed.empty())
+      throw FileError{"cannot write " + file + ": " + failed};
+    WriteOptions options;
+    options.newFileMode = 0666;  // the permissions a new file would have
+    if (const FileStatus s = writeFile(file, bytes, options); !s) throw FileError{"cannot write " + s.message};
+  }
 }
 
 PictureSize pictureSize(const std::string& text, PictureSize fallback) {
@@ -133,12 +155,12 @@ int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& ou
       {"|", "optimum (0.8 MUF), no signal"},
       {"E e", "E layer: most / some cells"},
   };
-  for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
-    if (file.empty()) continue;
-    const std::string failed = writeChartPicture(c.picture, file, format, size.width, size.height);
-    if (!failed.empty()) throw FileError{failed};
-    out << "Wrote " << file << " (" << size.width << "x" << size.height << ")\n";
-  }
+  putPictures(o.png, o.svg, o.memory, [&](PictureFormat format, std::string& bytes) {
+    return renderChartPicture(c.picture, format, size.width, size.height, bytes);
+  });
+  if (o.inMemory()) return 0;
+  for (const std::string* file : {&o.png, &o.svg})
+    if (!file->empty()) out << "Wrote " << *file << " (" << size.width << "x" << size.height << ")\n";
   return 0;
 }
 

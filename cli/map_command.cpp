@@ -350,19 +350,16 @@ void showMap(const Params& p, const MapOptions& o, const MapPlan& m, const Legen
     layers.marksLabel = std::string(m.marks.empty() ? "" : "marks and ") + "ionosonde stations (MUF(3000), MHz)";
   }
 
-  for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
-    if (file.empty()) continue;
-    const std::string failed = writeMapPicture(layers, file, format, m.size.width, m.size.height);
-    if (!failed.empty()) throw FileError{failed};
-  }
+  putPictures(o.png, o.svg, o.memory, [&](PictureFormat format, std::string& bytes) {
+    return renderMapPicture(layers, format, m.size.width, m.size.height, bytes);
+  });
 
-  const bool pictures = !o.png.empty() || !o.svg.empty();
-  if (!pictures) {
+  if (!o.pictures()) {
     TerminalSize t = terminalSize();
     if (t.columns == 0) t.columns = 80;
     const int rows = t.rows > 0 ? t.rows : 1000;
     out << terminalMap(layers, t.columns, rows, textColourDepth(o.noColour, out));
-  } else if (!json && !o.csv) {
+  } else if (!json && !o.csv && !o.memory.bytes) {
     for (const std::string* f : {&o.png, &o.svg})
       if (!f->empty()) out << "Wrote " << *f << " (" << m.size.width << "x" << m.size.height << ")\n";
   }
@@ -379,7 +376,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   m.r.p = p;
   m.r.f2Correction = o.f2Correction;
   const Legend legend = mapLegend(m.r.value, dB);
-  const bool drawn = !o.png.empty() || !o.svg.empty() || (!json && !o.csv);
+  const bool drawn = o.pictures() || (!json && !o.csv);
 
   std::optional<JsonPoints> jsonPoints;
   std::optional<CsvPoints> csvPoints;

@@ -31,6 +31,8 @@ struct MapOptions {
   std::optional<cli::Json> nowcastInputs;  // with --nowcast and --json: the "nowcast" key
   std::function<double(const Engine&, int)> f2Correction;  // with --nowcast: the local correction
   cli::SiteCalls calls;                                    // the local site's call sign, for the JSON inputs
+  PictureInMemory memory;                                  // for the web server: the picture in memory
+  bool pictures() const { return !png.empty() || !svg.empty() || memory.bytes != nullptr; }
 };
 void addMapOptions(CLI::App* c, MapOptions& o);
 
