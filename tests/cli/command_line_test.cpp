@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "../screen/memory_sink.h"
 #include "cli/command_options.h"
+#include "cli/option_table.h"
 #include "locations/qth_file.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
@@ -751,6 +753,36 @@ TEST(CommandLine, SubcommandRunFromOptionPairsIsTheCommandLine) {
   std::ostringstream out, err;
   EXPECT_EQ(runSubcommand("serve", {}, out, err, places), 2);
   EXPECT_EQ(err.str(), "orba36: serve is the web server; it is not run from options\n");
+}
+
+// Every option a subcommand takes has its row in the option table, and every
+// row is an option of a subcommand or of orba36 itself: an option added beside
+// the table, or a row left behind, is caught. The web column refuses the
+// options that name files, threads or the output, and takes the rest.
+TEST(OptionTable, EveryOptionHasItsRowAndEveryRowItsOption) {
+  std::set<std::string> used{"qth", "settings", "help", "version"};  // orba36's own and CLI11's
+  for (const SubcommandFacts& s : subcommands())
+    for (const std::string& name : subcommandOptions(s.name)) {
+      EXPECT_NE(cli::optionRow(name), nullptr) << s.name << " --" << name;
+      used.insert(name);
+    }
+  for (const cli::OptionRow& row : cli::optionTable()) EXPECT_EQ(used.count(row.name), 1u) << row.name;
+  for (const char* name : {"qth", "settings", "needed", "png", "svg", "mark", "solar", "sky", "threads", "json", "csv",
+                           "no-color", "help", "version"})
+    EXPECT_FALSE(cli::optionRow(name)->web) << name;
+  for (const char* name : {"freq", "local", "remote-call", "emission", "grid", "size", "style", "band", "by", "next"})
+    EXPECT_TRUE(cli::optionRow(name)->web) << name;
+  EXPECT_EQ(cli::optionRow("frobnicate"), nullptr);
+  // The subcommand table: the web answers five of them, two draw pictures, serve comes last.
+  std::vector<std::string> web, pictures;
+  for (const SubcommandFacts& s : subcommands()) {
+    if (s.web) web.push_back(s.name);
+    if (s.pictures) pictures.push_back(s.name);
+  }
+  EXPECT_EQ(web, (std::vector<std::string>{"calc", "chart", "bands", "map", "dx"}));
+  EXPECT_EQ(pictures, (std::vector<std::string>{"chart", "map"}));
+  EXPECT_EQ(subcommands().back().name, "serve");
+  EXPECT_EQ(subcommands().back().description, "Propagation dashboard in the browser (HTTP, 127.0.0.1:8036)");
 }
 
 }  // namespace
