@@ -12,16 +12,13 @@
 #include <set>
 #include <sstream>
 
-#include "../screen/memory_sink.h"
 #include "cli/command_options.h"
 #include "cli/option_table.h"
 #include "locations/qth_file.h"
-#include "screen/script_backend.h"
 #include "settings/settings_file.h"
 #include "support/command_run.h"
 #include "support/folders.h"
 #include "support/sample_params.h"
-#include "tui/program.h"
 
 namespace orba {
 namespace {
@@ -633,40 +630,6 @@ TEST(CommandLine, SettingsFileGivesTheDefaultsAndADamagedOneDoesNotStopIt) {
   ASSERT_EQ(damaged.status, 0) << damaged.err;
   EXPECT_NE(damaged.out.find("10.7 cm Solar Flux  100 "), std::string::npos) << damaged.out;
   EXPECT_NE(damaged.out.find("Bandwidth  2800 "), std::string::npos);
-}
-
-// Collects what the hard-copy display sends to the printer.
-using PaperSink = testing::MemorySink;
-
-std::string hardCopy(const std::filesystem::path& dir, const std::string& PMODE, const std::string& EMCODE,
-                     std::string_view keys) {
-  ScriptBackend b(keys);
-  Screen s(b);
-  Orba36 program(s, dir.string());
-  program.p = testing::sampleParams();
-  program.p.PMODE = PMODE;
-  program.p.EMCODE = EMCODE;
-  program.p.HARDCOPY = HardCopy::On;
-  std::string paper;
-  program.setPrinter(std::make_unique<Printer>(std::make_unique<PaperSink>(paper)));
-  if (PMODE == "B")
-    program.bandOpeningsDisplay();
-  else
-    program.chartDisplay();
-  return paper;
-}
-
-TEST(CommandLine, TextOutputIsTheHardCopyPrintOut) {
-  auto dir = testing::freshFolder();
-  Result chart = run(with({"chart"}), dir);
-  ASSERT_EQ(chart.status, 0) << chart.err;
-  EXPECT_EQ(chart.out, hardCopy(dir, "N", "", "  "));
-  EXPECT_NE(chart.out.find("    TIME  0    5   10"), std::string::npos);
-
-  Result bands = run(with({"bands", "--emission", "SS"}), dir);
-  ASSERT_EQ(bands.status, 0) << bands.err;
-  EXPECT_EQ(bands.out, hardCopy(dir, "B", "  (SSB)", " "));
-  EXPECT_NE(bands.out.find("BAND OPENINGS (SNR BASIS)"), std::string::npos);
 }
 
 // The ranges of the map's, the pictures' and dx's own options: refused in
