@@ -49,8 +49,11 @@ void putPictures(const std::string& png, const std::string& svg, const PictureIn
     // Made in memory, then written as every kept file is: a failed write
     // leaves no half-written picture.
     std::string bytes;
-    if (const std::string failed = draw(format, bytes); !failed.empty())
-      throw FileError{"cannot write " + file + ": " + failed};
+    if (const std::string failed = draw(format, bytes); !failed.empty()) {
+      std::string message = "cannot write " + file;
+      message += ": " + failed;
+      throw FileError{message};
+    }
     WriteOptions options;
     options.newFileMode = 0666;  // the permissions a new file would have
     if (const FileStatus s = writeFile(file, bytes, options); !s) throw FileError{"cannot write " + s.message};

@@ -148,6 +148,7 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
     err << "orba36: warning: " << shown << ": " << line << "\n";
   return w;
 }
+
 }  // namespace
 
 void addDxOptions(CLI::App* dx, Options& o, DxOptions& d) {
