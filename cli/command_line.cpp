@@ -37,11 +37,11 @@
 #include "report/printed_text.h"
 #include "runners/runners.h"
 #include "screen/codepage.h"
-#include "screen/format.h"
 #include "settings/emissions.h"
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
 #include "text/clock.h"
+#include "text/number_format.h"
 #include "text/text_helpers.h"
 
 namespace orba {

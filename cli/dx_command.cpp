@@ -32,6 +32,7 @@
 #include "runners/runners.h"
 #include "screen/codepage.h"
 #include "screen/pc_colours.h"
+#include "screen/terminal_size.h"
 #include "settings/amateur_bands.h"
 #include "settings/emissions.h"
 #include "settings/site.h"

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/colours.h"
-#include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
 #include "settings/header.h"
+#include "text/number_format.h"
 
 namespace orba {
 

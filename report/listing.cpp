@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "engine/working_values.h"
-#include "screen/colours.h"
-#include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
 #include "settings/state.h"
+#include "text/number_format.h"
 
 namespace orba {
 

@@ -1,9 +1,6 @@
 // The presentation header: title bar, date and solar line, sites, and its printed form.
 #include "report/presentation.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -120,14 +117,6 @@ EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bo
           probability ? C[Role::Optimum]
           : multipath ? C[Role::Multipath]
                       : C[Role::Page]};
-}
-
-TerminalSize terminalSize() {
-  winsize ws{};
-  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
-    return {ws.ws_col, ws.ws_row};
-  if (const char* c = std::getenv("COLUMNS"); c && *c) return {std::max(20, std::atoi(c)), 0};
-  return {};
 }
 
 }  // namespace orba

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "rating/band_rating.h"
-#include "screen/colours.h"
 #include "screen/screen.h"
+#include "settings/colours.h"
 #include "settings/params.h"
 
 namespace orba {
@@ -75,13 +75,5 @@ struct EntryColours {
 };
 EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath, float SN,
                               const Emission& em);
-
-// The size of the terminal on standard output, in characters; when standard
-// output is no terminal, columns from COLUMNS when set (at least 20), else 0,
-// and rows 0.
-struct TerminalSize {
-  int columns = 0, rows = 0;
-};
-TerminalSize terminalSize();
 
 }  // namespace orba

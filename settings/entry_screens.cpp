@@ -8,14 +8,14 @@
 #include <string>
 #include <utility>
 
-#include "screen/colours.h"
 #include "screen/field_reader.h"
-#include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
 #include "settings/field_editors.h"
 #include "settings/header.h"
 #include "settings/param_rules.h"
 #include "settings/site.h"
+#include "text/number_format.h"
 #include "text/text_helpers.h"
 
 namespace orba {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "screen/colours.h"
 #include "screen/field_reader.h"
-#include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
+#include "text/number_format.h"
 
 namespace orba {
 

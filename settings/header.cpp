@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screen/colours.h"
+#include "settings/colours.h"
 
 namespace orba {
 

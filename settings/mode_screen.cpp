@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "screen/colours.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
 #include "settings/emissions.h"
 #include "settings/header.h"
 

@@ -32,7 +32,7 @@ int readSettingsItems(const std::string& text, Params& p);
 void settleSettings(Params& p);
 
 // What a load or a save of the file came to: a file error code of
-// screen/file_errors.h and the system's error number behind it.
+// files/file_errors.h and the system's error number behind it.
 struct SettingsResult {
   int code = 0;        // 0: done
   int reason = 0;      // errno of the failure

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "screen/file_errors.h"
-#include "screen/format.h"
+#include "files/file_errors.h"
 #include "screen/keys.h"
 #include "settings/header.h"
 #include "settings/settings_file.h"
+#include "text/number_format.h"
 
 namespace orba {
 

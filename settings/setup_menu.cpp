@@ -4,9 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "screen/colours.h"
-#include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
 #include "settings/entry_screens.h"
 #include "settings/field_editors.h"
 #include "settings/header.h"
@@ -14,6 +13,7 @@
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_prompts.h"
+#include "text/number_format.h"
 #include "text/text_helpers.h"
 
 namespace orba {

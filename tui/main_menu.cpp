@@ -3,14 +3,14 @@
 
 #include "locations/prefix_lookup.h"
 #include "runners/runners.h"
-#include "screen/colours.h"
-#include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
 #include "settings/emissions.h"
 #include "settings/entry_screens.h"
 #include "settings/header.h"
 #include "settings/mode_screen.h"
 #include "settings/setup_menu.h"
+#include "text/number_format.h"
 #include "tui/program.h"
 
 namespace orba {

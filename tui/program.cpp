@@ -5,7 +5,7 @@
 #include "locations/qth_file.h"
 #include "report/listing.h"
 #include "report/printed_text.h"
-#include "screen/colours.h"
+#include "settings/colours.h"
 #include "settings/entry_screens.h"
 #include "settings/header.h"
 #include "settings/settings_file.h"

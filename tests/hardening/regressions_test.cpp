@@ -7,11 +7,11 @@
 
 #include "engine/engine.h"
 #include "locations/prefix_lookup.h"
-#include "screen/format.h"
 #include "settings/params.h"
 #include "settings/settings_file.h"
 #include "support/folders.h"
 #include "tests/hardening/drivers.h"
+#include "text/number_format.h"
 
 namespace orba {
 namespace {

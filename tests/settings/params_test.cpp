@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/noise_table.h"
+#include "settings/colours.h"
 #include "settings/site.h"
 
 namespace orba {
@@ -274,6 +275,22 @@ TEST(ParamsModes, SettingASpecialModeKeepsTheOthersAndChordalHopEndsTheLongPath)
   p.SPMODES = "RE";  // only the site noise code: the off pairs are added
   p.setAntipodean(true);
   EXPECT_EQ(p.SPMODES, "XA****RE");
+}
+
+// Every role has its own place in the default table, and an entry of the
+// palette; roles that share an entry remain different roles.
+TEST(ColourRoles, OneRowPerRoleOntoTheSixteenEntries) {
+  for (const RoleColour& r : kRoleColours) {
+    EXPECT_GE(slotOf(r.role), 0u);
+    EXPECT_LT(slotOf(r.role), 16u);
+  }
+  EXPECT_NE(Role::Value, Role::Contrast);
+  EXPECT_NE(Role::Value, Role::RatingNone);
+  EXPECT_EQ(slotOf(Role::Value), slotOf(Role::RatingNone));
+  ColourTable table{};
+  for (int k = 0; k < 16; ++k) table[k] = std::int16_t(15 - k);
+  EXPECT_EQ(table[Role::Label], 15 - kBlue);     // read through the table
+  EXPECT_EQ(defaultColour(Role::Label), kBlue);  // past it
 }
 
 }  // namespace

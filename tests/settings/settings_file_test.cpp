@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "screen/file_errors.h"
+#include "files/file_errors.h"
 #include "screen/script_backend.h"
 #include "settings/settings_prompts.h"
 #include "support/folders.h"
