@@ -18,6 +18,9 @@
 
 namespace orba {
 
+// The program's base name, used in the title band, the settings file name and messages.
+inline constexpr const char* kProgramName = "ORBA36";
+
 // "ORBA36.INI": the program's base name and ".INI".
 std::string settingsFileName();
 

@@ -7,8 +7,8 @@
 #include "engine/constants.h"
 #include "runners/runners.h"
 #include "settings/colours.h"
-#include "settings/header.h"
 #include "text/number_format.h"
+#include "tui/header.h"
 #include "tui/program.h"
 
 namespace orba {

@@ -15,9 +15,9 @@
 #include "cli/command_line.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
-#include "settings/settings_prompts.h"
-#include "settings/state.h"
 #include "support/folders.h"
+#include "tui/entry/settings_prompts.h"
+#include "tui/state.h"
 
 namespace orba {
 namespace {

@@ -14,11 +14,11 @@
 
 #include "cli/command_line.h"
 #include "screen/script_backend.h"
-#include "settings/entry_screens.h"
 #include "settings/settings_file.h"
-#include "settings/setup_menu.h"
 #include "support/folders.h"
 #include "support/sample_params.h"
+#include "tui/entry/entry_screens.h"
+#include "tui/entry/setup_menu.h"
 
 namespace orba {
 namespace {

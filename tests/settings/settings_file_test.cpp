@@ -13,9 +13,9 @@
 
 #include "files/file_errors.h"
 #include "screen/script_backend.h"
-#include "settings/settings_prompts.h"
 #include "support/folders.h"
 #include "tests/locations/file_size_limit.h"
+#include "tui/entry/settings_prompts.h"
 
 namespace orba {
 namespace {

@@ -1,5 +1,5 @@
 // The decimal field and the prompt field: key-by-key numeric entry with echo.
-#include "settings/field_editors.h"
+#include "tui/entry/field_editors.h"
 
 #include <algorithm>
 #include <cctype>

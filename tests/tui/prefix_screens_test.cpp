@@ -1,6 +1,6 @@
 // The prefix lookup and the country list, driven by key scripts against small
 // location files written in a temporary folder.
-#include "locations/prefix_lookup.h"
+#include "tui/prefix_screens.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
