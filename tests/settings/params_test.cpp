@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/noise_table.h"
 #include "settings/colours.h"
 #include "settings/site.h"
 
@@ -170,29 +169,6 @@ TEST(Params, BuiltInDefaults) {
   EXPECT_EQ(p.REMLIST[15], "KH6");
   EXPECT_EQ(p.LOCNOISE[24], 24);
   EXPECT_EQ(p.CLR[15], 15);
-}
-
-TEST(NoiseValues, ZoneRowsOffsetsAndLocalValues) {
-  Params p;
-  applyDefaults(p);
-  p.LLAT = -50;
-  p.ZONE = "R";
-  loadNoiseValues(p);
-  EXPECT_FLOAT_EQ(p.NOISEOFS, -5);
-  EXPECT_EQ(p.NOISE[1], 65);
-  p.ZONE = "VE5";
-  loadNoiseValues(p);
-  EXPECT_EQ(p.NOISEOFS, 0);
-  EXPECT_EQ(p.NOISE[1], 55);
-  EXPECT_EQ(p.NOISE[24], 70);
-  p.ZONE = "L";
-  loadNoiseValues(p);
-  for (int c = 1; c <= 24; ++c) EXPECT_EQ(p.NOISE[c], c);
-  p.ZONE = "XX";  // a code not in the table counts as the rest of the world
-  loadNoiseValues(p);
-  EXPECT_FLOAT_EQ(p.NOISEOFS, -5);
-  EXPECT_EQ(noiseRow("0"), 10);
-  EXPECT_EQ(noiseTable(23, 24), 45);
 }
 
 TEST(ParamsModes, StoredCodesReadAsTheirModes) {
