@@ -17,19 +17,8 @@ namespace orba::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string readFile(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void writeFile(const fs::path& f, const std::string& text) {
-  fs::create_directories(f.parent_path());
-  std::ofstream(f, std::ios::binary) << text;
-}
-
-// The installed list lies under usr/share/orba.
+// A fresh folder per test: an empty current folder, a home without user
+// files, and an installed list under usr/share/orba.
 struct Places : ::testing::Test {
   fs::path root, here, home, installed;
   std::string delivered;

@@ -19,18 +19,6 @@ namespace fs = std::filesystem;
 
 inline fs::path settingsFolder() { return testing::uniqueFolder("settings"); }
 
-inline std::string readFile(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void writeFile(const fs::path& f, const std::string& text) {
-  std::ofstream out(f, std::ios::binary);
-  out << text;
-}
-
 inline std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::size_t start = 0, end;
