@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "locations/qth_list.h"
 #include "support/folders.h"
@@ -74,8 +75,9 @@ TEST(PrefixSearch, ADamagedRecordIsRefusedAndLeavesTheSite) {
 }
 
 TEST(PrefixSearch, PrefixCharactersAreDigitsAndCapitals) {
-  for (int k : {'0', '9', 'A', 'Z'}) EXPECT_TRUE(prefixCharacter(k)) << char(k);
-  for (int k : {int('a'), int('-'), int(' '), int('/'), 0, 200, -1}) EXPECT_FALSE(prefixCharacter(k)) << k;
+  for (const unsigned char k : std::string_view("09AZ")) EXPECT_TRUE(prefixCharacter(k)) << k;
+  for (const unsigned char k : std::string_view("a- /")) EXPECT_FALSE(prefixCharacter(k)) << k;
+  for (const int k : {0, 200, -1}) EXPECT_FALSE(prefixCharacter(k)) << k;
 }
 
 TEST(CountryList, EachRunOfMatchesCountsFromZero) {
