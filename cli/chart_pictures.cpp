@@ -16,7 +16,7 @@
 #include "report/printed_text.h"
 #include "runners/map_runner.h"
 #include "runners/runners.h"
-#include "screen/colours.h"
+#include "settings/colours.h"
 #include "settings/param_rules.h"
 #include "text/text_helpers.h"
 

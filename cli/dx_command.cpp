@@ -18,6 +18,7 @@
 #include "rating/dx_ranking.h"
 #include "report/presentation.h"
 #include "runners/dx_scan.h"
+#include "screen/terminal_size.h"
 #include "settings/amateur_bands.h"
 #include "settings/emissions.h"
 #include "text/text_helpers.h"

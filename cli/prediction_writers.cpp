@@ -11,7 +11,7 @@
 #include "report/analysis_numbers.h"
 #include "report/printed_text.h"
 #include "screen/codepage.h"
-#include "screen/format.h"
+#include "text/number_format.h"
 #include "text/text_helpers.h"
 
 namespace orba::cli {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/colours.h"
 #include "screen/field_reader.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
 
 namespace orba {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_errors.h"
 #include "files/file_io.h"
-#include "screen/file_errors.h"
 #include "settings/site.h"
 
 namespace orba {
@@ -69,7 +69,7 @@ std::vector<std::string> skippedRecordLines(const std::string& path, const std::
 inline constexpr int kQthFull = 100101;             // a change would take it past kQthMaxRecords
 inline constexpr int kQthNotWholeRecords = 100102;  // its length is not a whole number of records
 
-// The error code the callers test: 0 none, else one of screen/file_errors.h
+// The error code the callers test: 0 none, else one of files/file_errors.h
 // (kFileNotFound, kDiskFull, kInputPastEnd, kPermissionDenied).
 struct QthResult {
   int error = 0;

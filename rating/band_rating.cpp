@@ -3,9 +3,9 @@
 #include "rating/band_rating.h"
 
 #include "rating/symbol.h"
-#include "screen/format.h"
 #include "settings/emissions.h"
 #include "settings/site.h"
+#include "text/number_format.h"
 
 namespace orba {
 

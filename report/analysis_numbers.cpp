@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/constants.h"
-#include "screen/format.h"
+#include "text/number_format.h"
 
 namespace orba {
 

@@ -1,34 +1,18 @@
 // The diagnostic variable listing: 70 engine working values under their short
-// names, seven to a line, on the screen (changed values highlighted) or the printer.
+// names, seven to a line, as the screen (tui/listing_screen.h) and the printer
+// list them: the items, their value fields and the change test.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/working_values.h"
-#include "screen/printer.h"
-#include "screen/screen.h"
-#include "settings/params.h"
+#include "text/print_line.h"
 
 namespace orba {
 
 inline constexpr int kListingItems = kListingPlaces;
-
-// What the listing uses of the program that shows it: its screen and
-// parameters, its printer (made on first use) with the error handler each
-// printer code goes through, the values the last listing showed by item
-// position (screen and printer listings share them), and the lines left on
-// the terminal when the prompt stops the program.
-struct ListingDevices {
-  Screen& s;
-  const Params& p;
-  std::function<Printer&()> printer;
-  std::function<int(int)> printed;
-  std::array<float, kListingItems>& listed;
-  std::string& farewell;
-};
 
 struct ListingItem {
   ListingItem() = default;
@@ -55,10 +39,9 @@ bool listingChanged(float v, float shown);
 // Value column of item i: the fields of a line stand 11 columns apart from 6.
 inline int listingColumn(int i) { return 11 * i % 77 + 6; }
 
-// The listing itself, for the path set-up's hook: nothing unless the
-// parameters ask for a listing on the screen (then the prompt) or on the
-// printer (left without a final line end).
-// On the screen prompt S stops the program at once and E ends it.
-void diagnosticListing(const ListingDevices& o, const Engine& e);
+// One item as the printer lists it: a blank before the first of a line, the
+// label, the value field at its column and "|"; the items run on, and the
+// printer breaks the line where a TAB goes back or the line is full.
+PrintLine printedListingItem(int i, const ListingItem& item);
 
 }  // namespace orba

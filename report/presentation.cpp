@@ -1,12 +1,9 @@
-// The presentation header: title bar, date and solar line, sites, and its printed form.
+// The presentation heading of a result, its title, and the colours of a band-openings entry.
 #include "report/presentation.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <string>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include "settings/colours.h"
 
 namespace orba {
 
@@ -37,78 +34,6 @@ Heading presentationHeading(const Params& p, const HeaderPath& path) {
   return h;
 }
 
-void drawPresentationHeader(Screen& s, const Params& p, const HeaderPath& path) {
-  drawPresentationHeader(s, presentationHeading(p, path), p.CLR);
-}
-
-void drawPresentationHeader(Screen& s, const Heading& h, const ColourTable& C) {
-  // A site's row: its label, its name highlighted, its latitude and longitude.
-  const auto siteRow = [&](const char* label, const HeadingSite& site) {
-    s.tab(5);
-    s.print(label);
-    s.color(C[Role::Highlight]);
-    s.print(site.name);
-    s.color(C[Role::Label]);
-    s.tab(45);
-    s.print("Latitude ");
-    s.number(site.lat);
-    s.tab(61);
-    s.print("Longitude ");
-    s.number(site.lon);
-    s.newline();
-  };
-  s.cls();
-  s.color(C[Role::BarText], C[Role::Bar]);
-  s.tab(h.title.tab);
-  if (h.title.yellow) s.color(C[Role::Notice]);
-  s.print(h.title.text + BANNER);
-  s.tab(80);
-  s.println(" ");
-  s.color(C[Role::Label], C[Role::Page]);
-  s.newline();
-
-  s.tab(4);
-  s.print(h.dateText);
-  s.tab(18);
-  s.print("10.7 cm Solar Flux ");
-  s.number(h.flux);
-  s.tab(45);
-  s.print("A Index ");
-  s.number(h.aIndex);
-  s.tab(61);
-  s.print("Bandwidth ");
-  s.number(h.bandwidth);
-  s.newline();
-
-  siteRow("Local Site  ", h.local);
-
-  if (h.bands) {
-    s.tab(5);
-    s.print("Frequency ");
-    s.number(h.freq);
-    s.print(" MHz.");
-    s.tab(45);
-    s.print("Time " + h.timeText);
-    s.tab(61);
-    s.print("Mode   ");
-    s.color(C[Role::Highlight]);
-    s.print(h.emission);
-    s.color(C[Role::Label]);
-    s.newline();
-  } else {
-    siteRow("Remote Site ", h.remote);
-    s.tab(5);
-    s.print("Local Beam Heading");
-    s.number(h.path.LAZ);
-    s.print("degrees");
-    s.tab(45);
-    s.print("Remote Beam Heading");
-    s.number(h.path.RAZ);
-    s.print("degrees");
-    s.newline();
-  }
-}
-
 EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath, float SN,
                               const Emission& em) {
   if (status.closed) return {C[Role::Label], C[Role::Label], C[Role::Page]};
@@ -120,14 +45,6 @@ EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bo
           probability ? C[Role::Optimum]
           : multipath ? C[Role::Multipath]
                       : C[Role::Page]};
-}
-
-TerminalSize terminalSize() {
-  winsize ws{};
-  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
-    return {ws.ws_col, ws.ws_row};
-  if (const char* c = std::getenv("COLUMNS"); c && *c) return {std::max(20, std::atoi(c)), 0};
-  return {};
 }
 
 }  // namespace orba

@@ -1,11 +1,11 @@
-// The presentation header of the chart and band-openings screens, and its printed form.
+// The heading of a result, field by field, as the chart and band-openings
+// screens (tui/presentation_header.h), the print-outs and the command line
+// show it; the colours of a band-openings entry.
 #pragma once
 
 #include <string>
 
 #include "rating/band_rating.h"
-#include "screen/colours.h"
-#include "screen/screen.h"
 #include "settings/params.h"
 
 namespace orba {
@@ -59,11 +59,6 @@ struct Heading {
 // The heading of p's presentation, with the path the engine set up.
 Heading presentationHeading(const Params& p, const HeaderPath& path = {});
 
-// The header of the chart and band-openings screens on the screen: the title
-// bar, the date and solar line, the sites and the path or the band-openings line.
-void drawPresentationHeader(Screen& s, const Heading& h, const ColourTable& C);
-void drawPresentationHeader(Screen& s, const Params& p, const HeaderPath& path);
-
 // The colours band openings give an entry: the rating colour of an open path
 // by its SN (Good, Fair, Poor), kept by its prefix and by its status cell; the
 // probability above the MUF white on the optimum colour; the multipath colour
@@ -75,13 +70,5 @@ struct EntryColours {
 };
 EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath, float SN,
                               const Emission& em);
-
-// The size of the terminal on standard output, in characters; when standard
-// output is no terminal, columns from COLUMNS when set (at least 20), else 0,
-// and rows 0.
-struct TerminalSize {
-  int columns = 0, rows = 0;
-};
-TerminalSize terminalSize();
 
 }  // namespace orba

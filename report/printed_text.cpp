@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "screen/format.h"
 #include "settings/site.h"
+#include "text/number_format.h"
 
 namespace orba {
 

@@ -9,8 +9,8 @@
 #include "engine/engine.h"
 #include "report/presentation.h"
 #include "runners/runners.h"
-#include "screen/printer.h"
 #include "settings/params.h"
+#include "text/print_line.h"
 
 namespace orba {
 

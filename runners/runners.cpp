@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "locations/qth_file.h"
-#include "screen/colours.h"
-#include "screen/format.h"
+#include "settings/colours.h"
+#include "text/number_format.h"
 
 namespace orba {
 

@@ -2,8 +2,8 @@
 #include "screen/screen.h"
 
 #include "screen/field_reader.h"
-#include "screen/format.h"
 #include "screen/keys.h"
+#include "text/number_format.h"
 
 namespace orba {
 

@@ -13,7 +13,7 @@ namespace orba {
 using int16 = std::int16_t;
 
 // The logical colour table (CLR): 16 palette colours, each numbered 0 to 15.
-// What an entry stands for is the screens' business (screen/colours.h): they
+// What an entry stands for is the screens' business (settings/colours.h): they
 // read the table by a name of their own, for which slotOf(name) gives the
 // entry, so that nothing here knows a colour.
 struct ColourTable : std::array<std::int16_t, 16> {
@@ -112,7 +112,7 @@ struct Params {
   float TAKEOFF = 0;    // minimum takeoff angle, degrees
   int16 CLOCKADJ = 0;   // hours added to the computer clock to obtain GMT
   int16 FORMFEED = 0;   // 1: a form feed follows each print-out
-  ColourTable CLR{};    // logical colour table, read by role: screen/colours.h
+  ColourTable CLR{};    // logical colour table, read by role: settings/colours.h
   HardCopy HARDCOPY = HardCopy::Off;
 
   // Typed views of the stored codes above, so that no caller reads a code by

@@ -13,14 +13,12 @@
 #include <variant>
 #include <vector>
 
+#include "files/file_errors.h"
 #include "files/file_io.h"
 #include "files/file_places.h"
-#include "screen/file_errors.h"
-#include "screen/format.h"
-#include "screen/keys.h"
 #include "settings/emissions.h"
-#include "settings/header.h"
 #include "settings/param_rules.h"
+#include "text/number_format.h"
 #include "text/text_helpers.h"
 
 namespace orba {

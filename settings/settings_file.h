@@ -18,6 +18,9 @@
 
 namespace orba {
 
+// The program's base name, used in the title band, the settings file name and messages.
+inline constexpr const char* kProgramName = "ORBA36";
+
 // "ORBA36.INI": the program's base name and ".INI".
 std::string settingsFileName();
 
@@ -32,7 +35,7 @@ int readSettingsItems(const std::string& text, Params& p);
 void settleSettings(Params& p);
 
 // What a load or a save of the file came to: a file error code of
-// screen/file_errors.h and the system's error number behind it.
+// files/file_errors.h and the system's error number behind it.
 struct SettingsResult {
   int code = 0;        // 0: done
   int reason = 0;      // errno of the failure

@@ -6,9 +6,9 @@
 
 #include "engine/constants.h"
 #include "runners/runners.h"
-#include "screen/colours.h"
-#include "screen/format.h"
-#include "settings/header.h"
+#include "settings/colours.h"
+#include "text/number_format.h"
+#include "tui/header.h"
 #include "tui/program.h"
 
 namespace orba {

@@ -8,8 +8,8 @@
 #include "engine/engine.h"
 #include "report/analysis_numbers.h"
 #include "runners/runners.h"
-#include "screen/colours.h"
 #include "screen/screen.h"
+#include "settings/colours.h"
 #include "settings/params.h"
 
 namespace orba {

@@ -4,7 +4,7 @@
 #include "locations/qth_file.h"
 #include "report/printed_text.h"
 #include "runners/runners.h"
-#include "screen/colours.h"
+#include "settings/colours.h"
 #include "tui/program.h"
 
 namespace orba {

@@ -4,8 +4,8 @@
 
 #include "report/printed_text.h"
 #include "runners/runners.h"
-#include "screen/colours.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
 #include "tui/program.h"
 
 namespace orba {

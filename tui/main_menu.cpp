@@ -1,16 +1,16 @@
 // The main menu: a summary of every prediction parameter and the one-key dispatch.
 #include <string>
 
-#include "locations/prefix_lookup.h"
 #include "runners/runners.h"
-#include "screen/colours.h"
-#include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
 #include "settings/emissions.h"
-#include "settings/entry_screens.h"
-#include "settings/header.h"
-#include "settings/mode_screen.h"
-#include "settings/setup_menu.h"
+#include "text/number_format.h"
+#include "tui/entry/entry_screens.h"
+#include "tui/entry/mode_screen.h"
+#include "tui/entry/setup_menu.h"
+#include "tui/header.h"
+#include "tui/prefix_screens.h"
 #include "tui/program.h"
 
 namespace orba {

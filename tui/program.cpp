@@ -3,13 +3,14 @@
 
 #include "engine/noise_table.h"
 #include "locations/qth_file.h"
-#include "report/listing.h"
 #include "report/printed_text.h"
-#include "screen/colours.h"
-#include "settings/entry_screens.h"
-#include "settings/header.h"
+#include "settings/colours.h"
 #include "settings/settings_file.h"
-#include "settings/settings_prompts.h"
+#include "tui/entry/entry_screens.h"
+#include "tui/entry/settings_prompts.h"
+#include "tui/header.h"
+#include "tui/listing_screen.h"
+#include "tui/presentation_header.h"
 
 namespace orba {
 

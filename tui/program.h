@@ -8,12 +8,12 @@
 
 #include "engine/engine.h"
 #include "files/file_places.h"
-#include "report/listing.h"
-#include "report/presentation.h"
 #include "screen/printer.h"
 #include "screen/screen.h"
 #include "settings/params.h"
-#include "settings/state.h"
+#include "tui/listing_screen.h"
+#include "tui/presentation_header.h"
+#include "tui/state.h"
 
 namespace orba {
 

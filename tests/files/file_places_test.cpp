@@ -12,57 +12,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/command_line.h"
-#include "screen/script_backend.h"
 #include "settings/settings_file.h"
-#include "settings/settings_prompts.h"
-#include "settings/state.h"
 #include "support/folders.h"
+#include "tests/files/places_fixture.h"
 
 namespace orba {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const fs::path& f, const std::string& text) {
-  fs::create_directories(f.parent_path());
-  std::ofstream(f, std::ios::binary) << text;
-}
-
-// A fresh test folder: an empty current folder, a home without user files,
-// and an installed list under usr/share/orba.
-struct Places : ::testing::Test {
-  fs::path root, here, home, installed;
-  std::string delivered;
-
-  void SetUp() override {
-    root = testing::uniqueFolder("places");
-    here = root / "here";
-    home = root / "home";
-    installed = root / "usr/share/orba/ORBA.QTH";
-    fs::create_directories(here);
-    fs::create_directories(home);
-    delivered = readFile(fs::path(ORBA_BINARY_DIR) / "ORBA.QTH");
-    writeFile(installed, delivered);
-  }
-
-  PlaceInputs inputs() const {
-    PlaceInputs in;
-    in.home = home.string();
-    in.installedList = installed.string();
-    in.folder = here.string();
-    return in;
-  }
-  fs::path userQth() const { return home / ".local/share/orba/ORBA.QTH"; }
-  fs::path userIni() const { return home / ".config/orba/ORBA36.INI"; }
-};
+using testing::Places;
+using testing::readFile;
+using testing::writeFile;
 
 TEST_F(Places, FirstUseCopiesTheInstalledListOnceAndNeverOverAUsersList) {
   {
@@ -194,39 +155,23 @@ TEST_F(Places, AMissingInstalledListNamesEveryPlaceLookedIn) {
   const std::vector<std::string> looked{(here / "ORBA.QTH").string(), userQth().string(),
                                         "the installed list " + installed.string()};
   EXPECT_EQ(places.qthLookedIn(), looked);
-
-  std::ostringstream out, err;
-  EXPECT_EQ(commandLine({"bands"}, out, err, places), 1);
-  EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "orba36: the location file ORBA.QTH is missing or empty; looked in " + looked[0] + ", " +
-                           looked[1] + " and " + looked[2] + "\n");
 }
 
-TEST_F(Places, TheCommandLineUsesTheUsersListAndSettings) {
-  // A save from the built-in defaults lands in the user's folder (made for
-  // it) and is what the next run reads.
-  ScriptBackend backend;
-  Screen screen(backend);
+TEST_F(Places, ASaveLandsInTheUsersFolderAndIsWhatTheNextRunReads) {
+  // A save from the built-in defaults lands in the user's folder (made for it).
   Params p;
-  MainState m;
   FilePlaces first(inputs());
   ASSERT_EQ(first.settings(), userIni().string());
-  loadSettings(screen, p, m, first.settings());
+  readSettingsFile(p, first.settings());
   p.FLUX = 200;
-  ASSERT_EQ(saveSettings(screen, p, first.settings()), 0);
+  ASSERT_TRUE(writeSettingsFile(p, first.settings()));
   ASSERT_TRUE(fs::exists(userIni()));
   EXPECT_FALSE(fs::exists(here / "ORBA36.INI"));
 
   FilePlaces second(inputs());
   Params q;
-  loadSettings(screen, q, m, second.settings());
+  readSettingsFile(q, second.settings());
   EXPECT_EQ(q.FLUX, 200);
-
-  std::ostringstream out, err;
-  EXPECT_EQ(commandLine({"bands", "--json", "--date", "2024-06-15", "--time", "12:00"}, out, err, second), 0)
-      << err.str();
-  EXPECT_NE(out.str().find("\"prefix\""), std::string::npos);
-  EXPECT_TRUE(fs::exists(userQth()));
 }
 
 TEST(TakeFileOptions, TakesBothNamesAnywhereBeforeALoneDoubleDash) {

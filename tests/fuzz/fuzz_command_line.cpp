@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "screen/format.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/hardening/drivers.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "locations/prefix_lookup.h"
-#include "screen/format.h"
 #include "screen/keys.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/hardening/drivers.h"
+#include "text/number_format.h"
+#include "tui/prefix_screens.h"
 
 namespace {
 

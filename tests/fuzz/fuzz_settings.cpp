@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/noise_table.h"
-#include "screen/format.h"
 #include "settings/settings_file.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "tests/hardening/drivers.h"
+#include "text/number_format.h"
 #include "tui/program.h"
 
 namespace {

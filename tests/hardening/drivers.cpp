@@ -8,10 +8,10 @@
 
 #include "editor/editor.h"
 #include "locations/qth_file.h"
-#include "screen/format.h"
 #include "screen/keys.h"
-#include "settings/state.h"
+#include "text/number_format.h"
 #include "tui/program.h"
+#include "tui/state.h"
 
 namespace orba::hardening {
 

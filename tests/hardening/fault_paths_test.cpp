@@ -12,9 +12,9 @@
 #include "locations/qth_file.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
-#include "settings/settings_prompts.h"
 #include "support/folders.h"
 #include "tests/hardening/drivers.h"
+#include "tui/entry/settings_prompts.h"
 
 namespace orba::hardening {
 namespace {

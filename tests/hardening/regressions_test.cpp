@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "engine/engine.h"
-#include "locations/prefix_lookup.h"
-#include "screen/format.h"
 #include "settings/params.h"
 #include "settings/settings_file.h"
 #include "support/folders.h"
 #include "tests/hardening/drivers.h"
+#include "text/number_format.h"
+#include "tui/prefix_screens.h"
 
 namespace orba {
 namespace {

@@ -5,11 +5,9 @@
 
 #include <sstream>
 
-#include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/pc_colours.h"
 #include "screen/script_backend.h"
-#include "settings/params.h"
 
 namespace orba {
 namespace {
@@ -193,22 +191,6 @@ TEST(PcColours, WhenTextIsColoured) {
   // A stream other than standard output is no terminal, whatever stdout is.
   std::ostringstream text;
   EXPECT_FALSE(textColourDepth(false, text));
-}
-
-// Every role has its own place in the default table, and an entry of the
-// palette; roles that share an entry remain different roles.
-TEST(ColourRoles, OneRowPerRoleOntoTheSixteenEntries) {
-  for (const RoleColour& r : kRoleColours) {
-    EXPECT_GE(slotOf(r.role), 0u);
-    EXPECT_LT(slotOf(r.role), 16u);
-  }
-  EXPECT_NE(Role::Value, Role::Contrast);
-  EXPECT_NE(Role::Value, Role::RatingNone);
-  EXPECT_EQ(slotOf(Role::Value), slotOf(Role::RatingNone));
-  ColourTable table{};
-  for (int k = 0; k < 16; ++k) table[k] = std::int16_t(15 - k);
-  EXPECT_EQ(table[Role::Label], 15 - kBlue);     // read through the table
-  EXPECT_EQ(defaultColour(Role::Label), kBlue);  // past it
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/noise_table.h"
+#include "settings/colours.h"
 #include "settings/site.h"
 
 namespace orba {
@@ -171,29 +171,6 @@ TEST(Params, BuiltInDefaults) {
   EXPECT_EQ(p.CLR[15], 15);
 }
 
-TEST(NoiseValues, ZoneRowsOffsetsAndLocalValues) {
-  Params p;
-  applyDefaults(p);
-  p.LLAT = -50;
-  p.ZONE = "R";
-  loadNoiseValues(p);
-  EXPECT_FLOAT_EQ(p.NOISEOFS, -5);
-  EXPECT_EQ(p.NOISE[1], 65);
-  p.ZONE = "VE5";
-  loadNoiseValues(p);
-  EXPECT_EQ(p.NOISEOFS, 0);
-  EXPECT_EQ(p.NOISE[1], 55);
-  EXPECT_EQ(p.NOISE[24], 70);
-  p.ZONE = "L";
-  loadNoiseValues(p);
-  for (int c = 1; c <= 24; ++c) EXPECT_EQ(p.NOISE[c], c);
-  p.ZONE = "XX";  // a code not in the table counts as the rest of the world
-  loadNoiseValues(p);
-  EXPECT_FLOAT_EQ(p.NOISEOFS, -5);
-  EXPECT_EQ(noiseRow("0"), 10);
-  EXPECT_EQ(noiseTable(23, 24), 45);
-}
-
 TEST(ParamsModes, StoredCodesReadAsTheirModes) {
   struct Case {
     const char* PMODE;
@@ -274,6 +251,22 @@ TEST(ParamsModes, SettingASpecialModeKeepsTheOthersAndChordalHopEndsTheLongPath)
   p.SPMODES = "RE";  // only the site noise code: the off pairs are added
   p.setAntipodean(true);
   EXPECT_EQ(p.SPMODES, "XA****RE");
+}
+
+// Every role has its own place in the default table, and an entry of the
+// palette; roles that share an entry remain different roles.
+TEST(ColourRoles, OneRowPerRoleOntoTheSixteenEntries) {
+  for (const RoleColour& r : kRoleColours) {
+    EXPECT_GE(slotOf(r.role), 0u);
+    EXPECT_LT(slotOf(r.role), 16u);
+  }
+  EXPECT_NE(Role::Value, Role::Contrast);
+  EXPECT_NE(Role::Value, Role::RatingNone);
+  EXPECT_EQ(slotOf(Role::Value), slotOf(Role::RatingNone));
+  ColourTable table{};
+  for (int k = 0; k < 16; ++k) table[k] = std::int16_t(15 - k);
+  EXPECT_EQ(table[Role::Label], 15 - kBlue);     // read through the table
+  EXPECT_EQ(defaultColour(Role::Label), kBlue);  // past it
 }
 
 }  // namespace

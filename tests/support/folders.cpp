@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -70,6 +71,18 @@ fs::path freshFolder(bool withLocations) {
   fs::path dir = uniqueFolder();
   if (withLocations) fs::copy_file(fs::path(ORBA_BINARY_DIR) / "ORBA.QTH", dir / "ORBA.QTH");
   return dir;
+}
+
+std::string readFile(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& f, const std::string& text) {
+  if (f.has_parent_path()) fs::create_directories(f.parent_path());
+  std::ofstream(f, std::ios::binary) << text;
 }
 
 std::string damagedLocationFile() {

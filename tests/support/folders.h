@@ -17,6 +17,12 @@ std::filesystem::path uniqueFolder(std::string_view stem = "");
 // file unless withLocations is false.
 std::filesystem::path freshFolder(bool withLocations = true);
 
+// The whole content of a file, empty when it cannot be read.
+std::string readFile(const std::filesystem::path& f);
+
+// Writes text as the whole of a file, its folders made first.
+void writeFile(const std::filesystem::path& f, const std::string& text);
+
 // A location file of two records, W1 damaged (its latitude not a number)
 // and G sound, in a folder of its own; returns the file's path.
 std::string damagedLocationFile();

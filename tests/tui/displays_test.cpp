@@ -8,13 +8,13 @@
 #include <set>
 #include <sstream>
 
-#include "cli/command_line.h"
 #include "engine/noise_table.h"
 #include "runners/runners.h"
 #include "screen/script_backend.h"
 #include "settings/settings_file.h"
 #include "support/folders.h"
 #include "support/golden.h"
+#include "support/program_run.h"
 #include "tui/analysis_display.h"
 #include "tui/program.h"
 
@@ -99,12 +99,13 @@ struct Session {
   CaptureSink* printer = nullptr;
 };
 
-// What `orba36 <args>` prints in the session's folder.
+// What `orba36 <args>` prints in the session's folder: the built program,
+// which the interactive program's tests do not link.
 std::string commandText(const Session& s, std::vector<std::string> args) {
   args.insert(args.end(), kWhen.begin(), kWhen.end());
-  std::ostringstream out, err;
-  EXPECT_EQ(commandLine(args, out, err, s.folder.string()), 0) << err.str();
-  return out.str();
+  const testing::ProgramOutput run = testing::runProgramIn("orba36", args, s.folder);
+  EXPECT_EQ(run.status, 0);
+  return run.out;
 }
 
 std::vector<std::string> lines(const std::string& text) {

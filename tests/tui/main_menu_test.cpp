@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "runners/runners.h"
-#include "screen/colours.h"
 #include "screen/script_backend.h"
+#include "settings/colours.h"
 #include "settings/emissions.h"
 #include "support/folders.h"
 #include "support/golden.h"

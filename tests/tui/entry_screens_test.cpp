@@ -1,5 +1,5 @@
 // The field editors and the entry screens, driven by key scripts.
-#include "settings/entry_screens.h"
+#include "tui/entry/entry_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "screen/script_backend.h"
-#include "settings/field_editors.h"
+#include "tui/entry/field_editors.h"
 
 namespace orba {
 namespace {

@@ -1,14 +1,14 @@
 // The mode screen with its pointer, and the emission screen of band openings.
-#include "settings/mode_screen.h"
+#include "tui/entry/mode_screen.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "screen/colours.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
 #include "settings/emissions.h"
-#include "settings/header.h"
+#include "tui/header.h"
 
 namespace orba {
 

@@ -6,9 +6,6 @@
 
 namespace orba {
 
-// The program's base name, used in the title band, the settings file name and messages.
-inline constexpr const char* kProgramName = "ORBA36";
-
 // Clears the screen and draws the title band in its fixed colours; leaves the
 // cursor at row 5, column 1 with CLR(1) on CLR(7).
 void showHeader(Screen& s, const Params& p);

@@ -1,14 +1,14 @@
 // The messages of a settings load or save, and the time question of set-up
 // option D.
-#include "settings/settings_prompts.h"
+#include "tui/entry/settings_prompts.h"
 
 #include <cstdio>
 
-#include "screen/file_errors.h"
-#include "screen/format.h"
+#include "files/file_errors.h"
 #include "screen/keys.h"
-#include "settings/header.h"
 #include "settings/settings_file.h"
+#include "text/number_format.h"
+#include "tui/header.h"
 
 namespace orba {
 

@@ -4,7 +4,7 @@
 
 #include "screen/screen.h"
 #include "settings/params.h"
-#include "settings/state.h"
+#include "tui/state.h"
 
 namespace orba {
 

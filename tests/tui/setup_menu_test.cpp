@@ -1,5 +1,5 @@
 // The set-up menu and the background text, driven by key scripts in a fresh folder.
-#include "settings/setup_menu.h"
+#include "tui/entry/setup_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // The title band: fixed colours 15 and 11 on blue, whatever the colour table holds.
-#include "settings/header.h"
+#include "tui/header.h"
 
 #include <string>
 
-#include "screen/colours.h"
+#include "settings/colours.h"
+#include "settings/settings_file.h"
 
 namespace orba {
 

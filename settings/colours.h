@@ -1,6 +1,8 @@
 // Colours of the screens: the 16-colour text palette, one role for each
 // element a screen colours, and the default table that gives every role its
-// entry of the colour table.
+// entry of the colour table. They stand beside the colour table (CLR) they
+// read, so that the writers that colour a result (the band openings, the dx
+// list) find them without the screens.
 //
 // A screen draws a role as the colour-table entry (CLR in the parameters)
 // the default table gives it: p.CLR[Role::Label]. Every entry holds palette

@@ -1,5 +1,5 @@
 // Number formats as shown on every screen.
-#include "screen/format.h"
+#include "text/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Number formats shared by every screen and by the printer.
+// Number formats shared by every screen, the printer and every text output.
 #pragma once
 
 #include <string>

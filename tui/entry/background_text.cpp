@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "settings/header.h"
-#include "settings/setup_menu.h"
+#include "tui/entry/setup_menu.h"
+#include "tui/header.h"
 
 namespace orba {
 

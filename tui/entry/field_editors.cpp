@@ -1,15 +1,15 @@
 // The decimal field and the prompt field: key-by-key numeric entry with echo.
-#include "settings/field_editors.h"
+#include "tui/entry/field_editors.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
 
-#include "screen/colours.h"
 #include "screen/field_reader.h"
-#include "screen/format.h"
 #include "screen/keys.h"
+#include "settings/colours.h"
+#include "text/number_format.h"
 
 namespace orba {
 

@@ -1,20 +1,20 @@
 // The set-up menu and its option screens.
-#include "settings/setup_menu.h"
+#include "tui/entry/setup_menu.h"
 
 #include <cmath>
 #include <limits>
 
-#include "screen/colours.h"
-#include "screen/format.h"
 #include "screen/keys.h"
-#include "settings/entry_screens.h"
-#include "settings/field_editors.h"
-#include "settings/header.h"
-#include "settings/mode_screen.h"
+#include "settings/colours.h"
 #include "settings/param_rules.h"
 #include "settings/settings_file.h"
-#include "settings/settings_prompts.h"
+#include "text/number_format.h"
 #include "text/text_helpers.h"
+#include "tui/entry/entry_screens.h"
+#include "tui/entry/field_editors.h"
+#include "tui/entry/mode_screen.h"
+#include "tui/entry/settings_prompts.h"
+#include "tui/header.h"
 
 namespace orba {
 

@@ -1,5 +1,5 @@
 // Number formats: the free format of every displayed number and "   ##.#".
-#include "screen/format.h"
+#include "text/number_format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Presentation mode selection and the emission screen, driven by key scripts.
-#include "settings/mode_screen.h"
+#include "tui/entry/mode_screen.h"
 
 #include <gtest/gtest.h>
 

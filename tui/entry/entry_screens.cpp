@@ -1,6 +1,6 @@
 // The entry screens of the main menu. Each writes a value into the parameters
 // as soon as it is accepted.
-#include "settings/entry_screens.h"
+#include "tui/entry/entry_screens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,15 +8,15 @@
 #include <string>
 #include <utility>
 
-#include "screen/colours.h"
 #include "screen/field_reader.h"
-#include "screen/format.h"
 #include "screen/keys.h"
-#include "settings/field_editors.h"
-#include "settings/header.h"
+#include "settings/colours.h"
 #include "settings/param_rules.h"
 #include "settings/site.h"
+#include "text/number_format.h"
 #include "text/text_helpers.h"
+#include "tui/entry/field_editors.h"
+#include "tui/header.h"
 
 namespace orba {
 
