@@ -188,6 +188,7 @@ void addMapOptions(CLI::App* c, MapOptions& o) {
   c->add_flag("--csv", o.csv, "One line a point: latitude, longitude, value")->excludes("--json");
   c->add_option("--threads", o.threads, "Threads to compute on (default or 0: every core)")->type_name("N");
   c->add_flag("--no-greyline", o.noGreyline, "Leave out the day/night terminator");
+  c->add_flag("--map-only", o.mapOnly, "Pictures of the map alone, without heading and legend");
   c->add_option("--mark", o.mark, "Draw the points of a file of LAT,LON,NAME lines")->type_name("FILE");
   c->add_flag("--no-color", o.noColour, "Plain text on the terminal");
 }
@@ -368,6 +369,7 @@ void showMap(const Params& p, const MapOptions& o, const MapPlan& m, const Legen
                               m.r.emission, m.r.value == MapValue::BestBand);
   if (!o.solarHeading.empty()) layers.heading.push_back(o.solarHeading);
   for (const std::string& line : o.skyHeading) layers.heading.push_back(line);
+  layers.mapOnly = o.mapOnly;
   layers.coast = &builtInCoastline();
   if (!o.noGreyline) layers.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);
   layers.centre = {local, trimRight(named.LNAME)};

@@ -19,7 +19,9 @@
 #include "cli/command_line.h"
 #include "cli/json_text.h"
 #include "cli/map_command.h"
+#include "solar/indices.h"
 #include "text/text_helpers.h"
+#include "web/meta.h"
 
 namespace orba::web {
 
@@ -66,9 +68,6 @@ std::string keyOf(const std::vector<std::string>& args) {
 bool has(const Query& query, const std::string& name) {
   return std::any_of(query.begin(), query.end(), [&](const auto& q) { return q.first == name; });
 }
-
-// The hours of the time slider after the one shown.
-constexpr int kSliderHours = 24;
 
 // The subcommand a path runs, and the picture's format ("" for its JSON).
 bool routeOf(const std::string& path, std::string& command, std::string& format) {
@@ -143,6 +142,21 @@ class PrivateFolder {
  private:
   std::string path_;
 };
+
+// The K index where the indices give one (only a source of today's has it),
+// and each source's age in the words of the command line's warnings ("ages",
+// in the order of the sources; null for a source without an issue time).
+void sourcesAged(Json& j) {
+  const Json& solar = j["solar"];
+  j["k_index"] = solar.is_object() ? solar.value("k_index", Json()) : Json();
+  Json ages = Json::array();
+  if (solar.is_object() && solar.contains("sources"))
+    for (const Json& s : solar["sources"])
+      ages.push_back(s.contains("age_hours") && s["age_hours"].is_number()
+                         ? Json(issuedAgoText(s["age_hours"].get<double>() * 3600))
+                         : Json());
+  j["ages"] = ages;
+}
 
 }  // namespace
 
@@ -404,6 +418,7 @@ Answer Api::answer(const std::string& path, const Query& query, Coding coding) {
 
 Answer Api::respond(const std::string& path, const Query& query) {
   if (path == "/api/solar") return solar(query);
+  if (path == "/api/meta") return meta(query);
   std::string name, format;
   if (routeOf(path, name, format)) return format.empty() ? command(name, query) : picture(name, format, query);
   return {404, "application/json", errorJson("no such page: " + path)};
@@ -467,8 +482,9 @@ Answer Api::solar(const Query& query) {
   const Json& in = calc["inputs"];
   Json j;
   j["format"] = calc["format"];
-  for (const char* k : {"date", "time_utc", "flux", "ssn", "a_index", "k_index"}) j[k] = in.value(k, Json());
+  for (const char* k : {"date", "time_utc", "flux", "ssn", "a_index"}) j[k] = in.value(k, Json());
   j["solar"] = in.value("solar", Json());
+  sourcesAged(j);
   // The warnings the command line gives (indices issued long ago among them), as it words them.
   Json warnings = Json::array();
   std::istringstream lines(r.err);
@@ -476,6 +492,11 @@ Answer Api::solar(const Query& query) {
     if (!line.empty()) warnings.push_back(line);
   j["warnings"] = warnings;
   return {200, "application/json", cli::jsonDump(j, 2) + "\n"};
+}
+
+Answer Api::meta(const Query& query) const {
+  if (!query.empty()) return {400, "application/json", errorJson("/api/meta takes no parameters")};
+  return {200, "application/json", metaJson(config_)};
 }
 
 Answer Api::picture(const std::string& what, const std::string& format, const Query& query) {

@@ -1,0 +1,89 @@
+// /api/meta: the page's lists, each read from the table the command line
+// reads.
+#include "web/meta.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "cli/json_output.h"
+#include "cli/json_text.h"
+#include "render/legend.h"
+#include "runners/map_runner.h"
+#include "settings/amateur_bands.h"
+#include "settings/emissions.h"
+#include "settings/param_rules.h"
+#include "web/api.h"
+
+namespace orba::web {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The map's values in the order the page offers them.
+constexpr MapValue kValues[] = {MapValue::Snr, MapValue::Signal, MapValue::Status,  MapValue::Probability,
+                                MapValue::Muf, MapValue::Luf,    MapValue::BestBand};
+
+// The grid steps the page offers, those below the server's finest left out.
+constexpr double kGridChoices[] = {1, 2, 3, 5, 10};
+constexpr double kDefaultGrid = 2;
+
+std::string hexColour(Rgb c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r & 0xff, c.g & 0xff, c.b & 0xff);
+  return buf;
+}
+
+Json legendJson(const Legend& l) {
+  Json steps = Json::array();
+  for (const LegendStep& s : l.steps) steps.push_back({{"label", s.label}, {"colour", hexColour(s.colour)}});
+  return {{"title", l.title}, {"steps", steps}};
+}
+
+// A value's short name: its legend's title up to the unit ("SNR", "MUF
+// probability", "Best band").
+std::string shortName(const std::string& title) {
+  const auto end = title.find_first_of(",(");
+  std::string s = title.substr(0, end);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::string metaJson(const ServeConfig& config) {
+  Json bands = Json::array();
+  for (const AmateurBand& b : amateurBands()) {
+    Json carries = Json::array();
+    for (const EmissionRow& e : emissionTable())
+      if (e.usual[bandIndex(b)] > 0) carries.push_back(e.code);
+    bands.push_back({{"name", b.name}, {"emissions", carries}});
+  }
+  Json emissions = Json::array();
+  for (const EmissionRow& e : emissionTable())
+    emissions.push_back({{"code", e.code}, {"name", e.name}, {"bandwidth_hz", e.RBW}});
+  Json values = Json::array();
+  for (const MapValue v : kValues) {
+    const Legend plain = mapLegend(v, false), dB = mapLegend(v, true);
+    Json value{{"value", mapValueName(v)}, {"name", shortName(plain.title)}, {"legend", legendJson(plain)}};
+    if (dB.title != plain.title) value["legend_db"] = legendJson(dB);
+    values.push_back(value);
+  }
+  Json grids = Json::array();
+  for (const double g : kGridChoices)
+    if (g >= config.minGrid && kGridStepRule.holds(g)) grids.push_back(g);
+  Json j;
+  j["format"] = cli::kJsonFormat;
+  j["bands"] = bands;
+  j["emissions"] = emissions;
+  j["default_band"] = "20m";
+  j["default_emission"] = kDefaultEmission;
+  j["values"] = values;
+  j["grids"] = grids;
+  j["default_grid"] = kDefaultGrid;
+  j["projections"] = Json::array({"plate", "azimuthal"});
+  j["slider_hours"] = kSliderHours;
+  return cli::jsonDump(j, 2) + "\n";
+}
+
+}  // namespace orba::web
