@@ -7,7 +7,9 @@
 
 #include "cli/json_output.h"
 #include "cli/json_text.h"
+#include "maps/geo.h"
 #include "render/legend.h"
+#include "render/picture.h"
 #include "runners/map_runner.h"
 #include "settings/amateur_bands.h"
 #include "settings/emissions.h"
@@ -27,6 +29,40 @@ constexpr MapValue kValues[] = {MapValue::Snr, MapValue::Signal, MapValue::Statu
 // The grid steps the page offers, those below the server's finest left out.
 constexpr double kGridChoices[] = {1, 2, 3, 5, 10};
 constexpr double kDefaultGrid = 2;
+
+// The pictures the page shows: the map alone (--map-only) at a few sizes of
+// the world, the plate twice as wide as high with its edge labels, the
+// azimuthal map a square.
+struct PictureSize {
+  const char* projection;
+  int width, height;
+};
+constexpr PictureSize kPictureSizes[] = {{"plate", 800, 410},
+                                         {"plate", 1200, 615},
+                                         {"plate", 1600, 820},
+                                         {"azimuthal", 800, 800},
+                                         {"azimuthal", 1200, 1200}};
+
+// Each size with where the map's frame lies in it, pixels: the page finds the
+// point under the pointer from it. The frame depends on the projection's
+// shape and the size alone.
+Json picturesJson() {
+  const PlateCarree world{Region{}};
+  const AzimuthalEquidistant azimuthal{GeoPoint{0, 0}};
+  Json pictures = Json::array();
+  for (const PictureSize& p : kPictureSizes) {
+    MapLayers m;
+    m.projection = std::string(p.projection) == "plate" ? static_cast<const Projection*>(&world) : &azimuthal;
+    m.mapOnly = true;
+    const MapPictureLayout l = mapPictureLayout(m, p.width, p.height);
+    pictures.push_back({{"projection", p.projection},
+                        {"size", std::to_string(p.width) + "x" + std::to_string(p.height)},
+                        {"width", p.width},
+                        {"height", p.height},
+                        {"frame", {{"x", l.x}, {"y", l.y}, {"w", l.w}, {"h", l.h}}}});
+  }
+  return pictures;
+}
 
 std::string hexColour(Rgb c) {
   char buf[8];
@@ -82,6 +118,7 @@ std::string metaJson(const ServeConfig& config) {
   j["grids"] = grids;
   j["default_grid"] = kDefaultGrid;
   j["projections"] = Json::array({"plate", "azimuthal"});
+  j["pictures"] = picturesJson();
   j["slider_hours"] = kSliderHours;
   return cli::jsonDump(j, 2) + "\n";
 }
