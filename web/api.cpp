@@ -22,6 +22,7 @@
 #include "solar/indices.h"
 #include "text/text_helpers.h"
 #include "web/meta.h"
+#include "web/sun.h"
 
 namespace orba::web {
 
@@ -419,6 +420,7 @@ Answer Api::answer(const std::string& path, const Query& query, Coding coding) {
 Answer Api::respond(const std::string& path, const Query& query) {
   if (path == "/api/solar") return solar(query);
   if (path == "/api/meta") return meta(query);
+  if (path == "/api/sun") return sunAnswer(query);
   std::string name, format;
   if (routeOf(path, name, format)) return format.empty() ? command(name, query) : picture(name, format, query);
   return {404, "application/json", errorJson("no such page: " + path)};

@@ -244,6 +244,14 @@ TEST_F(WebTest, MetaIsTheCommandLinesTables) {
   EXPECT_EQ(j["values"][0]["legend"]["steps"][0]["colour"], "#000000");
   EXPECT_EQ(j["grids"], nlohmann::json::parse("[1.0, 2.0, 3.0, 5.0, 10.0]"));
   EXPECT_EQ(j["slider_hours"], 24);
+  // Each picture's frame lies within it, the plate's twice as wide as high.
+  for (const auto& p : j["pictures"]) {
+    const auto& f = p["frame"];
+    EXPECT_GE(f["x"].get<double>(), 0);
+    EXPECT_LE(f["x"].get<double>() + f["w"].get<double>(), p["width"].get<double>());
+    EXPECT_LE(f["y"].get<double>() + f["h"].get<double>(), p["height"].get<double>());
+    EXPECT_NEAR(f["w"].get<double>() / f["h"].get<double>(), p["projection"] == "plate" ? 2 : 1, 0.01) << p;
+  }
   EXPECT_EQ(get("/api/meta?band=20m")->status, 400);
   // A server with a coarser finest grid offers no finer one.
   finish();
@@ -380,6 +388,25 @@ TEST_F(WebTest, PicturesAreTheCommandLines) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(api->counts().batches, 0u);
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+// Sunrise and sunset at a place on a day, the polar day without, and every
+// other query refused.
+TEST_F(WebTest, SunAtBothEndsOfAPath) {
+  const auto london = nlohmann::json::parse(get("/api/sun?date=2024-06-21&lat=51.5074&lon=0.1278")->body);
+  EXPECT_EQ(london["sunrise"], "03:43");
+  EXPECT_EQ(london["sunset"], "20:22");
+  EXPECT_TRUE(london["polar"].is_null());
+  const auto north = nlohmann::json::parse(get("/api/sun?date=2024-06-21&lat=69.65&lon=-18.96")->body);
+  EXPECT_TRUE(north["sunrise"].is_null());
+  EXPECT_EQ(north["polar"], "day");
+  for (const char* bad : {"/api/sun?date=2024-02-30&lat=0&lon=0", "/api/sun?date=2024-06-21&lat=91&lon=0",
+                          "/api/sun?date=2024-06-21&lat=0", "/api/sun?date=2024-06-21&lat=0&lon=0&qth=x",
+                          "/api/sun?date=2024-6-21&lat=0&lon=0"}) {
+    auto r = get(bad);
+    EXPECT_EQ(r->status, 400) << bad;
+    EXPECT_NE(r->body.find("/api/sun: "), std::string::npos) << r->body;
+  }
 }
 
 // The page's map alone, as the command line draws it with --map-only.

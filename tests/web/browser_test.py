@@ -88,7 +88,8 @@ url = line.split(" at ")[1].split(" ")[0]
 
 
 def cli(*args):
-    return json.loads(subprocess.run([orba36, *args, "--date", DATE, "--time", TIME, "--solar", solar], cwd=work,
+    when = [] if "--time" in args else ["--time", TIME]
+    return json.loads(subprocess.run([orba36, *args, "--date", DATE, *when, "--solar", solar], cwd=work,
                                      env=env, check=True, capture_output=True, text=True).stdout)
 
 
@@ -145,6 +146,9 @@ try:
           "hovering shows the values, the SNR once: " + tip.text.replace("\n", " | "))
     ActionChains(driver).click().perform()
     wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#charttable tr")) == 25)
+    wait.until(lambda d: "to JA Japan" in d.find_element(By.ID, "daytitle").text)
+    check(driver.find_element(By.ID, "daytitle").text.endswith("the entity nearest the point clicked"),
+          "the bands over the day go to the entity nearest the point: " + driver.find_element(By.ID, "daytitle").text)
     remote = driver.find_element(By.ID, "chart").get_attribute("data-remote")
     lat, lon = (float(v) for v in remote.split(","))
     check(abs(lat - 35.7) < 1 and abs(lon + 139.7) < 1, "the click is at the point aimed at: " + remote)
@@ -259,8 +263,30 @@ try:
     driver.execute_script("[...document.querySelectorAll('#dx tr.entity')].find((r) => r.dataset.prefix === 'JA').click()")
     wait.until(lambda d: "Chart to JA Japan" in d.find_element(By.ID, "charttitle").text)
     check(True, "a click on a row opens its chart: " + driver.find_element(By.ID, "charttitle").text)
+    # The bands over the day then go to that entity, the band of the log marked.
+    wait.until(lambda d: "JA Japan" in d.find_element(By.ID, "daytitle").text and "sunrise" in d.find_element(By.ID, "sun").text)
+    wait.until(lambda d: d.execute_script("return document.querySelectorAll('#strip .cell').length") == 240
+               and d.execute_script("return document.querySelectorAll('#strip .cell')[4 * 24].textContent") == "w")
+    strip = driver.execute_script("return [...document.querySelectorAll('#strip .cell')].map((c) => c.textContent)")
+    check(strip[bands.index("20m") * 24] == "w" and strip.count("w") == 24, "the strip marks the band worked")
+    sun_text = driver.find_element(By.ID, "sun").text
+    check(re.search(r"here: sunrise \d\d:\d\d, sunset \d\d:\d\d · JA: sunrise \d\d:\d\d, sunset \d\d:\d\d", sun_text) is not None,
+          "sunrise and sunset at both ends: " + sun_text)
     driver.find_element(By.ID, "filter").clear()
     driver.execute_script("const f = document.getElementById('filter'); f.value = ''; f.dispatchEvent(new Event('input'));")
+    # The bands over the day for another row: a cell per band and
+    # hour in the status legend's colours, each the rating orba36 dx gives.
+    driver.execute_script("[...document.querySelectorAll('#dx tr.entity')].find((r) => r.dataset.prefix === 'K').click()")
+    wait.until(lambda d: d.find_element(By.ID, "daytitle").text.endswith("to K United States of America, clicked in the DX list"))
+    wait.until(lambda d: d.execute_script("return document.querySelectorAll('#strip .cell').length") == 240
+               and d.execute_script("return document.querySelectorAll('#strip .cell')[4 * 24].textContent") == "")
+    strip = driver.execute_script("return [...document.querySelectorAll('#strip .cell')].map((c) => c.dataset.rating || null)")
+    colours = driver.execute_script("return new Set([...document.querySelectorAll('#strip .cell[data-rating]')].map((c) => c.style.background)).size")
+    for h in (3, 12, 21):
+        shown = [strip[b * 24 + h] for b in range(len(bands))]
+        expected = [b.get("rating") for b in cli("dx", "--json", "--prefix", "K", "--time", "%02d:00" % h)["entities"][0]["bands"]]
+        check(shown == expected, "the strip's %02d UTC is orba36 dx's: %s" % (h, shown))
+    check(colours >= 3, "the strip in %d of the status legend's colours" % colours)
 
     # The site field: a call sign, a locator and coordinates written with a
     # blank, each found by the server, said beside the field and drawn from.
