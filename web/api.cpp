@@ -421,6 +421,7 @@ Answer Api::respond(const std::string& path, const Query& query) {
   if (path == "/api/solar") return solar(query);
   if (path == "/api/meta") return meta(query);
   if (path == "/api/sun") return sunAnswer(query);
+  if (path == "/api/sky") return sky(query);
   std::string name, format;
   if (routeOf(path, name, format)) return format.empty() ? command(name, query) : picture(name, format, query);
   return {404, "application/json", errorJson("no such page: " + path)};
@@ -494,6 +495,15 @@ Answer Api::solar(const Query& query) {
     if (!line.empty()) warnings.push_back(line);
   j["warnings"] = warnings;
   return {200, "application/json", cli::jsonDump(j, 2) + "\n"};
+}
+
+Answer Api::sky(const Query& query) {
+  // Without station lists there is nothing to show: the page leaves its panel out.
+  if (config_.sky.empty())
+    return {
+        200, "application/json",
+        cli::jsonDump(Json{{"format", cli::kJsonFormat}, {"stations", Json::array()}, {"summary", nullptr}}, 2) + "\n"};
+  return command("sky", query);
 }
 
 Answer Api::meta(const Query& query) const {

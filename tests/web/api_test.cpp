@@ -274,6 +274,20 @@ TEST_F(WebTest, TheServersSkyStandsBesideItsAnswers) {
   EXPECT_EQ(j["inputs"]["sky"]["stations"], 10);
   EXPECT_EQ(j, nlohmann::json::parse(printed(
                    {"calc", "--json", "--date", "2024-06-15", "--time", "12:00", "--solar", kSolar, "--sky", c.sky})));
+  // The stations beside the model for the page's sky panel: orba36 sky's answer.
+  auto sky = get("/api/sky?date=2024-06-15&time=12:00");
+  ASSERT_EQ(sky->status, 200) << sky->body;
+  EXPECT_TRUE(sameAnswer(sky->body, printed({"sky", "--json", "--date", "2024-06-15", "--time", "12:00", "--solar",
+                                             kSolar, "--sky", c.sky})));
+  EXPECT_EQ(nlohmann::json::parse(sky->body)["stations"].size(), 10u);
+  EXPECT_EQ(get("/api/sky?date=2024-06-15&time=12:00&sky=/etc/passwd")->status, 400);
+}
+
+// A server without station lists answers the sky with none.
+TEST_F(WebTest, WithoutStationListsTheSkyIsEmpty) {
+  const auto j = nlohmann::json::parse(get("/api/sky?date=2024-06-15&time=12:00")->body);
+  EXPECT_TRUE(j["stations"].empty());
+  EXPECT_TRUE(j["summary"].is_null());
 }
 
 // A bad value is refused with the line the command line prints, a parameter

@@ -35,6 +35,7 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 orba36, build, source = sys.argv[1:4]
 solar = os.path.join(source, "tests/solar/fixtures/wwv_older.txt")
+stations = os.path.join(source, "tests/solar/fixtures/sky_stations.json")  # readings of 2024-06-15 11:45 UTC
 DATE, TIME = "2024-03-15", "12:00"
 failures = []
 
@@ -79,7 +80,7 @@ def die_with_the_test():
 atexit.register(end_all)
 for sig in (signal.SIGTERM, signal.SIGHUP):
     signal.signal(sig, lambda *_: sys.exit(1))  # ctest's timeout ends the test with SIGTERM: atexit still runs
-server = subprocess.Popen([orba36, "serve", "--listen", "127.0.0.1:0", "--solar", solar, "--needed", log],
+server = subprocess.Popen([orba36, "serve", "--listen", "127.0.0.1:0", "--solar", solar, "--needed", log, "--sky", stations],
                           cwd=work, env=env, stdout=subprocess.PIPE, stderr=server_errors, text=True,
                           preexec_fn=die_with_the_test)
 line = server.stdout.readline()
@@ -332,6 +333,35 @@ try:
     dates = driver.execute_script("return [document.getElementById('date').value, new Date().toISOString().slice(0, 10)]")
     check(dates[0] == dates[1] and dates[0] != DATE, "following the clock again shows its date: %s" % dates)
 
+    # The sky: on a day of the stations' readings, each fresh station marked
+    # on the map, a hover says its name, age, measured and predicted
+    # MUF(3000), and the panel orba36 sky's summary.
+    driver.get(url + "?date=2024-06-15&time=12:00&grid=5")
+    wait.until(lambda d: d.execute_script("return Number(document.getElementById('map').dataset.drawn || 0) >= 1"))
+    wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#stations span")) > 0)
+    expected_sky = json.loads(subprocess.run([orba36, "sky", "--json", "--date", "2024-06-15", "--time", "12:00", "--solar",
+                                              solar, "--sky", stations], cwd=work, env=env, check=True,
+                                             capture_output=True, text=True).stdout)
+    marks = driver.find_elements(By.CSS_SELECTOR, "#stations span")
+    check(len(marks) == len(expected_sky["stations"]) == 10, "the stations marked on the map: %d" % len(marks))
+    athens = driver.find_element(By.CSS_SELECTOR, "#stations span[data-code='AT138']")
+    ActionChains(driver).move_to_element(athens).perform()
+    tip = driver.find_element(By.ID, "tip").text
+    first = next(x for x in expected_sky["stations"] if x["code"] == "AT138")
+    check(tip.startswith("Athens (AT138), 15 min old") and "measured MUF(3000) %.1f MHz" % first["muf3000_mhz"] in tip
+          and "predicted MUF(3000) %.1f MHz" % first["model_muf3000_mhz"] in tip, "a station's hover: " + tip.replace("\n", " | "))
+    # The mark lies where the picture has Athens: 38.0 N 23.5 E on the plate.
+    where = driver.execute_script("""const r = document.getElementById('map').getBoundingClientRect(), s = r.width / frame.width,
+        a = document.querySelector("#stations span[data-code='AT138']").getBoundingClientRect();
+        return [(a.left + a.width / 2 - r.left) / s, (a.top + a.height / 2 - r.top) / s,
+                frame.x + (180 + 23.5) / 360 * frame.w, frame.y + (90 - 38) / 180 * frame.h]""")
+    check(abs(where[0] - where[2]) < 2 and abs(where[1] - where[3]) < 2, "the mark is at the station: %s" % where)
+    summary = driver.find_element(By.ID, "skysummary").text
+    sm = expected_sky["summary"]
+    check(summary == "%d stations used, %d left out; measured to predicted MUF(3000) median %.2f, %.0f %% within 15 %%"
+          % (sm["stations"], sm["left_out"], sm["median_ratio"], sm["within_15_pct"]), "the sky panel: " + summary)
+    check(len(driver.find_elements(By.CSS_SELECTOR, "#skytable tr")) == 11, "the panel lists the stations")
+
     # Three sizes: the legend's letters at least 11 px high, the map within
     # the window, nothing wider than a phone; a screenshot of each.
     shots = os.path.join(build, "web-screenshots")
@@ -339,7 +369,7 @@ try:
     for width, height in ((1280, 800), (1920, 1080), (390, 844)):
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
-        driver.get(url + "?date=%s&time=%s&grid=5&band=20m&local=DL1ABC" % (DATE, TIME))
+        driver.get(url + "?date=2024-06-15&time=12:00&grid=5&band=20m&local=DL1ABC")  # a day of the stations
         wait.until(lambda d: d.execute_script("return Number(document.getElementById('map').dataset.drawn || 0) >= 1"))
         wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#dx tr.entity")) > 50)
         size = "%dx%d" % (width, height)
