@@ -171,7 +171,11 @@ try:
     check(True, "the chart picture is drawn")
 
     # Another band, another value, a slider step: each redraws, its time
-    # from the input event to the map shown measured by the page.
+    # from the input event to the map shown measured by the page. A band and
+    # a value are computed for the change (three of each, their median held
+    # to the bound, so that one busy moment of a shared machine does not
+    # decide); the slider's next hour is one the server and the page have
+    # made ahead while the map was looked at.
     def redraw(what, act):
         drawn = driver.execute_script("return Number(document.getElementById('map').dataset.drawn)")
         before = driver.find_element(By.ID, "map").get_attribute("src")
@@ -180,13 +184,23 @@ try:
         check(driver.find_element(By.ID, "map").get_attribute("src") != before, what + " draws a new map")
         ms = driver.execute_script("const m = performance.getEntriesByType('measure').filter((e) => e.name === arguments[0]);"
                                    "return m.length ? m[m.length - 1].duration : null;", "redraw " + what)
-        redraws[what] = ms
-        check(ms is not None and ms < 300, "%s redraws in %.0f ms (at most 300)" % (what, ms if ms is not None else -1))
+        redraws.setdefault(what, []).append(ms)
+        return ms
+
+    def bounded(what):
+        times = sorted(t for t in redraws[what] if t is not None)
+        median = times[len(times) // 2] if len(times) == len(redraws[what]) else None
+        check(median is not None and median < 300, "%s redraws in %s ms, the median at most 300" %
+              (what, ", ".join("%.0f" % t for t in redraws[what] if t is not None)))
 
     redraws = {}
-    redraw("band", lambda: Select(driver.find_element(By.ID, "band")).select_by_visible_text("40m"))
+    for band in ("15m", "80m", "40m"):
+        redraw("band", lambda: Select(driver.find_element(By.ID, "band")).select_by_visible_text(band))
+    bounded("band")
     check("band=40m" in driver.current_url, "the address keeps the band")
-    redraw("value", lambda: Select(driver.find_element(By.ID, "value")).select_by_visible_text("Band openings rating"))
+    for value in ("Signal", "MUF probability", "Band openings rating"):
+        redraw("value", lambda: Select(driver.find_element(By.ID, "value")).select_by_visible_text(value))
+    bounded("value")
     tip_text = driver.execute_script("""
         return tipText(valuesAt({lat: mapData.latitudes[Math.floor(mapData.latitudes.length / 3)], lon: mapData.longitudes[5]}));""")
     check("level" not in tip_text and "Band openings rating: " in tip_text and tip_text.count("SNR") <= 1,
@@ -205,6 +219,7 @@ try:
         "return pictures.has(u)"))
     redraw("slider", lambda: driver.execute_script(
         "const a = document.getElementById('ahead'); a.value = 1; a.dispatchEvent(new Event('input'));"))
+    bounded("slider")
     wait.until(lambda d: "13:00" in d.find_element(By.ID, "dxwhen").text)
     dx_after = driver.execute_script("return [document.getElementById('dxwhen').textContent,"
                                      " document.getElementById('dx').textContent]")
@@ -399,7 +414,14 @@ try:
         driver.execute_script("window.scrollTo(0, 0)")
         time.sleep(0.3)
         driver.save_screenshot(os.path.join(shots, size + ".png"))
-    print("redraw times, ms: " + ", ".join("%s %.0f" % (k, v) for k, v in redraws.items() if v is not None))
+        # The azimuthal map, taller than the plate, within the window too.
+        driver.get(url + "?date=2024-06-15&time=12:00&grid=5&band=20m&local=DL1ABC&projection=azimuthal")
+        wait.until(lambda d: d.execute_script("return Number(document.getElementById('map').dataset.drawn || 0) >= 1"))
+        fits = driver.execute_script("""const r = document.getElementById('map').getBoundingClientRect();
+            return [r.width, r.height, window.innerWidth, window.innerHeight]""")
+        check(0 < fits[0] <= fits[2] and 0 < fits[1] <= fits[3] * 0.9, "%s: the azimuthal map within the window: %s" % (size, fits))
+    print("redraw times, ms: " + "; ".join("%s %s" % (k, ", ".join("%.0f" % t for t in v if t is not None))
+                                           for k, v in redraws.items()))
     # (The refusals asked for above are no errors of the page's: the site
     # typed asked of each site option in turn, and the site of the link.)
     errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE" and "/api/calc?local" not in e["message"]]
