@@ -37,10 +37,8 @@ struct PictureSize {
   const char* projection;
   int width, height;
 };
-constexpr PictureSize kPictureSizes[] = {{"plate", 800, 410},
-                                         {"plate", 1200, 615},
-                                         {"plate", 1600, 820},
-                                         {"azimuthal", 800, 800},
+constexpr PictureSize kPictureSizes[] = {{"plate", 800, 410},      {"plate", 1000, 513},    {"plate", 1200, 615},
+                                         {"plate", 1600, 820},     {"azimuthal", 800, 800}, {"azimuthal", 1000, 1000},
                                          {"azimuthal", 1200, 1200}};
 
 // Each size with where the map's frame lies in it, pixels: the page finds the
