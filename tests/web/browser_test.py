@@ -427,6 +427,13 @@ try:
                   const r = e.getBoundingClientRect(); return r.width > w + 0.5 || r.right > w + 0.5; })
                   .map((e) => e.tagName + '#' + e.id + ' ' + Math.round(e.getBoundingClientRect().right))""")
             check(wide == [], "%s: no element wider than the window: %s" % (size, wide[:5]))
+            folded = driver.execute_script("return [getComputedStyle(document.getElementById('grid')).display === 'none' ||"
+                                           " document.getElementById('grid').offsetParent === null,"
+                                           " document.getElementById('band').offsetParent !== null]")
+            driver.find_element(By.ID, "more").click()
+            unfolded = driver.execute_script("return document.getElementById('grid').offsetParent !== null")
+            check(folded == [True, True] and unfolded, "%s: the choices made less often fold under a button" % size)
+            driver.find_element(By.ID, "more").click()
             order = driver.execute_script("""return document.getElementById('chart').getBoundingClientRect().top >
                 document.getElementById('map').getBoundingClientRect().bottom""")
             check(order, "%s: the chart under the map" % size)
