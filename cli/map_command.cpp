@@ -160,6 +160,7 @@ void addMapOptions(CLI::App* c, MapOptions& o) {
   addFlag(c, "csv", o.csv, "One line a point: latitude, longitude, value")->excludes("--json");
   addOption(c, "threads", o.threads, "Threads to compute on (default or 0: every core)");
   addFlag(c, "no-greyline", o.noGreyline, "Leave out the day/night terminator");
+  addFlag(c, "map-only", o.mapOnly, "Pictures of the map alone, without heading and legend");
   addOption(c, "mark", o.mark, "Draw the points of a file of LAT,LON,NAME lines");
   addFlag(c, "no-color", o.noColour, "Plain text on the terminal");
 }
@@ -340,6 +341,7 @@ void showMap(const Params& p, const MapOptions& o, const MapPlan& m, const Legen
                               m.r.emission, m.r.value == MapValue::BestBand);
   if (!o.solarHeading.empty()) layers.heading.push_back(o.solarHeading);
   for (const std::string& line : o.skyHeading) layers.heading.push_back(line);
+  layers.mapOnly = o.mapOnly;
   layers.coast = &builtInCoastline();
   if (!o.noGreyline) layers.sun = subSolarPoint(p.YEAR, p.MONTH, p.DAY, p.HR, p.MN);
   layers.centre = {local, trimRight(named.LNAME)};

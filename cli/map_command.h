@@ -22,6 +22,7 @@ namespace orba {
 struct MapOptions {
   std::string grid, region, value, band, projection, png, svg, size, threads, mark;
   bool csv = false, noGreyline = false, noColour = false;
+  bool mapOnly = false;                    // --map-only: pictures without heading and legend
   bool localIsPoint = false;               // --local gave the site by its coordinates: the map names them
   std::string solarHeading;                // with --solar: a heading line saying where the indices came from
   std::optional<cli::Json> solarInputs;    // with --solar and --json: the "solar" key of the inputs

@@ -65,6 +65,7 @@ const std::vector<OptionRow>& optionTable() {
       {"csv", nullptr, false},
       {"threads", "N", false, &kThreadsRule},
       {"no-greyline", nullptr, true},
+      {"map-only", nullptr, true},
       {"mark", "FILE", false},
       {"no-color", nullptr, false},
       // dx.

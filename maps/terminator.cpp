@@ -36,4 +36,22 @@ std::vector<GeoPoint> terminatorLine(const GeoPoint& sun, double stepDegrees) {
   return line;
 }
 
+SunTimes sunTimes(int year, int month, int day, const GeoPoint& at) {
+  constexpr double kHorizon = 90.833;  // the upper limb, with the refraction at the horizon
+  auto above = [&](int minute) {
+    return solarZenith(subSolarPoint(year, month, day, minute / 60, minute % 60), at) < kHorizon;
+  };
+  SunTimes t;
+  bool was = above(0), everUp = was;
+  for (int m = 1; m < 24 * 60; ++m) {
+    const bool up = above(m);
+    if (up && !was && t.rise < 0) t.rise = m;
+    if (!up && was && t.set < 0) t.set = m;
+    everUp = everUp || up;
+    was = up;
+  }
+  t.polarDay = t.rise < 0 && t.set < 0 && everUp;
+  return t;
+}
+
 }  // namespace orba

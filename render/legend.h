@@ -62,6 +62,7 @@ struct MapLayers {
   Mark centre;                  // the local site
   std::vector<Mark> marks;
   std::string marksLabel = "marks";  // the marks' entry in the legend
+  bool mapOnly = false;              // no heading and no legend: the picture is the map and its edge labels
 };
 
 // The step index under a point of the picture: -1 without a value, -2

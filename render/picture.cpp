@@ -193,7 +193,8 @@ double headingBottom(const std::vector<std::string>& heading, double size) {
 // too low for its heading, edge labels and legend to leave the map a third of
 // the height. The rows are those drawHeading, mapFrame and drawMapLegend set.
 double mapTextSize(const MapLayers& m, bool plate, int width, int height) {
-  const double rows = 1.5 + 1.35 * double(m.heading.size()) + 6.0 + (plate ? 1.4 : 0);
+  const double rows =
+      m.mapOnly ? 1.2 + (plate ? 1.4 : 0) : 1.5 + 1.35 * double(m.heading.size()) + 6.0 + (plate ? 1.4 : 0);
   return std::min(std::clamp(width / 90.0, 9.0, 16.0), height * (2.0 / 3.0) / rows);
 }
 
@@ -203,7 +204,7 @@ double mapTextSize(const MapLayers& m, bool plate, int width, int height) {
 Frame mapFrame(const MapLayers& m, const PlateCarree* plate, int width, int height, double size, double top) {
   // A plate carree map is labelled on its edges: latitudes left, longitudes below.
   const double labelW = plate ? size * 3.4 : 0, labelH = plate ? size * 1.4 : 0;
-  const double bottom = height - size * 6.0 - labelH;
+  const double bottom = height - size * (m.mapOnly ? 0.6 : 6.0) - labelH;
   const double availW = std::max(1.0, width - 20 - labelW), availH = std::max(1.0, bottom - top);
   const double aspect = m.projection->aspect();
   double fw = availW, fh = availW / aspect;
@@ -413,7 +414,7 @@ void drawMapLegend(cairo_t* cr, const MapLayers& m, int width, int height, doubl
 MapPictureLayout mapPictureLayout(const MapLayers& m, int width, int height) {
   const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
   const double size = mapTextSize(m, plate, width, height);
-  const Frame f = mapFrame(m, plate, width, height, size, headingBottom(m.heading, size));
+  const Frame f = mapFrame(m, plate, width, height, size, m.mapOnly ? size * 0.6 : headingBottom(m.heading, size));
   return {size, f.x, f.y, f.w, f.h};
 }
 
@@ -425,7 +426,7 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
   const MapPictureLayout layout = mapPictureLayout(m, width, height);
   const double size = layout.textSize;
-  drawHeading(cr, m.heading, size);
+  if (!m.mapOnly) drawHeading(cr, m.heading, size);
   const Frame f{layout.x, layout.y, layout.w, layout.h};
   drawMapCells(cr, m, f);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -437,7 +438,7 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   if (plate) drawEdgeLabels(cr, *plate, f, grat, size);
   for (const Mark& k : m.marks) drawSite(cr, p, f, k, kMarkDisc, size * 0.3, size);
   drawSite(cr, p, f, m.centre, kCentreDisc, size * 0.45, size);
-  drawMapLegend(cr, m, width, height, size);
+  if (!m.mapOnly) drawMapLegend(cr, m, width, height, size);
 }
 
 struct ChartGeometry {

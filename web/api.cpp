@@ -20,7 +20,10 @@
 #include "cli/json_text.h"
 #include "cli/map_command.h"
 #include "cli/option_table.h"
+#include "solar/indices.h"
 #include "text/text_helpers.h"
+#include "web/meta.h"
+#include "web/sun.h"
 
 namespace orba::web {
 
@@ -73,9 +76,6 @@ bool has(const Query& query, const std::string& name) {
   return std::any_of(query.begin(), query.end(), [&](const auto& q) { return q.first == name; });
 }
 
-// The hours of the time slider after the one shown.
-constexpr int kSliderHours = 24;
-
 // The subcommand a path runs, and the picture's format ("" for its JSON).
 bool routeOf(const std::string& path, std::string& command, std::string& format) {
   static const std::string api = "/api/";
@@ -125,6 +125,21 @@ bool laterQuery(const Query& query, int hours, Query& later) {
 
 // What an answer kept costs: its key, its body and its type.
 std::size_t costOf(const std::string& key, const Answer& a) { return key.size() + a.body.size() + a.type.size(); }
+
+// The K index where the indices give one (only a source of today's has it),
+// and each source's age in the words of the command line's warnings ("ages",
+// in the order of the sources; null for a source without an issue time).
+void sourcesAged(Json& j) {
+  const Json& solar = j["solar"];
+  j["k_index"] = solar.is_object() ? solar.value("k_index", Json()) : Json();
+  Json ages = Json::array();
+  if (solar.is_object() && solar.contains("sources"))
+    for (const Json& s : solar["sources"])
+      ages.push_back(s.contains("age_hours") && s["age_hours"].is_number()
+                         ? Json(issuedAgoText(s["age_hours"].get<double>() * 3600))
+                         : Json());
+  j["ages"] = ages;
+}
 
 }  // namespace
 
@@ -393,6 +408,9 @@ Answer Api::answer(const std::string& path, const Query& query, Coding coding) {
 
 Answer Api::respond(const std::string& path, const Query& query) {
   if (path == "/api/solar") return solar(query);
+  if (path == "/api/meta") return meta(query);
+  if (path == "/api/sun") return sunAnswer(query);
+  if (path == "/api/sky") return sky(query);
   std::string name, format;
   if (routeOf(path, name, format)) return format.empty() ? command(name, query) : picture(name, format, query);
   return {404, "application/json", errorJson("no such page: " + path)};
@@ -456,8 +474,9 @@ Answer Api::solar(const Query& query) {
   const Json& in = calc["inputs"];
   Json j;
   j["format"] = calc["format"];
-  for (const char* k : {"date", "time_utc", "flux", "ssn", "a_index", "k_index"}) j[k] = in.value(k, Json());
+  for (const char* k : {"date", "time_utc", "flux", "ssn", "a_index"}) j[k] = in.value(k, Json());
   j["solar"] = in.value("solar", Json());
+  sourcesAged(j);
   // The warnings the command line gives (indices issued long ago among them), as it words them.
   Json warnings = Json::array();
   std::istringstream lines(r.err);
@@ -465,6 +484,20 @@ Answer Api::solar(const Query& query) {
     if (!line.empty()) warnings.push_back(line);
   j["warnings"] = warnings;
   return {200, "application/json", cli::jsonDump(j, 2) + "\n"};
+}
+
+Answer Api::sky(const Query& query) {
+  // Without station lists there is nothing to show: the page leaves its panel out.
+  if (config_.sky.empty())
+    return {
+        200, "application/json",
+        cli::jsonDump(Json{{"format", cli::kJsonFormat}, {"stations", Json::array()}, {"summary", nullptr}}, 2) + "\n"};
+  return command("sky", query);
+}
+
+Answer Api::meta(const Query& query) const {
+  if (!query.empty()) return {400, "application/json", errorJson("/api/meta takes no parameters")};
+  return {200, "application/json", metaJson(config_)};
 }
 
 Answer Api::picture(const std::string& what, const std::string& format, const Query& query) {

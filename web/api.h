@@ -116,6 +116,9 @@ class Api {
   Answer encoded(Answer a, Coding coding);
   Answer command(const std::string& name, const Query& query);
   Answer solar(const Query& query);
+  Answer meta(const Query& query) const;
+  // orba36 sky's answer for the server's station lists (none without them).
+  Answer sky(const Query& query);
   Answer picture(const std::string& what, const std::string& format, const Query& query);
   bool webLimits(const std::string& command, const Query& query, std::string& error) const;
   // The command line's arguments for a request: its own, checked, then the server's.

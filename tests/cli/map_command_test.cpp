@@ -616,6 +616,41 @@ TEST(MapCommand, EverySizeGetsASoundLayout) {
   }
 }
 
+// --map-only: the picture holds the map and its edge labels, no heading and
+// no legend (fewer glyphs by far), and the frame takes the picture's height.
+TEST(MapCommand, TheMapAloneTakesThePicture) {
+  const auto dir = testing::freshFolder();
+  auto glyphs = [&](const std::vector<std::string>& more) {
+    const std::string svg = (dir / "map.svg").string();
+    std::vector<std::string> args{"map", "--grid", "10", "--svg", svg, "--size", "1600x820"};
+    args.insert(args.end(), more.begin(), more.end());
+    const Result r = run(with(args), dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream f(svg);
+    const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::size_t n = 0;
+    for (auto at = text.find("xlink:href=\"#glyph"); at != std::string::npos;
+         at = text.find("xlink:href=\"#glyph", at + 1))
+      ++n;
+    return n;
+  };
+  const std::size_t whole = glyphs({}), alone = glyphs({"--map-only"});
+  EXPECT_GT(alone, 20u);  // the edge labels and the site's name
+  EXPECT_LT(alone * 3, whole);
+  const PlateCarree world(Region{});
+  const Grid grid = makeGrid(Region{}, 10);
+  MapLayers m;
+  m.projection = &world;
+  m.grid = &grid;
+  m.steps.assign(grid.size(), 0);
+  m.heading = {"A heading"};
+  m.mapOnly = true;
+  const MapPictureLayout l = mapPictureLayout(m, 1600, 820);
+  EXPECT_LT(l.y, l.textSize);
+  EXPECT_GE(l.w, 1500);
+  EXPECT_LE(l.y + l.h + l.textSize * 1.4, 820);
+}
+
 TEST(MapCommand, TheTerminalMapIntoAPipeIsPlainText) {
   if (isatty(STDOUT_FILENO)) GTEST_SKIP() << "standard output is a terminal";
   auto dir = testing::freshFolder();

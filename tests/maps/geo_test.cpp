@@ -83,6 +83,33 @@ TEST(Projection, AzimuthalCentreAntipodeAndTrueBearing) {
   EXPECT_NEAR(e->y, 0.5, 1e-9);
 }
 
+// Sunrise and sunset against the almanacs' minutes (UTC; London 04:43 and
+// 21:21 summer time, New York 07:16 and 16:32 EST), within the
+// low-precision series' 3 minutes; Tromso's polar night and day have none.
+TEST(Terminator, SunriseAndSunsetOfKnownPlacesAndDays) {
+  struct Case {
+    const char* where;
+    int year, month, day;
+    GeoPoint at;  // west positive
+    int rise, set;
+  };
+  const Case cases[] = {
+      {"London, June solstice", 2024, 6, 21, {51.5074, 0.1278}, 3 * 60 + 43, 20 * 60 + 21},
+      {"New York, December solstice", 2024, 12, 21, {40.7128, 74.0060}, 12 * 60 + 16, 21 * 60 + 32},
+  };
+  for (const Case& c : cases) {
+    const SunTimes t = sunTimes(c.year, c.month, c.day, c.at);
+    EXPECT_NEAR(t.rise, c.rise, 3) << c.where;
+    EXPECT_NEAR(t.set, c.set, 3) << c.where;
+  }
+  const SunTimes night = sunTimes(2024, 12, 21, {69.65, -18.96}), day = sunTimes(2024, 6, 21, {69.65, -18.96});
+  EXPECT_EQ(night.rise, -1);
+  EXPECT_EQ(night.set, -1);
+  EXPECT_FALSE(night.polarDay);
+  EXPECT_EQ(day.rise, -1);
+  EXPECT_TRUE(day.polarDay);
+}
+
 TEST(Terminator, EquinoxAndSolstice) {
   // March equinox 2024 about 03:06 GMT: the sun over the equator.
   GeoPoint s = subSolarPoint(2024, 3, 20, 12, 0);

@@ -174,6 +174,94 @@ TEST_F(WebTest, SolarTellsWhereTheIndicesCameFromAndTheirAge) {
   EXPECT_EQ(get("/api/solar?flux=100")->status, 400);
 }
 
+// The K index stands at the top where the indices give one, and each
+// source's age is worded as the command line's warning words it.
+TEST_F(WebTest, SolarGivesTheKIndexAndOneWordingOfTheAge) {
+  const auto j = nlohmann::json::parse(get("/api/solar")->body);
+  EXPECT_EQ(j["k_index"], 2);
+  EXPECT_EQ(j["k_index"], j["solar"]["k_index"]);
+  const std::string age = j["ages"][0];
+  EXPECT_TRUE(age.ends_with(" days ago")) << age;
+  EXPECT_NE(j["warnings"][0].get<std::string>().find("issued " + age), std::string::npos) << j["warnings"][0];
+  // Without a source of the K index there is none.
+  finish();
+  ServeConfig c;
+  c.solar = std::string(ORBA_SOURCE_DIR) + "/tests/solar/fixtures/flux.json";
+  start(c);
+  EXPECT_TRUE(nlohmann::json::parse(get("/api/solar")->body)["k_index"].is_null());
+}
+
+// The page's lists from the command line's tables: the bands with the
+// emissions each carries, the emissions by name, the values with the legend
+// steps and colours the map itself draws, the grids a request may ask.
+TEST_F(WebTest, MetaIsTheCommandLinesTables) {
+  auto r = get("/api/meta");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200);
+  const auto j = nlohmann::json::parse(r->body);
+  ASSERT_EQ(j["bands"].size(), 10u);
+  auto band = [&](const std::string& name) {
+    for (const auto& b : j["bands"])
+      if (b["name"] == name) return b["emissions"];
+    return nlohmann::json();
+  };
+  auto carries = [](const nlohmann::json& list, const std::string& code) {
+    return std::find(list.begin(), list.end(), code) != list.end();
+  };
+  EXPECT_FALSE(carries(band("30m"), "SS"));  // no telephony on 30 m
+  EXPECT_TRUE(carries(band("30m"), "CW"));
+  EXPECT_TRUE(carries(band("20m"), "SS"));
+  EXPECT_TRUE(carries(band("20m"), "FT8"));
+  // What a band offers is what the map takes for it.
+  for (const auto& b : j["bands"])
+    for (const auto& e : j["emissions"]) {
+      const std::string target = "/api/map?date=2024-03-15&time=12:00&grid=10&band=" + b["name"].get<std::string>() +
+                                 "&emission=" + e["code"].get<std::string>();
+      if (b["name"] != "30m" && b["name"] != "60m") continue;  // the bands where emissions differ
+      EXPECT_EQ(get(target)->status, carries(b["emissions"], e["code"]) ? 200 : 400) << target;
+    }
+  std::map<std::string, std::string> names;
+  for (const auto& e : j["emissions"]) names[e["code"]] = e["name"];
+  EXPECT_EQ(names["SS"], "SSB");
+  EXPECT_EQ(names["FT8"], "FT8");
+  EXPECT_EQ(j["default_emission"], "SS");
+  std::vector<std::string> values;
+  for (const auto& v : j["values"]) values.push_back(v["value"]);
+  EXPECT_EQ(values, (std::vector<std::string>{"snr", "signal", "status", "probability", "muf", "luf", "best-band"}));
+  EXPECT_EQ(j["values"][0]["name"], "SNR");
+  // Each legend's labels are those of the map's JSON, in the settings' units and in dB.
+  for (const auto& v : j["values"])
+    for (const char* db : {"", "&db"}) {
+      const auto m = nlohmann::json::parse(
+          get("/api/map?date=2024-03-15&time=12:00&grid=10&value=" + v["value"].get<std::string>() + db)->body);
+      const auto& legend = *db && v.contains("legend_db") ? v["legend_db"] : v["legend"];
+      std::vector<std::string> labels;
+      for (const auto& s : legend["steps"]) {
+        labels.push_back(s["label"]);
+        EXPECT_TRUE(std::regex_match(s["colour"].get<std::string>(), std::regex("#[0-9a-f]{6}")));
+      }
+      EXPECT_EQ(labels, m["steps"].get<std::vector<std::string>>()) << v["value"] << db;
+    }
+  EXPECT_EQ(j["values"][0]["legend"]["steps"][0]["colour"], "#000000");
+  EXPECT_EQ(j["grids"], nlohmann::json::parse("[1.0, 2.0, 3.0, 5.0, 10.0]"));
+  EXPECT_EQ(j["slider_hours"], 24);
+  // Each picture's frame lies within it, the plate's twice as wide as high.
+  for (const auto& p : j["pictures"]) {
+    const auto& f = p["frame"];
+    EXPECT_GE(f["x"].get<double>(), 0);
+    EXPECT_LE(f["x"].get<double>() + f["w"].get<double>(), p["width"].get<double>());
+    EXPECT_LE(f["y"].get<double>() + f["h"].get<double>(), p["height"].get<double>());
+    EXPECT_NEAR(f["w"].get<double>() / f["h"].get<double>(), p["projection"] == "plate" ? 2 : 1, 0.01) << p;
+  }
+  EXPECT_EQ(get("/api/meta?band=20m")->status, 400);
+  // A server with a coarser finest grid offers no finer one.
+  finish();
+  ServeConfig c;
+  c.minGrid = 3;
+  start(c);
+  EXPECT_EQ(nlohmann::json::parse(get("/api/meta")->body)["grids"], nlohmann::json::parse("[3.0, 5.0, 10.0]"));
+}
+
 // The server's station lists stand beside its answers as beside the command line's.
 TEST_F(WebTest, TheServersSkyStandsBesideItsAnswers) {
   finish();
@@ -187,6 +275,20 @@ TEST_F(WebTest, TheServersSkyStandsBesideItsAnswers) {
   EXPECT_EQ(j["inputs"]["sky"]["stations"], 10);
   EXPECT_EQ(j, nlohmann::json::parse(printed(
                    {"calc", "--json", "--date", "2024-06-15", "--time", "12:00", "--solar", kSolar, "--sky", c.sky})));
+  // The stations beside the model for the page's sky panel: orba36 sky's answer.
+  auto sky = get("/api/sky?date=2024-06-15&time=12:00");
+  ASSERT_EQ(sky->status, 200) << sky->body;
+  EXPECT_TRUE(sameAnswer(sky->body, printed({"sky", "--json", "--date", "2024-06-15", "--time", "12:00", "--solar",
+                                             kSolar, "--sky", c.sky})));
+  EXPECT_EQ(nlohmann::json::parse(sky->body)["stations"].size(), 10u);
+  EXPECT_EQ(get("/api/sky?date=2024-06-15&time=12:00&sky=/etc/passwd")->status, 400);
+}
+
+// A server without station lists answers the sky with none.
+TEST_F(WebTest, WithoutStationListsTheSkyIsEmpty) {
+  const auto j = nlohmann::json::parse(get("/api/sky?date=2024-06-15&time=12:00")->body);
+  EXPECT_TRUE(j["stations"].empty());
+  EXPECT_TRUE(j["summary"].is_null());
 }
 
 // A bad value is refused with the line the command line prints, a parameter
@@ -312,6 +414,38 @@ TEST_F(WebTest, PicturesAreTheCommandLines) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(api->counts().batches, 0u);
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+// Sunrise and sunset at a place on a day, the polar day without, and every
+// other query refused.
+TEST_F(WebTest, SunAtBothEndsOfAPath) {
+  const auto london = nlohmann::json::parse(get("/api/sun?date=2024-06-21&lat=51.5074&lon=0.1278")->body);
+  EXPECT_EQ(london["sunrise"], "03:43");
+  EXPECT_EQ(london["sunset"], "20:22");
+  EXPECT_TRUE(london["polar"].is_null());
+  const auto north = nlohmann::json::parse(get("/api/sun?date=2024-06-21&lat=69.65&lon=-18.96")->body);
+  EXPECT_TRUE(north["sunrise"].is_null());
+  EXPECT_EQ(north["polar"], "day");
+  for (const char* bad : {"/api/sun?date=2024-02-30&lat=0&lon=0", "/api/sun?date=2024-06-21&lat=91&lon=0",
+                          "/api/sun?date=2024-06-21&lat=0", "/api/sun?date=2024-06-21&lat=0&lon=0&qth=x",
+                          "/api/sun?date=2024-6-21&lat=0&lon=0"}) {
+    auto r = get(bad);
+    EXPECT_EQ(r->status, 400) << bad;
+    EXPECT_NE(r->body.find("/api/sun: "), std::string::npos) << r->body;
+  }
+}
+
+// The page's map alone, as the command line draws it with --map-only.
+TEST_F(WebTest, TheMapAloneIsAsked) {
+  auto r = get("/map.svg?date=2024-03-15&time=12:00&grid=10&map-only&size=1600x820");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200) << r->body;
+  const std::string file = (dir / "alone.svg").string();
+  printed({"map", "--grid", "10", "--map-only", "--size", "1600x820", "--date", "2024-03-15", "--time", "12:00",
+           "--solar", kSolar, "--svg", file});
+  std::ifstream in(file, std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(numbersOfTheProcessOut(r->body) == numbersOfTheProcessOut(expected));
 }
 
 // The page: its script and style from its own address, the policy that allows
