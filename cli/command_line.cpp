@@ -138,16 +138,16 @@ int runBands(const Run& r) {
   Params& p = r.p;
   requireLocations(r.places);
   p.setPresentation(Presentation::BandOpenings);
-  const std::string emission = emissionOrDefault(o.emission);
-  p.EMCODE = emissionDisplayForm(emission);
-  if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, emissionCodes(true));
+  // The one look-up of the emission: its row goes on to the runner and the inputs.
+  const EmissionRow* em = bandOpeningsEmission(emissionOrDefault(o.emission));
+  if (!em) refuse("emission", o.emission, emissionCodes(true));
+  p.EMCODE = em->display;
   Engine e(p);
   applyNowcast(r.sky, e);
-  const auto bands1 = [&](BandSink& sink) { runBandOpenings(p, e, r.places.qth(), sink); };
+  const auto bands1 = [&](BandSink& sink) { runBandOpenings(p, e, r.places.qth(), *em, sink); };
   std::ostringstream produced;
   if (o.json)
-    produce(BandJson(inputsJson(p, siteCalls(o, r.places), emission, emissionSettings(p.EMCODE, p.RBW).RBW)), bands1,
-            produced);
+    produce(BandJson(inputsJson(p, siteCalls(o, r.places), em)), bands1, produced);
   else
     produce(BandText(), bands1, produced);
   const std::vector<SkyPath> paths = r.sky.active ? bandPaths(p, r.places.qth()) : std::vector<SkyPath>{};

@@ -176,10 +176,10 @@ void addDxOptions(CLI::App* dx, Options& o, DxOptions& d) {
 namespace {
 
 // The bands to rate, each at the emission's usual frequency on it.
-std::vector<DxBand> dxBands(const DxOptions& d, const std::string& code) {
+std::vector<DxBand> dxBands(const DxOptions& d, const EmissionRow& em) {
   std::vector<DxBand> bands;
   if (d.bands.empty()) {
-    for (const AmateurBand& b : amateurBands()) bands.push_back(DxBand{&b, usualFrequency(b, code)});
+    for (const AmateurBand& b : amateurBands()) bands.push_back(DxBand{&b, usualFrequency(em, b)});
   } else {
     // One column per band, in the band table's order, however the list
     // names them ("20m,14" is one band).
@@ -190,11 +190,11 @@ std::vector<DxBand> dxBands(const DxOptions& d, const std::string& code) {
       chosen.insert(b);
     }
     for (const AmateurBand& b : amateurBands())
-      if (chosen.count(&b)) bands.push_back(DxBand{&b, usualFrequency(b, code)});
+      if (chosen.count(&b)) bands.push_back(DxBand{&b, usualFrequency(em, b)});
     if (bands.empty()) refuse("bands", d.bands, "bands from " + bandRange() + " such as 40,20,15");
   }
   if (std::none_of(bands.begin(), bands.end(), [](const DxBand& b) { return b.FT > 0; }))
-    refuse("bands", d.bands, "a band that carries " + code);
+    refuse("bands", d.bands, "a band that carries " + std::string(em.code));
   return bands;
 }
 
@@ -291,11 +291,11 @@ DxList onlyRows(const DxList& list, const std::vector<std::size_t>& chosen) {
 
 // Each row at its best record (an entity with call areas at its best area),
 // those --min and --only-needed keep, best first.
-std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emission& em, const Worked& worked,
-                               int minGrade, bool onlyNeeded, bool hoursMode) {
+std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Worked& worked, int minGrade,
+                               bool onlyNeeded, bool hoursMode) {
   const RatedGrid grid{scan.points, scan.hours.size(), scan.bands.size()};
   return rankRows(
-      grid, list.rows.size(), [&](std::size_t k) -> const std::vector<std::size_t>& { return list.rows[k].places; }, em,
+      grid, list.rows.size(), [&](std::size_t k) -> const std::vector<std::size_t>& { return list.rows[k].places; },
       [&](const Ranked& r) {
         if (r.bestGrade < minGrade) return false;
         if (!onlyNeeded) return true;
@@ -303,7 +303,7 @@ std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emi
         for (std::size_t b = 0; b < scan.bands.size() && !open; ++b) {
           if (worked.has(list.rows[r.row].prefix, b)) continue;
           for (std::size_t h = 0; h < scan.hours.size() && !open; ++h)
-            open = pointGrade(scan.at(r.entity, h, b), em) >= (hoursMode ? 3 : 1);
+            open = pointGrade(scan.at(r.entity, h, b)) >= (hoursMode ? 3 : 1);
         }
         return open;
       });
@@ -323,12 +323,13 @@ std::size_t neededLogReads() { return logReads(); }
 
 void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, const SolarUse& solar,
            std::ostream& out, std::ostream& err, bool terminal, const SkyUse& sky) {
-  const std::string code = emissionOrDefault(o.emission);
-  const Emission em = emissionByCode(code);
-  if (!em.known) refuse("emission", o.emission, emissionCodes());
+  // The one look-up of the emission: its row goes on to the scan and the outputs.
+  const EmissionRow* found = emissionOfCode(emissionOrDefault(o.emission));
+  if (!found) refuse("emission", o.emission, emissionCodes());
+  const EmissionRow& em = *found;
 
   DxScan scan;
-  scan.bands = dxBands(d, code);
+  scan.bands = dxBands(d, em);
   const DxBy by = dxBy(d);
   const int minGrade = minimumGrade(d);
   const int threads = threadsOption(d.threads);
@@ -364,11 +365,9 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
 
   if (sky.nowcast) scan.f2Correction = localCorrection(sky.ratios);
   runDxScan(p, em, scan, threads);
-  const std::vector<Ranked> rows = rankedRows(scan, list, em, worked, minGrade, d.onlyNeeded, hoursMode);
+  const std::vector<Ranked> rows = rankedRows(scan, list, worked, minGrade, d.onlyNeeded, hoursMode);
 
-  // The emission by its name ("SSB", "RTTY", "FT8").
-  const std::string name = emissionOfCode(code)->name;
-  View v{scan, list, em, p, worked, rows, code, name, hoursMode, terminalSize().columns, !o.local.empty(), threads};
+  View v{scan, list, em, p, worked, rows, hoursMode, terminalSize().columns, !o.local.empty(), threads};
   if (o.json) {
     Json skyInputs = Json::object();
     if (sky.active) skyInputs["sky"] = skyJson(sky);

@@ -109,13 +109,12 @@ void drawPresentationHeader(Screen& s, const Heading& h, const ColourTable& C) {
   }
 }
 
-EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath, float SN,
-                              const Emission& em) {
+EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath) {
   if (status.closed) return {C[Role::Label], C[Role::Label], C[Role::Page]};
   static constexpr Role kRating[] = {Role::RatingNone, Role::RatingNone, Role::RatingLow,
-                                     Role::RatingHigh};  // by ratingLevel: closed, Poor, Fair, Good
-  const int rating = C[kRating[ratingLevel(SN, em)]];
-  const bool probability = status.text.find('%') != std::string::npos;
+                                     Role::RatingHigh};  // by level: closed, Poor, Fair, Good
+  const int rating = C[kRating[status.level]];
+  const bool probability = status.aboveMuf;
   return {rating, probability ? C[Role::BarText] : rating,
           probability ? C[Role::Optimum]
           : multipath ? C[Role::Multipath]

@@ -69,6 +69,12 @@ const EmissionRow* bandOpeningsEmission(std::string_view code) {
   return nullptr;
 }
 
+const EmissionRow* bandOpeningsEmissionShown(std::string_view EMCODE) {
+  return bandOpeningsEmission(EMCODE.size() >= 4 ? EMCODE.substr(3, 2) : std::string_view());
+}
+
+float usualFrequency(const EmissionRow& emission, const AmateurBand& band) { return emission.usual[bandIndex(band)]; }
+
 std::string emissionOrDefault(std::string_view typed) { return typed.empty() ? kDefaultEmission : upper(typed); }
 
 std::string emissionCodes(bool bandOpeningsOnly) {

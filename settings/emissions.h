@@ -39,6 +39,14 @@ const EmissionRow* emissionOfCode(std::string_view code);
 // A band-openings emission by its exact two-letter code; null for any other.
 const EmissionRow* bandOpeningsEmission(std::string_view code);
 
+// The band-openings emission EMCODE's display form names by its characters
+// 4-5 ("  (CW)", "  (RTTY)"); null for any other text.
+const EmissionRow* bandOpeningsEmissionShown(std::string_view EMCODE);
+
+// The usual frequency of an emission in a band of the band table, MHz; 0
+// when the band carries no such traffic.
+float usualFrequency(const EmissionRow& emission, const AmateurBand& band);
+
 // The emission of every command when none is given.
 inline constexpr const char* kDefaultEmission = "SS";
 

@@ -45,6 +45,9 @@ TEST(EmissionTable, ListsAndTheDefaultAsTheCommandLineGivesThem) {
   EXPECT_EQ(emissionOrDefault(""), "SS");
   EXPECT_EQ(emissionOrDefault("ft8"), "FT8");
   EXPECT_EQ(bandOpeningsEmission("cw"), nullptr);  // EMCODE keeps the code in capitals
+  // A display form stays as it is, nothing stays nothing.
+  EXPECT_EQ(emissionDisplayForm("  (SSB)"), "  (SSB)");
+  EXPECT_EQ(emissionDisplayForm(""), "");
 }
 
 }  // namespace
