@@ -63,12 +63,33 @@ struct Run {
   FilePlaces& places;
 };
 
-// The end of a subcommand that printed into produced: its text or JSON with
-// the solar indices used and the sky beside it (at the control points of
-// paths; by default the one of the parameters).
-int written(const Run& r, const std::ostringstream& produced, const std::vector<SkyPath>* paths = nullptr) {
+// What the output of calc, chart and bands carries beside its result: the
+// solar indices used and the sky (at the control points of paths; by default
+// the one of the parameters), as lines in front of the text and as the last
+// keys of the JSON inputs ("sky", "nowcast", "solar").
+struct Beside {
+  std::string lines;
+  Json inputs;
+};
+Beside beside(const Run& r, const std::vector<SkyPath>* paths = nullptr) {
   const std::vector<SkyPath> one{{"", r.p}};
-  writeWithSolar(r.out, withSky(produced.str(), r.q.o.json, r.sky, paths ? *paths : one), r.q.o.json, r.solar);
+  SkyBeside sky = skyBeside(r.sky, paths ? *paths : one);
+  Beside b{(r.solar.active ? r.solar.heading + "\n" : "") + sky.lines, std::move(sky.inputs)};
+  if (r.solar.active) b.inputs["solar"] = solarJson(r.solar);
+  return b;
+}
+
+// The inputs of the JSON with the keys beside the result at their end.
+Json withBeside(Json inputs, const Beside& b) {
+  for (const auto& [key, value] : b.inputs.items()) inputs[key] = value;
+  return inputs;
+}
+
+// The end of a subcommand that printed into produced: the text after the
+// lines beside it, or the JSON (whose inputs hold them).
+int written(const Run& r, const Beside& b, const std::ostringstream& produced) {
+  if (!r.q.o.json) r.out << b.lines;
+  r.out << produced.str();
   return 0;
 }
 
@@ -85,12 +106,13 @@ int runCalc(const Run& r) {
   Engine e(p);
   applyNowcast(r.sky, e);
   const auto calc1 = [&](CalcSink& sink) { runSingle(p, e, sink); };
+  const Beside b = beside(r);
   std::ostringstream produced;
   if (o.json)
-    produce(CalcJson(inputsJson(p, siteCalls(o, r.places))), calc1, produced);
+    produce(CalcJson(withBeside(inputsJson(p, siteCalls(o, r.places)), b)), calc1, produced);
   else
     produce(CalcText(p), calc1, produced);
-  return written(r, produced);
+  return written(r, b, produced);
 }
 
 void chartOptions(CLI::App* c, Request& q) {
@@ -118,12 +140,13 @@ int runChartCommand(const Run& r) {
   Engine e(p);
   applyNowcast(r.sky, e);
   const auto chart1 = [&](ChartSink& sink) { runChart(p, e, sink); };
+  const Beside b = beside(r);
   std::ostringstream produced;
   if (o.json)
-    produce(ChartJson(p, inputsJson(p, siteCalls(o, r.places))), chart1, produced);
+    produce(ChartJson(p, withBeside(inputsJson(p, siteCalls(o, r.places)), b)), chart1, produced);
   else
     produce(ChartText(p), chart1, produced);
-  return written(r, produced);
+  return written(r, b, produced);
 }
 
 void bandsOptions(CLI::App* c, Request& q) {
@@ -145,13 +168,14 @@ int runBands(const Run& r) {
   Engine e(p);
   applyNowcast(r.sky, e);
   const auto bands1 = [&](BandSink& sink) { runBandOpenings(p, e, r.places.qth(), *em, sink); };
+  const std::vector<SkyPath> paths = r.sky.active ? bandPaths(p, r.places.qth()) : std::vector<SkyPath>{};
+  const Beside b = beside(r, &paths);
   std::ostringstream produced;
   if (o.json)
-    produce(BandJson(inputsJson(p, siteCalls(o, r.places), em)), bands1, produced);
+    produce(BandJson(withBeside(inputsJson(p, siteCalls(o, r.places), em), b)), bands1, produced);
   else
     produce(BandText(), bands1, produced);
-  const std::vector<SkyPath> paths = r.sky.active ? bandPaths(p, r.places.qth()) : std::vector<SkyPath>{};
-  return written(r, produced, &paths);
+  return written(r, b, produced);
 }
 
 void mapOptions(CLI::App* c, Request& q) {

@@ -269,8 +269,8 @@ std::vector<SkyPath> bandPaths(const Params& p, const std::string& qthPath) {
   return paths;
 }
 
-std::string withSky(const std::string& produced, bool json, const SkyUse& sky, const std::vector<SkyPath>& paths) {
-  if (!sky.active) return produced;
+SkyBeside skyBeside(const SkyUse& sky, const std::vector<SkyPath>& paths) {
+  if (!sky.active) return {};
   const std::function<double(const Engine&, int)> correction =
       sky.nowcast ? localCorrection(sky.ratios) : std::function<double(const Engine&, int)>();
   std::string lines = skySummaryLine(sky) + "\n";
@@ -300,17 +300,11 @@ std::string withSky(const std::string& produced, bool json, const SkyUse& sky, c
       if (!path.to.empty()) point["to"] = path.to;
       points.push_back(point);
     }
-  if (!json) return lines + produced;
-
-  Json body = Json::parse(produced);
-  Json s = skyJson(sky);
+  SkyBeside beside{lines};
+  Json& s = beside.inputs["sky"] = skyJson(sky);
   s["control_points"] = points;
-  Json* inputs = body.is_object() && body.contains("inputs") ? &body["inputs"] : nullptr;
-  if (!inputs) return produced;
-  (*inputs)["sky"] = s;
-  if (sky.nowcast) (*inputs)["nowcast"] = nowcastJson(sky);
-  const bool indented = produced.find("\n ") != std::string::npos;
-  return body.dump(indented ? 2 : -1) + "\n";
+  if (sky.nowcast) beside.inputs["nowcast"] = nowcastJson(sky);
+  return beside;
 }
 
 }  // namespace orba::cli

@@ -84,32 +84,4 @@ nlohmann::ordered_json solarJson(const SolarUse& solar) {
   return s;
 }
 
-void writeWithSolar(std::ostream& out, const std::string& produced, bool json, const SolarUse& solar) {
-  if (!solar.active) {
-    out << produced;
-    return;
-  }
-  if (!json) {
-    out << solar.heading << "\n" << produced;
-    return;
-  }
-  using Json = nlohmann::ordered_json;
-  const Json s = solarJson(solar);
-
-  Json body = Json::parse(produced);
-  Json whole;
-  if (body.is_object() && body.contains("inputs") && body["inputs"].is_object()) {
-    body["inputs"]["solar"] = s;
-    whole = body;
-  } else if (body.is_object()) {
-    whole = Json{{"solar", s}};
-    for (const auto& [k, v] : body.items()) whole[k] = v;
-  } else {
-    whole = Json{{"solar", s}, {"entries", body}};
-  }
-  // Written as compact as it came (the map's points stay on one line).
-  const bool indented = produced.find("\n ") != std::string::npos;
-  out << jsonDump(whole, indented ? 2 : -1) << "\n";
-}
-
 }  // namespace orba::cli
