@@ -337,10 +337,10 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   // The web server is a program of its own, which hands its handler in.
   if (!args.empty() && args.front() == "serve") {
     if (serveHandler()) return serveHandler()(args, out, err, places);
-    err << "orba36: serve is not built into this program\n";
+    messageLine(err) << "serve is not built into this program\n";
     return 2;
   }
-  return reportedStatus("orba36", err, [&] { return runArguments(args, out, err, places); });
+  return reportedStatus(kOrba36, err, [&] { return runArguments(args, out, err, places); });
 }
 
 void setServeHandler(SubcommandHandler handler) { serveHandler() = std::move(handler); }
@@ -357,7 +357,7 @@ std::vector<std::string> subcommandNames() {
 
 int runSubcommand(const std::string& name, const std::vector<std::pair<std::string, std::string>>& options,
                   std::ostream& out, std::ostream& err, FilePlaces& places) {
-  return reportedStatus("orba36", err, [&] {
+  return reportedStatus(kOrba36, err, [&] {
     const std::vector<std::string> names = subcommandNames();
     if (name == "serve") throw UsageError{"serve is the web server; it is not run from options"};
     if (std::find(names.begin(), names.end(), name) == names.end()) {

@@ -12,6 +12,7 @@
 
 #include "cli/dx_writers.h"
 #include "cli/json_output.h"
+#include "cliwords/errors.h"
 #include "locations/callsign.h"
 #include "locations/logged_qsos.h"
 #include "locations/qth_file.h"
@@ -115,7 +116,7 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
   }
   const std::string shown = quotable(path, 4096);
   if (!log->refused.empty()) throw FileError{"--needed: " + shown + ": " + log->refused};
-  for (const std::string& problem : log->problems) err << "orba36: warning: " << shown << ": " << problem << "\n";
+  for (const std::string& problem : log->problems) warningLine(err) << shown << ": " << problem << "\n";
   if (log->qsos.empty()) throw FileError{"--needed: " + shown + " holds no record: not an ADIF or ADX log"};
   QsoPlacer placer(table, records);
   std::map<std::string, int> outside;
@@ -123,8 +124,8 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
   for (const LoggedQso& q : log->qsos) {
     ++w.qsos;
     const QsoBand band = bandOf(q, [&](const char* name, const std::string& value, const std::string& what) {
-      err << "orba36: warning: " << shown << ": record " << q.number << ", field " << name << ": \"" << quotable(value)
-          << "\" is " << what << "\n";
+      warningLine(err) << shown << ": record " << q.number << ", field " << name << ": \"" << quotable(value)
+                       << "\" is " << what << "\n";
     });
     std::size_t scanBand = std::string::npos;  // a band the scan does not hold, or none
     for (std::size_t k = 0; k < bands.size(); ++k)
@@ -133,8 +134,8 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
     if (q.band.empty() && q.freq.empty()) ++none;
     QsoPlace f;
     if (!placer.place(q, f)) {
-      err << "orba36: warning: " << shown << ": record " << q.number << ": the call " << quotable(upper(q.call))
-          << " is of no entity of the location file; left out\n";
+      warningLine(err) << shown << ": record " << q.number << ": the call " << quotable(upper(q.call))
+                       << " is of no entity of the location file; left out\n";
       continue;
     }
     ++w.placed;
@@ -145,7 +146,7 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
       w.bands.insert({list.rows[row].prefix, scanBand});
   }
   if (const std::string line = outsideLine(outside, none); !line.empty())
-    err << "orba36: warning: " << shown << ": " << line << "\n";
+    warningLine(err) << shown << ": " << line << "\n";
   return w;
 }
 }  // namespace
@@ -314,7 +315,7 @@ std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Wor
 void warnDamagedRecords(const std::string& qth, std::ostream& err) {
   std::vector<QthRecord> all;
   qthReadAll(qth, all);
-  for (const std::string& line : skippedRecordLines(qth, all)) err << "orba36: warning: " << line << "\n";
+  for (const std::string& line : skippedRecordLines(qth, all)) warningLine(err) << line << "\n";
 }
 
 }  // namespace
@@ -355,7 +356,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     if (!d.needed.empty())
       how += (how.empty() ? "" : ", and ") +
              std::string("logged calls are placed by the DXCC and COUNTRY fields and the location file's prefixes");
-    err << "orba36: warning: " << quotable(calls.missing, std::string::npos) << "; " << how << "\n";
+    warningLine(err) << quotable(calls.missing, std::string::npos) << "; " << how << "\n";
   }
   scan.entities = list.places;
 

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/solar_option.h"
+#include "cliwords/errors.h"
 #include "locations/qth_file.h"
 #include "settings/param_rules.h"
 #include "settings/site.h"
@@ -157,7 +158,7 @@ SkyUse useSky(const Options& o, Params& p, std::ostream& err) {
   cache.fetch = fetchSettings();
   use.load = loadSky(sources, cache);
   if (!use.load.ok) throw FileError{use.load.error};
-  for (const std::string& w : use.load.warnings) err << "orba36: warning: " << w << "\n";
+  for (const std::string& w : use.load.warnings) warningLine(err) << w << "\n";
   use.selection = selectReadings(use.load, use.rules);
   use.active = true;
 
@@ -167,8 +168,9 @@ SkyUse useSky(const Options& o, Params& p, std::ostream& err) {
     const SkyModel model = skyModel(p, use.selection.used, use.kind);
     use.fit = fitEffectiveIndex(model);
     if (!use.fit.ok) {
-      err << "orba36: warning: " << plural(use.selection.used.size(), "fresh station is", "fresh stations are")
-          << " too few for a now-cast (it takes " << kSkyFitLeast << "); the prediction keeps its indices\n";
+      warningLine(err) << plural(use.selection.used.size(), "fresh station is", "fresh stations are")
+                       << " too few for a now-cast (it takes " << kSkyFitLeast
+                       << "); the prediction keeps its indices\n";
     } else {
       use.nowcast = true;
       setSkyIndex(p, use.kind, use.fit.value);

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/json_text.h"
+#include "cliwords/errors.h"
 #include "text/clock.h"
 #include "text/text_helpers.h"
 
@@ -31,7 +32,7 @@ SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   s.fetch = fetchSettings();
   SolarLoad load = loadSolar(sources, s);
   if (!load.ok) throw FileError{load.error};
-  for (const std::string& w : load.warnings) err << "orba36: warning: " << quotable(w, std::string::npos) << "\n";
+  for (const std::string& w : load.warnings) warningLine(err) << quotable(w, std::string::npos) << "\n";
 
   std::string given;
   if ((!o.flux.empty() || !o.ssn.empty()) && load.flux) {

@@ -19,6 +19,7 @@
 #include "cli/command_line.h"
 #include "cli/json_text.h"
 #include "cli/map_command.h"
+#include "cliwords/errors.h"
 #include "text/text_helpers.h"
 
 namespace orba::web {
@@ -154,21 +155,21 @@ bool queryArguments(const std::string& command, const Query& query, bool json, s
   if (json) args.push_back("--json");
   for (const auto& [name, value] : query) {
     if (!plainName(name)) {
-      error = "orba36: \"";
+      error = messageText("\"");
       error += name;
       error += "\" is not an option of orba36 " + command;
       return false;
     }
     if (std::find(kServerOptions.begin(), kServerOptions.end(), name) != kServerOptions.end()) {
-      error = "orba36: --";
+      error = messageText("--");
       error += name;
       error += " is not taken from a request; the server's own command line sets it";
       return false;
     }
     // A NUL would end the argument early, a newline the message: no value holds either, nor any other control.
     if (hasControl(value)) {
-      error =
-          "orba36: --" + name + ": \"" + quotable(value) + "\" is not accepted; a value holds no control characters";
+      error = messageText("--" + name + ": \"" + quotable(value) +
+                          "\" is not accepted; a value holds no control characters");
       return false;
     }
     // With "=" a value that begins with "-" stays a value.
@@ -220,16 +221,16 @@ bool Api::webLimits(const std::string& command, const Query& query, std::string&
     double v;
     if (command == "map" && name == "grid" && readNumber(value, v) && v < config_.minGrid) {
       std::ostringstream m;
-      m << "orba36: --grid: \"" << value << "\" is not accepted on the web; expected a grid step from "
-        << config_.minGrid << " to 10 degrees (finer grids on the command line)";
+      messageLine(m) << "--grid: \"" << value << "\" is not accepted on the web; expected a grid step from "
+                     << config_.minGrid << " to 10 degrees (finer grids on the command line)";
       error = m.str();
       return false;
     }
     if (name == "size") {
       int w, h;
       if (readPictureSize(value, w, h) && (w > config_.maxPictureSide || h > config_.maxPictureSide)) {
-        error = "orba36: --size: \"" + value + "\" is not accepted on the web; expected each side at most " +
-                std::to_string(config_.maxPictureSide) + " pixels";
+        error = messageText("--size: \"" + value + "\" is not accepted on the web; expected each side at most " +
+                            std::to_string(config_.maxPictureSide) + " pixels");
         return false;
       }
     }
