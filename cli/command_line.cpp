@@ -228,22 +228,28 @@ int runDxCommand(const Run& r) {
 }
 
 // One row per subcommand, in the order --help lists them: its name, its line
-// in --help, the options it takes, what it runs.
+// in --help, the options it takes, what it runs, whether the web API answers
+// with its JSON and whether it draws pictures. A row without options reads
+// its own arguments (serve: the web server, in a program of its own).
 struct Subcommand {
-  const char* name;
-  const char* description;
+  std::string name, description;
   void (*options)(CLI::App* c, Request& q);
   int (*run)(const Run& r);
+  bool web = false, pictures = false;
 };
 
-constexpr Subcommand kSubcommands[] = {
-    {"calc", "Single calculation at the frequency and time", calcOptions, runCalc},
-    {"chart", "24-hour time-frequency chart", chartOptions, runChartCommand},
-    {"bands", "Band openings to the 15 remote prefixes of the settings", bandsOptions, runBands},
-    {"map", "Coverage map from the local site to a grid of points", mapOptions, runMap},
-    {"dx", "Every DXCC entity of ORBA.QTH on every amateur band, best first", dxOptions, runDxCommand},
-    {"sky", "Ionosonde soundings beside the model's MUF(3000), and the now-cast's check", skyCommandOptions, runSky},
-};
+const std::vector<Subcommand>& subcommandRows() {
+  static const std::vector<Subcommand> rows{
+      {"calc", "Single calculation at the frequency and time", calcOptions, runCalc, true},
+      {"chart", "24-hour time-frequency chart", chartOptions, runChartCommand, true, true},
+      {"bands", "Band openings to the 15 remote prefixes of the settings", bandsOptions, runBands, true},
+      {"map", "Coverage map from the local site to a grid of points", mapOptions, runMap, true, true},
+      {"dx", "Every DXCC entity of ORBA.QTH on every amateur band, best first", dxOptions, runDxCommand, true},
+      {"sky", "Ionosonde soundings beside the model's MUF(3000), and the now-cast's check", skyCommandOptions, runSky},
+      {"serve", "Propagation dashboard in the browser (HTTP, " + defaultServeAddress() + ")", nullptr, nullptr},
+  };
+  return rows;
+}
 
 // orba36's options and subcommands; a subcommand gets its options when
 // withOptions says so.
@@ -260,12 +266,11 @@ std::unique_ptr<CLI::App> orba36App(Request& q, const std::function<bool(const c
   app->add_option("--settings", q.fileOption,
                   "Settings file (default: ORBA36.INI of the current folder, else of ~/.config/orba)")
       ->type_name("FILE");
-  for (const Subcommand& s : kSubcommands) {
+  for (const Subcommand& s : subcommandRows()) {
     CLI::App* c = app->add_subcommand(s.name, s.description);
-    if (withOptions(s.name)) s.options(c, q);
+    // serve's options are its own (orba36 serve --help).
+    if (s.options && withOptions(s.name.c_str())) s.options(c, q);
   }
-  // Its options are its own (orba36 serve --help); listed here for the help.
-  app->add_subcommand("serve", "Propagation dashboard in the browser (HTTP, 127.0.0.1:8036)");
   return app;
 }
 
@@ -279,8 +284,10 @@ int runRow(const Subcommand& s, const Request& q, std::ostream& out, std::ostrea
   return s.run(Run{q, p, solar, sky, out, err, places});
 }
 
-// The arguments parsed and run; throws UsageError for a mistake in them.
-int runArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+// The arguments parsed and run, a picture drawn into memory when memory
+// holds bytes; throws UsageError for a mistake in them.
+int runArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places,
+                 const PictureInMemory& memory = {}) {
   std::vector<std::string> argv{"orba36"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> ptrs;
@@ -303,8 +310,10 @@ int runArguments(const std::vector<std::string>& args, std::ostream& out, std::o
       mistake = parseErrorText(*app, e);
       continue;
     }
-    for (const Subcommand& s : kSubcommands)
-      if (app->get_subcommand(s.name)->parsed()) return runRow(s, q, out, err, places);
+    q.map.memory = memory;
+    q.pictures.memory = memory;
+    for (const Subcommand& s : subcommandRows())
+      if (s.run && app->get_subcommand(s.name)->parsed()) return runRow(s, q, out, err, places);
   }
   throw UsageError{mistake};
 }
@@ -318,40 +327,49 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   return commandLine(args, out, err, places);
 }
 
-namespace {
-
-SubcommandHandler& serveHandler() {
-  static SubcommandHandler handler;
-  return handler;
-}
-
-}  // namespace
-
-int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
+int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places,
+                const ServeEntry& serve) {
   // The version on its own needs no options: building them and CLI11's
   // unwinding out of the parse were most of its start-up.
   if (args.size() == 1 && args[0] == "--version") {
     out << kVersionLine << '\n';
     return 0;
   }
-  // The web server is a program of its own, which hands its handler in.
-  if (!args.empty() && args.front() == "serve") {
-    if (serveHandler()) return serveHandler()(args, out, err, places);
-    messageLine(err) << "serve is not built into this program\n";
-    return 2;
-  }
+  // A row that reads its own arguments: the web server, run by the entry the
+  // program that carries it gives.
+  for (const Subcommand& s : subcommandRows())
+    if (!s.options && !args.empty() && args.front() == s.name) {
+      if (serve) return serve(args, out, err, places);
+      messageLine(err) << s.name << " is not built into this program\n";
+      return 2;
+    }
   return reportedStatus(kOrba36, err, [&] { return runArguments(args, out, err, places); });
 }
 
-void setServeHandler(SubcommandHandler handler) { serveHandler() = std::move(handler); }
+int commandLine(const std::vector<std::string>& args, FilePlaces& places, const ServeEntry& serve) {
+  return commandLine(args, std::cout, std::cerr, places, serve);
+}
 
-int commandLine(const std::vector<std::string>& args, FilePlaces& places) {
-  return commandLine(args, std::cout, std::cerr, places);
+std::string defaultServeAddress() { return std::string(kServeHost) + ":" + std::to_string(kServePort); }
+
+std::vector<SubcommandFacts> subcommands() {
+  std::vector<SubcommandFacts> facts;
+  for (const Subcommand& s : subcommandRows()) facts.push_back({s.name, s.description, s.web, s.pictures});
+  return facts;
+}
+
+int drawPicture(const std::vector<std::string>& args, PictureFormat format, std::string& bytes, std::ostream& out,
+                std::ostream& err, FilePlaces& places) {
+  return reportedStatus(kOrba36, err, [&] {
+    bytes.clear();
+    return runArguments(args, out, err, places, PictureInMemory{format, &bytes});
+  });
 }
 
 std::vector<std::string> subcommandNames() {
   std::vector<std::string> names;
-  for (const Subcommand& s : kSubcommands) names.emplace_back(s.name);
+  for (const Subcommand& s : subcommandRows())
+    if (s.run) names.push_back(s.name);
   return names;
 }
 
@@ -359,7 +377,8 @@ int runSubcommand(const std::string& name, const std::vector<std::pair<std::stri
                   std::ostream& out, std::ostream& err, FilePlaces& places) {
   return reportedStatus(kOrba36, err, [&] {
     const std::vector<std::string> names = subcommandNames();
-    if (name == "serve") throw UsageError{"serve is the web server; it is not run from options"};
+    for (const Subcommand& s : subcommandRows())
+      if (!s.options && name == s.name) throw UsageError{name + " is the web server; it is not run from options"};
     if (std::find(names.begin(), names.end(), name) == names.end()) {
       Request q;
       throw UsageError{notSubcommandText(*orba36App(q, [](const char*) { return false; }), name)};

@@ -15,6 +15,5 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   std::optional<orba::FilePlaces> places = orba::placesFromArguments(orba::kOrba36, argc, argv, args);
   if (!places) return 2;
-  orba::setServeHandler(orba::web::serveCommand);
-  return orba::endStandardOutput(orba::kOrba36, orba::commandLine(args, *places));
+  return orba::endStandardOutput(orba::kOrba36, orba::commandLine(args, *places, orba::web::serveCommand));
 }
