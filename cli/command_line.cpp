@@ -164,7 +164,7 @@ int runBands(const Run& r) {
   // The one look-up of the emission: its row goes on to the runner and the inputs.
   const EmissionRow* em = bandOpeningsEmission(emissionOrDefault(o.emission));
   if (!em) refuse("emission", o.emission, emissionCodes(true));
-  p.EMCODE = em->display;
+  p.EMCODE = em;
   Engine e(p);
   applyNowcast(r.sky, e);
   const auto bands1 = [&](BandSink& sink) { runBandOpenings(p, e, r.places.qth(), *em, sink); };

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "settings/emissions.h"
+
 namespace orba {
 
 PresentationTitle presentationTitle(const Params& p) {
@@ -32,7 +34,7 @@ Heading presentationHeading(const Params& p, const HeaderPath& path) {
   h.local = {p.LNAME, p.LTAG, p.LLAT, p.LLON};
   h.remote = {p.RNAME, p.RTAG, p.RLAT, p.RLON};
   h.freq = p.FR;
-  h.emission = p.EMCODE;
+  h.emission = p.EMCODE ? p.EMCODE->display : "";
   h.path = path;
   return h;
 }

@@ -69,10 +69,6 @@ const EmissionRow* bandOpeningsEmission(std::string_view code) {
   return nullptr;
 }
 
-const EmissionRow* bandOpeningsEmissionShown(std::string_view EMCODE) {
-  return bandOpeningsEmission(EMCODE.size() >= 4 ? EMCODE.substr(3, 2) : std::string_view());
-}
-
 float usualFrequency(const EmissionRow& emission, const AmateurBand& band) { return emission.usual[bandIndex(band)]; }
 
 std::string emissionOrDefault(std::string_view typed) { return typed.empty() ? kDefaultEmission : upper(typed); }
@@ -89,12 +85,6 @@ std::string emissionCodes(bool bandOpeningsOnly) {
 
 std::string emissionHelp(bool bandOpeningsOnly) {
   return "Emission " + emissionCodes(bandOpeningsOnly) + " (default " + kDefaultEmission + ")";
-}
-
-std::string emissionDisplayForm(const std::string& c) {
-  if (const EmissionRow* e = bandOpeningsEmission(c)) return e->display;
-  if (c.size() == 2) return "  (" + c + ")";
-  return c;
 }
 
 }  // namespace orba

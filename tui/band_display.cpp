@@ -86,10 +86,9 @@ class BandScreen : public BandSink {
 void Orba36::bandOpeningsDisplay() {
   prepareEngine(engine);
   BandScreen bands(*this);
-  // EMCODE names a band-openings emission wherever it is set (the emission
+  // Band openings hold an emission wherever they are chosen (the emission
   // screen, the settings file's default, the command line).
-  const EmissionRow* em = bandOpeningsEmissionShown(p.EMCODE);
-  runBandOpenings(p, engine, qthPath(), em ? *em : *emissionOfCode(kDefaultEmission), bands);
+  runBandOpenings(p, engine, qthPath(), p.EMCODE ? *p.EMCODE : *bandOpeningsEmission(kDefaultEmission), bands);
   s.locate(25, 1);
   s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.print(std::string(28, ' ') + "Press SPACE to continue" + std::string(29, ' '));

@@ -20,11 +20,9 @@ TEST(Emissions, EveryRowRatesByItsCodeAndHoldsThePublishedThresholds) {
     std::string lower = row.code;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     for (const std::string& code : {std::string(row.code), lower}) EXPECT_EQ(emissionOfCode(code), &row) << code;
-    const EmissionRow* shown = bandOpeningsEmissionShown(emissionDisplayForm(row.code));
-    EXPECT_EQ(shown, row.bandOpenings > 0 ? &row : nullptr) << row.code;
+    EXPECT_EQ(bandOpeningsEmission(row.code), row.bandOpenings > 0 ? &row : nullptr) << row.code;
   }
   for (const char* other : {"", "FT", "FT8 ", "PSK31", "  (SSB)"}) EXPECT_EQ(emissionOfCode(other), nullptr) << other;
-  for (const char* other : {"", "  (XX)", "CW", "SS"}) EXPECT_EQ(bandOpeningsEmissionShown(other), nullptr) << other;
 
   struct Published {
     const char* code;
@@ -52,11 +50,10 @@ TEST(Emissions, EveryRowRatesByItsCodeAndHoldsThePublishedThresholds) {
   EXPECT_EQ(rowsOffered, offered);
 }
 
-// Band openings read two letters of the display form; no
-// display form of a digital mode reaches it, not even one that starts like FT.
+// Band openings take two letters; no code of a digital mode reaches them,
+// not even two that start like one.
 TEST(Emissions, DigitalModesAreNoBandOpeningsEmission) {
-  for (const char* form : {"  (FT8)", "  (FT4)", "  (WSPR)", "  (FT)", "  (WS)"})
-    EXPECT_EQ(bandOpeningsEmissionShown(form), nullptr) << form;
+  for (const char* code : {"FT8", "FT4", "WSPR", "FT", "WS"}) EXPECT_EQ(bandOpeningsEmission(code), nullptr) << code;
 }
 
 // The fractional threshold of FT4 holds to the tenth: -17.5 is Good, just

@@ -29,7 +29,6 @@ TEST(EmissionTable, CodesAreUniqueAndTheScreensFormsAreMadeOfTheName) {
     EXPECT_EQ(std::string(e.code).size(), 2u) << e.code;
     EXPECT_EQ(std::string(e.name).substr(0, 2), e.code) << e.name;
     EXPECT_EQ(std::string(e.display), "  (" + std::string(e.name) + ")") << e.code;
-    EXPECT_EQ(emissionDisplayForm(e.code), e.display) << e.code;
   }
   // The screen's places run 1, 2, ... without a gap or a repeat.
   ASSERT_EQ(places.size(), offered);
@@ -45,9 +44,6 @@ TEST(EmissionTable, ListsAndTheDefaultAsTheCommandLineGivesThem) {
   EXPECT_EQ(emissionOrDefault(""), "SS");
   EXPECT_EQ(emissionOrDefault("ft8"), "FT8");
   EXPECT_EQ(bandOpeningsEmission("cw"), nullptr);  // EMCODE keeps the code in capitals
-  // A display form stays as it is, nothing stays nothing.
-  EXPECT_EQ(emissionDisplayForm("  (SSB)"), "  (SSB)");
-  EXPECT_EQ(emissionDisplayForm(""), "");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "screen/file_errors.h"
 #include "screen/script_backend.h"
+#include "settings/emissions.h"
 #include "settings/settings_prompts.h"
 #include "support/folders.h"
 #include "tests/locations/file_size_limit.h"
@@ -255,17 +256,17 @@ TEST(SettingsFile, BandOpeningsDefaultWithoutAnEmissionRatesForSsb) {
   writeFile(dir / "ORBA36.INI", settingsText(saved));
   Console c;
   loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string());
-  EXPECT_EQ(c.p.EMCODE, "SS");
+  EXPECT_EQ(c.p.EMCODE, bandOpeningsEmission("SS"));
 
-  c.p.EMCODE = "  (CW)";  // an emission chosen in this run is kept by a reload
+  c.p.EMCODE = bandOpeningsEmission("CW");  // an emission chosen in this run is kept by a reload
   loadSettings(c.screen, c.p, c.m, (dir / "ORBA36.INI").string());
-  EXPECT_EQ(c.p.EMCODE, "  (CW)");
+  EXPECT_EQ(c.p.EMCODE, bandOpeningsEmission("CW"));
 
   saved.PMODE = "N";
   writeFile(dir / "ORBA36.INI", settingsText(saved));
   Console chart;
   loadSettings(chart.screen, chart.p, chart.m, (dir / "ORBA36.INI").string());
-  EXPECT_EQ(chart.p.EMCODE, "");
+  EXPECT_EQ(chart.p.EMCODE, nullptr);
 }
 
 TEST(SettingsFile, AnUnopenableFileIsFatal) {
