@@ -48,7 +48,8 @@ struct Request {
   MapOptions map;
   ChartPictureOptions pictures;
   SkyCommandOptions skyCommand;
-  std::string fileOption;  // --qth and --settings, there for --help
+  std::string fileOption;      // --qth and --settings, there for --help
+  Json* inputsOnly = nullptr;  // calc: its JSON inputs into here, no prediction (the web's indices)
 };
 
 // What a subcommand runs on: the settings with --solar and the options
@@ -107,6 +108,10 @@ int runCalc(const Run& r) {
   applyNowcast(r.sky, e);
   const auto calc1 = [&](CalcSink& sink) { runSingle(p, e, sink); };
   const Beside b = beside(r);
+  if (r.q.inputsOnly) {
+    *r.q.inputsOnly = withBeside(inputsJson(p, siteCalls(o, r.places)), b);
+    return 0;
+  }
   std::ostringstream produced;
   if (o.json)
     produce(CalcJson(withBeside(inputsJson(p, siteCalls(o, r.places)), b)), calc1, produced);
@@ -287,7 +292,7 @@ int runRow(const Subcommand& s, const Request& q, std::ostream& out, std::ostrea
 // The arguments parsed and run, a picture drawn into memory when memory
 // holds bytes; throws UsageError for a mistake in them.
 int runArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places,
-                 const PictureInMemory& memory = {}) {
+                 const PictureInMemory& memory = {}, Json* inputsOnly = nullptr) {
   std::vector<std::string> argv{"orba36"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> ptrs;
@@ -312,6 +317,7 @@ int runArguments(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     q.map.memory = memory;
     q.pictures.memory = memory;
+    q.inputsOnly = inputsOnly;
     for (const Subcommand& s : subcommandRows())
       if (s.run && app->get_subcommand(s.name)->parsed()) return runRow(s, q, out, err, places);
   }
@@ -363,6 +369,14 @@ int drawPicture(const std::vector<std::string>& args, PictureFormat format, std:
   return reportedStatus(kOrba36, err, [&] {
     bytes.clear();
     return runArguments(args, out, err, places, PictureInMemory{format, &bytes});
+  });
+}
+
+int calcInputs(const std::vector<std::string>& args, Json& inputs, std::ostream& out, std::ostream& err,
+               FilePlaces& places) {
+  return reportedStatus(kOrba36, err, [&] {
+    inputs = Json();
+    return runArguments(args, out, err, places, {}, &inputs);
   });
 }
 

@@ -20,6 +20,7 @@
 #include "cli/json_text.h"
 #include "cli/map_command.h"
 #include "cliwords/errors.h"
+#include "cliwords/json_format.h"
 #include "text/text_helpers.h"
 
 namespace orba::web {
@@ -438,14 +439,15 @@ Answer Api::solar(const Query& query) {
   if (!query.empty()) return {400, "application/json", errorJson("/api/solar takes no parameters")};
   std::vector<std::string> args{"calc", "--json"};
   for (const std::string& a : serverArguments("solar")) args.push_back(a);  // the indices alone
-  const Run r = run(args);
+  // The inputs as calc's JSON would hold them, from the command line's own run.
+  std::ostringstream out, err;
+  FilePlaces places = places_;
+  Json in;
+  const Run r{calcInputs(args, in, out, err, places), out.str(), err.str()};
   if (r.status != 0) return failed(r);
-  const Json calc = Json::parse(r.out, nullptr, false);
-  if (calc.is_discarded() || !calc.contains("inputs"))
-    return {500, "application/json", errorJson("the indices could not be read")};
-  const Json& in = calc["inputs"];
+  if (!in.is_object()) return {500, "application/json", errorJson("the indices could not be read")};
   Json j;
-  j["format"] = calc["format"];
+  j["format"] = kJsonFormat;
   for (const char* k : {"date", "time_utc", "flux", "ssn", "a_index", "k_index"}) j[k] = in.value(k, Json());
   j["solar"] = in.value("solar", Json());
   // The warnings the command line gives (indices issued long ago among them), as it words them.
