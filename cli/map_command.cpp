@@ -152,7 +152,7 @@ class ProgressBar {
 void addMapOptions(CLI::App* c, MapOptions& o) {
   addOption(c, "grid", o.grid, "Grid step, " + span(kGridStepRule) + " degrees (default 2)");
   addOption(c, "region", o.region, "SOUTH,NORTH,WEST,EAST in degrees, west positive (default the world)");
-  addOption(c, "value", o.value, "snr, signal, status, probability, muf, luf or best-band (default snr)");
+  addOption(c, "value", o.value, mapValueNames() + " (default " + mapValueName(MapValue::Snr) + ")");
   addOption(c, "band", o.band, "Amateur band (20m, 40m, ...) at the emission's usual frequency")->excludes("--freq");
   addOption(c, "projection", o.projection, "plate or azimuthal (default plate)");
   addOption(c, "png", o.png, "Write the map as a PNG picture");
@@ -186,8 +186,7 @@ MapPlan readMapOptions(Params& p, const MapOptions& o, const std::string& emissi
     m.step = cli::valueIn("grid", o.grid, kGridStepRule, "a grid step " + fromTo(kGridStepRule) + " degrees");
   m.region = readRegion(o.region);
   r.value = MapValue::Snr;
-  if (!o.value.empty() && !mapValueByName(o.value, r.value))
-    refuse("value", o.value, "snr, signal, status, probability, muf, luf or best-band");
+  if (!o.value.empty() && !mapValueByName(o.value, r.value)) refuse("value", o.value, mapValueNames());
   // The one look-up of the emission: its row goes on to the runner and the outputs.
   r.emission = emissionOfCode(emissionOrDefault(emissionText));
   if (!r.emission) refuse("emission", emissionText, emissionCodes());

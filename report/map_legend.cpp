@@ -97,6 +97,13 @@ const char* mapValueName(MapValue v) {
   return "";
 }
 
+std::string mapValueNames() {
+  std::string list;
+  for (std::size_t k = 0; k < std::size(kValues); ++k)
+    list += (k == 0 ? "" : k + 1 == std::size(kValues) ? " or " : ", ") + std::string(kValues[k].name);
+  return list;
+}
+
 Legend mapLegend(MapValue v, bool dB) {
   switch (v) {
     case MapValue::Snr:

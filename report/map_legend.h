@@ -14,6 +14,8 @@ namespace orba {
 // "snr" ... "best-band"; false for an unknown name.
 bool mapValueByName(const std::string& name, MapValue& v);
 const char* mapValueName(MapValue v);
+// Every name as the help and a refusal list them: "snr, signal, ... or best-band".
+std::string mapValueNames();
 
 // The step table of a value, with dB steps for snr and signal.
 Legend mapLegend(MapValue v, bool dB);
