@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "settings/amateur_bands.h"
+#include "text/word_list.h"
 
 namespace orba {
 
@@ -98,10 +99,9 @@ const char* mapValueName(MapValue v) {
 }
 
 std::string mapValueNames() {
-  std::string list;
-  for (std::size_t k = 0; k < std::size(kValues); ++k)
-    list += (k == 0 ? "" : k + 1 == std::size(kValues) ? " or " : ", ") + std::string(kValues[k].name);
-  return list;
+  std::vector<std::string> names;
+  for (const Named& n : kValues) names.emplace_back(n.name);
+  return choiceList(names);
 }
 
 Legend mapLegend(MapValue v, bool dB) {
