@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cliwords/errors.h"
 #include "cliwords/usage_words.h"
 #include "files/file_io.h"
 #include "files/file_places.h"
@@ -16,19 +17,19 @@ int main(int argc, char** argv) {
   orba::holdClosedStandardStreams();
   orba::failWritesPastTheSizeLimit();
   std::vector<std::string> args;
-  std::optional<orba::FilePlaces> found = orba::placesFromArguments("orba36", argc, argv, args);
+  std::optional<orba::FilePlaces> found = orba::placesFromArguments(orba::kOrba36, argc, argv, args);
   if (!found) return 2;
   orba::FilePlaces& places = *found;
   // The server is a program of its own, given the same arguments.
   const auto serve = [argv](const std::vector<std::string>&, std::ostream&, std::ostream&, orba::FilePlaces&) {
     return orba::web::startServeProgram(argv);
   };
-  if (!args.empty()) return orba::endStandardOutput("orba36", orba::commandLine(args, places, serve));
+  if (!args.empty()) return orba::endStandardOutput(orba::kOrba36, orba::commandLine(args, places, serve));
 
   std::string error;
   auto terminal = orba::TerminalBackend::open(error);
   if (!terminal) {
-    std::fprintf(stderr, "orba36: %s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", orba::messageText(error).c_str());
     return 1;
   }
   int status = 0;
@@ -46,5 +47,5 @@ int main(int argc, char** argv) {
   std::fputs(farewell.c_str(), stdout);
   std::fflush(stdout);
   std::fputs(failure.c_str(), stderr);
-  return orba::endStandardOutput("orba36", status);
+  return orba::endStandardOutput(orba::kOrba36, status);
 }

@@ -20,13 +20,13 @@ namespace {
 
 void DxScanDay(benchmark::State& state) {
   Params p = testing::sampleParams();
-  const Emission em = emissionByCode("SS");
+  const EmissionRow& em = *emissionOfCode("SS");
   DxScan scan;
   if (!dxEntities(std::string(ORBA_BINARY_DIR) + "/ORBA.QTH", scan.entities)) {
     state.SkipWithError("no delivered ORBA.QTH");
     return;
   }
-  for (const AmateurBand& b : amateurBands()) scan.bands.push_back(DxBand{&b, usualFrequency(b, "SS")});
+  for (const AmateurBand& b : amateurBands()) scan.bands.push_back(DxBand{&b, usualFrequency(em, b)});
   for (int16 h = 0; h < 24; ++h) scan.hours.push_back(h);
   const int threads = state.range(0) ? int(state.range(0)) : availableThreads();
   for (auto _ : state) {

@@ -22,7 +22,7 @@ void runWorldMap(benchmark::State& state, MapValue value) {
   MapRequest r;
   r.p = testing::sampleParams();
   r.value = value;
-  r.emission = "SS";
+  r.emission = emissionOfCode("SS");
   r.grid = makeGrid(Region{}, 1);
   r.threads = state.range(0) ? int(state.range(0)) : availableThreads();
   for (auto _ : state) {
@@ -72,7 +72,7 @@ void WorldMapTwoThreadsAgainstOne(benchmark::State& state) {
   MapRequest r;
   r.p = testing::sampleParams();
   r.value = MapValue::Snr;
-  r.emission = "SS";
+  r.emission = emissionOfCode("SS");
   r.grid = makeGrid(Region{}, 1);
   double one = 0, two = 0;
   for (auto _ : state) {

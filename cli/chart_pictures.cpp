@@ -12,8 +12,10 @@
 #include "files/file_io.h"
 #include "render/legend.h"
 #include "render/picture.h"
+#include "cli/map_legend.h"
 #include "report/presentation.h"
 #include "report/printed_text.h"
+#include "report/result_text.h"
 #include "runners/map_runner.h"
 #include "runners/runners.h"
 #include "settings/colours.h"
@@ -92,7 +94,7 @@ class ChartCollector : public ChartSink {
     for (const ChartCell& c : r.cells) {
       // The screen's colours: grey ground, cyan for multipath, magenta for
       // the optimum; the foreground by the cell's level.
-      ChartPictureCell cell{c.mhz, c.ch, chartShadeColour(p_, c.shade), p_.CLR[Role::Page]};
+      ChartPictureCell cell{c.mhz, c.ch, chartShadeColour(p_.CLR, c.shade), p_.CLR[Role::Page]};
       // The heat map's step: that of the map's signal or SNR legend; a
       // blank cell is one of nothing.
       const bool signal = p_.presentation() == Presentation::SignalChart;
@@ -107,8 +109,8 @@ class ChartCollector : public ChartSink {
       row.cells.push_back(cell);
     }
     row.muf = r.MUF;
-    row.luf = r.LUF != 0 && r.LUF < r.MUF ? r.LUF : 0;
-    row.emark = r.emark;
+    row.luf = lufBelowMuf(r.LUF, r.MUF) ? r.LUF : 0;
+    row.emark = eModeMark(eLayer(r.eModeCells, r.shownCells));
     picture.rows.push_back(row);
     return true;
   }

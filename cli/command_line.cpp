@@ -49,7 +49,8 @@ struct Request {
   MapOptions map;
   ChartPictureOptions pictures;
   SkyCommandOptions skyCommand;
-  std::string fileOption;  // --qth and --settings, there for --help
+  std::string fileOption;      // --qth and --settings, there for --help
+  Json* inputsOnly = nullptr;  // calc: its JSON inputs into here, no prediction (the web's indices)
 };
 
 // What a subcommand runs on: the settings with --solar and the options
@@ -64,12 +65,33 @@ struct Run {
   FilePlaces& places;
 };
 
-// The end of a subcommand that printed into produced: its text or JSON with
-// the solar indices used and the sky beside it (at the control points of
-// paths; by default the one of the parameters).
-int written(const Run& r, const std::ostringstream& produced, const std::vector<SkyPath>* paths = nullptr) {
+// What the output of calc, chart and bands carries beside its result: the
+// solar indices used and the sky (at the control points of paths; by default
+// the one of the parameters), as lines in front of the text and as the last
+// keys of the JSON inputs ("sky", "nowcast", "solar").
+struct Beside {
+  std::string lines;
+  Json inputs;
+};
+Beside beside(const Run& r, const std::vector<SkyPath>* paths = nullptr) {
   const std::vector<SkyPath> one{{"", r.p}};
-  writeWithSolar(r.out, withSky(produced.str(), r.q.o.json, r.sky, paths ? *paths : one), r.q.o.json, r.solar);
+  SkyBeside sky = skyBeside(r.sky, paths ? *paths : one);
+  Beside b{(r.solar.active ? r.solar.heading + "\n" : "") + sky.lines, std::move(sky.inputs)};
+  if (r.solar.active) b.inputs["solar"] = solarJson(r.solar);
+  return b;
+}
+
+// The inputs of the JSON with the keys beside the result at their end.
+Json withBeside(Json inputs, const Beside& b) {
+  for (const auto& [key, value] : b.inputs.items()) inputs[key] = value;
+  return inputs;
+}
+
+// The end of a subcommand that printed into produced: the text after the
+// lines beside it, or the JSON (whose inputs hold them).
+int written(const Run& r, const Beside& b, const std::ostringstream& produced) {
+  if (!r.q.o.json) r.out << b.lines;
+  r.out << produced.str();
   return 0;
 }
 
@@ -86,12 +108,17 @@ int runCalc(const Run& r) {
   Engine e(p);
   applyNowcast(r.sky, e);
   const auto calc1 = [&](CalcSink& sink) { runSingle(p, e, sink); };
+  const Beside b = beside(r);
+  if (r.q.inputsOnly) {
+    *r.q.inputsOnly = withBeside(inputsJson(p, siteCalls(o, r.places)), b);
+    return 0;
+  }
   std::ostringstream produced;
   if (o.json)
-    produce(CalcJson(inputsJson(p, siteCalls(o, r.places))), calc1, produced);
+    produce(CalcJson(withBeside(inputsJson(p, siteCalls(o, r.places)), b)), calc1, produced);
   else
     produce(CalcText(p), calc1, produced);
-  return written(r, produced);
+  return written(r, b, produced);
 }
 
 void chartOptions(CLI::App* c, Request& q) {
@@ -119,12 +146,13 @@ int runChartCommand(const Run& r) {
   Engine e(p);
   applyNowcast(r.sky, e);
   const auto chart1 = [&](ChartSink& sink) { runChart(p, e, sink); };
+  const Beside b = beside(r);
   std::ostringstream produced;
   if (o.json)
-    produce(ChartJson(p, inputsJson(p, siteCalls(o, r.places))), chart1, produced);
+    produce(ChartJson(p, withBeside(inputsJson(p, siteCalls(o, r.places)), b)), chart1, produced);
   else
     produce(ChartText(p), chart1, produced);
-  return written(r, produced);
+  return written(r, b, produced);
 }
 
 void bandsOptions(CLI::App* c, Request& q) {
@@ -139,20 +167,21 @@ int runBands(const Run& r) {
   Params& p = r.p;
   requireLocations(r.places);
   p.setPresentation(Presentation::BandOpenings);
-  const std::string emission = emissionOrDefault(o.emission);
-  p.EMCODE = emissionDisplayForm(emission);
-  if (!emissionSettings(p.EMCODE, p.RBW).known) refuse("emission", o.emission, emissionCodes(true));
+  // The one look-up of the emission: its row goes on to the runner and the inputs.
+  const EmissionRow* em = bandOpeningsEmission(emissionOrDefault(o.emission));
+  if (!em) refuse("emission", o.emission, emissionCodes(true));
+  p.EMCODE = em;
   Engine e(p);
   applyNowcast(r.sky, e);
-  const auto bands1 = [&](BandSink& sink) { runBandOpenings(p, e, r.places.qth(), sink); };
+  const auto bands1 = [&](BandSink& sink) { runBandOpenings(p, e, r.places.qth(), *em, sink); };
+  const std::vector<SkyPath> paths = r.sky.active ? bandPaths(p, r.places.qth()) : std::vector<SkyPath>{};
+  const Beside b = beside(r, &paths);
   std::ostringstream produced;
   if (o.json)
-    produce(BandJson(inputsJson(p, siteCalls(o, r.places), emission, emissionSettings(p.EMCODE, p.RBW).RBW)), bands1,
-            produced);
+    produce(BandJson(withBeside(inputsJson(p, siteCalls(o, r.places), em), b)), bands1, produced);
   else
     produce(BandText(), bands1, produced);
-  const std::vector<SkyPath> paths = r.sky.active ? bandPaths(p, r.places.qth()) : std::vector<SkyPath>{};
-  return written(r, produced, &paths);
+  return written(r, b, produced);
 }
 
 void mapOptions(CLI::App* c, Request& q) {
@@ -262,7 +291,7 @@ int runRow(const Subcommand& s, const Request& q, std::ostream& out, std::ostrea
 // The arguments parsed and run, a picture drawn into memory when memory
 // holds bytes; throws UsageError for a mistake in them.
 int runArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places,
-                 const PictureInMemory& memory = {}) {
+                 const PictureInMemory& memory = {}, Json* inputsOnly = nullptr) {
   std::vector<std::string> argv{"orba36"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> ptrs;
@@ -287,6 +316,7 @@ int runArguments(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     q.map.memory = memory;
     q.pictures.memory = memory;
+    q.inputsOnly = inputsOnly;
     for (const Subcommand& s : subcommandRows())
       if (s.run && app->get_subcommand(s.name)->parsed()) return runRow(s, q, out, err, places);
   }
@@ -315,10 +345,10 @@ int commandLine(const std::vector<std::string>& args, std::ostream& out, std::os
   for (const Subcommand& s : subcommandRows())
     if (!s.options && !args.empty() && args.front() == s.name) {
       if (serve) return serve(args, out, err, places);
-      err << "orba36: " << s.name << " is not built into this program\n";
+      messageLine(err) << s.name << " is not built into this program\n";
       return 2;
     }
-  return reportedStatus("orba36", err, [&] { return runArguments(args, out, err, places); });
+  return reportedStatus(kOrba36, err, [&] { return runArguments(args, out, err, places); });
 }
 
 int commandLine(const std::vector<std::string>& args, FilePlaces& places, const ServeEntry& serve) {
@@ -350,9 +380,17 @@ std::vector<std::string> subcommandOptions(const std::string& name) {
 
 int drawPicture(const std::vector<std::string>& args, PictureFormat format, std::string& bytes, std::ostream& out,
                 std::ostream& err, FilePlaces& places) {
-  return reportedStatus("orba36", err, [&] {
+  return reportedStatus(kOrba36, err, [&] {
     bytes.clear();
     return runArguments(args, out, err, places, PictureInMemory{format, &bytes});
+  });
+}
+
+int calcInputs(const std::vector<std::string>& args, Json& inputs, std::ostream& out, std::ostream& err,
+               FilePlaces& places) {
+  return reportedStatus(kOrba36, err, [&] {
+    inputs = Json();
+    return runArguments(args, out, err, places, {}, &inputs);
   });
 }
 
@@ -365,7 +403,7 @@ std::vector<std::string> subcommandNames() {
 
 int runSubcommand(const std::string& name, const std::vector<std::pair<std::string, std::string>>& options,
                   std::ostream& out, std::ostream& err, FilePlaces& places) {
-  return reportedStatus("orba36", err, [&] {
+  return reportedStatus(kOrba36, err, [&] {
     const std::vector<std::string> names = subcommandNames();
     for (const Subcommand& s : subcommandRows())
       if (!s.options && name == s.name) throw UsageError{name + " is the web server; it is not run from options"};

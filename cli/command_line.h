@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,5 +71,11 @@ int runSubcommand(const std::string& name, const std::vector<std::pair<std::stri
 // same refusals on err, the same status.
 int drawPicture(const std::vector<std::string>& args, PictureFormat format, std::string& bytes, std::ostream& out,
                 std::ostream& err, FilePlaces& places);
+
+// The "inputs" of the JSON the run of args (a calc) writes, the indices and
+// where they came from (--solar, --sky) among them, without the prediction:
+// the same refusals and warnings on err, the same status.
+int calcInputs(const std::vector<std::string>& args, nlohmann::ordered_json& inputs, std::ostream& out,
+               std::ostream& err, FilePlaces& places);
 
 }  // namespace orba

@@ -67,7 +67,7 @@ int threadsOption(const std::string& text) {
 void loadDefaults(Params& p, const std::string& path, std::ostream& err) {
   std::error_code ec;
   if (const SettingsResult r = readSettingsFile(p, path); !r && std::filesystem::exists(path, ec))
-    err << "orba36: " << settingsFailureText(r, path, "read") << "; using the built-in defaults\n";
+    messageLine(err) << settingsFailureText(r, path, "read") << "; using the built-in defaults\n";
   p.ZONE = p.ZONESAVED;
   p.HARDCOPY = HardCopy::Off;
   // The listing variants have no listing here; their units are S-units.

@@ -12,6 +12,7 @@
 
 #include "cli/dx_writers.h"
 #include "cli/json_output.h"
+#include "cliwords/errors.h"
 #include "locations/callsign.h"
 #include "locations/logged_qsos.h"
 #include "locations/qth_file.h"
@@ -116,7 +117,7 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
   }
   const std::string shown = quotable(path, 4096);
   if (!log->refused.empty()) throw FileError{"--needed: " + shown + ": " + log->refused};
-  for (const std::string& problem : log->problems) err << "orba36: warning: " << shown << ": " << problem << "\n";
+  for (const std::string& problem : log->problems) warningLine(err) << shown << ": " << problem << "\n";
   if (log->qsos.empty()) throw FileError{"--needed: " + shown + " holds no record: not an ADIF or ADX log"};
   QsoPlacer placer(table, records);
   std::map<std::string, int> outside;
@@ -124,8 +125,8 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
   for (const LoggedQso& q : log->qsos) {
     ++w.qsos;
     const QsoBand band = bandOf(q, [&](const char* name, const std::string& value, const std::string& what) {
-      err << "orba36: warning: " << shown << ": record " << q.number << ", field " << name << ": \"" << quotable(value)
-          << "\" is " << what << "\n";
+      warningLine(err) << shown << ": record " << q.number << ", field " << name << ": \"" << quotable(value)
+                       << "\" is " << what << "\n";
     });
     std::size_t scanBand = std::string::npos;  // a band the scan does not hold, or none
     for (std::size_t k = 0; k < bands.size(); ++k)
@@ -134,8 +135,8 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
     if (q.band.empty() && q.freq.empty()) ++none;
     QsoPlace f;
     if (!placer.place(q, f)) {
-      err << "orba36: warning: " << shown << ": record " << q.number << ": the call " << quotable(upper(q.call))
-          << " is of no entity of the location file; left out\n";
+      warningLine(err) << shown << ": record " << q.number << ": the call " << quotable(upper(q.call))
+                       << " is of no entity of the location file; left out\n";
       continue;
     }
     ++w.placed;
@@ -146,7 +147,7 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
       w.bands.insert({list.rows[row].prefix, scanBand});
   }
   if (const std::string line = outsideLine(outside, none); !line.empty())
-    err << "orba36: warning: " << shown << ": " << line << "\n";
+    warningLine(err) << shown << ": " << line << "\n";
   return w;
 }
 
@@ -175,10 +176,10 @@ void addDxOptions(CLI::App* dx, Options& o, DxOptions& d) {
 namespace {
 
 // The bands to rate, each at the emission's usual frequency on it.
-std::vector<DxBand> dxBands(const DxOptions& d, const std::string& code) {
+std::vector<DxBand> dxBands(const DxOptions& d, const EmissionRow& em) {
   std::vector<DxBand> bands;
   if (d.bands.empty()) {
-    for (const AmateurBand& b : amateurBands()) bands.push_back(DxBand{&b, usualFrequency(b, code)});
+    for (const AmateurBand& b : amateurBands()) bands.push_back(DxBand{&b, usualFrequency(em, b)});
   } else {
     // One column per band, in the band table's order, however the list
     // names them ("20m,14" is one band).
@@ -189,11 +190,11 @@ std::vector<DxBand> dxBands(const DxOptions& d, const std::string& code) {
       chosen.insert(b);
     }
     for (const AmateurBand& b : amateurBands())
-      if (chosen.count(&b)) bands.push_back(DxBand{&b, usualFrequency(b, code)});
+      if (chosen.count(&b)) bands.push_back(DxBand{&b, usualFrequency(em, b)});
     if (bands.empty()) refuse("bands", d.bands, "bands from " + bandRange() + " such as 40,20,15");
   }
   if (std::none_of(bands.begin(), bands.end(), [](const DxBand& b) { return b.FT > 0; }))
-    refuse("bands", d.bands, "a band that carries " + code);
+    refuse("bands", d.bands, "a band that carries " + std::string(em.code));
   return bands;
 }
 
@@ -290,11 +291,11 @@ DxList onlyRows(const DxList& list, const std::vector<std::size_t>& chosen) {
 
 // Each row at its best record (an entity with call areas at its best area),
 // those --min and --only-needed keep, best first.
-std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emission& em, const Worked& worked,
-                               int minGrade, bool onlyNeeded, bool hoursMode) {
+std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Worked& worked, int minGrade,
+                               bool onlyNeeded, bool hoursMode) {
   const RatedGrid grid{scan.points, scan.hours.size(), scan.bands.size()};
   return rankRows(
-      grid, list.rows.size(), [&](std::size_t k) -> const std::vector<std::size_t>& { return list.rows[k].places; }, em,
+      grid, list.rows.size(), [&](std::size_t k) -> const std::vector<std::size_t>& { return list.rows[k].places; },
       [&](const Ranked& r) {
         if (r.bestGrade < minGrade) return false;
         if (!onlyNeeded) return true;
@@ -302,7 +303,7 @@ std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emi
         for (std::size_t b = 0; b < scan.bands.size() && !open; ++b) {
           if (worked.has(list.rows[r.row].prefix, b)) continue;
           for (std::size_t h = 0; h < scan.hours.size() && !open; ++h)
-            open = pointGrade(scan.at(r.entity, h, b), em) >= (hoursMode ? 3 : 1);
+            open = pointGrade(scan.at(r.entity, h, b)) >= (hoursMode ? 3 : 1);
         }
         return open;
       });
@@ -313,7 +314,7 @@ std::vector<Ranked> rankedRows(const DxScan& scan, const DxList& list, const Emi
 void warnDamagedRecords(const std::string& qth, std::ostream& err) {
   std::vector<QthRecord> all;
   qthReadAll(qth, all);
-  for (const std::string& line : skippedRecordLines(qth, all)) err << "orba36: warning: " << line << "\n";
+  for (const std::string& line : skippedRecordLines(qth, all)) warningLine(err) << line << "\n";
 }
 
 }  // namespace
@@ -322,12 +323,13 @@ std::size_t neededLogReads() { return logReads(); }
 
 void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, const SolarUse& solar,
            std::ostream& out, std::ostream& err, bool terminal, const SkyUse& sky) {
-  const std::string code = emissionOrDefault(o.emission);
-  const Emission em = emissionByCode(code);
-  if (!em.known) refuse("emission", o.emission, emissionCodes());
+  // The one look-up of the emission: its row goes on to the scan and the outputs.
+  const EmissionRow* found = emissionOfCode(emissionOrDefault(o.emission));
+  if (!found) refuse("emission", o.emission, emissionCodes());
+  const EmissionRow& em = *found;
 
   DxScan scan;
-  scan.bands = dxBands(d, code);
+  scan.bands = dxBands(d, em);
   const DxBy by = dxBy(d);
   const int minGrade = minimumGrade(d);
   const int threads = threadsOption(d.threads);
@@ -353,7 +355,7 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
     if (!d.needed.empty())
       how += (how.empty() ? "" : ", and ") +
              std::string("logged calls are placed by the DXCC and COUNTRY fields and the location file's prefixes");
-    err << "orba36: warning: " << quotable(calls.missing, std::string::npos) << "; " << how << "\n";
+    warningLine(err) << quotable(calls.missing, std::string::npos) << "; " << how << "\n";
   }
   scan.entities = list.places;
 
@@ -363,11 +365,9 @@ void runDx(const Options& o, const DxOptions& d, Params& p, FilePlaces& places, 
 
   if (sky.nowcast) scan.f2Correction = localCorrection(sky.ratios);
   runDxScan(p, em, scan, threads);
-  const std::vector<Ranked> rows = rankedRows(scan, list, em, worked, minGrade, d.onlyNeeded, hoursMode);
+  const std::vector<Ranked> rows = rankedRows(scan, list, worked, minGrade, d.onlyNeeded, hoursMode);
 
-  // The emission by its name ("SSB", "RTTY", "FT8").
-  const std::string name = emissionOfCode(code)->name;
-  View v{scan, list, em, p, worked, rows, code, name, hoursMode, terminalSize().columns, !o.local.empty(), threads};
+  View v{scan, list, em, p, worked, rows, hoursMode, terminalSize().columns, !o.local.empty(), threads};
   if (o.json) {
     Json skyInputs = Json::object();
     if (sky.active) skyInputs["sky"] = skyJson(sky);

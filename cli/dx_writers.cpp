@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "report/presentation.h"
+#include "report/result_text.h"
 #include "screen/codepage.h"
 #include "screen/pc_colours.h"
 #include "settings/site.h"
@@ -19,8 +20,8 @@ namespace {
 struct CellColour {
   int fg, bg;
 };
-CellColour statusColour(const DxPoint& pt, const Emission& em, const Params& p) {
-  const EntryColours c = bandEntryColours(p.CLR, pt.r.status, pt.r.multipath, pt.r.SN, em);
+CellColour statusColour(const Params& p, const BandStatus& status, bool multipath = false) {
+  const EntryColours c = bandEntryColours(p.CLR, status, multipath);
   return {c.statusFg, c.statusBg};
 }
 
@@ -78,16 +79,10 @@ std::string fitted(const std::string& line, int columns) {
   return out + rest;
 }
 
-// The colours of a cell of the given status text and SN.
-CellColour shadeColour(const View& v, const std::string& text, float SN, bool closed = false, bool multipath = false) {
-  DxPoint shade;
-  shade.rated = true;
-  shade.r.SN = SN;
-  shade.r.status.text = text;
-  shade.r.status.closed = closed;
-  shade.r.multipath = multipath;
-  return statusColour(shade, v.em, v.p);
-}
+// The statuses the keys show: an open path at a level (3 Good, 2 Fair, 1
+// Poor), above the MUF at Good, and a closed one.
+BandStatus openAt(int level, bool aboveMuf = false) { return BandStatus{false, aboveMuf, level}; }
+const BandStatus kClosed{true};
 
 // The key to the ground of a multipath cell, which only colour shows.
 constexpr const char* kMultipathKey = "multipath (the two paths within 10 dB)";
@@ -95,8 +90,9 @@ constexpr const char* kMultipathKey = "multipath (the two paths within 10 dB)";
 // A status in three characters: G, F, P, C or the probability ("7%").
 std::string compactStatus(const BandStatus& s) {
   if (s.closed) return " C ";
-  if (s.text.find('%') == std::string::npos) return " " + s.text.substr(0, 1) + " ";
-  std::string t = s.text.substr(s.text.find_first_not_of(' '));
+  const std::string text = statusText(s);
+  if (!s.aboveMuf) return " " + text.substr(0, 1) + " ";
+  std::string t = text.substr(text.find_first_not_of(' '));
   if (t.size() > 3) t.pop_back();  // 100% as 100
   return rightAlign(t, 3);
 }
@@ -119,7 +115,7 @@ std::string heading(const View& v) {
   };
   const auto shownPlaces = locations(v.rows, [&](const Ranked& r) -> const DxRow& { return v.list.rows[r.row]; });
   const auto allPlaces = locations(v.list.rows, [](const DxRow& r) -> const DxRow& { return r; });
-  h << ", " << v.emission << ", flux " << f.flux << ", A index " << f.aIndex << ", " << v.rows.size() - shownPlaces
+  h << ", " << v.em.name << ", flux " << f.flux << ", A index " << f.aIndex << ", " << v.rows.size() - shownPlaces
     << " of " << v.list.rows.size() - allPlaces << " " << rowsWord(v.list.by);
   if (allPlaces > 0) h << ", " << shownPlaces << " of " << allPlaces << " locations";
   return h.str();
@@ -140,12 +136,12 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
     auto key = [&](const std::string& letter, CellColour c, const char* word) {
       out << (colour ? ansi(c) + letter + reset : letter) << " " << word;
     };
-    key(" G ", shadeColour(v, "Good", float(v.em.q)), "Good ");
-    key(" F ", shadeColour(v, "Fair", float(v.em.q - v.em.p)), "Fair ");
-    key(" P ", shadeColour(v, "Poor", float(v.em.q - 2 * v.em.p)), "Poor ");
-    key(" 7%", shadeColour(v, " 7%", float(v.em.q)), "above MUF ");
-    key(" C ", shadeColour(v, "Closed", 0, true), "Closed  ");
-    if (colour) key("   ", shadeColour(v, "Good", float(v.em.q), false, true), "multipath  ");
+    key(" G ", statusColour(v.p, openAt(3)), "Good ");
+    key(" F ", statusColour(v.p, openAt(2)), "Fair ");
+    key(" P ", statusColour(v.p, openAt(1)), "Poor ");
+    key(" 7%", statusColour(v.p, openAt(3, true)), "above MUF ");
+    key(" C ", statusColour(v.p, kClosed), "Closed  ");
+    if (colour) key("   ", statusColour(v.p, openAt(3), true), "multipath  ");
     out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
   }
   out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
@@ -165,9 +161,9 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
       } else if (!pt.rated) {
         out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
       } else {
-        const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(pt.r.status.text, 6);
+        const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(statusText(pt.r.status), 6);
         if (colour)
-          out << ansi(statusColour(pt, v.em, v.p)) << text << reset;
+          out << ansi(statusColour(v.p, pt.r.status, pt.r.multipath)) << text << reset;
         else
           out << text;
       }
@@ -176,8 +172,7 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
   }
   // The status words need no key; the multipath ground does.
   if (colour && !compact)
-    out << ansi(shadeColour(v, "Good", float(v.em.q), false, true)) << std::string(cell, ' ') << reset << " "
-        << kMultipathKey << "\n";
+    out << ansi(statusColour(v.p, openAt(3), true)) << std::string(cell, ' ') << reset << " " << kMultipathKey << "\n";
 }
 
 // A window of hours: each entity's best hour and band, and a strip a band.
@@ -197,7 +192,7 @@ void writeWindowTable(const View& v, std::ostream& out, bool colour) {
     if (r.bestGrade > 0) {
       const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
       out << hourText(s.hours[r.bestHour]) << "z " << pad(s.bands[r.bestBand].band->name, 4) << " "
-          << best.r.status.text;
+          << statusText(best.r.status);
     } else {
       out << "closed";
     }
@@ -206,7 +201,7 @@ void writeWindowTable(const View& v, std::ostream& out, bool colour) {
       std::string strip(24, ' ');
       bool open = false;
       for (std::size_t h = 0; h < s.hours.size(); ++h) {
-        const int g = pointGrade(s.at(r.entity, h, b), v.em);
+        const int g = pointGrade(s.at(r.entity, h, b));
         strip[std::size_t(s.hours[h])] = g == 4 ? 'G' : g == 3 ? 'F' : '.';
         open = open || g >= 3;
       }
@@ -217,8 +212,7 @@ void writeWindowTable(const View& v, std::ostream& out, bool colour) {
       if (colour) {
         for (char c : strip) {
           if (c == 'G' || c == 'F') {
-            out << ansi(shadeColour(v, c == 'G' ? "Good" : "Fair", float(c == 'G' ? v.em.q : v.em.q - v.em.p))) << c
-                << reset;
+            out << ansi(statusColour(v.p, openAt(c == 'G' ? 3 : 2))) << c << reset;
           } else {
             out << c;
           }
@@ -244,15 +238,12 @@ void writeTerminal(const View& v, std::ostream& out, bool colour) {
 namespace {
 
 // The rating word of a point ("good", "above_muf", "closed"), as bands gives it.
-std::string pointRating(const DxPoint& pt, const Emission& em) {
-  const bool aboveMuf = pt.r.status.text.find('%') != std::string::npos;
-  return ratingWord(true, pt.r.status.closed, aboveMuf, ratingLevel(pt.r.SN, em));
-}
+std::string pointRating(const DxPoint& pt) { return ratingWord(true, pt.r.status); }
 
 // The values of one point, in the open object.
-void writePoint(JsonText& w, const DxPoint& pt, const Emission& em) {
-  w.key("status").value(pt.r.status.text);
-  w.key("rating").value(pointRating(pt, em));
+void writePoint(JsonText& w, const DxPoint& pt) {
+  w.key("status").value(statusText(pt.r.status));
+  w.key("rating").value(pointRating(pt));
   w.key("closed").value(pt.r.status.closed);
   w.key("snr_db").real(pt.r.SN);
   w.key("signal_dbm").real(pt.r.SS);
@@ -287,7 +278,7 @@ void writeRow(JsonText& w, const View& v, const Ranked& r) {
     const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
     w.beginObject();
     w.key("band").value(s.bands[r.bestBand].band->name);
-    w.key("status").value(best.r.status.text);
+    w.key("status").value(statusText(best.r.status));
     w.key("snr_db").real(best.r.SN);
     if (v.hoursMode) w.key("hour_utc").value(int(s.hours[r.bestHour]));
     w.endObject();
@@ -308,16 +299,16 @@ void writeRow(JsonText& w, const View& v, const Ranked& r) {
     if (s.bands[b].FT == 0) {
       w.key("rated").value(false);
     } else if (!v.hoursMode) {
-      writePoint(w, s.at(r.entity, 0, b), v.em);
+      writePoint(w, s.at(r.entity, 0, b));
     } else {
       w.key("open_hours_utc").beginArray();
       for (std::size_t h = 0; h < s.hours.size(); ++h)
-        if (pointGrade(s.at(r.entity, h, b), v.em) >= 3) w.value(int(s.hours[h]));
+        if (pointGrade(s.at(r.entity, h, b)) >= 3) w.value(int(s.hours[h]));
       w.endArray();
       w.key("hours").beginArray();
       for (std::size_t h = 0; h < s.hours.size(); ++h) {
         w.beginObject().key("hour_utc").value(int(s.hours[h]));
-        writePoint(w, s.at(r.entity, h, b), v.em);
+        writePoint(w, s.at(r.entity, h, b));
         w.endObject();
       }
       w.endArray();
@@ -334,8 +325,8 @@ void writeJson(const View& v, const std::optional<Json>& solar, std::ostream& ou
   const auto& s = v.scan;
   // The inputs as calc, chart and bands give them, less the one frequency
   // and remote site that dx has not; its bands and hours instead.
-  Json inputs = inputsJson(v.p, SiteCalls{}, v.code, v.em.RBW);
-  inputs["emission_name"] = v.emission;
+  Json inputs = inputsJson(v.p, SiteCalls{}, &v.em);
+  inputs["emission_name"] = v.em.name;
   inputs.erase("freq_mhz");
   inputs.erase("remote");
   if (v.hoursMode) {
@@ -380,7 +371,7 @@ void writeCsv(const View& v, std::ostream& out) {
         char nums[128] = ",,,,,,";
         if (pt.rated)
           std::snprintf(nums, sizeof nums, "%.3f,%s,%s,%.1f,%.1f,%.1f,%d", double(s.bands[b].FT),
-                        csvText(pt.r.status.text).c_str(), csvText(pointRating(pt, v.em)).c_str(), double(pt.r.SN),
+                        csvText(statusText(pt.r.status)).c_str(), csvText(pointRating(pt)).c_str(), double(pt.r.SN),
                         double(pt.r.SS), double(pt.r.MUF), pt.r.multipath ? 1 : 0);
         out << lead << int(r.DIST) << "," << r.LAZ << "," << s.hours[h] << "," << s.bands[b].band->name << "," << nums;
         if (v.worked.given) out << "," << (v.worked.has(row.prefix, b) ? 1 : 0);

@@ -31,11 +31,10 @@ struct Worked {
 struct View {
   const DxScan& scan;
   const DxList& list;
-  const Emission& em;
+  const EmissionRow& em;  // its code ("SS") and name ("SSB") in the inputs and the heading
   const Params& p;
   const Worked& worked;
   const std::vector<Ranked>& rows;
-  std::string code, emission;  // the emission's code ("SS") and its name ("SSB")
   bool hoursMode = false;
   int columns = 0;            // the terminal's width; 0: no limit
   bool localIsPoint = false;  // --local gave the site by its coordinates alone

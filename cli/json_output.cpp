@@ -48,13 +48,13 @@ std::string twoDigits(int v) {
 
 }  // namespace
 
-Json inputsJson(const Params& p, const SiteCalls& calls, const std::string& emission, int emissionBandwidth) {
+Json inputsJson(const Params& p, const SiteCalls& calls, const EmissionRow* emission) {
   Heading h = presentationHeading(p);
-  if (!emission.empty()) h.bandwidth = emissionBandwidth;
+  if (emission) h.bandwidth = emission->RBW;
   return inputsJson(h, p, calls, emission);
 }
 
-Json inputsJson(const Heading& h, const Params& p, const SiteCalls& calls, const std::string& emission) {
+Json inputsJson(const Heading& h, const Params& p, const SiteCalls& calls, const EmissionRow* emission) {
   Json j;
   j["date"] = std::to_string(h.year) + "-" + twoDigits(h.month) + "-" + twoDigits(h.day);
   j["time_utc"] = twoDigits(h.hour) + ":" + twoDigits(h.minute);
@@ -77,21 +77,24 @@ Json inputsJson(const Heading& h, const Params& p, const SiteCalls& calls, const
   j["takeoff_deg"] = real(p.TAKEOFF);
   j["antipodal_pct"] = p.ANTIPODAL;
   j["path_modes"] = Json{{"long_path", p.longPath()}, {"chordal_hop", p.chordalHop()}, {"antipodean", p.antipodean()}};
-  if (!emission.empty()) j["emission"] = emission;
+  if (emission) j["emission"] = emission->code;
   return j;
 }
 
-Json eLayerJson(const std::string& emark) {
-  if (emark == "E") return "most";
-  if (emark == "e") return "some";
+Json eLayerJson(ELayer layer) {
+  switch (layer) {
+    case ELayer::Most: return "most";
+    case ELayer::Some: return "some";
+    case ELayer::None: break;
+  }
   return nullptr;
 }
 
-std::string ratingWord(bool found, bool closed, bool aboveMuf, int level) {
+std::string ratingWord(bool found, const BandStatus& status) {
   if (!found) return "incorrect_prefix";
-  if (closed) return "closed";
-  if (aboveMuf) return "above_muf";
-  return level >= 3 ? "good" : level == 2 ? "fair" : "poor";
+  if (status.closed) return "closed";
+  if (status.aboveMuf) return "above_muf";
+  return status.level >= 3 ? "good" : status.level == 2 ? "fair" : "poor";
 }
 
 void writeJsonList(std::ostream& out, const Json& head, const std::string& key, std::size_t count,

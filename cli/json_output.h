@@ -14,7 +14,10 @@
 #include "cli/json_text.h"
 #include "cliwords/json_format.h"
 #include "locations/callsign.h"
+#include "rating/band_rating.h"
 #include "report/presentation.h"
+#include "runners/runners.h"
+#include "settings/emissions.h"
 #include "settings/params.h"
 
 namespace orba::cli {
@@ -37,12 +40,12 @@ struct SiteCalls {
 // takeoff_deg, antipodal_pct, path_modes and, when emission is given (bands,
 // map, dx), emission. The values the heading shows are the heading's; the
 // rest are p's.
-Json inputsJson(const Heading& h, const Params& p, const SiteCalls& calls, const std::string& emission = "");
+Json inputsJson(const Heading& h, const Params& p, const SiteCalls& calls, const EmissionRow* emission = nullptr);
 // The same with the heading of p, its bandwidth_hz the emission's when one is given.
-Json inputsJson(const Params& p, const SiteCalls& calls, const std::string& emission = "", int emissionBandwidth = 0);
+Json inputsJson(const Params& p, const SiteCalls& calls, const EmissionRow* emission = nullptr);
 
-// The e_layer of a chart hour from its mark: "E" most, "e" some, else null.
-Json eLayerJson(const std::string& emark);
+// The e_layer of a chart hour: "most", "some", else null.
+Json eLayerJson(ELayer layer);
 
 // Writes head with one more key, key, holding a list of count items, and a
 // newline: the bytes head.dump(2) would give with the whole list in place.
@@ -53,7 +56,8 @@ Json eLayerJson(const std::string& emark);
 void writeJsonList(std::ostream& out, const Json& head, const std::string& key, std::size_t count,
                    const std::function<void(JsonText&, std::size_t)>& item, int threads);
 
-// The rating of a band-openings entry as a word.
-std::string ratingWord(bool found, bool closed, bool aboveMuf, int level);
+// The rating of a band-openings entry as a word; found false: the prefix is
+// not in the location file.
+std::string ratingWord(bool found, const BandStatus& status);
 
 }  // namespace orba::cli

@@ -22,8 +22,10 @@
 #include "maps/terminator.h"
 #include "render/picture.h"
 #include "render/terminal_map.h"
+#include "cli/map_legend.h"
 #include "report/presentation.h"
 #include "report/printed_text.h"
+#include "report/result_text.h"
 #include "runners/map_runner.h"
 #include "runners/runners.h"
 #include "screen/terminal_size.h"
@@ -103,13 +105,13 @@ Region readRegion(const std::string& text) {
 // date, indices, bandwidth (the emission's, which every value is made in),
 // local site, frequency, time and emission.
 std::vector<std::string> mapHeading(const Params& p, const Legend& legend, const std::string& projection, double step,
-                                    const std::string& emission, bool bands) {
+                                    const EmissionRow& emission, bool bands) {
   std::ostringstream title;
   title << "COVERAGE MAP  " << legend.title << ", " << projection << ", every " << realText(float(step)) << " degrees";
   Heading h = presentationHeading(p);
   h.bands = true;
-  h.emission = "  (" + emission + ")";
-  h.bandwidth = emissionByCode(emission).RBW;
+  h.emission = "  (" + std::string(emission.code) + ")";
+  h.bandwidth = emission.RBW;
   // The best band rates each band at its own frequency: no one frequency is used.
   if (bands) h.bandsText = "Bands  " + bandRange() + " (usual frequencies)";
   std::vector<std::string> lines = headingText(printedHeadingValues(h, true));
@@ -151,7 +153,7 @@ class ProgressBar {
 void addMapOptions(CLI::App* c, MapOptions& o) {
   addOption(c, "grid", o.grid, "Grid step, " + span(kGridStepRule) + " degrees (default 2)");
   addOption(c, "region", o.region, "SOUTH,NORTH,WEST,EAST in degrees, west positive (default the world)");
-  addOption(c, "value", o.value, "snr, signal, status, probability, muf, luf or best-band (default snr)");
+  addOption(c, "value", o.value, mapValueNames() + " (default " + mapValueName(MapValue::Snr) + ")");
   addOption(c, "band", o.band, "Amateur band (20m, 40m, ...) at the emission's usual frequency")->excludes("--freq");
   addOption(c, "projection", o.projection, "plate or azimuthal (default plate)");
   addOption(c, "png", o.png, "Write the map as a PNG picture");
@@ -186,15 +188,15 @@ MapPlan readMapOptions(Params& p, const MapOptions& o, const std::string& emissi
     m.step = cli::valueIn("grid", o.grid, kGridStepRule, "a grid step " + fromTo(kGridStepRule) + " degrees");
   m.region = readRegion(o.region);
   r.value = MapValue::Snr;
-  if (!o.value.empty() && !mapValueByName(o.value, r.value))
-    refuse("value", o.value, "snr, signal, status, probability, muf, luf or best-band");
-  r.emission = emissionOrDefault(emissionText);
-  if (!emissionByCode(r.emission).known) refuse("emission", emissionText, emissionCodes());
+  if (!o.value.empty() && !mapValueByName(o.value, r.value)) refuse("value", o.value, mapValueNames());
+  // The one look-up of the emission: its row goes on to the runner and the outputs.
+  r.emission = emissionOfCode(emissionOrDefault(emissionText));
+  if (!r.emission) refuse("emission", emissionText, emissionCodes());
   if (!o.band.empty()) {
     const AmateurBand* b = findBand(o.band);
     if (!b) refuse("band", o.band, "an amateur band from " + bandRange() + " (" + bandNames() + ")");
-    const float f = usualFrequency(*b, r.emission);
-    if (f <= 0) refuse("band", o.band, "a band that carries " + r.emission + " (see the band plan)");
+    const float f = usualFrequency(*r.emission, *b);
+    if (f <= 0) refuse("band", o.band, "a band that carries " + std::string(r.emission->code) + " (see the band plan)");
     p.FR = f;
   }
   m.projection = o.projection.empty() ? "plate" : o.projection;
@@ -217,6 +219,13 @@ class MapPoints {
   virtual void finish() {}
 };
 
+// A point's band-openings rating ("Good", "  7%", "Closed"); of the best
+// band with the band in front ("20m Good").
+std::string pointRating(const MapPoint& pt) {
+  const std::string status = statusText(pt.status);
+  return pt.band ? std::string(pt.band->name) + " " + status : status;
+}
+
 // The JSON: its head is the object without its last key, the points, whose
 // array then closes it.
 class JsonPoints : public MapPoints {
@@ -235,7 +244,7 @@ class JsonPoints : public MapPoints {
     if (index > 0) text_ += ',';
     cli::JsonText w(text_, -1);
     w.beginObject();
-    w.key("value").real(pt.value).key("rating").value(pt.text);
+    w.key("value").real(pt.value).key("rating").value(pointRating(pt));
     w.key("snr").real(pt.SN).key("snr_db").real(pt.SN).key("step").value(pt.step);
     w.endObject();
     out_ << text_;
@@ -281,7 +290,7 @@ class DrawnPoints : public MapPoints {
 // frequency. Then the value, its unit, the legend and the grid.
 Json mapJsonHead(const Params& p, const MapOptions& o, const MapPlan& m, const Legend& legend) {
   const MapRequest& r = m.r;
-  Json inputs = cli::inputsJson(p, o.calls, r.emission, emissionByCode(r.emission).RBW);
+  Json inputs = cli::inputsJson(p, o.calls, r.emission);
   inputs.erase("remote");
   if (r.value == MapValue::BestBand) inputs["freq_mhz"] = nullptr;
   inputs["grid"] = m.step;
@@ -338,7 +347,7 @@ void showMap(const Params& p, const MapOptions& o, const MapPlan& m, const Legen
   Params named = p;
   if (o.localIsPoint) named.LNAME = pointName(p.LLAT, p.LLON), named.LTAG.clear();
   layers.heading = mapHeading(named, legend, m.azimuthal ? "azimuthal equidistant" : "plate carree", m.step,
-                              m.r.emission, m.r.value == MapValue::BestBand);
+                              *m.r.emission, m.r.value == MapValue::BestBand);
   if (!o.solarHeading.empty()) layers.heading.push_back(o.solarHeading);
   for (const std::string& line : o.skyHeading) layers.heading.push_back(line);
   layers.mapOnly = o.mapOnly;

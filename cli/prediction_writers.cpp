@@ -10,6 +10,7 @@
 #include "engine/working_values.h"
 #include "report/analysis_numbers.h"
 #include "report/printed_text.h"
+#include "report/result_text.h"
 #include "screen/codepage.h"
 #include "text/number_format.h"
 #include "text/text_helpers.h"
@@ -60,8 +61,10 @@ Json tenths(float v) { return std::isfinite(v) ? Json(std::strtod(fixed(v, 1).c_
 }  // namespace
 
 // The analysis display's " f over MUF" said in words here.
-void CalcText::prepared(Engine& e, const std::string& skipText) {
-  skip_ = e.w.FT > e.w.CMUF ? ", no skip distance (the frequency is above the MUF)" : ", skip" + skipText;
+void CalcText::prepared(Engine& e) {
+  const Work& w = e.w;
+  skip_ = w.FT > w.CMUF ? ", no skip distance (the frequency is above the MUF)"
+                        : ", skip" + skipText(w.FT, w.CMUF, w.SKIPKM);
 }
 
 bool CalcText::pass(int PASS, Engine& e) {
@@ -95,9 +98,10 @@ CalcJson::CalcJson(Json inputs) {
   out_["summary"] = Json::object();
 }
 
-void CalcJson::prepared(Engine& e, const std::string& skipText) {
-  skip_ = skipText;
-  aboveMuf_ = e.w.FT > e.w.CMUF;
+void CalcJson::prepared(Engine& e) {
+  const Work& w = e.w;
+  skip_ = skipText(w.FT, w.CMUF, w.SKIPKM);
+  aboveMuf_ = w.FT > w.CMUF;
 }
 
 bool CalcJson::pass(int PASS, Engine& e) {
@@ -157,6 +161,7 @@ void ChartText::write(std::ostream& out) {
 void ChartJson::pathReady(Engine& e) { path_ = headerPath(e.w); }
 
 bool ChartJson::row(const ChartRow& r, Engine&) {
+  const ELayer layer = eLayer(r.eModeCells, r.shownCells);
   Json cells = Json::array();
   for (const ChartCell& c : r.cells)
     cells.push_back(Json{{"mhz", c.mhz},
@@ -167,10 +172,10 @@ bool ChartJson::row(const ChartRow& r, Engine&) {
                          {"signal_dbm", real(c.SS)}});
   hours_.push_back(Json{{"hour", r.hour},
                         {"cells", cells},
-                        {"luf", r.lufText == " " ? Json() : Json(r.LUF)},  // none, or not below the MUF
-                        {"luf_text", r.lufText},
-                        {"emark", r.emark},
-                        {"e_layer", eLayerJson(r.emark)},
+                        {"luf", lufBelowMuf(r.LUF, r.MUF) ? Json(r.LUF) : Json()},  // none, or not below the MUF
+                        {"luf_text", lufText(r.LUF, r.MUF)},
+                        {"emark", eModeMark(layer)},
+                        {"e_layer", eLayerJson(layer)},
                         {"muf", real(r.MUF)}});
   return true;
 }
@@ -210,9 +215,9 @@ void BandJson::entry(const BandEntry& b, Engine&) {
   Json j{{"r", b.r},
          {"prefix", path ? prefixKey(b.prefix) : b.wanted},
          {"name", path ? Json(codePageTextUtf8(trimRight(b.name))) : Json()},
-         {"status", path ? b.status : "Incorrect prefix"},
-         {"rating", ratingWord(b.found, b.closed, b.aboveMuf, b.level)},
-         {"probability_pct", path ? Json(b.PP) : Json()},
+         {"status", path ? statusText(b.status) : "Incorrect prefix"},
+         {"rating", ratingWord(b.found, b.status)},
+         {"probability_pct", path ? Json(b.status.PP) : Json()},
          {"snr_db", path ? real(b.SN) : Json()},
          {"signal_dbm", path ? real(b.SS) : Json()},
          {"muf_mhz", path ? real(b.MUF) : Json()},

@@ -20,7 +20,7 @@ namespace orba::cli {
 class CalcText : public CalcSink {
  public:
   explicit CalcText(const Params& p) : p_(p) {}
-  void prepared(Engine& e, const std::string& skipText) override;
+  void prepared(Engine& e) override;
   bool pass(int PASS, Engine& e) override;
   void write(std::ostream& out) const;
 
@@ -34,7 +34,7 @@ class CalcText : public CalcSink {
 class CalcJson : public CalcSink {
  public:
   explicit CalcJson(Json inputs);
-  void prepared(Engine& e, const std::string& skipText) override;
+  void prepared(Engine& e) override;
   bool pass(int PASS, Engine& e) override;
   void write(std::ostream& out) const;
 

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/solar_option.h"
+#include "cliwords/errors.h"
 #include "locations/qth_file.h"
 #include "settings/param_rules.h"
 #include "settings/site.h"
@@ -154,7 +155,7 @@ SkyUse useSky(const Options& o, Params& p, std::ostream& err) {
   cache.fetch = fetchSettings();
   use.load = loadSky(sources, cache);
   if (!use.load.ok) throw FileError{use.load.error};
-  for (const std::string& w : use.load.warnings) err << "orba36: warning: " << w << "\n";
+  for (const std::string& w : use.load.warnings) warningLine(err) << w << "\n";
   use.selection = selectReadings(use.load, use.rules);
   use.active = true;
 
@@ -164,8 +165,9 @@ SkyUse useSky(const Options& o, Params& p, std::ostream& err) {
     const SkyModel model = skyModel(p, use.selection.used, use.kind);
     use.fit = fitEffectiveIndex(model);
     if (!use.fit.ok) {
-      err << "orba36: warning: " << plural(use.selection.used.size(), "fresh station is", "fresh stations are")
-          << " too few for a now-cast (it takes " << kSkyFitLeast << "); the prediction keeps its indices\n";
+      warningLine(err) << plural(use.selection.used.size(), "fresh station is", "fresh stations are")
+                       << " too few for a now-cast (it takes " << kSkyFitLeast
+                       << "); the prediction keeps its indices\n";
     } else {
       use.nowcast = true;
       setSkyIndex(p, use.kind, use.fit.value);
@@ -266,8 +268,8 @@ std::vector<SkyPath> bandPaths(const Params& p, const std::string& qthPath) {
   return paths;
 }
 
-std::string withSky(const std::string& produced, bool json, const SkyUse& sky, const std::vector<SkyPath>& paths) {
-  if (!sky.active) return produced;
+SkyBeside skyBeside(const SkyUse& sky, const std::vector<SkyPath>& paths) {
+  if (!sky.active) return {};
   const std::function<double(const Engine&, int)> correction =
       sky.nowcast ? localCorrection(sky.ratios) : std::function<double(const Engine&, int)>();
   std::string lines = skySummaryLine(sky) + "\n";
@@ -297,17 +299,11 @@ std::string withSky(const std::string& produced, bool json, const SkyUse& sky, c
       if (!path.to.empty()) point["to"] = path.to;
       points.push_back(point);
     }
-  if (!json) return lines + produced;
-
-  Json body = Json::parse(produced);
-  Json s = skyJson(sky);
+  SkyBeside beside{lines};
+  Json& s = beside.inputs["sky"] = skyJson(sky);
   s["control_points"] = points;
-  Json* inputs = body.is_object() && body.contains("inputs") ? &body["inputs"] : nullptr;
-  if (!inputs) return produced;
-  (*inputs)["sky"] = s;
-  if (sky.nowcast) (*inputs)["nowcast"] = nowcastJson(sky);
-  const bool indented = produced.find("\n ") != std::string::npos;
-  return body.dump(indented ? 2 : -1) + "\n";
+  if (sky.nowcast) beside.inputs["nowcast"] = nowcastJson(sky);
+  return beside;
 }
 
 }  // namespace orba::cli

@@ -53,11 +53,16 @@ struct SkyPath {
 // location file places.
 std::vector<SkyPath> bandPaths(const Params& p, const std::string& qthPath);
 
-// The output with the sky beside it: before the text its summary, the
-// now-cast and, for each control point of each path, the nearest fresh
-// station within reach beside the model's MUF(3000) there; in JSON the
-// "sky" (and "nowcast") keys of its "inputs". Unchanged without --sky.
-std::string withSky(const std::string& produced, bool json, const SkyUse& sky, const std::vector<SkyPath>& paths);
+// The sky beside an output: before the text its summary, the now-cast and,
+// for each control point of each path, the nearest fresh station within
+// reach beside the model's MUF(3000) there, each line with its newline; in
+// JSON the "sky" (with its control points) and "nowcast" keys of its
+// "inputs". Nothing without --sky.
+struct SkyBeside {
+  std::string lines;
+  nlohmann::ordered_json inputs = nlohmann::ordered_json::object();
+};
+SkyBeside skyBeside(const SkyUse& sky, const std::vector<SkyPath>& paths);
 
 // The stations as a map marks them, each named with its measured MUF(3000)
 // ("Athens 20.4"); the map's heading lines of the sky (the summary, the

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/json_text.h"
+#include "cliwords/errors.h"
 #include "text/clock.h"
 #include "text/text_helpers.h"
 
@@ -31,7 +32,7 @@ SolarUse useSolar(const Options& o, Params& p, std::ostream& err) {
   s.fetch = fetchSettings();
   SolarLoad load = loadSolar(sources, s);
   if (!load.ok) throw FileError{load.error};
-  for (const std::string& w : load.warnings) err << "orba36: warning: " << quotable(w, std::string::npos) << "\n";
+  for (const std::string& w : load.warnings) warningLine(err) << quotable(w, std::string::npos) << "\n";
 
   std::string given;
   if ((!o.flux.empty() || !o.ssn.empty()) && load.flux) {
@@ -82,34 +83,6 @@ nlohmann::ordered_json solarJson(const SolarUse& solar) {
   }
   s["sources"] = sources;
   return s;
-}
-
-void writeWithSolar(std::ostream& out, const std::string& produced, bool json, const SolarUse& solar) {
-  if (!solar.active) {
-    out << produced;
-    return;
-  }
-  if (!json) {
-    out << solar.heading << "\n" << produced;
-    return;
-  }
-  using Json = nlohmann::ordered_json;
-  const Json s = solarJson(solar);
-
-  Json body = Json::parse(produced);
-  Json whole;
-  if (body.is_object() && body.contains("inputs") && body["inputs"].is_object()) {
-    body["inputs"]["solar"] = s;
-    whole = body;
-  } else if (body.is_object()) {
-    whole = Json{{"solar", s}};
-    for (const auto& [k, v] : body.items()) whole[k] = v;
-  } else {
-    whole = Json{{"solar", s}, {"entries", body}};
-  }
-  // Written as compact as it came (the map's points stay on one line).
-  const bool indented = produced.find("\n ") != std::string::npos;
-  out << jsonDump(whole, indented ? 2 : -1) << "\n";
 }
 
 }  // namespace orba::cli

@@ -35,8 +35,4 @@ SolarUse useSolar(const Options& o, Params& p, std::ostream& err);
 // their sources.
 nlohmann::ordered_json solarJson(const SolarUse& solar);
 
-// The output as produced, with the solar heading: a first line of text, or in
-// JSON a "solar" key in its "inputs" (in front when it has none).
-void writeWithSolar(std::ostream& out, const std::string& produced, bool json, const SolarUse& solar);
-
 }  // namespace orba::cli

@@ -8,6 +8,17 @@
 
 namespace orba {
 
+std::string messageText(std::string_view text, const char* program) {
+  std::string line = program;
+  line += ": ";
+  line += text;
+  return line;
+}
+
+std::ostream& messageLine(std::ostream& err, const char* program) { return err << messageText("", program); }
+
+std::ostream& warningLine(std::ostream& err, const char* program) { return messageLine(err, program) << "warning: "; }
+
 // Whatever a message quotes, the line never drives the terminal: the sites
 // that quote outside text cut it, and here every byte that is no text is
 // shown escaped.
@@ -15,10 +26,10 @@ int reportedStatus(const char* program, std::ostream& err, const std::function<i
   try {
     return work();
   } catch (const UsageError& e) {
-    err << program << ": " << quotable(e.message, std::string::npos) << "\n";
+    messageLine(err, program) << quotable(e.message, std::string::npos) << "\n";
     return kUsageStatus;
   } catch (const FileError& e) {
-    err << program << ": " << quotable(e.message, std::string::npos) << "\n";
+    messageLine(err, program) << quotable(e.message, std::string::npos) << "\n";
     return kFileStatus;
   }
 }

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 
+#include "cliwords/errors.h"
 #include "text/text_helpers.h"
 
 namespace orba {
@@ -170,8 +171,10 @@ int endStandardOutput(const char* program, int status) {
   const bool closeFailed = std::fclose(stdout) != 0;
   if (!failed && closeFailed) reason = errno;
   if (!failed && !closeFailed) return status;
-  std::fprintf(stderr, "%s: error writing standard output: %s\n", program,
-               reason != 0 ? std::strerror(reason) : "a write failed");
+  const std::string line = messageText(
+      std::string("error writing standard output: ") + (reason != 0 ? std::strerror(reason) : "a write failed"),
+      program);
+  std::fprintf(stderr, "%s\n", line.c_str());
   return status == 0 ? 1 : status;
 }
 

@@ -2,7 +2,7 @@
 // subcommand with the list of them, an unknown option by its name, an option
 // of another subcommand with the one that takes it, an option given twice,
 // an option without its value, two options that exclude each other. One line,
-// without the program's name (the caller writes "orba36: " or "orbaqth: ").
+// without the program's name (the caller begins the line with messageLine).
 #pragma once
 
 #include <CLI/CLI.hpp>

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cliwords/errors.h"
 #include "cliwords/usage_words.h"
 #include "editor/editor.h"
 #include "editor/subcommands.h"
@@ -16,7 +17,7 @@ int runEditor(orba::FilePlaces& places) {
   std::string error;
   auto terminal = orba::TerminalBackend::open(error);
   if (!terminal) {
-    std::fprintf(stderr, "orbaqth: %s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", orba::messageText(error, orba::kOrbaqth).c_str());
     return 1;
   }
   int status = 0;
@@ -41,9 +42,9 @@ int main(int argc, char** argv) {
   orba::holdClosedStandardStreams();
   orba::failWritesPastTheSizeLimit();
   std::vector<std::string> args;
-  std::optional<orba::FilePlaces> found = orba::placesFromArguments("orbaqth", argc, argv, args);
+  std::optional<orba::FilePlaces> found = orba::placesFromArguments(orba::kOrbaqth, argc, argv, args);
   if (!found) return 2;
   orba::FilePlaces& places = *found;
   const int status = orba::runQthCommand(args, std::cout, std::cerr, places);
-  return orba::endStandardOutput("orbaqth", status == orba::kRunEditor ? runEditor(places) : status);
+  return orba::endStandardOutput(orba::kOrbaqth, status == orba::kRunEditor ? runEditor(places) : status);
 }

@@ -235,7 +235,7 @@ struct QthTarget {
 // delete mends it.
 void listRecords(const QthCommand& c, const QthTarget& file, std::ostream& out, std::ostream& err) {
   const std::vector<QthRecord> all = readAll(file.path, file.missing);
-  for (const std::string& line : skippedRecordLines(file.path, all)) err << "orbaqth: warning: " << line << "\n";
+  for (const std::string& line : skippedRecordLines(file.path, all)) warningLine(err, kOrbaqth) << line << "\n";
   Json records = Json::array();
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (special(all[i]) || !recordDamage(all[i], int(i) + 1).empty()) continue;
@@ -369,7 +369,7 @@ int qthCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 }  // namespace
 
 int runQthCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
-  return reportedStatus("orbaqth", err, [&] { return qthCommand(args, out, err, places); });
+  return reportedStatus(kOrbaqth, err, [&] { return qthCommand(args, out, err, places); });
 }
 
 }  // namespace orba

@@ -1,49 +1,25 @@
-// The emissions as the rating takes them, the band-openings status rule and
-// the rating of one site.
+// The band-openings status rule and the rating of one site.
 #include "rating/band_rating.h"
 
 #include "rating/symbol.h"
-#include "settings/emissions.h"
 #include "settings/site.h"
 #include "text/number_format.h"
 
 namespace orba {
 
-namespace {
-Emission fromRow(const EmissionRow& row) { return Emission{true, row.RBW, row.p, row.q}; }
-}  // namespace
-
-Emission emissionSettings(const std::string& EMCODE, int16 RBW) {
-  Emission em;
-  em.RBW = RBW;
-  if (const EmissionRow* row = bandOpeningsEmission(EMCODE.size() >= 4 ? EMCODE.substr(3, 2) : "")) em = fromRow(*row);
-  return em;
-}
-
-Emission emissionByCode(const std::string& code) {
-  const EmissionRow* row = emissionOfCode(code);
-  return row ? fromRow(*row) : Emission{};
-}
-
-BandStatus bandStatus(float FT, float MUF, float SN, int16 PP, const Emission& em) {
-  const double p = em.p, q = em.q;
+BandStatus bandStatus(float FT, float MUF, float SN, int16 PP, const EmissionRow& em) {
   BandStatus s;
-  if (FT > 1.3f * MUF || SN < q - 2 * p) {
+  s.PP = PP;
+  if (FT > 1.3f * MUF || SN < em.q - 2 * em.p) {
     s.closed = true;
-    s.text = "Closed";
     return s;
   }
-  static constexpr const char* kText[] = {"", "Poor", "Fair", "Good"};
-  s.text = kText[ratingLevel(SN, em)];
-  if (FT > MUF) {
-    s.aboveMuf = true;
-    std::string t = freeNumberText(PP);
-    s.text = (PP < 10 ? " " + t : t) + "%";
-  }
+  s.level = ratingLevel(SN, em);
+  s.aboveMuf = FT > MUF;
   return s;
 }
 
-int ratingLevel(float SN, const Emission& em) {
+int ratingLevel(float SN, const EmissionRow& em) {
   if (SN >= em.q) return 3;
   if (SN >= em.q - em.p) return 2;
   return 1;
@@ -57,7 +33,7 @@ void startRating(const Params& p, Engine& e, float FT) {
   e.w.TD = float(p.HR + p.MN / 60.0);
 }
 
-SiteRating rateRemote(Engine& e, const Emission& em) {
+SiteRating rateRemote(Engine& e, const EmissionRow& em) {
   e.pathSetup();
   rateHour(e);
   return rateFrequency(e, em);
@@ -68,7 +44,7 @@ void rateHour(Engine& e) {
   e.f2MufStep();
 }
 
-SiteRating rateFrequency(Engine& e, const Emission& em) {
+SiteRating rateFrequency(Engine& e, const EmissionRow& em) {
   Work& w = e.w;
   e.eStep();
   e.skipStep(SkipFrom::PathMuf);
@@ -78,7 +54,6 @@ SiteRating rateFrequency(Engine& e, const Emission& em) {
   r.status = bandStatus(w.FT, w.MUF, w.SN, w.PP, em);
   r.multipath = w.DX > kMultipathShown;
   r.LAZ = w.LAZ;
-  r.PP = w.PP;
   r.SN = w.SN;
   r.SS = w.SS;
   r.MUF = w.MUF;
@@ -86,7 +61,7 @@ SiteRating rateFrequency(Engine& e, const Emission& em) {
   return r;
 }
 
-SiteRating rateSite(Params& p, Engine& e, float lat, float lon, const Emission& em) {
+SiteRating rateSite(Params& p, Engine& e, float lat, float lon, const EmissionRow& em) {
   // The site-separation rule follows, with its final check: near a pole the
   // 0.1-degree steps can make the latitudes equal again (a local -89.9 and
   // a record at -90), and the path formulas divide by their difference.

@@ -5,9 +5,9 @@
 
 namespace orba {
 
-int pointGrade(const DxPoint& pt, const Emission& em) { return pt.rated ? gradeOf(pt.r, em) : -1; }
+int pointGrade(const DxPoint& pt) { return pt.rated ? gradeOf(pt.r.status) : -1; }
 
-Ranked rank(const RatedGrid& g, std::size_t i, const Emission& em) {
+Ranked rank(const RatedGrid& g, std::size_t i) {
   Ranked r;
   r.entity = i;
   bool first = true;
@@ -20,7 +20,7 @@ Ranked rank(const RatedGrid& g, std::size_t i, const Emission& em) {
         r.LAZ = pt.r.LAZ;
         first = false;
       }
-      const Rank k = rankOf(pt.r, em);
+      const Rank k = rankOf(pt.r);
       if (rankedBefore(k, {r.bestGrade, r.bestPP, r.bestSN})) {
         r.bestGrade = k.grade;
         r.bestPP = k.PP;
@@ -34,13 +34,13 @@ Ranked rank(const RatedGrid& g, std::size_t i, const Emission& em) {
 
 std::vector<Ranked> rankRows(const RatedGrid& g, std::size_t rows,
                              const std::function<const std::vector<std::size_t>&(std::size_t)>& placesOf,
-                             const Emission& em, const std::function<bool(const Ranked&)>& keep) {
+                             const std::function<bool(const Ranked&)>& keep) {
   std::vector<Ranked> ranked;
   for (std::size_t k = 0; k < rows; ++k) {
     Ranked r;
     bool first = true;
     for (std::size_t i : placesOf(k)) {
-      const Ranked at = rank(g, i, em);
+      const Ranked at = rank(g, i);
       if (first || rankedBefore({at.bestGrade, at.bestPP, at.bestSN}, {r.bestGrade, r.bestPP, r.bestSN})) r = at;
       first = false;
     }

@@ -19,7 +19,7 @@ struct DxPoint {
 
 // How good a point is, for the ranking: not rated -1, else its grade (Closed
 // 0, above the MUF 1, Poor 2, Fair 3, Good 4).
-int pointGrade(const DxPoint& pt, const Emission& em);
+int pointGrade(const DxPoint& pt);
 
 // The points of a scan as it holds them: [place][hour][band].
 struct RatedGrid {
@@ -44,13 +44,13 @@ struct Ranked {
 
 // Place i of the grid at its best hour and band (the first of equal ranks),
 // with the distance and beam of its path.
-Ranked rank(const RatedGrid& g, std::size_t i, const Emission& em);
+Ranked rank(const RatedGrid& g, std::size_t i);
 
 // Each of rows rows at its best place (placesOf(row): an entity with call
 // areas at its best area), those keep lets through, best first; equal ranks
 // keep the order of the rows.
 std::vector<Ranked> rankRows(const RatedGrid& g, std::size_t rows,
                              const std::function<const std::vector<std::size_t>&(std::size_t)>& placesOf,
-                             const Emission& em, const std::function<bool(const Ranked&)>& keep);
+                             const std::function<bool(const Ranked&)>& keep);
 
 }  // namespace orba

@@ -3,15 +3,15 @@
 
 namespace orba {
 
-int gradeOf(const SiteRating& r, const Emission& em) {
-  if (r.status.closed) return kGradeClosed;
-  if (r.status.aboveMuf) return kGradeAboveMuf;
-  return kGradePoor - 1 + ratingLevel(r.SN, em);
+int gradeOf(const BandStatus& s) {
+  if (s.closed) return kGradeClosed;
+  if (s.aboveMuf) return kGradeAboveMuf;
+  return kGradePoor - 1 + s.level;
 }
 
-Rank rankOf(const SiteRating& r, const Emission& em) {
-  const int g = gradeOf(r, em);
-  return Rank{g, g == kGradeAboveMuf ? r.PP : int16(0), r.SN};
+Rank rankOf(const SiteRating& r) {
+  const int g = gradeOf(r.status);
+  return Rank{g, g == kGradeAboveMuf ? r.status.PP : int16(0), r.SN};
 }
 
 bool rankedBefore(const Rank& a, const Rank& b) {

@@ -11,7 +11,7 @@ namespace orba {
 // only on the days its probability says, so it ranks below Poor.
 enum Grade : int { kGradeClosed = 0, kGradeAboveMuf = 1, kGradePoor = 2, kGradeFair = 3, kGradeGood = 4 };
 
-int gradeOf(const SiteRating& r, const Emission& em);
+int gradeOf(const BandStatus& s);
 
 // What a rated path ranks by: the grade, above the MUF the probability
 // shown, then the SNR.
@@ -21,7 +21,7 @@ struct Rank {
   float SN = 0;
 };
 
-Rank rankOf(const SiteRating& r, const Emission& em);
+Rank rankOf(const SiteRating& r);
 
 // Whether a ranks before b: Good, Fair, Poor, above the MUF by the
 // probability, Closed; ties by the SNR. An equal rank is not before.

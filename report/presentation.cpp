@@ -5,6 +5,8 @@
 
 #include "settings/colours.h"
 
+#include "settings/emissions.h"
+
 namespace orba {
 
 PresentationTitle presentationTitle(const Params& p) {
@@ -29,18 +31,17 @@ Heading presentationHeading(const Params& p, const HeaderPath& path) {
   h.local = {p.LNAME, p.LTAG, p.LLAT, p.LLON};
   h.remote = {p.RNAME, p.RTAG, p.RLAT, p.RLON};
   h.freq = p.FR;
-  h.emission = p.EMCODE;
+  h.emission = p.EMCODE ? p.EMCODE->display : "";
   h.path = path;
   return h;
 }
 
-EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath, float SN,
-                              const Emission& em) {
+EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath) {
   if (status.closed) return {C[Role::Label], C[Role::Label], C[Role::Page]};
   static constexpr Role kRating[] = {Role::RatingNone, Role::RatingNone, Role::RatingLow,
-                                     Role::RatingHigh};  // by ratingLevel: closed, Poor, Fair, Good
-  const int rating = C[kRating[ratingLevel(SN, em)]];
-  const bool probability = status.text.find('%') != std::string::npos;
+                                     Role::RatingHigh};  // by level: closed, Poor, Fair, Good
+  const int rating = C[kRating[status.level]];
+  const bool probability = status.aboveMuf;
   return {rating, probability ? C[Role::BarText] : rating,
           probability ? C[Role::Optimum]
           : multipath ? C[Role::Multipath]

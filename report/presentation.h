@@ -60,7 +60,7 @@ struct Heading {
 Heading presentationHeading(const Params& p, const HeaderPath& path = {});
 
 // The colours band openings give an entry: the rating colour of an open path
-// by its SN (Good, Fair, Poor), kept by its prefix and by its status cell; the
+// by its level (Good, Fair, Poor), kept by its prefix and by its status cell; the
 // probability above the MUF white on the optimum colour; the multipath colour
 // behind a cell whose two paths' signals are close; a closed path in the
 // label colour on the page.
@@ -68,7 +68,6 @@ struct EntryColours {
   int rating = 0;
   int statusFg = 0, statusBg = 0;
 };
-EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath, float SN,
-                              const Emission& em);
+EntryColours bandEntryColours(const ColourTable& C, const BandStatus& status, bool multipath);
 
 }  // namespace orba

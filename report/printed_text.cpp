@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "report/result_text.h"
 #include "settings/site.h"
 #include "text/number_format.h"
 
@@ -108,7 +109,7 @@ PrintLine printedChartRow(const ChartRow& r) {
   l.tab(5).number(r.hour).tab(11).print("|");
   for (const ChartCell& cell : r.cells)
     if (cell.ch != '|') l.tab(cell.mhz + 11).print(std::string(1, cell.ch));
-  l.tab(63).print(r.lufText).tab(67).print(fixed41(r.MUF));
+  l.tab(63).print(lufText(r.LUF, r.MUF)).tab(67).print(fixed41(r.MUF));
   return l;
 }
 
@@ -124,7 +125,7 @@ PrintLine printedBandEntry(const BandEntry& b) {
   l.number(b.r);
   if (!b.found)
     l.tab(15).print("Incorrect prefix");
-  else if (b.closed)
+  else if (b.status.closed)
     l.tab(6).print(b.prefix).tab(15).print(b.name).tab(64).print("Closed");
   else
     l.tab(6)
@@ -137,7 +138,7 @@ PrintLine printedBandEntry(const BandEntry& b) {
         .tab(51)
         .print(" degrees ")
         .tab(65)
-        .print(b.status);
+        .print(statusText(b.status));
   return l;
 }
 

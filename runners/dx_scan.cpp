@@ -98,7 +98,7 @@ std::size_t DxList::rowOf(const std::string& prefix) const {
   return k;
 }
 
-void runDxScan(const Params& p, const Emission& em, DxScan& scan, int threads) {
+void runDxScan(const Params& p, const EmissionRow& em, DxScan& scan, int threads) {
   const std::size_t H = scan.hours.size(), B = scan.bands.size();
   scan.points.assign(scan.entities.size() * H * B, DxPoint{});
   const bool oneHour = H == 1 && scan.hours[0] == p.HR;

@@ -81,6 +81,6 @@ DxList dxList(const std::vector<DxEntity>& records, const CallTable* table, DxBy
 
 // Rates every point of scan (entities, bands and hours set) for the local
 // site, date and settings of p and the emission em; threads 0: every core.
-void runDxScan(const Params& p, const Emission& em, DxScan& scan, int threads);
+void runDxScan(const Params& p, const EmissionRow& em, DxScan& scan, int threads);
 
 }  // namespace orba

@@ -5,80 +5,16 @@
 #include "runners/map_runner.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <future>
-#include <iterator>
 
 #include "rating/ranking.h"
 #include "runners/runners.h"
-#include "settings/amateur_bands.h"
 #include "settings/site.h"
 
 namespace orba {
 
 namespace {
-
-struct Named {
-  MapValue v;
-  const char* name;
-};
-constexpr Named kValues[] = {
-    {MapValue::Snr, "snr"},
-    {MapValue::Signal, "signal"},
-    {MapValue::Status, "status"},
-    {MapValue::Probability, "probability"},
-    {MapValue::Muf, "muf"},
-    {MapValue::Luf, "luf"},
-    {MapValue::BestBand, "best-band"},
-};
-
-// Stepped colours that read at a glance: black for nothing, red, yellow,
-// green for more; the 16-colour index nearest to each, but for dark red
-// magenta: red beside light red (above the MUF beside Poor) is one red on
-// many terminals.
-const LegendStep kStepBlack{"", {0, 0, 0}, 0, ' '};
-const LegendStep kStepDarkRed{"", {130, 0, 0}, 5, '.'};
-const LegendStep kStepRed{"", {220, 30, 30}, 12, ':'};
-const LegendStep kStepOrange{"", {245, 140, 20}, 6, '-'};
-const LegendStep kStepYellow{"", {250, 230, 40}, 14, '='};
-const LegendStep kStepLightGreen{"", {140, 220, 60}, 10, '+'};
-const LegendStep kStepGreen{"", {20, 170, 40}, 2, '%'};
-
-Legend steps(const std::string& title, std::initializer_list<std::pair<LegendStep, const char*>> list) {
-  Legend l;
-  l.title = title;
-  for (const auto& [s, label] : list) {
-    LegendStep step = s;
-    step.label = label;
-    l.steps.push_back(step);
-  }
-  return l;
-}
-
-// Bands as steps: below the lowest band, then each band, for MUF and LUF.
-Legend bandSteps(const std::string& title, bool none) {
-  static const Rgb kBand[] = {{120, 0, 0},    {200, 30, 30},  {240, 110, 20}, {245, 170, 30}, {250, 230, 40},
-                              {190, 230, 50}, {110, 210, 60}, {30, 170, 60},  {0, 130, 70},   {0, 90, 60}};
-  // Ten bands need ten of the 16 colours: none of them those of the coast,
-  // the greyline, the site or the marks.
-  static const int kPc[] = {4, 12, 6, 5, 14, 10, 2, 3, 1, 15};
-  static const char kSymbol[] = "0123456789";
-  static_assert(std::size(kBand) == kBandCount && std::size(kPc) == kBandCount && std::size(kSymbol) == kBandCount + 1,
-                "a colour and a symbol for every band of the band table");
-  Legend l;
-  l.title = title;
-  // Below the lowest band: "<3.5".
-  char lowest[16];
-  auto* const end = std::to_chars(lowest, lowest + sizeof lowest, amateurBands().front().nominal).ptr;
-  l.steps.push_back({none ? "none" : "<" + std::string(lowest, end), {0, 0, 0}, 0, ' '});
-  int k = 0;
-  for (const AmateurBand& b : amateurBands()) {
-    l.steps.push_back({b.name, kBand[k], kPc[k], kSymbol[k]});
-    ++k;
-  }
-  return l;
-}
 
 // The lowest band at or above a LUF: the lowest band worth trying.
 int lowestBandStepFrom(float mhz) {
@@ -113,7 +49,7 @@ int probabilityStep(int PP) {
 class PointWorker {
  public:
   PointWorker(const MapRequest& r, std::vector<MapPoint>& out, std::size_t first)
-      : r_(r), out_(out), first_(first), p_(r.p), e_(p_), em_(emissionByCode(r.emission)) {
+      : r_(r), out_(out), first_(first), p_(r.p), e_(p_), em_(*r.emission) {
     p_.setPresentation(Presentation::BandOpenings);
     e_.f2Correction = r.f2Correction;
   }
@@ -124,10 +60,10 @@ class PointWorker {
     switch (r_.value) {
       case MapValue::Status: {
         SiteRating s = rate(g, p_.FR);
-        m.step = gradeOf(s, em_);
+        m.step = gradeOf(s.status);
         m.value = float(m.step);
         m.SN = s.SN;
-        m.text = s.status.text;
+        m.status = s.status;
         break;
       }
       case MapValue::BestBand: bestBand(g, m); break;
@@ -136,17 +72,17 @@ class PointWorker {
         ChartRow row = chartHour(e_, p_.HR);
         m.value = row.LUF;
         m.SN = s.SN;
-        m.text = s.status.text;
-        m.step = row.LUF == 0 || row.LUF >= row.MUF ? 0 : lowestBandStepFrom(float(row.LUF));
+        m.status = s.status;
+        m.step = lufBelowMuf(row.LUF, row.MUF) ? lowestBandStepFrom(float(row.LUF)) : 0;
         break;
       }
       default: {
         SiteRating s = rate(g, p_.FR);
         m.SN = s.SN;
-        m.text = s.status.text;
+        m.status = s.status;
         if (r_.value == MapValue::Snr) m.value = s.SN, m.step = snrStep(s.SN, r_.dB);
         if (r_.value == MapValue::Signal) m.value = s.SS, m.step = signalStep(s.SS, r_.dB);
-        if (r_.value == MapValue::Probability) m.value = s.PP, m.step = probabilityStep(s.PP);
+        if (r_.value == MapValue::Probability) m.value = s.status.PP, m.step = probabilityStep(s.status.PP);
         if (r_.value == MapValue::Muf) m.value = s.MUF, m.step = bandStepOf(s.MUF);
         break;
       }
@@ -183,23 +119,24 @@ class PointWorker {
     Rank best;
     int k = 1;
     for (const AmateurBand& b : amateurBands()) {
-      const float f = usualFrequency(b, r_.emission);
+      const float f = usualFrequency(em_, b);
       if (f > 0) {
         e_.w = hour_;
         e_.w.FT = f;
         SiteRating s = rateFrequency(e_, em_);
-        const Rank rank = rankOf(s, em_);
+        const Rank rank = rankOf(s);
         if (rank.grade > kGradeClosed && rankedBefore(rank, best)) {
           best = rank;
           m.SN = s.SN;
           m.value = b.nominal;
-          m.text = std::string(b.name) + " " + s.status.text;
+          m.status = s.status;
+          m.band = &b;
           m.step = k;
         }
       }
       ++k;
     }
-    if (best.grade < 0) m.step = 0, m.text = "Closed", m.value = 0;
+    if (best.grade < 0) m.step = 0, m.status = BandStatus{true}, m.value = 0;
   }
 
   const MapRequest& r_;
@@ -208,7 +145,7 @@ class PointWorker {
   Params p_;
   Engine e_;
   Work hour_;  // a point's working values after the hour's steps (best band)
-  Emission em_;
+  const EmissionRow& em_;
 };
 
 }  // namespace
@@ -237,18 +174,6 @@ int signalStep(float SS, bool dB) {
   return s;
 }
 
-bool mapValueByName(const std::string& name, MapValue& v) {
-  for (const Named& n : kValues)
-    if (name == n.name) return v = n.v, true;
-  return false;
-}
-
-const char* mapValueName(MapValue v) {
-  for (const Named& n : kValues)
-    if (v == n.v) return n.name;
-  return "";
-}
-
 void runMap(const MapRequest& r, const MapSink& sink) {
   const std::size_t total = r.grid.size();
   // Two blocks: the pool computes one while the other is handed to sink, on
@@ -274,66 +199,6 @@ std::vector<MapPoint> runMap(const MapRequest& r) {
   runMap(r,
          [&](std::size_t, const std::vector<MapPoint>& block) { out.insert(out.end(), block.begin(), block.end()); });
   return out;
-}
-
-namespace {
-
-// The seven steps of 10 dB that SNR and signal share with --db.
-Legend tenDbSteps(const char* title) {
-  return steps(title, {{kStepBlack, "<0"},
-                       {kStepDarkRed, "0-10"},
-                       {kStepRed, "10-20"},
-                       {kStepOrange, "20-30"},
-                       {kStepYellow, "30-40"},
-                       {kStepLightGreen, "40-50"},
-                       {kStepGreen, "50+"}});
-}
-
-}  // namespace
-
-Legend mapLegend(MapValue v, bool dB) {
-  switch (v) {
-    case MapValue::Snr:
-      if (dB) return tenDbSteps("SNR, dB");
-      return steps("SNR, S-units of 6 dB", {{kStepBlack, "<S0"},
-                                            {kStepDarkRed, "S0-1"},
-                                            {kStepRed, "S2-3"},
-                                            {kStepOrange, "S4-5"},
-                                            {kStepYellow, "S6-7"},
-                                            {kStepLightGreen, "S8-9"},
-                                            {kStepGreen, "S9+"}});
-    case MapValue::Signal:
-      if (dB) return tenDbSteps("Signal, dB over -127 dBm");
-      return steps("Signal, S-units (S9 -73 dBm)", {{kStepBlack, "<S1"},
-                                                    {kStepDarkRed, "S1-3"},
-                                                    {kStepRed, "S3-5"},
-                                                    {kStepOrange, "S5-7"},
-                                                    {kStepYellow, "S7-9"},
-                                                    {kStepLightGreen, "S9-S9+20"},
-                                                    {kStepGreen, "S9+20"}});
-    case MapValue::Status:
-      // In the order of the grades: above the MUF ranks below Poor.
-      return steps("Band openings rating", {{kStepBlack, "Closed"},
-                                            {kStepDarkRed, "above MUF"},
-                                            {kStepRed, "Poor"},
-                                            {kStepYellow, "Fair"},
-                                            {kStepGreen, "Good"}});
-    case MapValue::Probability:
-      return steps("MUF probability, % (MUF above the frequency)", {{kStepBlack, "<10"},
-                                                                    {kStepRed, "10-29"},
-                                                                    {kStepOrange, "30-49"},
-                                                                    {kStepYellow, "50-69"},
-                                                                    {kStepLightGreen, "70-89"},
-                                                                    {kStepGreen, "90+"}});
-    case MapValue::Muf: return bandSteps("MUF, MHz (highest band below it)", false);
-    case MapValue::Luf: return bandSteps("LUF, MHz (lowest band above it)", true);
-    case MapValue::BestBand: {
-      Legend l = bandSteps("Best band (band openings rating)", true);
-      l.steps[0].label = "closed";
-      return l;
-    }
-  }
-  return {};
 }
 
 }  // namespace orba

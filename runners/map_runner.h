@@ -8,36 +8,35 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "maps/geo.h"
 #include "maps/pool.h"
 #include "rating/band_rating.h"
-#include "render/legend.h"
+#include "settings/amateur_bands.h"
+#include "settings/emissions.h"
 #include "settings/params.h"
 
 namespace orba {
 
 enum class MapValue { Snr, Signal, Status, Probability, Muf, Luf, BestBand };
 
-// "snr" ... "best-band"; false for an unknown name.
-bool mapValueByName(const std::string& name, MapValue& v);
-const char* mapValueName(MapValue v);
-
 struct MapPoint {
-  float value = 0;   // in the value's unit (dB, dBm, per cent, MHz; the band's MHz for best-band)
-  float SN = 0;      // signal-to-noise ratio of the path, dB
-  std::string text;  // the band-openings rating ("Good", "  7%", "Closed"), the band for best-band
-  int step = -1;     // the legend step, -1 for none (no LUF, no band); for status the grade
+  float value = 0;  // in the value's unit (dB, dBm, per cent, MHz; the band's MHz for best-band)
+  float SN = 0;     // signal-to-noise ratio of the path, dB
+  // The band-openings rating at the frequency; for best-band that of the
+  // best band (closed when there is none).
+  BandStatus status;
+  const AmateurBand* band = nullptr;  // best-band: the best band, null when every band is closed
+  int step = -1;                      // the legend step, -1 for none (no LUF, no band); for status the grade
 };
 
 struct MapRequest {
   Params p;  // the prediction as the options left it: local site, time, frequency
   MapValue value = MapValue::Snr;
-  bool dB = false;       // snr and signal in dB steps instead of S-units
-  std::string emission;  // code of the emission that rates every value ("SS", "FT8"), in its bandwidth
+  bool dB = false;                        // snr and signal in dB steps instead of S-units
+  const EmissionRow* emission = nullptr;  // the emission that rates every value, in its bandwidth (must be set)
   Grid grid;
   int threads = 0;  // 0: every core
   const PoolProgress* progress = nullptr;
@@ -61,11 +60,9 @@ std::vector<MapPoint> runMap(const MapRequest& r);
 // The step of an SNR (dB) in the snr legend, in S-units of 6 dB or, with dB,
 // in steps of 10 dB; the step of a signal (dBm) in the signal legend, in
 // S-units or, with dB, in steps of 10 dB over -127 dBm (the chart's tens). The
-// chart's heat map colours its cells by the same steps.
+// chart's heat map colours its cells by the same steps. The legends
+// (report/map_legend.h) give each step its label and colour.
 int snrStep(float SN, bool dB);
 int signalStep(float SS, bool dB);
-
-// The step table of a value: the same steps colour every output.
-Legend mapLegend(MapValue v, bool dB);
 
 }  // namespace orba

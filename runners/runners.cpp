@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #include "locations/qth_file.h"
-#include "settings/colours.h"
-#include "text/number_format.h"
 
 namespace orba {
 
@@ -36,11 +34,6 @@ PassSymbol settlePass(Engine& e, int PASS) {
   return s;
 }
 
-std::string skipText(float FT, float CMUF, int16 SKIPKM) {
-  if (FT > CMUF) return " f over MUF";
-  return freeNumberText(SKIPKM) + " km";
-}
-
 void runSingle(Params& p, Engine& e, CalcSink& sink) {
   Work& w = e.w;
   w.FT = p.FR;
@@ -54,7 +47,7 @@ void runSingle(Params& p, Engine& e, CalcSink& sink) {
   w.CMUF = w.MUF1;
   w.CFOF2 = w.FOF[1];
   e.skipStep(SkipFrom::LowAngleMuf);
-  sink.prepared(e, skipText(w.FT, w.CMUF, w.SKIPKM));
+  sink.prepared(e);
 
   const int16 lowHops = w.NN;
   w.PASS = 1;
@@ -98,24 +91,12 @@ ChartCell chartCell(int16 FT, int16 DX, int16 EBLOCK, int16 EMODE, float MUF, in
   return cell;
 }
 
-std::string lufText(int16 LUF, float MUF) {
-  if (LUF == 0 || LUF >= MUF) return " ";
-  std::string t = freeNumberText(LUF);
-  return LUF <= 9 ? " " + t : t;
-}
+bool lufBelowMuf(int16 LUF, float MUF) { return LUF != 0 && LUF < MUF; }
 
-std::string eModeMark(int e, int c) {
-  if (2 * e > c) return "E";
-  if (e > 1) return "e";
-  return "";
-}
-
-int chartShadeColour(const Params& p, char shade) {
-  const auto& C = p.CLR;
-  if (shade == '+' || (shade >= '5' && shade <= '9')) return C[Role::RatingHigh];
-  if (shade == '3' || shade == '4') return C[Role::RatingMid];
-  if (shade == '1' || shade == '2') return C[Role::RatingLow];
-  return C[Role::RatingNone];
+ELayer eLayer(int e, int c) {
+  if (2 * e > c) return ELayer::Most;
+  if (e > 1) return ELayer::Some;
+  return ELayer::None;
 }
 
 ChartRow chartHour(Engine& e, int16 hour) {
@@ -127,22 +108,19 @@ ChartRow chartHour(Engine& e, int16 hour) {
   e.f2MufStep();
   ChartRow row;
   row.hour = hour;
-  int eCells = 0, cells = 0;
   for (int16 FT = 1; FT <= 55; ++FT) {
     w.FT = FT;
     e.eStep();
     e.skipStep(SkipFrom::PathMuf);
     e.twoPathStep(chartSymbol);
     if (chartRowEnds(w.FT, w.MUF)) break;
-    ChartCell cell = chartCell(FT, w.DX, w.EBLOCK, w.EMODE, w.MUF, eCells, cells);
+    ChartCell cell = chartCell(FT, w.DX, w.EBLOCK, w.EMODE, w.MUF, row.eModeCells, row.shownCells);
     cell.SN = w.SN;
     cell.SS = w.SS;
     if (row.LUF == 0 && cell.ch != ' ' && cell.ch != '|') row.LUF = FT;
     row.cells.push_back(cell);
   }
   row.MUF = w.MUF;
-  row.lufText = lufText(row.LUF, row.MUF);
-  row.emark = eModeMark(eCells, cells);
   return row;
 }
 
@@ -161,11 +139,10 @@ void runChart(Params& p, Engine& e, ChartSink& sink) {
 // ---------------------------------------------------------------------------
 // Band openings
 
-void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink& sink) {
+void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, const EmissionRow& em, BandSink& sink) {
   const float RLAT = p.RLAT, RLON = p.RLON, LLAT = p.LLAT, LLON = p.LLON;
   const int16 RBW = p.RBW;
 
-  const Emission em = emissionSettings(p.EMCODE, p.RBW);
   p.RBW = em.RBW;
   sink.started(p);
 
@@ -184,13 +161,9 @@ void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink&
     b.prefix = found.record.prefix;
     b.name = found.record.name;
     const SiteRating rated = rateSite(p, e, found.record.lat, found.record.lon, em);
-    b.closed = rated.status.closed;
-    b.status = rated.status.text;
+    b.status = rated.status;
     b.multipath = rated.multipath;
     b.LAZ = rated.LAZ;
-    b.aboveMuf = !b.closed && e.w.FT > rated.MUF;
-    b.level = b.closed ? 0 : ratingLevel(rated.SN, em);
-    b.PP = rated.PP;
     b.SN = rated.SN;
     b.SS = rated.SS;
     b.MUF = rated.MUF;

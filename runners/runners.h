@@ -23,9 +23,8 @@ using PassSymbol = PointSymbol;
 class CalcSink {
  public:
   virtual ~CalcSink() = default;
-  // After the preparation (path set-up to skip step); skipText is
-  // " f over MUF" or the skip distance with its leading blank and " km".
-  virtual void prepared(Engine& e, const std::string& skipText) { (void)e, (void)skipText; }
+  // After the preparation (path set-up to skip step): CMUF and SKIPKM set.
+  virtual void prepared(Engine& e) { (void)e; }
   // After the path evaluation of pass 1 (low angle) or 2 (one hop more).
   // Returns true to ask for one more hop; only consulted after pass 1 when
   // SPMODES holds no "XC".
@@ -36,9 +35,6 @@ class CalcSink {
 // and returns its symbol; the analysis display's last page and the command
 // line call this.
 PassSymbol settlePass(Engine& e, int PASS);
-
-// The skip text: " f over MUF" above CMUF, else the skip distance and " km".
-std::string skipText(float FT, float CMUF, int16 SKIPKM);
 
 // e must be an Engine of this same p. PASS ends at 1, NN at the low-angle count.
 void runSingle(Params& p, Engine& e, CalcSink& sink);
@@ -66,21 +62,23 @@ ChartCell chartCell(int16 FT, int16 DX, int16 EBLOCK, int16 EMODE, float MUF, in
 // A row ends, without a cell for FT, above 1.2 * MUF or above 50 MHz.
 bool chartRowEnds(float FT, float MUF);
 
-// " " when no LUF was found or it is not below the MUF, else its text form
-// with one more blank in front for a one-digit LUF (" 7" becomes "  7").
-std::string lufText(int16 LUF, float MUF);
+// Whether a row's LUF counts: one was found (LUF not 0) and it lies below the
+// MUF. The chart shows no other, and the map paints no other.
+bool lufBelowMuf(int16 LUF, float MUF);
 
-// "E" when more than half the non-blank cells were made in E mode, else "e"
-// when more than one was, else "".
-std::string eModeMark(int e, int c);
+// How much of a row the E layer carried, from its counts of E-mode cells e
+// and non-blank cells c: most when more than half the non-blank cells were
+// made in E mode, else some when more than one was, else none.
+enum class ELayer { None, Some, Most };
+ELayer eLayer(int e, int c);
 
 struct ChartRow {
   int16 hour = 0;
   std::vector<ChartCell> cells;  // one per frequency evaluated, from 1 MHz up
-  int16 LUF = 0;
-  std::string lufText;  // " " when none, else the LUF with its blanks
-  std::string emark;    // "E", "e" or ""
-  float MUF = 0;        // left by the last frequency of the row
+  int16 LUF = 0;                 // the lowest frequency with a non-blank cell, 0 when none
+  int eModeCells = 0;            // non-blank cells made in E mode
+  int shownCells = 0;            // non-blank cells
+  float MUF = 0;                 // left by the last frequency of the row
 };
 
 class ChartSink {
@@ -91,10 +89,6 @@ class ChartSink {
   // One finished row; returns false to end the scan after this row.
   virtual bool row(const ChartRow& r, Engine& e) = 0;
 };
-
-// Foreground colour of a chart cell on the screen and in the chart picture,
-// chosen from its level before the marks above the MUF replace it.
-int chartShadeColour(const Params& p, char shade);
 
 // One hour of the chart on the path e has set up: the solar and F2 steps at
 // the hour (minute 0), then each frequency from 1 MHz up to the row's end.
@@ -111,33 +105,29 @@ void runChart(Params& p, Engine& e, ChartSink& sink);
 struct BandEntry {
   int r = 0;           // 1..15
   std::string wanted;  // the REMLIST entry searched for
-  bool found = false;  // false: "Incorrect prefix", nothing computed
+  bool found = false;  // false: an incorrect prefix, nothing computed
   std::string prefix;  // the record's prefix and name as stored
   std::string name;
-  bool closed = false;
-  std::string status;      // "Good", "Fair", "Poor", "Closed" or the probability ("  7%")
+  BandStatus status;       // closed, above the MUF, the level and PP
   bool multipath = false;  // DX above kMultipathShown
   int16 LAZ = 0;           // local beam heading
-  // The rest of the rating, for the machine-readable output.
-  bool aboveMuf = false;  // FT above the path MUF: the status is the probability
-  int level = 0;          // 3 Good, 2 Fair, 1 Poor by SN alone (0 when closed)
-  int16 PP = 0;           // circuit probability, per cent
   float SN = 0, SS = 0, MUF = 0;
 };
 
 class BandSink {
  public:
   virtual ~BandSink() = default;
-  // After the emission settings (RBW as the header shows it).
+  // After the emission's bandwidth is set (RBW as the header shows it).
   virtual void started(const Params& p) { (void)p; }
   virtual void entry(const BandEntry& b, Engine& e) = 0;
   // After coordinates and bandwidth are restored.
   virtual void finished(const Params& p) { (void)p; }
 };
 
-// qthPath: the location file searched for each entry.
+// qthPath: the location file searched for each entry; em: the emission that
+// rates every entry, in its bandwidth.
 // The engine must read this same p (Engine(p)): the runner moves the remote
 // site through it.
-void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, BandSink& sink);
+void runBandOpenings(Params& p, Engine& e, const std::string& qthPath, const EmissionRow& em, BandSink& sink);
 
 }  // namespace orba

@@ -6,8 +6,6 @@
 #include <charconv>
 #include <string>
 
-#include "settings/emissions.h"
-
 namespace orba {
 
 namespace {
@@ -67,13 +65,6 @@ const AmateurBand* bandAt(double mhz) {
   for (const AmateurBand& b : kBands)
     if (f >= b.low && f <= b.high) return &b;
   return nullptr;
-}
-
-float usualFrequency(const AmateurBand& b, std::string_view emission) {
-  const std::string e = upper(emission);
-  for (const EmissionRow& row : emissionTable())
-    if (e == row.code || e == row.name) return row.usual[bandIndex(b)];
-  return 0;
 }
 
 }  // namespace orba

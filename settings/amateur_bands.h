@@ -39,9 +39,4 @@ const AmateurBand* findBand(std::string_view name);
 // (10.1, 5.3305, 24.99) is inside its band.
 const AmateurBand* bandAt(double mhz);
 
-// The usual frequency in the band of an emission of the emission table, by
-// its code or name ("SS", "SSB", any case, or a display form "  (SSB)"); 0
-// when the band carries no such emission or there is no such emission.
-float usualFrequency(const AmateurBand& band, std::string_view emission);
-
 }  // namespace orba

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "text/word_list.h"
+
 namespace orba {
 
 namespace {
@@ -69,26 +71,19 @@ const EmissionRow* bandOpeningsEmission(std::string_view code) {
   return nullptr;
 }
 
+float usualFrequency(const EmissionRow& emission, const AmateurBand& band) { return emission.usual[bandIndex(band)]; }
+
 std::string emissionOrDefault(std::string_view typed) { return typed.empty() ? kDefaultEmission : upper(typed); }
 
 std::string emissionCodes(bool bandOpeningsOnly) {
-  std::vector<const char*> codes;
+  std::vector<std::string> codes;
   for (const EmissionRow& e : kEmissions)
-    if (!bandOpeningsOnly || e.bandOpenings > 0) codes.push_back(e.code);
-  std::string list;
-  for (std::size_t k = 0; k < codes.size(); ++k)
-    list += (k == 0 ? "" : k + 1 == codes.size() ? " or " : ", ") + std::string(codes[k]);
-  return list;
+    if (!bandOpeningsOnly || e.bandOpenings > 0) codes.emplace_back(e.code);
+  return choiceList(codes);
 }
 
 std::string emissionHelp(bool bandOpeningsOnly) {
   return "Emission " + emissionCodes(bandOpeningsOnly) + " (default " + kDefaultEmission + ")";
-}
-
-std::string emissionDisplayForm(const std::string& c) {
-  if (const EmissionRow* e = bandOpeningsEmission(c)) return e->display;
-  if (c.size() == 2) return "  (" + c + ")";
-  return c;
 }
 
 }  // namespace orba

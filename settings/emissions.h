@@ -39,6 +39,10 @@ const EmissionRow* emissionOfCode(std::string_view code);
 // A band-openings emission by its exact two-letter code; null for any other.
 const EmissionRow* bandOpeningsEmission(std::string_view code);
 
+// The usual frequency of an emission in a band of the band table, MHz; 0
+// when the band carries no such traffic.
+float usualFrequency(const EmissionRow& emission, const AmateurBand& band);
+
 // The emission of every command when none is given.
 inline constexpr const char* kDefaultEmission = "SS";
 
@@ -51,11 +55,5 @@ std::string emissionCodes(bool bandOpeningsOnly = false);
 
 // The help of an --emission option: "Emission CW, RT, ... or WSPR (default SS)".
 std::string emissionHelp(bool bandOpeningsOnly = false);
-
-// The display form of an emission code as the main menu writes it:
-// "RT" -> "  (RTTY)", "TO" -> "  (TOR)", "SS" -> "  (SSB)", "CW" -> "  (CW)";
-// any other two-letter code in the same brackets. Empty and display forms
-// stay as they are.
-std::string emissionDisplayForm(const std::string& c);
 
 }  // namespace orba

@@ -10,6 +10,8 @@
 
 namespace orba {
 
+struct EmissionRow;  // settings/emissions.h
+
 using int16 = std::int16_t;
 
 // The logical colour table (CLR): 16 palette colours, each numbered 0 to 15.
@@ -104,7 +106,7 @@ struct Params {
   std::string PMODE;                    // the presentation's letter: presentation()
   int16 PVAR = kPvarSUnits;             // the units and the listing: decibels(), listing()
   std::string SPMODES;                  // "XA"/"**", "XC"/"**", "XL"/"**", site noise code: antipodean() ...
-  std::string EMCODE;                   // band-openings emission, or its display form "  (CW)"
+  const EmissionRow* EMCODE = nullptr;  // band-openings emission, its row of the table; null outside them
   std::array<std::string, 16> REMLIST;  // band-openings remote prefixes, [1..15]
 
   // Operating options

@@ -258,7 +258,7 @@ void settleSettings(Params& p) {
   keep(p.PMODE, d.PMODE, p.PMODE == "N" || p.PMODE == "S" || p.PMODE == "B" || p.PMODE == "C");
   // The file has no item for the emission: band openings loaded without one
   // rate for SSB, as the command line does.
-  if (p.PMODE == "B" && p.EMCODE.empty()) p.EMCODE = kDefaultEmission;
+  if (p.PMODE == "B" && !p.EMCODE) p.EMCODE = bandOpeningsEmission(kDefaultEmission);
 
   // A file that holds only the site-noise code gains the three "off" flags.
   std::string sp = p.SPMODES;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/constants.h"
+#include "report/result_text.h"
 #include "runners/runners.h"
 #include "settings/colours.h"
 #include "text/number_format.h"
@@ -622,7 +623,8 @@ class AnalysisScreen : public CalcSink {
  public:
   AnalysisScreen(Screen& s, const Params& p) : s_(s), p_(p) {}
 
-  void prepared(Engine&, const std::string& skipText) override { skipText_ = skipText; }
+  // The skip text as the preparation left the values; the passes change them.
+  void prepared(Engine& e) override { skipText_ = skipText(e.w.FT, e.w.CMUF, e.w.SKIPKM); }
 
   bool pass(int PASS, Engine& e) override {
     AnalysisPages pages(s_, p_, e);

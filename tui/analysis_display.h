@@ -47,7 +47,7 @@ class AnalysisPages {
 
   void page1();
   void page2(int PASS);
-  // skipText: as the single-calculation runner made it; symbol: the pass as
+  // skipText: as the preparation of the single calculation left it; symbol: the pass as
   // settleAnalysisPass settled it, before the page is drawn.
   void page3(int PASS, const std::string& skipText, const PassSymbol& symbol);
 

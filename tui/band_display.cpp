@@ -3,6 +3,7 @@
 
 #include "locations/qth_file.h"
 #include "report/printed_text.h"
+#include "report/result_text.h"
 #include "runners/runners.h"
 #include "settings/colours.h"
 #include "tui/program.h"
@@ -17,8 +18,7 @@ class BandScreen : public BandSink {
 
   // The header shows the bandwidth of the emission, so it waits for the
   // runner's emission settings.
-  void started(const Params& p) override {
-    em_ = emissionSettings(p.EMCODE, p.RBW);
+  void started(const Params&) override {
     o_.presentationHeader(HeaderPath{});
     s_.newline();
     s_.print("   #  Prefix    Remote Location");
@@ -31,14 +31,14 @@ class BandScreen : public BandSink {
     s_.newline();
   }
 
-  void entry(const BandEntry& b, Engine& e) override {
+  void entry(const BandEntry& b, Engine&) override {
     s_.print("  ");
     s_.number(b.r);
     if (!b.found) {
       s_.tab(17);
       s_.color(C[Role::Value]);
       s_.print("Incorrect prefix");
-    } else if (b.closed) {
+    } else if (b.status.closed) {
       s_.color(C[Role::Label]);
       s_.tab(8);
       s_.print(b.prefix);
@@ -47,7 +47,7 @@ class BandScreen : public BandSink {
       s_.tab(70);
       s_.print("Closed");
     } else {
-      const EntryColours colours = bandEntryColours(C, BandStatus{b.closed, b.status}, b.multipath, e.w.SN, em_);
+      const EntryColours colours = bandEntryColours(C, b.status, b.multipath);
       s_.tab(8);
       s_.color(colours.rating);
       s_.print(b.prefix);
@@ -61,7 +61,7 @@ class BandScreen : public BandSink {
       s_.print("degrees");
       s_.tab(71);
       s_.color(colours.statusFg, colours.statusBg);
-      s_.print(b.status);
+      s_.print(statusText(b.status));
     }
     s_.color(C[Role::Label], C[Role::Page]);
     s_.newline();
@@ -79,7 +79,6 @@ class BandScreen : public BandSink {
   Screen& s_;
   Params& p_;
   const ColourTable& C;
-  Emission em_;
 };
 
 }  // namespace
@@ -87,7 +86,9 @@ class BandScreen : public BandSink {
 void Orba36::bandOpeningsDisplay() {
   prepareEngine(engine);
   BandScreen bands(*this);
-  runBandOpenings(p, engine, qthPath(), bands);
+  // Band openings hold an emission wherever they are chosen (the emission
+  // screen, the settings file's default, the command line).
+  runBandOpenings(p, engine, qthPath(), p.EMCODE ? *p.EMCODE : *bandOpeningsEmission(kDefaultEmission), bands);
   s.locate(25, 1);
   s.color(p.CLR[Role::BarText], p.CLR[Role::Bar]);
   s.print(std::string(28, ' ') + "Press SPACE to continue" + std::string(29, ' '));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "report/printed_text.h"
+#include "report/result_text.h"
 #include "runners/runners.h"
 #include "screen/keys.h"
 #include "settings/colours.h"
@@ -115,19 +116,19 @@ class ChartScreen : public ChartSink {
         multipath_ = true;
       }
       if (cell.optimum && cell.shade != ' ') bg = C[Role::Optimum];
-      int fg = cell.ch == '|' ? C[Role::Optimum] : chartShadeColour(p_, cell.shade);
+      int fg = cell.ch == '|' ? C[Role::Optimum] : chartShadeColour(C, cell.shade);
       s_.color(fg, bg);
       s_.putChar(std::uint8_t(cell.ch));
       s_.color(C[Role::Label], C[Role::Page]);
     }
-    if (!r.emark.empty()) {
+    if (const ELayer layer = eLayer(r.eModeCells, r.shownCells); layer != ELayer::None) {
       s_.tab(63);
       s_.color(C[Role::Highlight]);
-      s_.print(r.emark);
+      s_.print(eModeMark(layer));
     }
     s_.tab(64);
     s_.color(C[Role::Value]);
-    s_.print(r.lufText);
+    s_.print(lufText(r.LUF, r.MUF));
     s_.tab(68);
     s_.fixed41(r.MUF);
     s_.newline();

@@ -174,7 +174,7 @@ void modeRows(MenuWriter& w, const Params& p) {
     case Presentation::BandOpenings: w.label(15, "Band openings shown for chosen remote sites."); break;
   }
   s.color(C[Role::Value]);
-  s.print(p.EMCODE);
+  s.print(p.EMCODE ? p.EMCODE->display : "");
   s.newline();
 
   w.letter("     H ");
@@ -250,10 +250,8 @@ void Orba36::drawPromptLine() {
 }
 
 bool Orba36::menuLoop() {
-  // The menu shows a band-openings emission code in its display form, and
-  // keeps it so from here on; a fresh menu has no exit pending, and a date
-  // entered from it is no longer part of start-up.
-  p.EMCODE = emissionDisplayForm(p.EMCODE);
+  // A fresh menu has no exit pending, and a date entered from it is no
+  // longer part of start-up.
   drawMenu();
   m.EXITASK = 0;
   m.DTSTART = 1;

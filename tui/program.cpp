@@ -1,6 +1,7 @@
 // Start-up, the loop top and the error handler of the prediction program.
 #include "tui/program.h"
 
+#include "cliwords/errors.h"
 #include "engine/noise_table.h"
 #include "locations/qth_file.h"
 #include "report/printed_text.h"
@@ -67,8 +68,9 @@ void Orba36::onError(int code) {
     // The screen is cleared as the program ends: name the printer and the cause.
     const PrinterSink& sink = printer().sink();
     throw ProgramEnd{1, "",
-                     "orba36: the printer " + sink.destination() + " failed " + std::to_string(e.PRTRIES) +
-                         " times: " + (sink.failure().empty() ? "no reason given" : sink.failure()) + "\n"};
+                     messageText("the printer " + sink.destination() + " failed " + std::to_string(e.PRTRIES) +
+                                 " times: " + (sink.failure().empty() ? "no reason given" : sink.failure())) +
+                         "\n"};
   }
 }
 

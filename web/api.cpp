@@ -20,6 +20,8 @@
 #include "cli/json_text.h"
 #include "cli/map_command.h"
 #include "cli/option_table.h"
+#include "cliwords/errors.h"
+#include "cliwords/json_format.h"
 #include "solar/indices.h"
 #include "text/text_helpers.h"
 #include "web/meta.h"
@@ -151,7 +153,7 @@ bool queryArguments(const std::string& command, const Query& query, bool json, s
   if (json) args.push_back("--json");
   for (const auto& [name, value] : query) {
     if (!plainName(name)) {
-      error = "orba36: \"";
+      error = messageText("\"");
       error += name;
       error += "\" is not an option of orba36 " + command;
       return false;
@@ -160,15 +162,15 @@ bool queryArguments(const std::string& command, const Query& query, bool json, s
     // the server, the threads it computes on, the outputs it chooses itself) is
     // refused here; a name that is no option the command line refuses in its words.
     if (const cli::OptionRow* row = cli::optionRow(name); row && !row->web) {
-      error = "orba36: --";
+      error = messageText("--");
       error += name;
       error += " is not taken from a request; the server's own command line sets it";
       return false;
     }
     // A NUL would end the argument early, a newline the message: no value holds either, nor any other control.
     if (hasControl(value)) {
-      error =
-          "orba36: --" + name + ": \"" + quotable(value) + "\" is not accepted; a value holds no control characters";
+      error = messageText("--" + name + ": \"" + quotable(value) +
+                          "\" is not accepted; a value holds no control characters");
       return false;
     }
     // With "=" a value that begins with "-" stays a value.
@@ -225,16 +227,17 @@ bool Api::webLimits(const std::string& command, const Query& query, std::string&
     double v;
     if (row->webRule == &cli::kWebGridStepRule && takes(command, name) && readNumber(value, v) && v < config_.minGrid) {
       std::ostringstream m;
-      m << "orba36: --grid: \"" << value << "\" is not accepted on the web; expected a grid step from "
-        << config_.minGrid << " to " << limitText(row->rule->high) << " degrees (finer grids on the command line)";
+      messageLine(m) << "--grid: \"" << value << "\" is not accepted on the web; expected a grid step from "
+                     << config_.minGrid << " to " << limitText(row->rule->high)
+                     << " degrees (finer grids on the command line)";
       error = m.str();
       return false;
     }
     int w, h;
     if (row->webRule == &cli::kWebPictureSideRule && readPictureSize(value, w, h) &&
         (w > config_.maxPictureSide || h > config_.maxPictureSide)) {
-      error = "orba36: --size: \"" + value + "\" is not accepted on the web; expected each side at most " +
-              std::to_string(config_.maxPictureSide) + " pixels";
+      error = messageText("--size: \"" + value + "\" is not accepted on the web; expected each side at most " +
+                          std::to_string(config_.maxPictureSide) + " pixels");
       return false;
     }
   }
@@ -466,15 +469,16 @@ Answer Api::solar(const Query& query) {
   if (!query.empty()) return {400, "application/json", errorJson("/api/solar takes no parameters")};
   std::vector<std::string> args{"calc", "--json"};
   for (const std::string& a : serverArguments("solar")) args.push_back(a);  // the indices alone
-  const Run r = run(args);
+  // The inputs as calc's JSON would hold them, from the command line's own run.
+  std::ostringstream out, err;
+  FilePlaces places = places_;
+  Json in;
+  const Run r{calcInputs(args, in, out, err, places), out.str(), err.str()};
   if (r.status != 0) return failed(r);
-  const Json calc = Json::parse(r.out, nullptr, false);
-  if (calc.is_discarded() || !calc.contains("inputs"))
-    return {500, "application/json", errorJson("the indices could not be read")};
-  const Json& in = calc["inputs"];
+  if (!in.is_object()) return {500, "application/json", errorJson("the indices could not be read")};
   Json j;
-  j["format"] = calc["format"];
-  for (const char* k : {"date", "time_utc", "flux", "ssn", "a_index"}) j[k] = in.value(k, Json());
+  j["format"] = kJsonFormat;
+  for (const char* k : {"date", "time_utc", "flux", "ssn", "a_index", "k_index"}) j[k] = in.value(k, Json());
   j["solar"] = in.value("solar", Json());
   sourcesAged(j);
   // The warnings the command line gives (indices issued long ago among them), as it words them.

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "cli/command_line.h"
+#include "cliwords/errors.h"
 #include "cliwords/usage_words.h"
 #include "text/text_helpers.h"
 #include "web/server.h"
@@ -59,14 +60,14 @@ void openBrowser(const std::string& url, std::ostream& err) {
     }
   }
   if (found.empty()) {
-    err << "orba36: xdg-open is not installed; open " << url << " in a browser\n";
+    messageLine(err) << "xdg-open is not installed; open " << url << " in a browser\n";
     return;
   }
   std::string a0 = found, a1 = url;
   char* argv[] = {a0.data(), a1.data(), nullptr};
   pid_t pid;
   if (::posix_spawn(&pid, found.c_str(), nullptr, nullptr, argv, environ) != 0)
-    err << "orba36: xdg-open could not be started; open " << url << " in a browser\n";
+    messageLine(err) << "xdg-open could not be started; open " << url << " in a browser\n";
   else
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
 }
@@ -99,19 +100,19 @@ int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   try {
     app.parse(int(ptrs.size()), ptrs.data());
   } catch (const CLI::CallForHelp& e) { return app.exit(e, out, err); } catch (const CLI::ParseError& e) {
-    err << "orba36: serve: " << parseErrorText(app, e) << "\n";
+    messageLine(err) << "serve: " << parseErrorText(app, e) << "\n";
     return 2;
   }
   std::string error;
   if (!readListen(listen, config, error)) {
-    err << "orba36: serve: " << error << "\n";
+    messageLine(err) << "serve: " << error << "\n";
     return 2;
   }
   // Each file is checked now, so that a mistake is told at start and not by every answer.
   for (const auto& [option, file] : {std::pair{"--needed", config.needed}}) {
     std::error_code ec;
     if (!file.empty() && !std::filesystem::is_regular_file(file, ec)) {
-      err << "orba36: serve: " << option << ": " << file << " is not a file that can be read\n";
+      messageLine(err) << "serve: " << option << ": " << file << " is not a file that can be read\n";
       return 1;
     }
   }
@@ -132,16 +133,16 @@ int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
   Server server(api);
   if (!server.bind(config.host, config.port, error)) {
-    err << "orba36: serve: " << error << "\n";
+    messageLine(err) << "serve: " << error << "\n";
     return 1;
   }
   const bool v6 = config.host.find(':') != std::string::npos;
   const std::string url =
       "http://" + (v6 ? "[" + config.host + "]" : config.host) + ":" + std::to_string(server.port()) + "/";
-  out << "orba36: serving the dashboard at " << url << " (Ctrl-C stops)" << std::endl;
+  messageLine(out) << "serving the dashboard at " << url << " (Ctrl-C stops)" << std::endl;
   if (config.host == "0.0.0.0" || config.host == "::")
-    err << "orba36: serve: warning: " << config.host
-        << " listens on every network this machine is on: anyone who reaches it can use the page\n";
+    messageLine(err) << "serve: warning: " << config.host
+                     << " listens on every network this machine is on: anyone who reaches it can use the page\n";
   if (config.open) openBrowser(url, err);
   std::thread signals([&] {
     int sig = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cliwords/errors.h"
 #include "cliwords/usage_words.h"
 #include "files/file_io.h"
 #include "files/file_places.h"
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
   orba::holdClosedStandardStreams();
   orba::failWritesPastTheSizeLimit();
   std::vector<std::string> args;
-  std::optional<orba::FilePlaces> places = orba::placesFromArguments("orba36", argc, argv, args);
+  std::optional<orba::FilePlaces> places = orba::placesFromArguments(orba::kOrba36, argc, argv, args);
   if (!places) return 2;
-  return orba::endStandardOutput("orba36", orba::commandLine(args, *places, orba::web::serveCommand));
+  return orba::endStandardOutput(orba::kOrba36, orba::commandLine(args, *places, orba::web::serveCommand));
 }

@@ -11,6 +11,7 @@
 
 #include "../screen/memory_sink.h"
 #include "screen/script_backend.h"
+#include "settings/emissions.h"
 #include "support/command_run.h"
 #include "support/folders.h"
 #include "support/sample_params.h"
@@ -30,7 +31,7 @@ std::vector<std::string> with(std::vector<std::string> args) {
 // Collects what the hard-copy display sends to the printer.
 using PaperSink = testing::MemorySink;
 
-std::string hardCopy(const std::filesystem::path& dir, const std::string& PMODE, const std::string& EMCODE,
+std::string hardCopy(const std::filesystem::path& dir, const std::string& PMODE, const EmissionRow* EMCODE,
                      std::string_view keys) {
   ScriptBackend b(keys);
   Screen s(b);
@@ -52,12 +53,12 @@ TEST(Faces, CommandLineTextIsTheHardCopyPrintOut) {
   auto dir = testing::freshFolder();
   Result chart = run(with({"chart"}), dir);
   ASSERT_EQ(chart.status, 0) << chart.err;
-  EXPECT_EQ(chart.out, hardCopy(dir, "N", "", "  "));
+  EXPECT_EQ(chart.out, hardCopy(dir, "N", nullptr, "  "));
   EXPECT_NE(chart.out.find("    TIME  0    5   10"), std::string::npos);
 
   Result bands = run(with({"bands", "--emission", "SS"}), dir);
   ASSERT_EQ(bands.status, 0) << bands.err;
-  EXPECT_EQ(bands.out, hardCopy(dir, "B", "  (SSB)", " "));
+  EXPECT_EQ(bands.out, hardCopy(dir, "B", bandOpeningsEmission("SS"), " "));
   EXPECT_NE(bands.out.find("BAND OPENINGS (SNR BASIS)"), std::string::npos);
 }
 

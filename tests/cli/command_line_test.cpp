@@ -334,6 +334,10 @@ const ErrorCase kErrors[] = {
     {{"calc", "--remote-prefix", "ZZZZ"}, "--remote-prefix", "prefix of the location file"},
     {{"calc", "--local-prefix", "W-1"}, "--local-prefix", "1 to 4 letters and digits"},
     {{"bands", "--emission", "XX"}, "--emission", "CW, RT, TO, SS, AM or FM"},
+    // Read at the fourth and fifth characters, a display form and any text
+    // around a code were taken for the emission.
+    {{"bands", "--emission", "  (CW)"}, "--emission", "CW, RT, TO, SS, AM or FM"},
+    {{"bands", "--emission", "abcCW"}, "--emission", "CW, RT, TO, SS, AM or FM"},
     {{"calc", "--flux", "100", "--ssn", "50"}, "--flux", "--ssn"},
     {{"calc", "--long-path", "--chordal"}, "--long-path", "--chordal"},
     {{"chart", "--emission", "CW"}, "--emission", ""},

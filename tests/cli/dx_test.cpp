@@ -52,14 +52,14 @@ TEST(DxScan, EveryPointIsTheBandOpeningsRatingOfItsPrefix) {
   ASSERT_TRUE(dxEntities(kQth, all));
   const char* prefixes[] = {"G", "JA", "VK", "ZS", "KL7", "W0", "VP8", "CE0Y"};
   for (const char* code : {"SS", "CW", "FT8"}) {
-    const Emission em = emissionByCode(code);
+    const EmissionRow& em = *emissionOfCode(code);
     Params p = testing::sampleParams();
     DxScan scan;
     for (const char* want : prefixes)
       for (const DxEntity& e : all)
         if (e.prefix == want) scan.entities.push_back(e);
     ASSERT_GE(scan.entities.size(), 6u);
-    for (const AmateurBand& b : amateurBands()) scan.bands.push_back(DxBand{&b, usualFrequency(b, code)});
+    for (const AmateurBand& b : amateurBands()) scan.bands.push_back(DxBand{&b, usualFrequency(em, b)});
     scan.hours = {0, 6, 14, 21};
     runDxScan(p, em, scan, 3);
 
@@ -79,13 +79,12 @@ TEST(DxScan, EveryPointIsTheBandOpeningsRatingOfItsPrefix) {
           // The digital modes are no band-openings emission: their points are
           // checked against the rating of a fresh engine instead.
           if (std::string(code) != "FT8") {
-            q.EMCODE = emissionDisplayForm(code);
             q.setPresentation(Presentation::BandOpenings);
             Engine e(q);
             FirstEntry first;
-            runBandOpenings(q, e, kQth, first);
+            runBandOpenings(q, e, kQth, em, first);
             ASSERT_TRUE(first.b.found);
-            EXPECT_EQ(pt.r.status.text, first.b.status) << scan.entities[i].prefix << " " << q.HR << " " << q.FR;
+            EXPECT_EQ(pt.r.status, first.b.status) << scan.entities[i].prefix << " " << q.HR << " " << q.FR;
             EXPECT_EQ(pt.r.multipath, first.b.multipath);
             EXPECT_EQ(pt.r.LAZ, first.b.LAZ);
             EXPECT_EQ(pt.r.SN, first.SN);
@@ -95,7 +94,7 @@ TEST(DxScan, EveryPointIsTheBandOpeningsRatingOfItsPrefix) {
             Engine e(q);
             startRating(q, e, q.FR);
             const SiteRating r = rateSite(q, e, scan.entities[i].lat, scan.entities[i].lon, em);
-            EXPECT_EQ(pt.r.status.text, r.status.text);
+            EXPECT_EQ(pt.r.status, r.status);
             EXPECT_EQ(pt.r.SN, r.SN);
             EXPECT_EQ(pt.r.SS, r.SS);
             EXPECT_EQ(pt.r.MUF, r.MUF);

@@ -22,8 +22,10 @@
 #include "maps/coastline.h"
 #include "maps/geo.h"
 #include "render/picture.h"
+#include "cli/map_legend.h"
 #include "runners/map_runner.h"
 #include "settings/amateur_bands.h"
+#include "settings/emissions.h"
 #include "support/command_run.h"
 #include "support/folders.h"
 
@@ -301,7 +303,7 @@ TEST(MapCommand, TheBestBandRanksAsDxRanksAnEntitysBands) {
     std::string expected = "Closed";
     std::tuple<int, int, double> top{0, 0, 0};  // grade, probability above the MUF, SNR
     for (const AmateurBand& band : amateurBands()) {
-      if (usualFrequency(band, "SS") <= 0) continue;
+      if (usualFrequency(*emissionOfCode("SS"), band) <= 0) continue;
       const json pt =
           pointMap(dir, float(g.lat), float(g.lon), {"--value", "status", "--band", band.name}, kSouthPacific);
       const std::string rating = pt["rating"];

@@ -19,18 +19,10 @@ TEST(Emissions, EveryRowRatesByItsCodeAndHoldsThePublishedThresholds) {
   for (const EmissionRow& row : emissionTable()) {
     std::string lower = row.code;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (const std::string& code : {std::string(row.code), lower}) {
-      const Emission em = emissionByCode(code);
-      EXPECT_TRUE(em.known) << code;
-      EXPECT_EQ(em.RBW, row.RBW) << code;
-      EXPECT_EQ(em.p, row.p) << code;
-      EXPECT_EQ(em.q, row.q) << code;
-    }
-    const Emission shown = emissionSettings(emissionDisplayForm(row.code), 2800);
-    EXPECT_EQ(shown.known, row.bandOpenings > 0) << row.code;
-    if (shown.known) { EXPECT_EQ(shown.RBW, row.RBW) << row.code; }
+    for (const std::string& code : {std::string(row.code), lower}) EXPECT_EQ(emissionOfCode(code), &row) << code;
+    EXPECT_EQ(bandOpeningsEmission(row.code), row.bandOpenings > 0 ? &row : nullptr) << row.code;
   }
-  for (const char* other : {"", "FT", "FT8 ", "PSK31", "  (SSB)"}) EXPECT_FALSE(emissionByCode(other).known) << other;
+  for (const char* other : {"", "FT", "FT8 ", "PSK31", "  (SSB)"}) EXPECT_EQ(emissionOfCode(other), nullptr) << other;
 
   struct Published {
     const char* code;
@@ -58,35 +50,39 @@ TEST(Emissions, EveryRowRatesByItsCodeAndHoldsThePublishedThresholds) {
   EXPECT_EQ(rowsOffered, offered);
 }
 
-// The band-openings presentation reads two letters of the display form; no
-// display form of a digital mode reaches it, not even one that starts like FT.
+// Band openings take two letters; no code of a digital mode reaches them,
+// not even two that start like one.
 TEST(Emissions, DigitalModesAreNoBandOpeningsEmission) {
-  for (const char* form : {"  (FT8)", "  (FT4)", "  (WSPR)", "  (FT)", "  (WS)"})
-    EXPECT_FALSE(emissionSettings(form, 2800).known) << form;
+  for (const char* code : {"FT8", "FT4", "WSPR", "FT", "WS"}) EXPECT_EQ(bandOpeningsEmission(code), nullptr) << code;
 }
 
 // The fractional threshold of FT4 holds to the tenth: -17.5 is Good, just
 // under it Fair; Closed below the threshold less two steps (-27.5).
 TEST(Emissions, DigitalStatusFollowsTheBandOpeningsRule) {
+  enum : int { Closed = 0, Poor = 1, Fair = 2, Good = 3 };
   struct Case {
     const char* code;
     float SN;
-    const char* text;
+    int level;
   };
   constexpr Case cases[] = {
-      {"FT4", -17.5f, "Good"},    {"FT4", -17.6f, "Fair"},   {"FT4", -22.5f, "Fair"}, {"FT4", -22.6f, "Poor"},
-      {"FT4", -27.5f, "Poor"},    {"FT4", -27.6f, "Closed"}, {"FT8", -21, "Good"},    {"FT8", -26, "Fair"},
-      {"FT8", -31, "Poor"},       {"FT8", -31.1f, "Closed"}, {"WSPR", -28, "Good"},   {"WSPR", -38, "Poor"},
-      {"WSPR", -38.1f, "Closed"},
+      {"FT4", -17.5f, Good},    {"FT4", -17.6f, Fair},   {"FT4", -22.5f, Fair}, {"FT4", -22.6f, Poor},
+      {"FT4", -27.5f, Poor},    {"FT4", -27.6f, Closed}, {"FT8", -21, Good},    {"FT8", -26, Fair},
+      {"FT8", -31, Poor},       {"FT8", -31.1f, Closed}, {"WSPR", -28, Good},   {"WSPR", -38, Poor},
+      {"WSPR", -38.1f, Closed},
   };
   for (auto c : cases) {
-    BandStatus s = bandStatus(14, 20, c.SN, 99, emissionByCode(c.code));
-    EXPECT_EQ(s.text, c.text) << c.code << " " << c.SN;
-    EXPECT_EQ(s.closed, std::string(c.text) == "Closed");
+    BandStatus s = bandStatus(14, 20, c.SN, 99, *emissionOfCode(c.code));
+    EXPECT_EQ(s.level, c.level) << c.code << " " << c.SN;
+    EXPECT_EQ(s.closed, c.level == Closed);
+    EXPECT_FALSE(s.aboveMuf);
   }
   // Above the MUF the probability stands in for the rating, as for every emission.
-  EXPECT_EQ(bandStatus(14, 12, -10, 42, emissionByCode("FT8")).text, " 42%");
-  EXPECT_EQ(ratingLevel(-10, emissionByCode("FT8")), 3);
+  const BandStatus above = bandStatus(14, 12, -10, 42, *emissionOfCode("FT8"));
+  EXPECT_TRUE(above.aboveMuf);
+  EXPECT_EQ(above.PP, 42);
+  EXPECT_EQ(above.level, 3);
+  EXPECT_EQ(ratingLevel(-10, *emissionOfCode("FT8")), 3);
 }
 
 }  // namespace

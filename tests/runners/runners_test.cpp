@@ -1,4 +1,4 @@
-// The runners: chart cell rules, LUF and E-mode mark, band status, the
+// The runners: chart cell rules, the LUF and the E layer of a row, the
 // single-calculation passes, and that every runner leaves the parameters as
 // it found them.
 #include "runners/runners.h"
@@ -85,82 +85,30 @@ TEST(ChartRow, EndsAboveOnePointTwoMufOrFiftyMegahertz) {
   for (auto c : cases) EXPECT_EQ(chartRowEnds(c.FT, c.MUF), c.ends) << c.FT << " " << c.MUF;
 }
 
-TEST(ChartRow, LufTextAndEModeMark) {
+TEST(ChartRow, LufBelowMufAndELayer) {
   struct Luf {
     int16 LUF;
     float MUF;
-    const char* text;
+    bool shown;
   };
   constexpr Luf lufs[] = {
-      {0, 10, " "}, {7, 10, "  7"}, {9, 10, "  9"}, {10, 12, " 10"}, {12, 12, " "}, {13, 12, " "}, {11, 11.5f, " 11"},
+      {0, 10, false}, {7, 10, true}, {9, 10, true}, {10, 12, true}, {12, 12, false}, {13, 12, false}, {11, 11.5f, true},
   };
-  for (auto l : lufs) EXPECT_EQ(lufText(l.LUF, l.MUF), l.text) << l.LUF << " " << l.MUF;
+  for (auto l : lufs) EXPECT_EQ(lufBelowMuf(l.LUF, l.MUF), l.shown) << l.LUF << " " << l.MUF;
 
-  struct Mark {
+  struct Layer {
     int e, c;
-    const char* mark;
+    ELayer layer;
   };
-  constexpr Mark marks[] = {{0, 0, ""}, {1, 1, "E"}, {2, 3, "E"}, {2, 4, "e"}, {3, 6, "e"}, {1, 3, ""}};
-  for (auto m : marks) EXPECT_EQ(eModeMark(m.e, m.c), m.mark) << m.e << " of " << m.c;
-}
-
-// ---------------------------------------------------------------------------
-// Band openings status and emissions
-
-TEST(BandStatus, BoundariesForCw) {
-  const Emission cw = emissionSettings("  (CW)", 2800);  // p 10, q 15
-  struct Case {
-    float FT, MUF, SN;
-    int16 PP;
-    const char* text;
-    bool closed;
-  };
-  constexpr Case cases[] = {
-      {14, 20, -6, 99, "Closed", true},   {14, 20, -5, 99, "Poor", false},    {14, 20, 4.9f, 99, "Poor", false},
-      {14, 20, 5, 99, "Fair", false},     {14, 20, 14.9f, 99, "Fair", false}, {14, 20, 15, 99, "Good", false},
-      {14, 12, 30, 7, "  7%", false},     {14, 12, 30, 50, " 50%", false},    {14, 12, 30, 0, "  0%", false},
-      {14, 12, -6, 7, "Closed", true},                                     // closed wins over the probability
-      {13.1f, 10, 30, 7, "Closed", true},                                  // above 1.3 * MUF
-      {13, 10, 30, 7, "  7%", false},     {10, 10, 30, 7, "Good", false},  // at the MUF, not above it
-  };
-  for (auto c : cases) {
-    BandStatus s = bandStatus(c.FT, c.MUF, c.SN, c.PP, cw);
-    EXPECT_EQ(s.text, c.text) << "FT " << c.FT << " MUF " << c.MUF << " SN " << c.SN;
-    EXPECT_EQ(s.closed, c.closed);
-  }
-}
-
-TEST(BandStatus, EmissionTableReadFromTheDisplayForm) {
-  struct Case {
-    const char* code;
-    int16 RBW;
-    int p, q;
-  };
-  constexpr Case cases[] = {{"CW", 250, 10, 15},  {"RT", 500, 5, 24},   {"TO", 500, 5, 15},
-                            {"SS", 2500, 10, 30}, {"AM", 6000, 10, 33}, {"FM", 15000, 5, 20}};
-  for (auto c : cases) {
-    Emission em = emissionSettings(emissionDisplayForm(c.code), 2800);
-    EXPECT_TRUE(em.known) << c.code;
-    EXPECT_EQ(em.RBW, c.RBW) << c.code;
-    EXPECT_EQ(em.p, c.p) << c.code;
-    EXPECT_EQ(em.q, c.q) << c.code;
-  }
-  EXPECT_EQ(emissionDisplayForm("RT"), "  (RTTY)");
-  EXPECT_EQ(emissionDisplayForm("  (SSB)"), "  (SSB)");
-  EXPECT_EQ(emissionDisplayForm(""), "");
-  for (const char* other : {"", "  (XX)", "CW"}) {
-    Emission em = emissionSettings(other, 2800);
-    EXPECT_FALSE(em.known) << other;
-    EXPECT_EQ(em.RBW, 2800) << other;
-    EXPECT_EQ(em.p, 0) << other;
-    EXPECT_EQ(em.q, 0) << other;
-  }
+  constexpr Layer layers[] = {{0, 0, ELayer::None}, {1, 1, ELayer::Most}, {2, 3, ELayer::Most},
+                              {2, 4, ELayer::Some}, {3, 6, ELayer::Some}, {1, 3, ELayer::None}};
+  for (auto m : layers) EXPECT_EQ(eLayer(m.e, m.c), m.layer) << m.e << " of " << m.c;
 }
 
 // ---------------------------------------------------------------------------
 // Single calculation
 
-TEST(SingleCalculation, SymbolAndSkipText) {
+TEST(SingleCalculation, PassSymbol) {
   struct Case {
     float SN;
     int16 PVAR;
@@ -177,20 +125,18 @@ TEST(SingleCalculation, SymbolAndSkipText) {
     EXPECT_EQ(s.SR, c.SR) << c.SN << " " << c.PVAR;
     EXPECT_EQ(char(s.DX), c.symbol) << c.SN << " " << c.PVAR;
   }
-  EXPECT_EQ(skipText(14.2f, 10, 0), " f over MUF");
-  EXPECT_EQ(skipText(14.2f, 14.2f, 1234), " 1234 km");
-  EXPECT_EQ(skipText(7, 14.2f, 0), " 0 km");
 }
 
 // Records what the runner shows at each stage and asks for one more hop.
 struct PassLog : CalcSink {
   bool oneMore = true;
-  std::string skip;
+  float CMUF = 0, MUF1 = 0;
   float FZ = 0, FF = 0, FA = 0, FC = 0, GA = 0;
   std::vector<int> passes, hops;
   std::vector<float> SN;
-  void prepared(Engine& e, const std::string& skipText) override {
-    skip = skipText;
+  void prepared(Engine& e) override {
+    CMUF = e.w.CMUF;
+    MUF1 = e.w.MUF1;
     FZ = e.w.FZ;
     FF = e.w.FF;
     FA = e.w.FA;
@@ -236,7 +182,7 @@ TEST(SingleCalculation, OneMoreHopThenHopCountAndPassRestored) {
   EXPECT_NEAR(log.FZ, FZ, 1e-5);
   EXPECT_NEAR(log.FF, 10 * FZ / LN10 + 10 * std::log(double(p.RBW)) / LN10 - 174, 1e-4);
   // The skip text follows the low-angle MUF the preparation saved.
-  EXPECT_EQ(log.skip == " f over MUF", e.w.FT > e.w.CMUF);
+  EXPECT_EQ(log.CMUF, log.MUF1);
   EXPECT_EQ(e.w.CMUF, e.w.MUF1);
 }
 
@@ -306,7 +252,10 @@ TEST(ChartScan, TwentyFourRowsFollowTheStopAndLufRules) {
       if (luf == 0 && r.cells[k].ch != ' ' && r.cells[k].ch != '|') luf = int16(k + 1);
     }
     EXPECT_EQ(r.LUF, luf);
-    EXPECT_EQ(r.lufText, lufText(r.LUF, r.MUF));
+    int shown = 0;
+    for (const ChartCell& c : r.cells) shown += c.shade != ' ' ? 1 : 0;
+    EXPECT_EQ(r.shownCells, shown);
+    EXPECT_LE(r.eModeCells, r.shownCells);
     if (r.LUF != 0) ++open;
   }
   EXPECT_GT(open, 0);  // London from Colorado in June is open at some hours
@@ -343,20 +292,20 @@ struct EntryLog : BandSink {
   void finished(const Params& p) override { endRBW = p.RBW; }
 };
 
-bool statusWellFormed(const BandEntry& b) {
-  if (b.status == "Good" || b.status == "Fair" || b.status == "Poor") return !b.closed;
-  if (b.status == "Closed") return b.closed;
-  return b.status.size() == 4 && b.status.back() == '%' && !b.closed;
+// Closed, or open with a level, above the MUF as its probability: never both.
+bool statusWellFormed(const BandEntry& b, float FT) {
+  const BandStatus& s = b.status;
+  if (s.closed) return s.level == 0 && !s.aboveMuf;
+  return s.level >= 1 && s.level <= 3 && s.aboveMuf == (FT > b.MUF) && s.PP >= 0 && s.PP <= 100;
 }
 
 TEST(BandOpenings, DefaultListResolvesAndBandwidthComesBack) {
   Params p = defaults();
   p.PMODE = "B";
-  p.EMCODE = "  (SSB)";
   const Params before = p;
   Engine e(p);
   EntryLog log;
-  runBandOpenings(p, e, std::string(ORBA_BINARY_DIR) + "/ORBA.QTH", log);
+  runBandOpenings(p, e, std::string(ORBA_BINARY_DIR) + "/ORBA.QTH", *bandOpeningsEmission("SS"), log);
   EXPECT_EQ(log.startRBW, 2500);
   EXPECT_EQ(log.endRBW, 2800);
   ASSERT_EQ(log.entries.size(), 15u);
@@ -365,7 +314,7 @@ TEST(BandOpenings, DefaultListResolvesAndBandwidthComesBack) {
     EXPECT_EQ(b.r, r);
     EXPECT_TRUE(b.found) << b.wanted;
     EXPECT_EQ(prefixKey(b.prefix), b.wanted);
-    EXPECT_TRUE(statusWellFormed(b)) << b.wanted << " \"" << b.status << "\"";
+    EXPECT_TRUE(statusWellFormed(b, p.FR)) << b.wanted;
   }
   expectSameParams(p, before);
 }
@@ -380,14 +329,13 @@ TEST(BandOpenings, UnknownPrefixAndSameLatitudeAsTheLocalSite) {
 
   Params p = defaults();  // local site 40 N 100 W
   p.PMODE = "B";
-  p.EMCODE = "  (CW)";
   for (int r = 1; r <= 15; ++r) p.REMLIST[r] = "ZZ";
   p.REMLIST[2] = "TST";
   p.REMLIST[3] = "POL";
   const Params before = p;
   Engine e(p);
   EntryLog log;
-  runBandOpenings(p, e, qth, log);
+  runBandOpenings(p, e, qth, *bandOpeningsEmission("CW"), log);
   ASSERT_EQ(log.entries.size(), 15u);
   EXPECT_FALSE(log.entries[0].found);
   EXPECT_EQ(log.entries[0].wanted, "ZZ");
@@ -412,11 +360,10 @@ TEST(BandOpenings, PolarRecordMovedOntoTheLocalLatitudeGaveAPathThatWasNotANumbe
   Params p = defaults();
   p.LLAT = -89.9f;  // the step down from -90 lands on the local latitude
   p.PMODE = "B";
-  p.EMCODE = "  (CW)";
   for (int r = 1; r <= 15; ++r) p.REMLIST[r] = "CE9";
   Engine e(p);
   EntryLog log;
-  runBandOpenings(p, e, qth, log);
+  runBandOpenings(p, e, qth, *bandOpeningsEmission("CW"), log);
   ASSERT_EQ(log.entries.size(), 15u);
   EXPECT_FLOAT_EQ(log.RLAT[0], -89.8f);
   EXPECT_TRUE(std::isfinite(e.w.DIST));
@@ -428,11 +375,10 @@ TEST(BandOpenings, DamagedRecordWasTakenIntoThePathAndShownClosed) {
   const std::string qth = testing::damagedLocationFile();
   Params p = defaults();
   p.PMODE = "B";
-  p.EMCODE = "  (CW)";
   for (int r = 1; r <= 15; ++r) p.REMLIST[r] = r == 1 ? "W1" : "G";
   Engine e(p);
   EntryLog log;
-  runBandOpenings(p, e, qth, log);
+  runBandOpenings(p, e, qth, *bandOpeningsEmission("CW"), log);
   ASSERT_EQ(log.entries.size(), 15u);
   EXPECT_FALSE(log.entries[0].found);  // "Incorrect prefix", nothing computed
   EXPECT_TRUE(log.entries[1].found);
@@ -450,13 +396,12 @@ TEST(BandOpenings, SpecialRecordNamedInTheRemoteListWasComputedAsAPlace) {
 
   Params p = defaults();
   p.PMODE = "B";
-  p.EMCODE = "  (SSB)";
   for (int r = 1; r <= 15; ++r) p.REMLIST[r] = "G";
   p.REMLIST[1] = "....";
   p.REMLIST[2] = "????";
   Engine e(p);
   EntryLog log;
-  runBandOpenings(p, e, qth, log);
+  runBandOpenings(p, e, qth, *bandOpeningsEmission("SS"), log);
   ASSERT_EQ(log.entries.size(), 15u);
   EXPECT_FALSE(log.entries[0].found);  // "Incorrect prefix"
   EXPECT_FALSE(log.entries[1].found);

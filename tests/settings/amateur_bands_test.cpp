@@ -41,28 +41,26 @@ TEST(AmateurBands, EveryUsualFrequencyLiesInsideItsBandAndTheBandsAscend) {
     previous = b.high;
     for (const EmissionRow& row : emissionTable()) {
       const char* e = row.code;
-      const float f = usualFrequency(b, e);
+      const float f = usualFrequency(row, b);
       if (f == 0) continue;
       EXPECT_GE(f, b.low) << b.name << " " << e;
       EXPECT_LE(f, b.high) << b.name << " " << e;
       // A typed frequency keeps three decimals; the table needs no more.
       EXPECT_FLOAT_EQ(f * 1000, std::round(f * 1000)) << b.name << " " << e;
     }
-    EXPECT_GT(usualFrequency(b, "CW"), 0) << b.name;  // every band carries CW
+    EXPECT_GT(usualFrequency(*emissionOfCode("CW"), b), 0) << b.name;  // every band carries CW
   }
 }
 
-TEST(AmateurBands, EmissionCodesInEveryFormAndTheGapsOfTheBandPlans) {
+TEST(AmateurBands, UsualFrequenciesAndTheGapsOfTheBandPlans) {
   const AmateurBand& twenty = *findBand("20m");
-  EXPECT_FLOAT_EQ(usualFrequency(twenty, "CW"), 14.030f);
-  EXPECT_FLOAT_EQ(usualFrequency(twenty, "  (CW)"), 14.030f);
-  EXPECT_FLOAT_EQ(usualFrequency(twenty, "ss"), 14.250f);
-  EXPECT_FLOAT_EQ(usualFrequency(twenty, "  (SSB)"), 14.250f);
-  EXPECT_FLOAT_EQ(usualFrequency(twenty, "ft8"), 14.074f);
-  EXPECT_EQ(usualFrequency(twenty, "XX"), 0);
-  EXPECT_EQ(usualFrequency(*findBand("30m"), "SS"), 0);  // no telephony on 30 m
-  EXPECT_EQ(usualFrequency(twenty, "FM"), 0);
-  EXPECT_GT(usualFrequency(*findBand("10m"), "FM"), 29);
+  auto usual = [](const char* code, const AmateurBand& b) { return usualFrequency(*emissionOfCode(code), b); };
+  EXPECT_FLOAT_EQ(usual("CW", twenty), 14.030f);
+  EXPECT_FLOAT_EQ(usual("SS", twenty), 14.250f);
+  EXPECT_FLOAT_EQ(usual("FT8", twenty), 14.074f);
+  EXPECT_EQ(usual("SS", *findBand("30m")), 0);  // no telephony on 30 m
+  EXPECT_EQ(usual("FM", twenty), 0);
+  EXPECT_GT(usual("FM", *findBand("10m")), 29);
 }
 
 }  // namespace

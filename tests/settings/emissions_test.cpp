@@ -29,7 +29,6 @@ TEST(EmissionTable, CodesAreUniqueAndTheScreensFormsAreMadeOfTheName) {
     EXPECT_EQ(std::string(e.code).size(), 2u) << e.code;
     EXPECT_EQ(std::string(e.name).substr(0, 2), e.code) << e.name;
     EXPECT_EQ(std::string(e.display), "  (" + std::string(e.name) + ")") << e.code;
-    EXPECT_EQ(emissionDisplayForm(e.code), e.display) << e.code;
   }
   // The screen's places run 1, 2, ... without a gap or a repeat.
   ASSERT_EQ(places.size(), offered);

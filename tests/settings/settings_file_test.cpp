@@ -9,6 +9,7 @@
 
 #include "files/file_errors.h"
 #include "tests/settings/settings_file_fixture.h"
+#include "settings/emissions.h"
 
 namespace orba {
 namespace {
@@ -211,17 +212,17 @@ TEST(SettingsFile, BandOpeningsDefaultWithoutAnEmissionRatesForSsb) {
   writeFile(dir / "ORBA36.INI", settingsText(saved));
   Params p;
   readSettingsFile(p, (dir / "ORBA36.INI").string());
-  EXPECT_EQ(p.EMCODE, "SS");
+  EXPECT_EQ(p.EMCODE, bandOpeningsEmission("SS"));
 
-  p.EMCODE = "  (CW)";  // an emission chosen in this run is kept by a reload
+  p.EMCODE = bandOpeningsEmission("CW");  // an emission chosen in this run is kept by a reload
   readSettingsFile(p, (dir / "ORBA36.INI").string());
-  EXPECT_EQ(p.EMCODE, "  (CW)");
+  EXPECT_EQ(p.EMCODE, bandOpeningsEmission("CW"));
 
   saved.PMODE = "N";
   writeFile(dir / "ORBA36.INI", settingsText(saved));
   Params chart;
   readSettingsFile(chart, (dir / "ORBA36.INI").string());
-  EXPECT_EQ(chart.EMCODE, "");
+  EXPECT_EQ(chart.EMCODE, nullptr);
 }
 
 // The load and the save themselves need no screen: they say what happened,

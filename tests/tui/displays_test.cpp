@@ -403,7 +403,7 @@ TEST(BandOpeningsDisplay, PrefixKeepsTheRatingColourWhereTheProbabilityShows) {
   } ratios;
   Params q = s.program.p;
   Engine e(q);
-  runBandOpenings(q, e, (s.folder / "ORBA.QTH").string(), ratios);
+  runBandOpenings(q, e, (s.folder / "ORBA.QTH").string(), *bandOpeningsEmission("CW"), ratios);
   ASSERT_EQ(ratios.SN.size(), 15u);
 
   int belowGood = 0;

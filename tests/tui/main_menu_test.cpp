@@ -89,28 +89,28 @@ TEST(MainMenu, BandOpeningsLayoutDropsTheRemoteSite) {
   Fixture f("a");
   runKeys(f.program);
   f.program.p.PMODE = "B";
-  f.program.p.EMCODE = "  (CW)";
+  f.program.p.EMCODE = bandOpeningsEmission("CW");
   f.program.drawMenu();
   expectGolden(f.screen.text(), "main_menu_band_openings");
   EXPECT_EQ(f.screen.rowText(6).substr(0, 45), "     F        Frequency (Openings & Analysis)");
   EXPECT_EQ(f.screen.rowText(18).substr(0, 20), "     Mode     Band o");
 }
 
-// The menu loop puts the emission into its display form and ends a pending
-// exit; drawing the menu itself changes nothing, however often it is drawn.
+// The menu loop ends a pending exit; drawing the menu itself changes nothing,
+// however often it is drawn.
 TEST(MainMenu, DrawingTwiceChangesNothing) {
   Fixture f("a");
   runKeys(f.program);
   Orba36& program = f.program;
   program.p.PMODE = "B";
-  program.p.EMCODE = "CW";
+  program.p.EMCODE = bandOpeningsEmission("CW");
   program.m.EXITASK = 1;
   program.m.DTSTART = 0;
   program.drawMenu();
   const std::string first = f.screen.text();
   program.drawMenu();
   EXPECT_EQ(f.screen.text(), first);
-  EXPECT_EQ(program.p.EMCODE, "CW");
+  EXPECT_EQ(program.p.EMCODE, bandOpeningsEmission("CW"));
   EXPECT_EQ(program.m.EXITASK, 1);
   EXPECT_EQ(program.m.DTSTART, 0);
 }
@@ -118,7 +118,7 @@ TEST(MainMenu, DrawingTwiceChangesNothing) {
 TEST(MainMenu, TheMenuLoopShowsTheEmissionInItsDisplayFormAndEndsAPendingExit) {
   Fixture f("aXMBOCW");  // an exit asked for, then band openings in CW
   EXPECT_EQ(runKeys(f.program), -1);
-  EXPECT_EQ(f.program.p.EMCODE, "  (CW)");
+  EXPECT_EQ(f.program.p.EMCODE, bandOpeningsEmission("CW"));
   EXPECT_NE(f.screen.rowText(18).find("  (CW)"), std::string::npos);
   EXPECT_EQ(f.program.m.EXITASK, 0);
   EXPECT_EQ(f.program.m.DTSTART, 1);
@@ -170,9 +170,15 @@ TEST(MainMenu, EmissionDisplayForms) {
     const char* code;
     const char* shown;
   };
-  constexpr Case kCases[] = {{"RT", "  (RTTY)"}, {"TO", "  (TOR)"}, {"SS", "  (SSB)"},
-                             {"FM", "  (FM)"},   {"", ""},          {"  (AM)", "  (AM)"}};
-  for (auto c : kCases) EXPECT_EQ(emissionDisplayForm(c.code), c.shown) << c.code;
+  constexpr Case kCases[] = {{"RT", "  (RTTY)"}, {"TO", "  (TOR)"}, {"SS", "  (SSB)"}, {"FM", "  (FM)"}};
+  for (auto c : kCases) {
+    Fixture f("a");
+    runKeys(f.program);
+    f.program.p.PMODE = "B";
+    f.program.p.EMCODE = bandOpeningsEmission(c.code);
+    f.program.drawMenu();
+    EXPECT_NE(f.screen.rowText(18).find(std::string("remote sites.") + c.shown + " "), std::string::npos) << c.code;
+  }
 }
 
 TEST(MainMenu, SpecialModeLine) {

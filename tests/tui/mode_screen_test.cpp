@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/script_backend.h"
+#include "settings/emissions.h"
 
 namespace orba {
 namespace {
@@ -45,11 +46,11 @@ TEST(ModeScreen, CodesSetThePresentation) {
   for (const auto& c : kCases) {
     Console k(c.keys);
     k.p.PVAR = 100;
-    k.p.EMCODE = "  (CW)";
+    k.p.EMCODE = bandOpeningsEmission("CW");
     modeScreen(k.screen, k.p, false);
     EXPECT_EQ(k.p.PMODE, c.pmode) << c.keys;
     EXPECT_EQ(k.p.PVAR, c.pvar) << c.keys;
-    EXPECT_EQ(k.p.EMCODE, c.emcode) << c.keys;
+    EXPECT_EQ(k.p.EMCODE, *c.emcode ? bandOpeningsEmission(c.emcode) : nullptr) << c.keys;
     EXPECT_EQ(k.backend.keysLeft(), 0u) << c.keys;
   }
 }

@@ -135,7 +135,7 @@ void modeScreen(Screen& s, Params& p, bool fromSetup) {
     break;
   }
   if (p.presentation() != Presentation::BandOpenings) {
-    p.EMCODE.clear();
+    p.EMCODE = nullptr;
     return;
   }
   emissionScreen(s, p);
@@ -173,8 +173,8 @@ void emissionScreen(Screen& s, Params& p) {
     int b = upperKey(s.key());
     if (a < 256 && b < 256) {
       const std::string code{char(a), char(b)};
-      if (bandOpeningsEmission(code)) {
-        p.EMCODE = code;
+      if (const EmissionRow* em = bandOpeningsEmission(code)) {
+        p.EMCODE = em;
         return;
       }
     }

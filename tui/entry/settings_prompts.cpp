@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cliwords/errors.h"
 #include "files/file_errors.h"
 #include "screen/keys.h"
 #include "settings/settings_file.h"
@@ -22,7 +23,7 @@ namespace {
   s.print(message);
   s.newline();
   s.pause(3);
-  throw ProgramEnd{1, std::string(25, ' ') + message + "\n", "orba36: " + settingsFailureText(r, path, doing) + "\n"};
+  throw ProgramEnd{1, std::string(25, ' ') + message + "\n", messageText(settingsFailureText(r, path, doing)) + "\n"};
 }
 
 }  // namespace
