@@ -61,7 +61,7 @@ std::vector<MapPoint> runMap(const MapRequest& r);
 // in steps of 10 dB; the step of a signal (dBm) in the signal legend, in
 // S-units or, with dB, in steps of 10 dB over -127 dBm (the chart's tens). The
 // chart's heat map colours its cells by the same steps. The legends
-// (report/map_legend.h) give each step its label and colour.
+// (cli/map_legend.h) give each step its label and colour.
 int snrStep(float SN, bool dB);
 int signalStep(float SS, bool dB);
 
