@@ -58,17 +58,6 @@ bool patternChars(const std::string& p, bool slash) {
   return true;
 }
 
-std::vector<std::string> split(std::string_view s, char by) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (;;) {
-    const auto at = s.find(by, from);
-    parts.emplace_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-    if (at == std::string_view::npos) return parts;
-    from = at + 1;
-  }
-}
-
 bool readZone(const std::string& s, int& v) {
   if (s.empty() || s.size() > 3) return false;
   v = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "render/overlay.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -62,11 +63,6 @@ char plainChar(const MapLayers& m, const Raster& r, int x, int y) {
   const int s = r.step(x, y);
   if (s >= 0 && s < int(m.legend.steps.size())) return m.legend.steps[std::size_t(s)].symbol;
   return ' ';
-}
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 std::string clip(const std::string& line, int columns) {
@@ -233,7 +229,7 @@ std::string longitudeLine(const MapLayers& m, const PlateCarree& plate, const La
     line.replace(std::size_t(x), t.size(), t);
     free = x + int(t.size()) + 1;
   }
-  return trimmed(line);
+  return trimRight(line);
 }
 
 }  // namespace
@@ -254,7 +250,7 @@ std::string terminalMap(const MapLayers& m, int columns, int rows, Depth depth) 
   for (const std::string& h : m.heading) out += clip(h, columns) + "\n";
   for (int row = 0; row * l.perCell < l.height; ++row) {
     const std::string start = l.indent + left[std::size_t(row)];
-    out += depth ? start + colourRow(drawn, row, *depth) : trimmed(start + plainRow(drawn, row));
+    out += depth ? start + colourRow(drawn, row, *depth) : trimRight(start + plainRow(drawn, row));
     out += "\n";
   }
   if (plate) out += clip(longitudeLine(m, *plate, l, grat), columns) + "\n";

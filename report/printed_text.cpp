@@ -5,6 +5,7 @@
 
 #include "screen/format.h"
 #include "settings/site.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -87,11 +88,7 @@ std::vector<PrintLine> printedHeading(const Params& p, const HeaderPath& path) {
 
 std::vector<std::string> headingText(const std::vector<PrintLine>& lines) {
   std::vector<std::string> out;
-  for (const PrintLine& l : lines) {
-    std::string t = l.text();
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    out.push_back(std::move(t));
-  }
+  for (const PrintLine& l : lines) { out.push_back(trimRight(l.text())); }
   return out;
 }
 

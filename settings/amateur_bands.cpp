@@ -2,11 +2,10 @@
 #include "settings/amateur_bands.h"
 
 #include <array>
-#include <cctype>
-#include <charconv>
 #include <string>
 
 #include "settings/emissions.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -28,11 +27,13 @@ constexpr std::array<AmateurBand, kBandCount> kBands{{
 // clang-format on
 static_assert(kBands.back().name != nullptr, "a row for every band");
 
-std::string upper(std::string_view s) {
-  std::string u;
+// A band's or an emission's name as it is compared: upper case, without the
+// blanks and brackets of a written form ("20 m", "  (SSB)").
+std::string bareName(std::string_view s) {
+  std::string key;
   for (char c : s)
-    if (c != ' ' && c != '(' && c != ')') u += char(std::toupper(static_cast<unsigned char>(c)));
-  return u;
+    if (c != ' ' && c != '(' && c != ')') key += c;
+  return upper(key);
 }
 }  // namespace
 
@@ -49,14 +50,13 @@ std::string bandNames() {
 }
 
 const AmateurBand* findBand(std::string_view name) {
-  const std::string n = upper(name);
+  const std::string n = bareName(name);
   for (const AmateurBand& b : kBands) {
-    const std::string bn = upper(b.name);
+    const std::string bn = bareName(b.name);
     if (n == bn || n == bn.substr(0, bn.size() - 1)) return &b;
   }
   double mhz = 0;
-  auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), mhz);
-  if (ec != std::errc() || end != n.data() + n.size()) return nullptr;
+  if (!readNumber(n, mhz)) return nullptr;
   for (const AmateurBand& b : kBands)
     if (float(mhz) == b.nominal) return &b;
   return nullptr;
@@ -70,7 +70,7 @@ const AmateurBand* bandAt(double mhz) {
 }
 
 float usualFrequency(const AmateurBand& b, std::string_view emission) {
-  const std::string e = upper(emission);
+  const std::string e = bareName(emission);
   for (const EmissionRow& row : emissionTable())
     if (e == row.code || e == row.name) return row.usual[bandIndex(b)];
   return 0;

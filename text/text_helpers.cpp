@@ -11,6 +11,12 @@ std::string upper(std::string s) {
   return s;
 }
 
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
 std::string trimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -26,8 +32,32 @@ std::string trim(std::string_view s) {
   return std::string(s);
 }
 
-bool readNumber(const std::string& text, double& v) {
-  if (text.empty()) return false;
+std::string trim(std::string_view s, std::string_view blanks) {
+  const auto b = s.find_first_not_of(blanks);
+  if (b == std::string_view::npos) return "";
+  return std::string(s.substr(b, s.find_last_not_of(blanks) - b + 1));
+}
+
+std::vector<std::string> split(std::string_view s, char by) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const auto at = s.find(by, from);
+    parts.emplace_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) return parts;
+    from = at + 1;
+  }
+}
+
+std::vector<std::string> splitList(std::string_view text) {
+  std::vector<std::string> items;
+  for (const std::string& part : split(text, ','))
+    if (std::string item = trim(part, " \t"); !item.empty()) items.push_back(std::move(item));
+  return items;
+}
+
+bool readNumber(std::string_view text, double& v) {
+  if (text.empty() || (text.size() > 1 && text[0] == '+' && (text[1] == '+' || text[1] == '-'))) return false;
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
   auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);

@@ -1,5 +1,6 @@
-// The text helpers: values trimmed of blanks and control characters, and
-// outside text made safe to quote on a terminal.
+// The text helpers: case, values trimmed of blanks and control characters,
+// parts and lists, the one number reader, and outside text made safe to
+// quote on a terminal.
 #include "text/text_helpers.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,51 @@ TEST(Trim, BlanksAndControlCharactersAroundGoInsideStay) {
                         {"K1 ABC", "K1 ABC"}, {std::string("\0G3ABC\x7f", 7), "G3ABC"},
                         {" \x1b ", ""},       {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(trim(c.in), c.out) << c.in;
+}
+
+TEST(Trim, OnlyTheBlanksAFormatNamesGo) {
+  EXPECT_EQ(trim(" \tgzip\t ", " \t"), "gzip");
+  EXPECT_EQ(trim("\r K1ABC |\x01", " \t\r"), "K1ABC |\x01");  // a control character stays a name's byte
+  EXPECT_EQ(trim("  ", " "), "");
+  EXPECT_EQ(trim("", " "), "");
+  EXPECT_EQ(trimRight("  20m  "), "  20m");
+}
+
+TEST(Case, OnlyAsciiLettersChange) {
+  EXPECT_EQ(upper("vk2/w1aw \xe9"), "VK2/W1AW \xe9");
+  EXPECT_EQ(lower("GZip-X \xc9"), "gzip-x \xc9");
+}
+
+TEST(Split, EveryPartKeptListsDropTheirEmptyItems) {
+  using Parts = std::vector<std::string>;
+  EXPECT_EQ(split("a,,b", ','), (Parts{"a", "", "b"}));
+  EXPECT_EQ(split("", ','), (Parts{""}));
+  EXPECT_EQ(split("VK2/P/", '/'), (Parts{"VK2", "P", ""}));
+  EXPECT_EQ(split(" 40 ", ','), (Parts{" 40 "}));
+  EXPECT_EQ(splitList(" 40, 20 ,\t15\t"), (Parts{"40", "20", "15"}));
+  EXPECT_EQ(splitList(",VK,, ,ZL,"), (Parts{"VK", "ZL"}));
+  EXPECT_EQ(splitList(""), Parts{});
+}
+
+// The one reader of numbers from outside: the command line, the web's limits,
+// the location list and the solar products all read through it.
+TEST(ReadNumber, OneWholeFiniteDecimalNumber) {
+  struct Case {
+    const char* text;
+    bool read;
+    double value;
+  };
+  const Case cases[] = {
+      {"14.074", true, 14.074}, {"+0.25", true, 0.25}, {"-40", true, -40},  {"1.87e+002", true, 187}, {".5", true, 0.5},
+      {"5.", true, 5},          {"", false, 0},        {"+", false, 0},     {"+-0.25", false, 0},     {"++1", false, 0},
+      {" 1", false, 0},         {"1 ", false, 0},      {"0x10", false, 0},  {"inf", false, 0},        {"nan", false, 0},
+      {"1e400", false, 0},      {"1,5", false, 0},     {"12abc", false, 0},
+  };
+  for (const auto& c : cases) {
+    double v = 0;
+    EXPECT_EQ(readNumber(c.text, v), c.read) << c.text;
+    if (c.read) { EXPECT_DOUBLE_EQ(v, c.value) << c.text; }
+  }
 }
 
 // A title-setting sequence, a colour, a PNG's bytes: each shown as escapes, so
