@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "render/inks.h"
+
 namespace orba {
 
 Rgb pcColour(int index) { return kPcPalette[std::size_t(index & 15)]; }
@@ -36,9 +38,11 @@ std::string degreesLabel(double v, const char* plus, const char* minus) {
 
 Rgb readableOn(Rgb fg, Rgb bg) {
   if (contrast(fg, bg) >= 3) return fg;
-  const Rgb black{0, 0, 0}, white{255, 255, 255};
+  const Rgb black = inkRgb(Ink::Text), white = inkRgb(Ink::Page);
   return contrast(black, bg) >= contrast(white, bg) ? black : white;
 }
+
+bool lightColour(Rgb c) { return c.r * 3 + c.g * 6 + c.b > 1100; }
 
 std::string latitudeLabel(double lat) { return degreesLabel(lat, "N", "S"); }
 std::string longitudeLabel(double lon) {
