@@ -20,10 +20,10 @@ int main(int argc, char** argv) {
   if (!found) return 2;
   orba::FilePlaces& places = *found;
   // The server is a program of its own, given the same arguments.
-  orba::setServeHandler([argv](const std::vector<std::string>&, std::ostream&, std::ostream&, orba::FilePlaces&) {
+  const auto serve = [argv](const std::vector<std::string>&, std::ostream&, std::ostream&, orba::FilePlaces&) {
     return orba::web::startServeProgram(argv);
-  });
-  if (!args.empty()) return orba::endStandardOutput("orba36", orba::commandLine(args, places));
+  };
+  if (!args.empty()) return orba::endStandardOutput("orba36", orba::commandLine(args, places, serve));
 
   std::string error;
   auto terminal = orba::TerminalBackend::open(error);

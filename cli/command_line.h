@@ -10,23 +10,47 @@
 #include <vector>
 
 #include "files/file_places.h"
+#include "render/picture.h"
 
 namespace orba {
+
+// What runs orba36 serve, with the arguments from "serve" on: the web server
+// lives in a program of its own (orba36-serve), whose main gives its entry;
+// orba36's main gives the start of that program. Without one (the web API's
+// own runs, the tests) the subcommand says it is not built in.
+using ServeEntry =
+    std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places)>;
 
 // Runs orba36 with the arguments after the program name (--qth and
 // --settings taken out already) on the files places finds; returns the exit
 // status: 0, 1 when a needed file is missing, 2 for a usage error (one line on
 // stderr, nothing on stdout). The subcommands are rows of one table, which
 // gives each its options, its line in --help and what it runs.
-int commandLine(const std::vector<std::string>& args, FilePlaces& places);
+int commandLine(const std::vector<std::string>& args, FilePlaces& places, const ServeEntry& serve = {});
 
 // The same with the output streams given, and the files found in places or
 // in one folder that holds ORBA36.INI and ORBA.QTH.
-int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places);
+int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places,
+                const ServeEntry& serve = {});
 int commandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const std::string& folder = ".");
 
-// The subcommands, in the order --help lists them.
+// Where orba36 serve listens unless told otherwise, and that as HOST:PORT.
+inline constexpr const char* kServeHost = "127.0.0.1";
+inline constexpr int kServePort = 8036;
+std::string defaultServeAddress();
+
+// A row of the subcommand table as the other faces read it: its name, its
+// line in --help, whether the web API answers with its JSON, whether it
+// draws pictures (--png, --svg).
+struct SubcommandFacts {
+  std::string name, description;
+  bool web = false, pictures = false;
+};
+// Every row, in the order --help lists them (serve last).
+std::vector<SubcommandFacts> subcommands();
+
+// The subcommands runSubcommand runs, in the order --help lists them.
 std::vector<std::string> subcommandNames();
 
 // One subcommand run with long options given as (name, value) pairs, names
@@ -36,11 +60,10 @@ std::vector<std::string> subcommandNames();
 int runSubcommand(const std::string& name, const std::vector<std::pair<std::string, std::string>>& options,
                   std::ostream& out, std::ostream& err, FilePlaces& places);
 
-// orba36 serve: the program that carries the web server registers the
-// subcommand's handler here; it gets the arguments from "serve" on. Without a
-// handler the subcommand says it is not built in.
-using SubcommandHandler =
-    std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places)>;
-void setServeHandler(SubcommandHandler handler);
+// The run of args (a subcommand that draws pictures, without --png and
+// --svg) with its picture drawn in format into bytes in place of a file: the
+// same refusals on err, the same status.
+int drawPicture(const std::vector<std::string>& args, PictureFormat format, std::string& bytes, std::ostream& out,
+                std::ostream& err, FilePlaces& places);
 
 }  // namespace orba

@@ -57,33 +57,6 @@ std::string realText(float v) {
   return std::string(buf, r.ptr);
 }
 
-struct Size {
-  int width = 0, height = 0;
-};
-
-Size pictureSize(const std::string& text, Size fallback) {
-  if (text.empty()) return fallback;
-  Size s;
-  if (!readPictureSize(text, s.width, s.height))
-    refuse("size", text, "WIDTHxHEIGHT in pixels, each " + fromTo(kPictureSideRule));
-  return s;
-}
-
-}  // namespace
-
-bool readPictureSize(const std::string& text, int& width, int& height) {
-  auto x = text.find_first_of("xX");
-  double w, h;
-  if (x == std::string::npos || !readNumber(text.substr(0, x), w) || !readNumber(text.substr(x + 1), h) ||
-      w != std::floor(w) || h != std::floor(h) || !kPictureSideRule.holds(w) || !kPictureSideRule.holds(h))
-    return false;
-  width = int(w);
-  height = int(h);
-  return true;
-}
-
-namespace {
-
 std::vector<Mark> readMarks(const std::string& path) {
   constexpr std::size_t kMarksLimit = std::size_t(16) << 20;
   std::string text;
@@ -201,7 +174,7 @@ struct MapPlan {
   Region region;
   std::string projection;  // "plate" or "azimuthal"
   bool azimuthal = false;
-  Size size;
+  PictureSize size;
   std::vector<Mark> marks;
 };
 
@@ -228,7 +201,7 @@ MapPlan readMapOptions(Params& p, const MapOptions& o, const std::string& emissi
   if (m.projection != "plate" && m.projection != "azimuthal") refuse("projection", o.projection, "plate or azimuthal");
   r.threads = cli::threadsOption(o.threads);
   m.azimuthal = m.projection == "azimuthal";
-  m.size = pictureSize(o.size, m.azimuthal ? Size{1100, 1250} : Size{1600, 960});
+  m.size = pictureSize(o.size, m.azimuthal ? PictureSize{1100, 1250} : PictureSize{1600, 960});
   if (!o.mark.empty()) m.marks = readMarks(o.mark);
   for (const std::string* f : {&o.png, &o.svg})
     if (!f->empty() && (*f == "-" || f->back() == '/')) refuse(f == &o.png ? "png" : "svg", *f, "a file name");
@@ -377,19 +350,16 @@ void showMap(const Params& p, const MapOptions& o, const MapPlan& m, const Legen
     layers.marksLabel = std::string(m.marks.empty() ? "" : "marks and ") + "ionosonde stations (MUF(3000), MHz)";
   }
 
-  for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
-    if (file.empty()) continue;
-    const std::string failed = writeMapPicture(layers, file, format, m.size.width, m.size.height);
-    if (!failed.empty()) throw FileError{failed};
-  }
+  putPictures(o.png, o.svg, o.memory, [&](PictureFormat format, std::string& bytes) {
+    return renderMapPicture(layers, format, m.size.width, m.size.height, bytes);
+  });
 
-  const bool pictures = !o.png.empty() || !o.svg.empty();
-  if (!pictures) {
+  if (!o.pictures()) {
     TerminalSize t = terminalSize();
     if (t.columns == 0) t.columns = 80;
     const int rows = t.rows > 0 ? t.rows : 1000;
     out << terminalMap(layers, t.columns, rows, textColourDepth(o.noColour, out));
-  } else if (!json && !o.csv) {
+  } else if (!json && !o.csv && !o.memory.bytes) {
     for (const std::string* f : {&o.png, &o.svg})
       if (!f->empty()) out << "Wrote " << *f << " (" << m.size.width << "x" << m.size.height << ")\n";
   }
@@ -406,7 +376,7 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   m.r.p = p;
   m.r.f2Correction = o.f2Correction;
   const Legend legend = mapLegend(m.r.value, dB);
-  const bool drawn = !o.png.empty() || !o.svg.empty() || (!json && !o.csv);
+  const bool drawn = o.pictures() || (!json && !o.csv);
 
   std::optional<JsonPoints> jsonPoints;
   std::optional<CsvPoints> csvPoints;
@@ -420,106 +390,6 @@ int runMapCommand(Params& p, const MapOptions& o, const std::string& emissionTex
   // No progress bar while the points stream onto the same terminal.
   runPoints(m.r, writers, (json || o.csv) && &out == &std::cout && isatty(STDOUT_FILENO) != 0, err);
   if (drawn) showMap(p, o, m, legend, std::move(drawnPoints->steps), json, out);
-  return 0;
-}
-
-void addChartPictureOptions(CLI::App* c, ChartPictureOptions& o) {
-  c->add_option("--png", o.png, "Write the chart as a PNG picture")->type_name("FILE");
-  c->add_option("--svg", o.svg, "Write the chart as an SVG picture")->type_name("FILE");
-  c->add_option("--size", o.size, "Picture size in pixels (default 1200x800)")->type_name("WxH");
-  c->add_option("--style", o.style, "heat (a heat map, the default) or text (the screen chart's look)")
-      ->type_name("STYLE");
-}
-
-namespace {
-class ChartCollector : public ChartSink {
- public:
-  explicit ChartCollector(const Params& p) : p_(p) {}
-  void pathReady(Engine& e) override {
-    path = headerPath(e.w);
-    const Heading h = presentationHeading(p_, path);
-    picture.heading = headingText({printedTitle(h)});
-    for (std::string& line : headingText(printedHeadingValues(h, true))) picture.heading.push_back(std::move(line));
-  }
-  bool row(const ChartRow& r, Engine&) override {
-    ChartPictureRow row;
-    row.hour = r.hour;
-    row.label = r.hour == p_.HR ? p_.TIMETEXT : std::to_string(r.hour);
-    for (const ChartCell& c : r.cells) {
-      // The screen's colours: grey ground, cyan for multipath, magenta for
-      // the optimum; the foreground by the cell's level.
-      ChartPictureCell cell{c.mhz, c.ch, chartShadeColour(p_, c.shade), p_.CLR[Role::Page]};
-      // The heat map's step: that of the map's signal or SNR legend; a
-      // blank cell is one of nothing.
-      const bool signal = p_.presentation() == Presentation::SignalChart;
-      cell.step = c.shade == ' ' ? 0
-                  : signal       ? signalStep(c.SS, p_.PVAR != kPvarSUnits)
-                                 : snrStep(c.SN, p_.PVAR != kPvarSUnits);
-      cell.multipath = c.multipath;
-      cell.optimum = c.optimum;
-      if (c.multipath) cell.bg = p_.CLR[Role::Multipath];
-      if (c.optimum && c.shade != ' ') cell.bg = p_.CLR[Role::Optimum];
-      if (c.ch == '|') cell.fg = p_.CLR[Role::Optimum];
-      row.cells.push_back(cell);
-    }
-    row.muf = r.MUF;
-    row.luf = r.LUF != 0 && r.LUF < r.MUF ? r.LUF : 0;
-    row.emark = r.emark;
-    picture.rows.push_back(row);
-    return true;
-  }
-  ChartPicture picture;
-  HeaderPath path;
-
- private:
-  const Params& p_;
-};
-}  // namespace
-
-int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& out) {
-  const Size size = pictureSize(o.size, {1200, 800});
-  if (!o.style.empty() && o.style != "heat" && o.style != "text") refuse("style", o.style, "heat or text");
-  for (const std::string* f : {&o.png, &o.svg})
-    if (!f->empty() && (*f == "-" || f->back() == '/')) refuse(f == &o.png ? "png" : "svg", *f, "a file name");
-  Engine e(p);
-  ChartCollector c(p);
-  runChart(p, e, c);
-  if (!o.solarHeading.empty()) c.picture.heading.push_back(o.solarHeading);
-  const bool signal = p.presentation() == Presentation::SignalChart;
-  c.picture.legend = {
-      {signal ? "1-2 S" : "S1-2", pcColour(p.CLR[Role::RatingLow]), p.CLR[Role::RatingLow], ' '},
-      {signal ? "3-4 S" : "S3-4", pcColour(p.CLR[Role::RatingMid]), p.CLR[Role::RatingMid], ' '},
-      {signal ? "5+ S" : "S5+", pcColour(p.CLR[Role::RatingHigh]), p.CLR[Role::RatingHigh], ' '},
-      {"multipath", pcColour(p.CLR[Role::Multipath]), p.CLR[Role::Multipath], ' '},
-      {"optimum (0.8 MUF)", pcColour(p.CLR[Role::Optimum]), p.CLR[Role::Optimum], ' '},
-  };
-  if (p.PVAR == kPvarDecibels) {
-    c.picture.legend[0].label = "10-20 dB";
-    c.picture.legend[1].label = "30-40 dB";
-    c.picture.legend[2].label = "50+ dB";
-  }
-  c.picture.style = o.style == "text" ? ChartStyle::Text : ChartStyle::Heat;
-  const bool sixDb = p.PVAR == kPvarSUnits;
-  c.picture.heat = mapLegend(signal ? MapValue::Signal : MapValue::Snr, !sixDb);
-  c.picture.nowHour = p.HR;
-  const std::string unit = signal ? (sixDb ? "signal in S-units (S1 -121 dBm)" : "signal in tens of dB over -127 dBm")
-                                  : (sixDb ? "SNR in S-units of 6 dB" : "SNR in tens of dB");
-  c.picture.characters = {
-      {" ", "nothing (or the E layer blocks)"},
-      {".", "just below 0"},
-      {"0-9", unit},
-      {"+", "10 and more"},
-      {"*", "above the MUF"},
-      {"-", "above 1.1 MUF"},
-      {"|", "optimum (0.8 MUF), no signal"},
-      {"E e", "E layer: most / some cells"},
-  };
-  for (const auto& [file, format] : {std::pair{o.png, PictureFormat::Png}, std::pair{o.svg, PictureFormat::Svg}}) {
-    if (file.empty()) continue;
-    const std::string failed = writeChartPicture(c.picture, file, format, size.width, size.height);
-    if (!failed.empty()) throw FileError{failed};
-    out << "Wrote " << file << " (" << size.width << "x" << size.height << ")\n";
-  }
   return 0;
 }
 

@@ -1,13 +1,13 @@
-// orba36 map (coverage of a grid of remote points on the terminal, as PNG,
-// SVG, JSON or CSV) and the chart's pictures (orba36 chart --png/--svg). The
-// command line registers the options and hands over the parameters its
-// common options set.
+// orba36 map: coverage of a grid of remote points on the terminal, as PNG,
+// SVG, JSON or CSV. The command line registers the options and hands over
+// the parameters its common options set.
 #pragma once
 
 #include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "cli/chart_pictures.h"
 #include "cli/json_output.h"
 #include "engine/engine.h"
 #include "render/legend.h"
@@ -31,27 +31,14 @@ struct MapOptions {
   std::optional<cli::Json> nowcastInputs;  // with --nowcast and --json: the "nowcast" key
   std::function<double(const Engine&, int)> f2Correction;  // with --nowcast: the local correction
   cli::SiteCalls calls;                                    // the local site's call sign, for the JSON inputs
+  PictureInMemory memory;                                  // for the web server: the picture in memory
+  bool pictures() const { return !png.empty() || !svg.empty() || memory.bytes != nullptr; }
 };
 void addMapOptions(CLI::App* c, MapOptions& o);
-
-// A --size "WIDTHxHEIGHT" as the map and the chart read it: each side a whole
-// number of pixels within kPictureSideRule. False for anything else.
-bool readPictureSize(const std::string& text, int& width, int& height);
 
 // emission: the --emission text (empty for the default SSB); json, dB: the
 // common flags. Throws UsageError or FileError.
 int runMapCommand(Params& p, const MapOptions& o, const std::string& emission, bool json, bool dB, std::ostream& out,
                   std::ostream& err);
-
-struct ChartPictureOptions {
-  std::string png, svg, size;
-  std::string style;         // "heat" (or empty) or "text"
-  std::string solarHeading;  // with --solar: a heading line saying where the indices came from
-  bool wanted() const { return !png.empty() || !svg.empty(); }
-};
-void addChartPictureOptions(CLI::App* chart, ChartPictureOptions& o);
-
-// The chart of p (PMODE set, the path as the options left it) as pictures.
-int writeChartPictures(Params& p, const ChartPictureOptions& o, std::ostream& out);
 
 }  // namespace orba

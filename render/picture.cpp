@@ -8,7 +8,6 @@
 #include <functional>
 #include <numbers>
 
-#include "files/file_io.h"
 #include "maps/terminator.h"
 #include "render/cairo_library.h"
 #include "render/inks.h"
@@ -57,19 +56,6 @@ std::string renderSurface(PictureFormat format, int width, int height, const std
     cairo_surface_destroy(s);
   }
   return status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
-}
-
-// Made in memory, then written as every kept file is: a failed write leaves
-// no half-written picture.
-std::string writeSurface(const std::string& path, PictureFormat format, int width, int height,
-                         const std::function<void(cairo_t*)>& draw) {
-  std::string bytes;
-  if (const std::string failed = renderSurface(format, width, height, draw, bytes); !failed.empty())
-    return "cannot write " + path + ": " + failed;
-  WriteOptions options;
-  options.newFileMode = 0666;  // the permissions a new file would have
-  if (const FileStatus s = writeFile(path, bytes, options); !s) return "cannot write " + s.message;
-  return "";
 }
 
 void text(cairo_t* cr, double x, double y, const std::string& s, double size, bool bold = false) {
@@ -842,10 +828,6 @@ void drawHeatChart(cairo_t* cr, const ChartPicture& c, int width, int height) {
 
 }  // namespace
 
-std::string writeMapPicture(const MapLayers& m, const std::string& path, PictureFormat format, int width, int height) {
-  return writeSurface(path, format, width, height, [&](cairo_t* cr) { drawMap(cr, m, width, height); });
-}
-
 std::string renderMapPicture(const MapLayers& m, PictureFormat format, int width, int height, std::string& bytes) {
   return renderSurface(
       format, width, height, [&](cairo_t* cr) { drawMap(cr, m, width, height); }, bytes);
@@ -879,11 +861,6 @@ std::function<void(cairo_t*)> chartDrawing(const ChartPicture& c, int width, int
 }
 
 }  // namespace
-
-std::string writeChartPicture(const ChartPicture& c, const std::string& path, PictureFormat format, int width,
-                              int height) {
-  return writeSurface(path, format, width, height, chartDrawing(c, width, height));
-}
 
 std::string renderChartPicture(const ChartPicture& c, PictureFormat format, int width, int height, std::string& bytes) {
   return renderSurface(format, width, height, chartDrawing(c, width, height), bytes);

@@ -3,8 +3,7 @@
 // either as a heat map (hours across, frequency up, each cell in the colour
 // of its step, MUF and LUF lines, the optimum marked, multipath hatched, the
 // current hour framed) or as the screen chart's cells and colours. A picture
-// is made in memory and written as every kept file is (a temporary beside the
-// target renamed over it), so a failed write leaves no half-written file.
+// is made in memory; its caller writes it where it goes.
 #pragma once
 
 #include <string>
@@ -16,10 +15,7 @@ namespace orba {
 
 enum class PictureFormat { Png, Svg };
 
-// "" when written, else one line naming the file and the reason.
-std::string writeMapPicture(const MapLayers& m, const std::string& path, PictureFormat format, int width, int height);
-// The same picture's bytes, for a caller that sends them on: "" when made,
-// else the reason.
+// The picture's bytes: "" when made, else the reason.
 std::string renderMapPicture(const MapLayers& m, PictureFormat format, int width, int height, std::string& bytes);
 
 // Where a map picture's parts lie, pixels: the size of its text and the
@@ -76,8 +72,7 @@ ChartCellBox chartCellBox(const ChartPicture& c, int width, int height, int hour
 // The highest frequency a heat map shows: the highest cell of any hour.
 int chartTop(const ChartPicture& c);
 
-std::string writeChartPicture(const ChartPicture& c, const std::string& path, PictureFormat format, int width,
-                              int height);
+// The chart's picture's bytes: "" when made, else the reason.
 std::string renderChartPicture(const ChartPicture& c, PictureFormat format, int width, int height, std::string& bytes);
 
 }  // namespace orba

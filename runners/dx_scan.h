@@ -11,29 +11,19 @@
 
 #include "engine/engine.h"
 #include "locations/callsign.h"
+#include "locations/dx_entity.h"
 #include "rating/band_rating.h"
+#include "rating/dx_ranking.h"
 #include "settings/amateur_bands.h"
 #include "settings/params.h"
 
 namespace orba {
-
-// A remote site of the scan: a record of the location file.
-struct DxEntity {
-  std::string prefix;  // comparison form ("VK", "W1")
-  std::string name;    // as stored, blanks cut
-  float lat = 0, lon = 0;
-};
 
 // A band of the scan at the emission's usual frequency there; FT 0: the
 // band carries no such emission, and its points are not rated.
 struct DxBand {
   const AmateurBand* band = nullptr;
   float FT = 0;
-};
-
-struct DxPoint {
-  bool rated = false;
-  SiteRating r;
 };
 
 struct DxScan {

@@ -122,28 +122,6 @@ bool laterQuery(const Query& query, int hours, Query& later) {
 // What an answer kept costs: its key, its body and its type.
 std::size_t costOf(const std::string& key, const Answer& a) { return key.size() + a.body.size() + a.type.size(); }
 
-// A private folder for one picture, removed with what is in it.
-class PrivateFolder {
- public:
-  explicit PrivateFolder(const std::string& in) {
-    std::error_code ec;
-    const std::filesystem::path base =
-        in.empty() ? std::filesystem::temp_directory_path(ec) : std::filesystem::path(in);
-    std::string t = (base / "orba36-serve-XXXXXX").string();
-    if (::mkdtemp(t.data())) path_ = t;
-  }
-  ~PrivateFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 }  // namespace
 
 std::string errorJson(const std::string& message) { return cli::jsonDump(Json{{"error", message}}) + "\n"; }
@@ -486,15 +464,12 @@ Answer Api::picture(const std::string& what, const std::string& format, const Qu
   const std::string key = keyOf(args) + format;
   Answer a;
   if (keepable && cached(key, a)) return a;
-  PrivateFolder folder(config_.temporaries);
-  if (folder.path().empty()) return {500, "application/json", errorJson("no temporary folder for the picture")};
-  const std::string file = folder.path() + "/" + what + "." + format;
-  args.push_back("--" + format + "=" + file);
-  const Run r = run(args);
+  // Drawn in memory by the command line's own run, its bytes the answer.
+  std::ostringstream out, err;
+  FilePlaces places = places_;
+  const Run r{drawPicture(args, format == "svg" ? PictureFormat::Svg : PictureFormat::Png, a.body, out, err, places),
+              out.str(), err.str()};
   if (r.status != 0) return failed(r);
-  std::ifstream in(file, std::ios::binary);
-  a.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return {500, "application/json", errorJson("the picture could not be read back")};
   a.type = format == "svg" ? "image/svg+xml" : "image/png";
   if (keepable) {
     keep(key, a);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "files/file_places.h"
 #include "web/encoding.h"
 
@@ -24,8 +25,8 @@ namespace orba::web {
 // What the server was started with: the files a request may not name come
 // from here, and the limits the web sets over the command line's own.
 struct ServeConfig {
-  std::string host = "127.0.0.1";
-  int port = 8036;
+  std::string host = kServeHost;
+  int port = kServePort;
   bool open = false;
   std::string solar;                          // --solar of the server (else ORBA_SOLAR, as the command line reads it)
   std::string sky;                            // --sky of the server: the station lists beside every answer
@@ -41,7 +42,6 @@ struct ServeConfig {
   // at 2 degrees (24 times a 2.8 MB SVG and two 1.3 MB JSON maps) fits.
   std::size_t cacheBytes = std::size_t(192) << 20;
   std::chrono::seconds cacheAge{600};  // and for how long
-  std::string temporaries;  // where a picture is drawn before it is read back ("": the system's temporary folder)
 };
 
 struct Answer {

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <thread>
 
+#include "cli/command_line.h"
 #include "cliwords/usage_words.h"
 #include "text/text_helpers.h"
 #include "web/server.h"
@@ -75,8 +76,8 @@ void openBrowser(const std::string& url, std::ostream& err) {
 int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
   CLI::App app{"The propagation dashboard: a web page and a JSON API on this machine's own address.", "orba36 serve"};
   ServeConfig config;
-  std::string listen = "127.0.0.1:8036";
-  app.add_option("--listen", listen, "HOST:PORT to listen on (default 127.0.0.1:8036, this machine only)")
+  std::string listen = defaultServeAddress();
+  app.add_option("--listen", listen, "HOST:PORT to listen on (default " + listen + ", this machine only)")
       ->type_name("HOST:PORT");
   app.add_flag("--open", config.open, "Open the page in the browser (xdg-open)");
   app.add_option("--solar", config.solar,

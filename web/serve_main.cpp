@@ -14,6 +14,5 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   std::optional<orba::FilePlaces> places = orba::placesFromArguments("orba36", argc, argv, args);
   if (!places) return 2;
-  orba::setServeHandler(orba::web::serveCommand);
-  return orba::endStandardOutput("orba36", orba::commandLine(args, *places));
+  return orba::endStandardOutput("orba36", orba::commandLine(args, *places, orba::web::serveCommand));
 }

@@ -13,12 +13,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -63,7 +65,6 @@ class WebTest : public ::testing::Test {
     c.needed = log;
     c.threads = "2";
     fs::create_directory(dir / "tmp");
-    c.temporaries = (dir / "tmp").string();
     api = std::make_unique<Api>(c, FilePlaces::inFolder(dir.string()));
     server = std::make_unique<Server>(*api);
     std::string error;
@@ -258,6 +259,17 @@ std::string numbersOfTheProcessOut(const std::string& svg) {
 
 // The pictures are those the command line writes for the same options.
 TEST_F(WebTest, PicturesAreTheCommandLines) {
+  // The pictures are drawn in memory: nothing goes through a temporary folder.
+  struct TemporaryFolder {
+    std::optional<std::string> before;
+    explicit TemporaryFolder(const fs::path& now) {
+      if (const char* t = std::getenv("TMPDIR")) before = t;
+      ::setenv("TMPDIR", now.c_str(), 1);
+    }
+    ~TemporaryFolder() { before ? ::setenv("TMPDIR", before->c_str(), 1) : ::unsetenv("TMPDIR"); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  } temporaries(dir / "tmp");
   const std::string when = "date=2024-03-15&time=12:00";
   struct Case {
     std::string target, format;
@@ -294,7 +306,7 @@ TEST_F(WebTest, PicturesAreTheCommandLines) {
     else
       EXPECT_TRUE(sameAnswer(r->body, expected)) << c.target;
   }
-  // Nothing is left where the pictures were drawn, once the maps of the next hours are drawn too.
+  // Nothing was written where temporaries go, once the maps of the next hours are drawn too.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (api->counts().batches > 0 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -1089,18 +1101,17 @@ TEST_F(WebTest, ASecondServerOnThePortEndsWithStatusOne) {
   std::string error;
   EXPECT_FALSE(second.bind("127.0.0.1", server->port(), error));
   EXPECT_EQ(error, "cannot listen on 127.0.0.1:" + std::to_string(server->port()) + ": Address already in use");
-  setServeHandler(serveCommand);
   FilePlaces places = FilePlaces::inFolder(dir.string());
   std::ostringstream out, err;
   EXPECT_EQ(commandLine({"serve", "--listen", "127.0.0.1:" + std::to_string(server->port()), "--solar", kSolar}, out,
-                        err, places),
+                        err, places, serveCommand),
             1);
   EXPECT_EQ(err.str(), "orba36: serve: cannot listen on 127.0.0.1:" + std::to_string(server->port()) +
                            ": Address already in use\n");
   std::ostringstream out2, err2;
-  EXPECT_EQ(commandLine({"serve", "--listen", "nowhere.invalid:0", "--solar", kSolar}, out2, err2, places), 1);
+  EXPECT_EQ(
+      commandLine({"serve", "--listen", "nowhere.invalid:0", "--solar", kSolar}, out2, err2, places, serveCommand), 1);
   EXPECT_EQ(err2.str(), "orba36: serve: cannot listen on nowhere.invalid:0: Name or service not known\n");
-  setServeHandler({});
 }
 
 TEST(ServeOptions, ListenTakesHostAndPort) {
@@ -1142,7 +1153,6 @@ TEST(ServeOptions, TheServersFilesAreReadAtStart) {
   const std::string notALog = (dir / "notalog.adi").string(), bad = (dir / "bad.json").string();
   std::ofstream(notALog) << "not a log\n";
   std::ofstream(bad) << "{\"flux\": ";
-  setServeHandler(serveCommand);
   for (const auto& option : std::vector<std::vector<std::string>>{{"--needed", notALog}, {"--solar", bad}}) {
     FilePlaces places = FilePlaces::inFolder(dir.string());
     std::vector<std::string> dx{"dx", "--date", "2024-03-15", "--time", "12:00"},
@@ -1151,28 +1161,26 @@ TEST(ServeOptions, TheServersFilesAreReadAtStart) {
     serve.insert(serve.end(), option.begin(), option.end());
     std::ostringstream dxOut, dxErr, out, err;
     ASSERT_EQ(commandLine(dx, dxOut, dxErr, places), 1) << option[0];
-    EXPECT_EQ(commandLine(serve, out, err, places), 1) << option[0];
+    EXPECT_EQ(commandLine(serve, out, err, places, serveCommand), 1) << option[0];
     EXPECT_EQ(err.str(), dxErr.str()) << option[0];
     EXPECT_EQ(out.str(), "") << option[0];  // never said it serves
   }
-  setServeHandler({});
 }
 
 TEST(ServeOptions, HelpAndMistakes) {
-  setServeHandler(serveCommand);
   FilePlaces places = FilePlaces::inFolder(".");
   std::ostringstream out, err;
-  EXPECT_EQ(commandLine({"serve", "--help"}, out, err, places), 0);
+  EXPECT_EQ(commandLine({"serve", "--help"}, out, err, places, serveCommand), 0);
   for (const char* o : {"--listen", "--open", "--solar", "--needed", "--threads"})
     EXPECT_NE(out.str().find(o), std::string::npos) << o;
   std::ostringstream out2, err2;
-  EXPECT_EQ(commandLine({"serve", "--listen", "nowhere"}, out2, err2, places), 2);
+  EXPECT_EQ(commandLine({"serve", "--listen", "nowhere"}, out2, err2, places, serveCommand), 2);
   EXPECT_EQ(err2.str(),
             "orba36: serve: --listen: \"nowhere\" is not accepted; expected HOST:PORT with a port from 0 to 65535\n");
   std::ostringstream out3, err3;
-  EXPECT_EQ(commandLine({"serve", "--bogus"}, out3, err3, places), 2);
+  EXPECT_EQ(commandLine({"serve", "--bogus"}, out3, err3, places, serveCommand), 2);
   EXPECT_NE(err3.str().find("--bogus"), std::string::npos);
-  setServeHandler({});
+  // Without the entry (the API's own runs) serve is not there.
   std::ostringstream out4, err4;
   EXPECT_EQ(commandLine({"serve"}, out4, err4, places), 2);
   EXPECT_EQ(err4.str(), "orba36: serve is not built into this program\n");
