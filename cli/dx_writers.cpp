@@ -25,7 +25,9 @@ CellColour statusColour(const DxPoint& pt, const Emission& em, const Params& p) 
 }
 
 // The PC colours as the terminal shows the screens.
-std::string ansi(CellColour c) { return "\x1b[0;" + pcColourCodes(c.fg & 15, c.bg & 7, terminalColourDepth()) + "m"; }
+std::string ansi(CellColour c) {
+  return escapeSequence("0;" + pcColourCodes(c.fg & 15, c.bg & 7, terminalColourDepth()));
+}
 
 std::string pad(std::string s, std::size_t n) {
   if (s.size() > n) s.resize(n);
@@ -60,8 +62,7 @@ std::string rowName(const View& v, const Ranked& r, std::size_t width) {
   const DxEntity& at = v.scan.entities[r.entity];
   if (at.prefix == row.prefix) return pad(row.name, width);
   const std::string tag = " (" + at.prefix + ")";
-  std::string name = row.name.substr(0, width > tag.size() ? width - tag.size() : 0);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string name = trimRight(row.name.substr(0, width > tag.size() ? width - tag.size() : 0));
   return pad(name + tag, width);
 }
 
@@ -128,7 +129,7 @@ std::string heading(const View& v) {
 // One hour: a row per entity, a cell per band.
 void writeHourTable(const View& v, std::ostream& out, bool colour) {
   const auto& s = v.scan;
-  const std::string reset = colour ? "\x1b[0m" : "";
+  const std::string reset = colour ? escapeSequence("0") : "";
   // Cells of six characters with the status words when they fit; else
   // cells of three (G, F, P, C, the probability) with a legend, and the
   // entity's name cut to fit.
@@ -183,7 +184,7 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
 // A window of hours: each entity's best hour and band, and a strip a band.
 void writeWindowTable(const View& v, std::ostream& out, bool colour) {
   const auto& s = v.scan;
-  const std::string reset = colour ? "\x1b[0m" : "";
+  const std::string reset = colour ? escapeSequence("0") : "";
   // The window: each entity's best hour and band, then for each band open
   // in the window a strip of the day's 24 hours: G Good, F Fair, . not open,
   // blank outside the window, w worked on that band.
@@ -211,7 +212,7 @@ void writeWindowTable(const View& v, std::ostream& out, bool colour) {
         open = open || g >= 3;
       }
       if (!open) continue;
-      strip.erase(strip.find_last_not_of(' ') + 1);
+      strip = trimRight(strip);
       const bool wkd = v.worked.given && v.worked.has(row.prefix, b);
       out << std::string(43, ' ') << pad(s.bands[b].band->name, 4) << (wkd ? " wkd" : "    ") << "  ";
       if (colour) {

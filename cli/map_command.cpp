@@ -27,6 +27,7 @@
 #include "runners/map_runner.h"
 #include "runners/runners.h"
 #include "screen/colours.h"
+#include "screen/pc_colours.h"
 #include "settings/amateur_bands.h"
 #include "settings/emissions.h"
 #include "settings/param_rules.h"
@@ -37,14 +38,6 @@ namespace orba {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::vector<std::string> split(const std::string& s, char by) {
-  std::vector<std::string> parts;
-  std::string::size_type start = 0, at;
-  while ((at = s.find(by, start)) != std::string::npos) parts.push_back(s.substr(start, at - start)), start = at + 1;
-  parts.push_back(s.substr(start));
-  return parts;
-}
 
 using cli::fromTo;
 using cli::real;
@@ -124,7 +117,7 @@ class ProgressBar {
     shown_ = &err == &std::cerr && isatty(STDERR_FILENO) != 0 && !streamsToTerminal;
   }
   ~ProgressBar() {
-    if (drawn_) err_ << "\r\x1b[K" << std::flush;
+    if (drawn_) err_ << '\r' << escapeSequence("", 'K') << std::flush;
   }
   void report(std::size_t done) {
     if (!shown_) return;

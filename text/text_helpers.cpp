@@ -63,6 +63,12 @@ bool readNumber(std::string_view text, double& v) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
 }
 
+bool readWhole(std::string_view text, int& v) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
 namespace {
 
 // The length of the well-formed UTF-8 character at s[i] that is text (no C1

@@ -38,6 +38,11 @@ std::vector<std::string> splitList(std::string_view text);
 // one reader of every number from outside.
 bool readNumber(std::string_view text, double& v);
 
+// The whole text read as one whole number that fits an int: digits with an
+// optional leading "-" (no "+", no point, no exponent); false for anything
+// else. The one reader of every whole number from outside.
+bool readWhole(std::string_view text, int& v);
+
 // Outside text (a file's bytes, a value given) as a message may quote it on
 // a terminal: UTF-8 characters as they are; control characters (C1 ones
 // included) and bytes that are no UTF-8 escaped as \x1b; cut

@@ -63,6 +63,22 @@ TEST(ReadNumber, OneWholeFiniteDecimalNumber) {
   }
 }
 
+TEST(ReadWhole, OneWholeNumberThatFitsAnInt) {
+  struct Case {
+    const char* text;
+    bool read;
+    int value;
+  };
+  const Case cases[] = {{"2024", true, 2024}, {"-5", true, -5},          {"07", true, 7}, {"+5", false, 0},
+                        {"5.0", false, 0},    {"1e2", false, 0},         {"", false, 0},  {" 5", false, 0},
+                        {"5 ", false, 0},     {"99999999999", false, 0}, {"-", false, 0}};
+  for (const auto& c : cases) {
+    int v = 0;
+    EXPECT_EQ(readWhole(c.text, v), c.read) << c.text;
+    if (c.read) { EXPECT_EQ(v, c.value) << c.text; }
+  }
+}
+
 // A title-setting sequence, a colour, a PNG's bytes: each shown as escapes, so
 // that quoting a file's bytes never drives the terminal; UTF-8 text stays.
 TEST(Quotable, ControlCharactersAndBytesThatAreNoTextAreEscaped) {
