@@ -9,6 +9,7 @@
 
 #include "cli/json_output.h"
 #include "solar/indices.h"
+#include "text/text_helpers.h"
 
 namespace orba::cli {
 
@@ -24,9 +25,7 @@ std::string column(const std::string& s, std::size_t width) {
   for (unsigned char c : s) chars += (c & 0xc0) != 0x80 ? 1 : 0;
   return s + std::string(chars < width ? width - chars : 0, ' ') + " ";
 }
-std::string right(const std::string& s, std::size_t width) {
-  return std::string(s.size() < width ? width - s.size() : 0, ' ') + s + " ";
-}
+std::string right(const std::string& s, std::size_t width) { return rightAligned(s, width) + " "; }
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

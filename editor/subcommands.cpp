@@ -111,10 +111,10 @@ int existing(const std::vector<QthRecord>& all, const std::string& prefix, const
 
 QthRecord stored(const std::string& prefix, float lat, float lon, const std::string& name) {
   QthRecord r;
-  r.prefix = (prefix + "    ").substr(0, 4);
+  r.prefix = fixedWidth(prefix, 4);
   r.lat = lat;
   r.lon = lon;
-  r.name = (name + std::string(24, ' ')).substr(0, 24);
+  r.name = fixedWidth(name, 24);
   return r;
 }
 

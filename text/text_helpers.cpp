@@ -22,6 +22,15 @@ std::string trimRight(std::string s) {
   return s;
 }
 
+std::string fixedWidth(std::string s, std::size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string rightAligned(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
 namespace {
 bool blankOrControl(char c) { return static_cast<unsigned char>(c) <= 32 || c == 127; }
 }  // namespace

@@ -17,6 +17,11 @@ std::string lower(std::string s);
 // The text without its trailing spaces.
 std::string trimRight(std::string s);
 
+// The text cut or padded with spaces to width bytes: a fixed-width field.
+std::string fixedWidth(std::string s, std::size_t width);
+// The text after the spaces that bring it to width bytes; a longer text as it is.
+std::string rightAligned(const std::string& s, std::size_t width);
+
 // The text without the blanks and control characters (bytes up to 32, and
 // 127) around it: a value a file gives, read as its writer meant it.
 std::string trim(std::string_view s);

@@ -26,6 +26,13 @@ TEST(Trim, OnlyTheBlanksAFormatNamesGo) {
   EXPECT_EQ(trimRight("  20m  "), "  20m");
 }
 
+TEST(Fields, CutOrPaddedToTheirWidth) {
+  EXPECT_EQ(fixedWidth("G", 4), "G   ");
+  EXPECT_EQ(fixedWidth("Democratic Republic of Congo", 24), "Democratic Republic of C");
+  EXPECT_EQ(rightAligned("7", 3), "  7");
+  EXPECT_EQ(rightAligned("12345", 3), "12345");  // a longer text is never cut
+}
+
 TEST(Case, OnlyAsciiLettersChange) {
   EXPECT_EQ(upper("vk2/w1aw \xe9"), "VK2/W1AW \xe9");
   EXPECT_EQ(lower("GZip-X \xc9"), "gzip-x \xc9");
