@@ -22,6 +22,7 @@
 
 namespace orba {
 
+using cli::addOption;
 using cli::fromTo;
 using cli::refuse;
 
@@ -48,8 +49,11 @@ void putPictures(const std::string& png, const std::string& svg, const PictureIn
     // Made in memory, then written as every kept file is: a failed write
     // leaves no half-written picture.
     std::string bytes;
-    if (const std::string failed = draw(format, bytes); !failed.empty())
-      throw FileError{"cannot write " + file + ": " + failed};
+    if (const std::string failed = draw(format, bytes); !failed.empty()) {
+      std::string message = "cannot write " + file;
+      message += ": " + failed;
+      throw FileError{message};
+    }
     WriteOptions options;
     options.newFileMode = 0666;  // the permissions a new file would have
     if (const FileStatus s = writeFile(file, bytes, options); !s) throw FileError{"cannot write " + s.message};
@@ -65,11 +69,10 @@ PictureSize pictureSize(const std::string& text, PictureSize fallback) {
 }
 
 void addChartPictureOptions(CLI::App* c, ChartPictureOptions& o) {
-  c->add_option("--png", o.png, "Write the chart as a PNG picture")->type_name("FILE");
-  c->add_option("--svg", o.svg, "Write the chart as an SVG picture")->type_name("FILE");
-  c->add_option("--size", o.size, "Picture size in pixels (default 1200x800)")->type_name("WxH");
-  c->add_option("--style", o.style, "heat (a heat map, the default) or text (the screen chart's look)")
-      ->type_name("STYLE");
+  addOption(c, "png", o.png, "Write the chart as a PNG picture");
+  addOption(c, "svg", o.svg, "Write the chart as an SVG picture");
+  addOption(c, "size", o.size, "Picture size in pixels (default 1200x800)");
+  addOption(c, "style", o.style, "heat (a heat map, the default) or text (the screen chart's look)");
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -75,7 +76,7 @@ int written(const Run& r, const std::ostringstream& produced, const std::vector<
 void calcOptions(CLI::App* c, Request& q) {
   commonOptions(c, q.o);
   skyOptions(c, q.o);
-  c->add_flag("--db", q.o.dB, "Symbol in 10 dB steps instead of S-units");
+  addFlag(c, "db", q.o.dB, "Symbol in 10 dB steps instead of S-units");
 }
 
 int runCalc(const Run& r) {
@@ -98,8 +99,8 @@ void chartOptions(CLI::App* c, Request& q) {
   commonOptions(c, q.o, {"--freq"});
   skyOptions(c, q.o);
   addChartPictureOptions(c, q.pictures);
-  c->add_flag("--db", q.o.dB, "Chart in 10 dB steps instead of S-units");
-  c->add_flag("--signal", q.o.signal, "Signal-strength chart instead of signal-to-noise");
+  addFlag(c, "db", q.o.dB, "Chart in 10 dB steps instead of S-units");
+  addFlag(c, "signal", q.o.signal, "Signal-strength chart instead of signal-to-noise");
 }
 
 int runChartCommand(const Run& r) {
@@ -130,7 +131,7 @@ void bandsOptions(CLI::App* c, Request& q) {
   // The remote sites are the settings' 15 prefixes; the emission sets the bandwidth.
   commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
   skyOptions(c, q.o);
-  c->add_option("--emission", q.o.emission, emissionHelp(true))->type_name("CODE");
+  addOption(c, "emission", q.o.emission, emissionHelp(true));
 }
 
 int runBands(const Run& r) {
@@ -159,8 +160,8 @@ void mapOptions(CLI::App* c, Request& q) {
   commonOptions(c, q.o, {"--remote", "--remote-prefix", "--remote-call", "--bandwidth"});
   skyOptions(c, q.o);
   addMapOptions(c, q.map);
-  c->add_flag("--db", q.o.dB, "SNR or signal in 10 dB steps instead of S-units");
-  c->add_option("--emission", q.o.emission, emissionHelp())->type_name("CODE");
+  addFlag(c, "db", q.o.dB, "SNR or signal in 10 dB steps instead of S-units");
+  addOption(c, "emission", q.o.emission, emissionHelp());
 }
 
 int runMap(const Run& r) {
@@ -236,12 +237,10 @@ std::unique_ptr<CLI::App> orba36App(Request& q, const std::function<bool(const c
   app->require_subcommand(1);
   // Taken out of the arguments before they come here (they work with every
   // subcommand and without one); listed for --help.
-  app->add_option("--qth", q.fileOption,
-                  "Location file (default: ORBA.QTH of the current folder, else of ~/.local/share/orba)")
-      ->type_name("FILE");
-  app->add_option("--settings", q.fileOption,
-                  "Settings file (default: ORBA36.INI of the current folder, else of ~/.config/orba)")
-      ->type_name("FILE");
+  addOption(app.get(), "qth", q.fileOption,
+            "Location file (default: ORBA.QTH of the current folder, else of ~/.local/share/orba)");
+  addOption(app.get(), "settings", q.fileOption,
+            "Settings file (default: ORBA36.INI of the current folder, else of ~/.config/orba)");
   for (const Subcommand& s : subcommandRows()) {
     CLI::App* c = app->add_subcommand(s.name, s.description);
     // serve's options are its own (orba36 serve --help).
@@ -332,6 +331,21 @@ std::vector<SubcommandFacts> subcommands() {
   std::vector<SubcommandFacts> facts;
   for (const Subcommand& s : subcommandRows()) facts.push_back({s.name, s.description, s.web, s.pictures});
   return facts;
+}
+
+std::vector<std::string> subcommandOptions(const std::string& name) {
+  // Built once: every row's options, as --help lists them.
+  static const std::map<std::string, std::vector<std::string>> taken = [] {
+    std::map<std::string, std::vector<std::string>> all;
+    Request q;
+    const auto app = orba36App(q, [](const char*) { return true; });
+    for (const Subcommand& s : subcommandRows())
+      for (const CLI::Option* o : app->get_subcommand(s.name)->get_options())
+        for (const std::string& n : o->get_lnames()) all[s.name].push_back(n);
+    return all;
+  }();
+  const auto it = taken.find(name);
+  return it == taken.end() ? std::vector<std::string>{} : it->second;
 }
 
 int drawPicture(const std::vector<std::string>& args, PictureFormat format, std::string& bytes, std::ostream& out,

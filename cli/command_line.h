@@ -50,6 +50,11 @@ struct SubcommandFacts {
 // Every row, in the order --help lists them (serve last).
 std::vector<SubcommandFacts> subcommands();
 
+// The options a subcommand takes (their rows in cli/option_table.h), by name
+// without the dashes, in the order its --help lists them; none for a name
+// that is no subcommand.
+std::vector<std::string> subcommandOptions(const std::string& name);
+
 // The subcommands runSubcommand runs, in the order --help lists them.
 std::vector<std::string> subcommandNames();
 

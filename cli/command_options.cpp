@@ -388,66 +388,55 @@ void applyOptions(const Options& o, Params& p, FilePlaces& places) {
 
 // The date and time, and the solar and geomagnetic activity.
 void timeAndActivityOptions(CLI::App* c, Options& o) {
-  c->add_option("--date", o.date, "Date YYYY-MM-DD (default: the clock)")->type_name("YYYY-MM-DD");
-  c->add_option("--time", o.time, "Time HH:MM GMT (default: the clock with its adjustment)")->type_name("HH:MM");
-  auto* flux = c->add_option("--flux", o.flux, "10.7 cm solar flux, " + span(kFluxRule))->type_name("N");
-  c->add_option("--ssn", o.ssn, "Sunspot number, " + span(kSsnRule))->excludes(flux)->type_name("N");
-  auto* a = c->add_option("--a-index", o.aIndex, "Geomagnetic A index, " + span(kAIndexRule))->type_name("N");
-  c->add_option("--k-index", o.kIndex, "Geomagnetic K index, " + span(kKIndexRule))->excludes(a)->type_name("N");
+  addOption(c, "date", o.date, "Date YYYY-MM-DD (default: the clock)");
+  addOption(c, "time", o.time, "Time HH:MM GMT (default: the clock with its adjustment)");
+  auto* flux = addOption(c, "flux", o.flux, "10.7 cm solar flux, " + span(kFluxRule));
+  addOption(c, "ssn", o.ssn, "Sunspot number, " + span(kSsnRule))->excludes(flux);
+  auto* a = addOption(c, "a-index", o.aIndex, "Geomagnetic A index, " + span(kAIndexRule));
+  addOption(c, "k-index", o.kIndex, "Geomagnetic K index, " + span(kKIndexRule))->excludes(a);
 }
 
 // Where the indices come from, and the output's form.
 void solarAndJsonOptions(CLI::App* c, Options& o) {
-  c->add_option("--solar", o.solar,
-                "Today's flux, A and K index from the alert bulletin or the JSON products (files or http(s) URLs, "
-                "comma-separated, \"standard\" for the three public products; also ORBA_SOLAR)")
-      ->type_name("FILE|URL");
-  c->add_flag("--json", o.json, "Machine-readable output");
+  addOption(c, "solar", o.solar,
+            "Today's flux, A and K index from the alert bulletin or the JSON products (files or http(s) URLs, "
+            "comma-separated, \"standard\" for the three public products; also ORBA_SOLAR)");
+  addFlag(c, "json", o.json, "Machine-readable output");
 }
 
 void commonOptions(CLI::App* c, Options& o, std::initializer_list<const char*> without) {
   auto* local =
-      c->add_option("--local", o.local,
-                    "Local site LAT,LON (degrees, north and west positive) or Maidenhead locator (JN58td: its centre)")
-          ->type_name("LAT,LON|LOCATOR");
+      addOption(c, "local", o.local,
+                "Local site LAT,LON (degrees, north and west positive) or Maidenhead locator (JN58td: its centre)");
   auto* remote =
-      c->add_option("--remote", o.remote,
-                    "Remote site LAT,LON (degrees, north and west positive) or Maidenhead locator (FN31: its centre)")
-          ->type_name("LAT,LON|LOCATOR");
-  auto* localPrefix = c->add_option("--local-prefix", o.localPrefix, "Local site by prefix of ORBA.QTH")
-                          ->excludes(local)
-                          ->type_name("PREFIX");
-  auto* remotePrefix = c->add_option("--remote-prefix", o.remotePrefix, "Remote site by prefix of ORBA.QTH")
-                           ->excludes(remote)
-                           ->type_name("PREFIX");
-  c->add_option("--local-call", o.localCall, "Local site by call sign (the country list in ORBA.PFX)")
+      addOption(c, "remote", o.remote,
+                "Remote site LAT,LON (degrees, north and west positive) or Maidenhead locator (FN31: its centre)");
+  auto* localPrefix = addOption(c, "local-prefix", o.localPrefix, "Local site by prefix of ORBA.QTH")->excludes(local);
+  auto* remotePrefix =
+      addOption(c, "remote-prefix", o.remotePrefix, "Remote site by prefix of ORBA.QTH")->excludes(remote);
+  addOption(c, "local-call", o.localCall, "Local site by call sign (the country list in ORBA.PFX)")
       ->excludes(local)
-      ->excludes(localPrefix)
-      ->type_name("CALL");
-  c->add_option("--remote-call", o.remoteCall, "Remote site by call sign (the country list in ORBA.PFX)")
+      ->excludes(localPrefix);
+  addOption(c, "remote-call", o.remoteCall, "Remote site by call sign (the country list in ORBA.PFX)")
       ->excludes(remote)
-      ->excludes(remotePrefix)
-      ->type_name("CALL");
+      ->excludes(remotePrefix);
   timeAndActivityOptions(c, o);
-  c->add_option("--freq", o.freq, "Frequency, " + span(kFrequencyRule) + " MHz")->type_name("MHZ");
-  c->add_option("--power", o.power, "Remote transmitter power, " + span(kPowerRule) + " W")->type_name("W");
-  c->add_option("--bandwidth", o.bandwidth, "Receiver bandwidth, " + span(kBandwidthRule) + " Hz")->type_name("HZ");
-  c->add_option("--noise", o.noise, "Site noise UR, RE, RU, QU or VE")->type_name("CODE");
-  c->add_option("--zone", o.zone, "Noise zone " + zoneList("-"))->type_name("CODE");
+  addOption(c, "freq", o.freq, "Frequency, " + span(kFrequencyRule) + " MHz");
+  addOption(c, "power", o.power, "Remote transmitter power, " + span(kPowerRule) + " W");
+  addOption(c, "bandwidth", o.bandwidth, "Receiver bandwidth, " + span(kBandwidthRule) + " Hz");
+  addOption(c, "noise", o.noise, "Site noise UR, RE, RU, QU or VE");
+  addOption(c, "zone", o.zone, "Noise zone " + zoneList("-"));
   const std::string antenna =
       "VE, DI:FEET or TH:FEET (" + span(kAntennaHeightRule) + " ft; a dipole or beam needs its height)";
-  c->add_option("--local-antenna", o.localAntenna, antenna)->type_name("ANTENNA");
-  c->add_option("--remote-antenna", o.remoteAntenna, antenna)->type_name("ANTENNA");
-  c->add_option(
-       "--gain", o.gain,
-       "INT, ISO or total gain in dB (" + limitText(kGainAbove) + " < dB < " + limitText(kGainBelow) + ", not 0)")
-      ->type_name("GAIN");
-  c->add_option("--takeoff", o.takeoff, "Minimum takeoff angle, " + span(kTakeoffRule) + " degrees")->type_name("DEG");
-  c->add_option("--antipodal", o.antipodal, "Maximum antipodal focusing gain, " + span(kAntipodalRule) + " %")
-      ->type_name("PCT");
-  auto* lp = c->add_flag("--long-path", o.longPath, "Long path");
-  c->add_flag("--chordal", o.chordal, "Chordal hop")->excludes(lp);
-  c->add_flag("--antipodean", o.antipodean, "Antipodean enhancement");
+  addOption(c, "local-antenna", o.localAntenna, antenna);
+  addOption(c, "remote-antenna", o.remoteAntenna, antenna);
+  addOption(c, "gain", o.gain,
+            "INT, ISO or total gain in dB (" + limitText(kGainAbove) + " < dB < " + limitText(kGainBelow) + ", not 0)");
+  addOption(c, "takeoff", o.takeoff, "Minimum takeoff angle, " + span(kTakeoffRule) + " degrees");
+  addOption(c, "antipodal", o.antipodal, "Maximum antipodal focusing gain, " + span(kAntipodalRule) + " %");
+  auto* lp = addFlag(c, "long-path", o.longPath, "Long path");
+  addFlag(c, "chordal", o.chordal, "Chordal hop")->excludes(lp);
+  addFlag(c, "antipodean", o.antipodean, "Antipodean enhancement");
   solarAndJsonOptions(c, o);
   for (const char* name : without) c->remove_option(c->get_option(name));
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/option_table.h"
 #include "cliwords/errors.h"
 #include "files/file_places.h"
 #include "maps/geo.h"

@@ -136,29 +136,27 @@ Worked readWorked(const std::string& path, const CallTable* table, const DxList&
     err << "orba36: warning: " << shown << ": " << line << "\n";
   return w;
 }
+
 }  // namespace
 
 void addDxOptions(CLI::App* dx, Options& o, DxOptions& d) {
   // Every entity is a remote site in turn, each band at its own frequency in
   // the emission's bandwidth.
   commonOptions(dx, o, {"--remote", "--remote-prefix", "--remote-call", "--freq", "--bandwidth"});
-  dx->add_option("--emission", o.emission, emissionHelp())->type_name("CODE");
-  dx->add_option("--bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: " + bandRange() + ")")->type_name("LIST");
-  dx->add_option("--by", d.by, "One row per DXCC entity (default), per call area or per U.S. state")
-      ->type_name("entity|area|state");
-  dx->add_option("--min", d.min, "Hide entities whose best rating is below good, fair or poor")->type_name("RATING");
-  dx->add_option("--prefix", d.prefixes, "Only these prefixes of ORBA.QTH, e.g. VK,ZL")->type_name("LIST");
-  dx->add_option("--call", d.calls, "Only the entities of these call signs (placed by ORBA.PFX), e.g. VK2ABC,ZL1XX")
-      ->type_name("LIST");
-  auto* hours = dx->add_option("--hours", d.hours, "Best hour and band over GMT hours H1-H2")->type_name("H1-H2");
-  dx->add_option("--next", d.next, "Best hour and band over the next N hours")->excludes(hours)->type_name("N");
-  auto* needed =
-      dx->add_option("--needed", d.needed, "ADIF log: mark the bands each entity was worked on")->type_name("LOG.adi");
-  dx->add_flag("--only-needed", d.onlyNeeded, "Only entities open on a band not yet worked")->needs(needed);
-  dx->add_option("--threads", d.threads, "Threads to compute on (default or 0: every core)")->type_name("N");
-  auto* csv = dx->add_flag("--csv", d.csv, "Comma-separated output, one row per entity, hour and band");
+  addOption(dx, "emission", o.emission, emissionHelp());
+  addOption(dx, "bands", d.bands, "Bands to rate, e.g. 40,20,15 (default: " + bandRange() + ")");
+  addOption(dx, "by", d.by, "One row per DXCC entity (default), per call area or per U.S. state");
+  addOption(dx, "min", d.min, "Hide entities whose best rating is below good, fair or poor");
+  addOption(dx, "prefix", d.prefixes, "Only these prefixes of ORBA.QTH, e.g. VK,ZL");
+  addOption(dx, "call", d.calls, "Only the entities of these call signs (placed by ORBA.PFX), e.g. VK2ABC,ZL1XX");
+  auto* hours = addOption(dx, "hours", d.hours, "Best hour and band over GMT hours H1-H2");
+  addOption(dx, "next", d.next, "Best hour and band over the next N hours")->excludes(hours);
+  auto* needed = addOption(dx, "needed", d.needed, "ADIF log: mark the bands each entity was worked on");
+  addFlag(dx, "only-needed", d.onlyNeeded, "Only entities open on a band not yet worked")->needs(needed);
+  addOption(dx, "threads", d.threads, "Threads to compute on (default or 0: every core)");
+  auto* csv = addFlag(dx, "csv", d.csv, "Comma-separated output, one row per entity, hour and band");
   dx->get_option("--json")->excludes(csv);
-  dx->add_flag("--no-color", d.noColor, "Plain text on a terminal too");
+  addFlag(dx, "no-color", d.noColor, "Plain text on a terminal too");
 }
 
 namespace {

@@ -39,6 +39,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+using cli::addFlag;
+using cli::addOption;
 using cli::fromTo;
 using cli::real;
 using cli::refuse;
@@ -139,23 +141,19 @@ class ProgressBar {
 }  // namespace
 
 void addMapOptions(CLI::App* c, MapOptions& o) {
-  c->add_option("--grid", o.grid, "Grid step, " + span(kGridStepRule) + " degrees (default 2)")->type_name("DEG");
-  c->add_option("--region", o.region, "SOUTH,NORTH,WEST,EAST in degrees, west positive (default the world)")
-      ->type_name("S,N,W,E");
-  c->add_option("--value", o.value, "snr, signal, status, probability, muf, luf or best-band (default snr)")
-      ->type_name("VALUE");
-  c->add_option("--band", o.band, "Amateur band (20m, 40m, ...) at the emission's usual frequency")
-      ->type_name("BAND")
-      ->excludes("--freq");
-  c->add_option("--projection", o.projection, "plate or azimuthal (default plate)")->type_name("NAME");
-  c->add_option("--png", o.png, "Write the map as a PNG picture")->type_name("FILE");
-  c->add_option("--svg", o.svg, "Write the map as an SVG picture")->type_name("FILE");
-  c->add_option("--size", o.size, "Picture size in pixels (default 1600x960, azimuthal 1100x1250)")->type_name("WxH");
-  c->add_flag("--csv", o.csv, "One line a point: latitude, longitude, value")->excludes("--json");
-  c->add_option("--threads", o.threads, "Threads to compute on (default or 0: every core)")->type_name("N");
-  c->add_flag("--no-greyline", o.noGreyline, "Leave out the day/night terminator");
-  c->add_option("--mark", o.mark, "Draw the points of a file of LAT,LON,NAME lines")->type_name("FILE");
-  c->add_flag("--no-color", o.noColour, "Plain text on the terminal");
+  addOption(c, "grid", o.grid, "Grid step, " + span(kGridStepRule) + " degrees (default 2)");
+  addOption(c, "region", o.region, "SOUTH,NORTH,WEST,EAST in degrees, west positive (default the world)");
+  addOption(c, "value", o.value, "snr, signal, status, probability, muf, luf or best-band (default snr)");
+  addOption(c, "band", o.band, "Amateur band (20m, 40m, ...) at the emission's usual frequency")->excludes("--freq");
+  addOption(c, "projection", o.projection, "plate or azimuthal (default plate)");
+  addOption(c, "png", o.png, "Write the map as a PNG picture");
+  addOption(c, "svg", o.svg, "Write the map as an SVG picture");
+  addOption(c, "size", o.size, "Picture size in pixels (default 1600x960, azimuthal 1100x1250)");
+  addFlag(c, "csv", o.csv, "One line a point: latitude, longitude, value")->excludes("--json");
+  addOption(c, "threads", o.threads, "Threads to compute on (default or 0: every core)");
+  addFlag(c, "no-greyline", o.noGreyline, "Leave out the day/night terminator");
+  addOption(c, "mark", o.mark, "Draw the points of a file of LAT,LON,NAME lines");
+  addFlag(c, "no-color", o.noColour, "Plain text on the terminal");
 }
 
 namespace {

@@ -51,9 +51,9 @@ void addSkyCommandOptions(CLI::App* c, Options& o, SkyCommandOptions& s) {
   timeAndActivityOptions(c, o);
   skyOptions(c, o);
   solarAndJsonOptions(c, o);
-  c->add_flag("--check", s.check,
-              "Leave-one-out: each station's MUF(3000) from the others, with the indices alone, the effective index "
-              "and the local correction");
+  addFlag(c, "check", s.check,
+          "Leave-one-out: each station's MUF(3000) from the others, with the indices alone, the effective index "
+          "and the local correction");
 }
 
 void runSkyCommand(const Options& o, const SkyCommandOptions& s, const Params& p, const SkyUse& sky,

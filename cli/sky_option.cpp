@@ -59,17 +59,14 @@ double optionValue(const std::string& option, const std::string& text, const Par
 }  // namespace
 
 void skyOptions(CLI::App* c, Options& o) {
-  c->add_option("--sky", o.sky,
-                "Ionosonde station lists beside the prediction (JSON files or http(s) URLs, comma-separated; also "
-                "ORBA_SKY)")
-      ->type_name("FILE|URL");
-  c->add_option("--sky-age", o.skyAge,
-                "Hours from the prediction's time a sounding stays fresh, " + span(kSkyAgeRule) + " (default 3)")
-      ->type_name("H");
-  c->add_option("--sky-confidence", o.skyConfidence,
-                "Least autoscaling confidence taken, " + span(kSkyConfidenceRule) + " % (default 50; unknown is taken)")
-      ->type_name("N");
-  c->add_flag("--nowcast", o.nowcast, "Fit the index and a local foF2 correction to the soundings (needs --sky)");
+  addOption(c, "sky", o.sky,
+            "Ionosonde station lists beside the prediction (JSON files or http(s) URLs, comma-separated; also "
+            "ORBA_SKY)");
+  addOption(c, "sky-age", o.skyAge,
+            "Hours from the prediction's time a sounding stays fresh, " + span(kSkyAgeRule) + " (default 3)");
+  addOption(c, "sky-confidence", o.skyConfidence,
+            "Least autoscaling confidence taken, " + span(kSkyConfidenceRule) + " % (default 50; unknown is taken)");
+  addFlag(c, "nowcast", o.nowcast, "Fit the index and a local foF2 correction to the soundings (needs --sky)");
 }
 
 std::vector<Mark> skyMarks(const SkyUse& sky) {

@@ -19,6 +19,7 @@
 #include "cli/command_line.h"
 #include "cli/json_text.h"
 #include "cli/map_command.h"
+#include "cli/option_table.h"
 #include "text/text_helpers.h"
 
 namespace orba::web {
@@ -27,14 +28,19 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The subcommands whose JSON the API answers with.
-const std::vector<std::string> kCommands{"calc", "chart", "bands", "map", "dx"};
+// The row of the subcommand table a name is, when the API answers with its
+// JSON (web) or its pictures.
+bool answered(const std::string& name, bool pictures) {
+  static const std::vector<SubcommandFacts> rows = subcommands();
+  return std::any_of(rows.begin(), rows.end(),
+                     [&](const SubcommandFacts& s) { return s.name == name && (pictures ? s.pictures : s.web); });
+}
 
-// Options a request may not give: files on the server, the threads it computes
-// on, and the outputs it chooses itself.
-const std::vector<std::string> kServerOptions{"qth",  "settings", "needed", "png",      "svg",
-                                              "mark", "solar",    "sky",    "threads",  "json",
-                                              "csv",  "no-color", "help",   "help-all", "version"};
+// Whether the subcommand takes the option (else the command line refuses it in its own words).
+bool takes(const std::string& command, const std::string& option) {
+  const std::vector<std::string> options = subcommandOptions(command);
+  return std::find(options.begin(), options.end(), option) != options.end();
+}
 
 bool plainName(const std::string& name) {
   if (name.empty() || name.size() > 40 || !std::islower(static_cast<unsigned char>(name[0]))) return false;
@@ -76,16 +82,14 @@ bool routeOf(const std::string& path, std::string& command, std::string& format)
   if (path.rfind(api, 0) == 0) {
     command = path.substr(api.size());
     format.clear();
-    return std::find(kCommands.begin(), kCommands.end(), command) != kCommands.end();
+    return answered(command, false);
   }
-  for (const char* what : {"map", "chart"})
-    for (const char* f : {"svg", "png"})
-      if (path == std::string("/") + what + "." + f) {
-        command = what;
-        format = f;
-        return true;
-      }
-  return false;
+  // "/map.svg", "/chart.png": the pictures of a subcommand that draws them.
+  const auto dot = path.rfind('.');
+  if (path.size() < 2 || path[0] != '/' || dot == std::string::npos) return false;
+  command = path.substr(1, dot - 1);
+  format = path.substr(dot + 1);
+  return (format == "svg" || format == "png") && answered(command, true);
 }
 
 bool isMap(const std::string& path) { return path == "/api/map" || path == "/map.svg" || path == "/map.png"; }
@@ -138,7 +142,10 @@ bool queryArguments(const std::string& command, const Query& query, bool json, s
       error += "\" is not an option of orba36 " + command;
       return false;
     }
-    if (std::find(kServerOptions.begin(), kServerOptions.end(), name) != kServerOptions.end()) {
+    // The option table's web column: an option no request may give (files on
+    // the server, the threads it computes on, the outputs it chooses itself) is
+    // refused here; a name that is no option the command line refuses in its words.
+    if (const cli::OptionRow* row = cli::optionRow(name); row && !row->web) {
       error = "orba36: --";
       error += name;
       error += " is not taken from a request; the server's own command line sets it";
@@ -193,24 +200,28 @@ std::vector<std::string> Api::serverArguments(const std::string& command) const 
 }
 
 // Each limit is checked on the value the command line reads, by its own
-// readers: what they refuse the command line refuses.
+// readers: what they refuse the command line refuses. The limits are the
+// option table's web rules, as the server's configuration sets them.
 bool Api::webLimits(const std::string& command, const Query& query, std::string& error) const {
   for (const auto& [name, value] : query) {
+    const cli::OptionRow* row = cli::optionRow(name);
+    if (!row || !row->webRule) continue;
+    // The grid where the subcommand takes one (else the command line refuses
+    // it in its words); a picture's size whichever subcommand is named.
     double v;
-    if (command == "map" && name == "grid" && readNumber(value, v) && v < config_.minGrid) {
+    if (row->webRule == &cli::kWebGridStepRule && takes(command, name) && readNumber(value, v) && v < config_.minGrid) {
       std::ostringstream m;
       m << "orba36: --grid: \"" << value << "\" is not accepted on the web; expected a grid step from "
-        << config_.minGrid << " to 10 degrees (finer grids on the command line)";
+        << config_.minGrid << " to " << limitText(row->rule->high) << " degrees (finer grids on the command line)";
       error = m.str();
       return false;
     }
-    if (name == "size") {
-      int w, h;
-      if (readPictureSize(value, w, h) && (w > config_.maxPictureSide || h > config_.maxPictureSide)) {
-        error = "orba36: --size: \"" + value + "\" is not accepted on the web; expected each side at most " +
-                std::to_string(config_.maxPictureSide) + " pixels";
-        return false;
-      }
+    int w, h;
+    if (row->webRule == &cli::kWebPictureSideRule && readPictureSize(value, w, h) &&
+        (w > config_.maxPictureSide || h > config_.maxPictureSide)) {
+      error = "orba36: --size: \"" + value + "\" is not accepted on the web; expected each side at most " +
+              std::to_string(config_.maxPictureSide) + " pixels";
+      return false;
     }
   }
   return true;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/option_table.h"
 #include "files/file_places.h"
 #include "web/encoding.h"
 
@@ -36,8 +37,8 @@ struct ServeConfig {
   int queue = 32;                             // connections waiting for a worker; more are answered 503
   std::chrono::milliseconds deadline{10000};  // a connection that waited longer is answered 503
   std::chrono::milliseconds headDeadline{4000};  // a request head not whole by then (from the accept) is dropped
-  double minGrid = 1;                            // the finest map grid a request may ask for, in degrees
-  int maxPictureSide = 2400;                     // the largest --size of a picture, in pixels
+  double minGrid = cli::kWebGridStepRule.low;    // the finest map grid a request may ask for, in degrees
+  int maxPictureSide = int(cli::kWebPictureSideRule.high);  // the largest --size of a picture, in pixels
   // Answers kept, by their arguments: a day of the slider's maps for one view
   // at 2 degrees (24 times a 2.8 MB SVG and two 1.3 MB JSON maps) fits.
   std::size_t cacheBytes = std::size_t(192) << 20;

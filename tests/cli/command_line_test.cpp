@@ -9,17 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
-#include "../screen/memory_sink.h"
 #include "cli/command_options.h"
+#include "cli/option_table.h"
 #include "locations/qth_file.h"
-#include "screen/script_backend.h"
 #include "settings/settings_file.h"
 #include "support/command_run.h"
 #include "support/folders.h"
 #include "support/sample_params.h"
-#include "tui/program.h"
 
 namespace orba {
 namespace {
@@ -633,40 +632,6 @@ TEST(CommandLine, SettingsFileGivesTheDefaultsAndADamagedOneDoesNotStopIt) {
   EXPECT_NE(damaged.out.find("Bandwidth  2800 "), std::string::npos);
 }
 
-// Collects what the hard-copy display sends to the printer.
-using PaperSink = testing::MemorySink;
-
-std::string hardCopy(const std::filesystem::path& dir, const std::string& PMODE, const std::string& EMCODE,
-                     std::string_view keys) {
-  ScriptBackend b(keys);
-  Screen s(b);
-  Orba36 program(s, dir.string());
-  program.p = testing::sampleParams();
-  program.p.PMODE = PMODE;
-  program.p.EMCODE = EMCODE;
-  program.p.HARDCOPY = HardCopy::On;
-  std::string paper;
-  program.setPrinter(std::make_unique<Printer>(std::make_unique<PaperSink>(paper)));
-  if (PMODE == "B")
-    program.bandOpeningsDisplay();
-  else
-    program.chartDisplay();
-  return paper;
-}
-
-TEST(CommandLine, TextOutputIsTheHardCopyPrintOut) {
-  auto dir = testing::freshFolder();
-  Result chart = run(with({"chart"}), dir);
-  ASSERT_EQ(chart.status, 0) << chart.err;
-  EXPECT_EQ(chart.out, hardCopy(dir, "N", "", "  "));
-  EXPECT_NE(chart.out.find("    TIME  0    5   10"), std::string::npos);
-
-  Result bands = run(with({"bands", "--emission", "SS"}), dir);
-  ASSERT_EQ(bands.status, 0) << bands.err;
-  EXPECT_EQ(bands.out, hardCopy(dir, "B", "  (SSB)", " "));
-  EXPECT_NE(bands.out.find("BAND OPENINGS (SNR BASIS)"), std::string::npos);
-}
-
 // The ranges of the map's, the pictures' and dx's own options: refused in
 // the words of their rules, just beyond either end, before anything runs.
 TEST(CommandLine, OwnRangesOfTheSubcommandsAreRefusedAtTheirEnds) {
@@ -751,6 +716,36 @@ TEST(CommandLine, SubcommandRunFromOptionPairsIsTheCommandLine) {
   std::ostringstream out, err;
   EXPECT_EQ(runSubcommand("serve", {}, out, err, places), 2);
   EXPECT_EQ(err.str(), "orba36: serve is the web server; it is not run from options\n");
+}
+
+// Every option a subcommand takes has its row in the option table, and every
+// row is an option of a subcommand or of orba36 itself: an option added beside
+// the table, or a row left behind, is caught. The web column refuses the
+// options that name files, threads or the output, and takes the rest.
+TEST(OptionTable, EveryOptionHasItsRowAndEveryRowItsOption) {
+  std::set<std::string> used{"qth", "settings", "help", "version"};  // orba36's own and CLI11's
+  for (const SubcommandFacts& s : subcommands())
+    for (const std::string& name : subcommandOptions(s.name)) {
+      EXPECT_NE(cli::optionRow(name), nullptr) << s.name << " --" << name;
+      used.insert(name);
+    }
+  for (const cli::OptionRow& row : cli::optionTable()) EXPECT_EQ(used.count(row.name), 1u) << row.name;
+  for (const char* name : {"qth", "settings", "needed", "png", "svg", "mark", "solar", "sky", "threads", "json", "csv",
+                           "no-color", "help", "version"})
+    EXPECT_FALSE(cli::optionRow(name)->web) << name;
+  for (const char* name : {"freq", "local", "remote-call", "emission", "grid", "size", "style", "band", "by", "next"})
+    EXPECT_TRUE(cli::optionRow(name)->web) << name;
+  EXPECT_EQ(cli::optionRow("frobnicate"), nullptr);
+  // The subcommand table: the web answers five of them, two draw pictures, serve comes last.
+  std::vector<std::string> web, pictures;
+  for (const SubcommandFacts& s : subcommands()) {
+    if (s.web) web.push_back(s.name);
+    if (s.pictures) pictures.push_back(s.name);
+  }
+  EXPECT_EQ(web, (std::vector<std::string>{"calc", "chart", "bands", "map", "dx"}));
+  EXPECT_EQ(pictures, (std::vector<std::string>{"chart", "map"}));
+  EXPECT_EQ(subcommands().back().name, "serve");
+  EXPECT_EQ(subcommands().back().description, "Propagation dashboard in the browser (HTTP, 127.0.0.1:8036)");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -708,6 +709,48 @@ TEST(MapCommand, AnUnwritablePictureNamesTheFileAndLeavesNothing) {
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) left.push_back(e.path().filename());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"ORBA.QTH", "plain", "taken.png"}));
+}
+
+// A picture drawn into memory is the file --png or --svg writes, byte for
+// byte, with nothing written and no "Wrote" line; a mistake is refused in the
+// same words and status as on the command line.
+TEST(MapCommand, APictureInMemoryIsTheFilesBytes) {
+  auto dir = testing::freshFolder();
+  const std::vector<std::pair<std::vector<std::string>, PictureFormat>> cases{
+      {with({"map", "--grid", "10"}), PictureFormat::Png},
+      {with({"chart", "--style", "text"}, kChartSetting), PictureFormat::Png},
+      {with({"chart"}, kChartSetting), PictureFormat::Svg},
+  };
+  for (const auto& [args, format] : cases) {
+    const bool svg = format == PictureFormat::Svg;
+    const std::string file = (dir / (svg ? "p.svg" : "p.png")).string();
+    std::vector<std::string> toFile = args;
+    toFile.push_back(svg ? "--svg" : "--png");
+    toFile.push_back(file);
+    ASSERT_EQ(run(toFile, dir).status, 0) << args[0];
+    std::ifstream in(file, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    FilePlaces places = FilePlaces::inFolder(dir.string());
+    std::ostringstream out, err;
+    std::string bytes;
+    ASSERT_EQ(drawPicture(args, format, bytes, out, err, places), 0) << err.str();
+    EXPECT_EQ(out.str(), "") << args[0];
+    EXPECT_EQ(err.str(), "") << args[0];
+    // cairo numbers an SVG's surfaces by a count of the whole process.
+    static const std::regex ids("(image|surface|source|pattern|clip|mask)[0-9]+");
+    EXPECT_TRUE(svg ? std::regex_replace(bytes, ids, "$1") == std::regex_replace(written, ids, "$1") : bytes == written)
+        << args[0];
+  }
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, (std::vector<std::string>{"ORBA.QTH"}));
+  FilePlaces places = FilePlaces::inFolder(dir.string());
+  std::ostringstream out, err;
+  std::string bytes;
+  EXPECT_EQ(drawPicture(with({"map", "--grid", "0.1"}), PictureFormat::Png, bytes, out, err, places), 2);
+  EXPECT_EQ(err.str(), run(with({"map", "--grid", "0.1", "--png", "x.png"}), dir).err);
+  EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace
