@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace orba {
 
@@ -70,6 +71,29 @@ bool readNumber(std::string_view text, double& v) {
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
   auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+}
+
+double leadingNumber(std::string_view text, bool exponent) {
+  const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false;
+  for (; digit(i); ++i) digits = true;
+  if (i < text.size() && text[i] == '.')
+    for (++i; digit(i); ++i) digits = true;
+  if (!digits) return 0;
+  std::string number(text.substr(start, i - start));
+  if (exponent && i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    const std::size_t expDigits = j;
+    while (digit(j)) ++j;
+    if (j > expDigits) number += "E" + std::string(text.substr(i + 1, j - i - 1));
+  }
+  // strtod, not the whole-text reader: a number past a double is VAL's infinity.
+  return std::strtod(number.c_str(), nullptr);
 }
 
 bool readWhole(std::string_view text, int& v) {

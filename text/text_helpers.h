@@ -43,6 +43,12 @@ std::vector<std::string> splitList(std::string_view text);
 // one reader of every number from outside.
 bool readNumber(std::string_view text, double& v);
 
+// BASIC-style VAL, as the screens and the settings file read a typed value:
+// the number the text begins with after its spaces (a sign, digits with a
+// point; with exponent also an exponent of E or D, "1.5D3"), 0 when it begins
+// with none. "12.5DB" is 12.5, "1E3" is 1 without exponent.
+double leadingNumber(std::string_view text, bool exponent = false);
+
 // The whole text read as one whole number that fits an int: digits with an
 // optional leading "-" (no "+", no point, no exponent); false for anything
 // else. The one reader of every whole number from outside.

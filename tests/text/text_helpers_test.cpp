@@ -86,6 +86,22 @@ TEST(ReadWhole, OneWholeNumberThatFitsAnInt) {
   }
 }
 
+// The typed values of the screens and the settings file's gain: the number
+// the text begins with, as BASIC's VAL reads it.
+TEST(LeadingNumber, TheNumberATextBeginsWith) {
+  struct Case {
+    const char* text;
+    bool exponent;
+    double value;
+  };
+  const Case cases[] = {
+      {"12.5DB", false, 12.5}, {"  -3", false, -3},  {" +7.25x", false, 7.25}, {".5", false, 0.5}, {"1E3", false, 1},
+      {"1E3", true, 1000},     {"1.5D2", true, 150}, {"-2.5e-1", true, -0.25}, {"2E", true, 2},    {"2E+", true, 2},
+      {"+.", false, 0},        {"abc", true, 0},     {"", false, 0},           {"- 5", false, 0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(leadingNumber(c.text, c.exponent), c.value) << c.text << c.exponent;
+}
+
 // A title-setting sequence, a colour, a PNG's bytes: each shown as escapes, so
 // that quoting a file's bytes never drives the terminal; UTF-8 text stays.
 TEST(Quotable, ControlCharactersAndBytesThatAreNoTextAreEscaped) {
