@@ -15,7 +15,6 @@ namespace orba::cli {
 
 namespace {
 
-std::string fixed(double v, int decimals) { return fixedDecimals(v, decimals); }
 double rounded(double v, int decimals) { return roundedDecimals(v, decimals); }
 
 // Left-aligned in width columns (a name of any UTF-8 counted by its
@@ -128,14 +127,15 @@ void runSkyCommand(const Options& o, const SkyCommandOptions& s, const Params& p
   for (std::size_t i = 0; i < used.size(); ++i) {
     const SkyReading& r = used[i];
     t << column(r.name, 20) << column(r.code, 6) << column(stationPlace(r.lat, r.lon), 16)
-      << right(soundingAge(r.time, at), 8) << right(r.fof2 ? fixed(*r.fof2, 1) : "-", 5) << right(fixed(r.mufd, 1), 9)
-      << right(fixed(model[i], 1), 6) << fixed(ratios[i], 2) << "\n";
+      << right(soundingAge(r.time, at), 8) << right(r.fof2 ? fixedDecimals(*r.fof2, 1) : "-", 5)
+      << right(fixedDecimals(r.mufd, 1), 9) << right(fixedDecimals(model[i], 1), 6) << fixedDecimals(ratios[i], 2)
+      << "\n";
   }
   if (used.empty())
     t << "No fresh station\n";
   else
-    t << "Median model/measured " << fixed(median(ratios), 2) << "; within 15 %: " << within << " of " << used.size()
-      << " (" << std::lround(share) << " %)\n";
+    t << "Median model/measured " << fixedDecimals(median(ratios), 2) << "; within 15 %: " << within << " of "
+      << used.size() << " (" << std::lround(share) << " %)\n";
   if (s.check) {
     if (!check.ok) {
       t << "Leave-one-out: too few stations (it takes " << kSkyFitLeast + 1 << ")\n";
@@ -144,8 +144,9 @@ void runSkyCommand(const Options& o, const SkyCommandOptions& s, const Params& p
         << ":\n";
       t << column("", 40) << right("Median error", 12) << "Within 15 %\n";
       for (std::size_t w = 0; w < 3; ++w)
-        t << column(w == 0 ? alone : kCheckWays[w].text, 40) << right(fixed(check.ways[w].medianErrorPct, 1) + " %", 12)
-          << std::lround(check.ways[w].within15Pct) << " %\n";
+        t << column(w == 0 ? alone : kCheckWays[w].text, 40)
+          << right(fixedDecimals(check.ways[w].medianErrorPct, 1) + " %", 12) << std::lround(check.ways[w].within15Pct)
+          << " %\n";
     }
   }
   out << t.str();

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "render/inks.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -26,13 +26,8 @@ double contrast(Rgb a, Rgb b) {
 }
 std::string degreesLabel(double v, const char* plus, const char* minus) {
   const double a = std::fabs(v);
-  char buf[32];
-  if (a == std::floor(a))
-    std::snprintf(buf, sizeof buf, "%.0f", a);
-  else
-    std::snprintf(buf, sizeof buf, "%.1f", a);
   if (a < 1e-9) return "0";
-  return std::string(buf) + (v > 0 ? plus : minus);
+  return fixedDecimals(a, a == std::floor(a) ? 0 : 1) + (v > 0 ? plus : minus);
 }
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <numbers>
 
@@ -12,6 +11,7 @@
 #include "render/cairo_library.h"
 #include "render/inks.h"
 #include "render/overlay.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -486,9 +486,7 @@ void drawChartRow(cairo_t* cr, const ChartPictureRow& row, const ChartGeometry& 
   }
   setInk(cr, Ink::Text);
   std::string tail = row.emark + (row.emark.empty() ? "" : " ");
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", row.muf);
-  tail += buf;
+  tail += fixedDecimals(row.muf, 1);
   text(cr, g.left + g.gw + 4, ry + g.ch * 0.75, tail, std::min(g.size, g.ch * 0.8));
 }
 

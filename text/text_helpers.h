@@ -22,6 +22,9 @@ std::string fixedWidth(std::string s, std::size_t width);
 // The text after the spaces that bring it to width bytes; a longer text as it is.
 std::string rightAligned(const std::string& s, std::size_t width);
 
+// v with decimals digits after the point, rounded as printf rounds: "20.4".
+std::string fixedDecimals(double v, int decimals);
+
 // The text without the blanks and control characters (bytes up to 32, and
 // 127) around it: a value a file gives, read as its writer meant it.
 std::string trim(std::string_view s);

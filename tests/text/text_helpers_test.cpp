@@ -31,6 +31,9 @@ TEST(Fields, CutOrPaddedToTheirWidth) {
   EXPECT_EQ(fixedWidth("Democratic Republic of Congo", 24), "Democratic Republic of C");
   EXPECT_EQ(rightAligned("7", 3), "  7");
   EXPECT_EQ(rightAligned("12345", 3), "12345");  // a longer text is never cut
+  EXPECT_EQ(fixedDecimals(20.44, 1), "20.4");
+  EXPECT_EQ(fixedDecimals(-3.14159, 2), "-3.14");
+  EXPECT_EQ(fixedDecimals(2.5, 0), "2");  // as printf rounds: half to even
 }
 
 TEST(Case, OnlyAsciiLettersChange) {
