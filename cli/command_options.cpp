@@ -5,7 +5,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -21,12 +20,6 @@
 #include "text/text_helpers.h"
 
 namespace orba::cli {
-
-bool readWhole(const std::string& text, int& v) {
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  return ec == std::errc() && end == text.data() + text.size();
-}
 
 [[noreturn]] void refuse(const std::string& option, const std::string& value, const std::string& accepted) {
   throw UsageError{"--" + option + ": \"" + quotable(value) + "\" is not accepted; expected " + accepted};

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "cli/dx_writers.h"
 #include "cli/json_output.h"
@@ -29,17 +28,6 @@ namespace orba::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::vector<std::string> splitList(const std::string& text) {
-  std::vector<std::string> out;
-  std::string item;
-  std::istringstream in(text);
-  while (std::getline(in, item, ',')) {
-    const auto b = item.find_first_not_of(" \t"), e = item.find_last_not_of(" \t");
-    if (b != std::string::npos) out.push_back(item.substr(b, e - b + 1));
-  }
-  return out;
-}
 
 // The hours of the window, in order: "22-2" wraps past midnight.
 std::vector<int16> windowHours(const DxOptions& d, const Params& p) {

@@ -26,15 +26,8 @@ CellColour statusColour(const Params& p, const BandStatus& status, bool multipat
 }
 
 // The PC colours as the terminal shows the screens.
-std::string ansi(CellColour c) { return "\x1b[0;" + pcColourCodes(c.fg & 15, c.bg & 7, terminalColourDepth()) + "m"; }
-
-std::string pad(std::string s, std::size_t n) {
-  if (s.size() > n) s.resize(n);
-  return s + std::string(n - s.size(), ' ');
-}
-
-std::string rightAlign(const std::string& s, std::size_t n) {
-  return s.size() >= n ? s : std::string(n - s.size(), ' ') + s;
+std::string ansi(CellColour c) {
+  return escapeSequence("0;" + pcColourCodes(c.fg & 15, c.bg & 7, terminalColourDepth()));
 }
 
 std::string csvText(const std::string& s) {
@@ -59,11 +52,10 @@ const char* rowHead(DxBy by) { return by == DxBy::State ? "State" : by == DxBy::
 std::string rowName(const View& v, const Ranked& r, std::size_t width) {
   const DxRow& row = v.list.rows[r.row];
   const DxEntity& at = v.scan.entities[r.entity];
-  if (at.prefix == row.prefix) return pad(row.name, width);
+  if (at.prefix == row.prefix) return fixedWidth(row.name, width);
   const std::string tag = " (" + at.prefix + ")";
-  std::string name = row.name.substr(0, width > tag.size() ? width - tag.size() : 0);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return pad(name + tag, width);
+  const std::string name = trimRight(row.name.substr(0, width > tag.size() ? width - tag.size() : 0));
+  return fixedWidth(name + tag, width);
 }
 
 // A long line broken after its commas to fit the width (0: as it is).
@@ -94,7 +86,7 @@ std::string compactStatus(const BandStatus& s) {
   if (!s.aboveMuf) return " " + text.substr(0, 1) + " ";
   std::string t = text.substr(text.find_first_not_of(' '));
   if (t.size() > 3) t.pop_back();  // 100% as 100
-  return rightAlign(t, 3);
+  return rightAligned(t, 3);
 }
 
 std::string heading(const View& v) {
@@ -124,7 +116,7 @@ std::string heading(const View& v) {
 // One hour: a row per entity, a cell per band.
 void writeHourTable(const View& v, std::ostream& out, bool colour) {
   const auto& s = v.scan;
-  const std::string reset = colour ? "\x1b[0m" : "";
+  const std::string reset = colour ? escapeSequence("0") : "";
   // Cells of six characters with the status words when they fit; else
   // cells of three (G, F, P, C, the probability) with a legend, and the
   // entity's name cut to fit.
@@ -144,24 +136,24 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
     if (colour) key("   ", statusColour(v.p, openAt(3), true), "multipath  ");
     out << "- not used" << (v.worked.given ? "  wkd worked" : "") << "\n";
   }
-  out << pad(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
-  for (const DxBand& b : s.bands) out << " " << rightAlign(b.band->name, cell);
+  out << fixedWidth(std::string("Pfx   ") + rowHead(v.list.by), 6 + nameWidth) << "     km  Deg";
+  for (const DxBand& b : s.bands) out << " " << rightAligned(b.band->name, cell);
   out << "\n";
   for (const Ranked& r : v.rows) {
     const DxRow& row = v.list.rows[r.row];
-    out << pad(row.prefix, 5) << " " << rowName(v, r, nameWidth) << rightAlign(std::to_string(int(r.DIST)), 7)
-        << rightAlign(std::to_string(r.LAZ), 5);
+    out << fixedWidth(row.prefix, 5) << " " << rowName(v, r, nameWidth) << rightAligned(std::to_string(int(r.DIST)), 7)
+        << rightAligned(std::to_string(r.LAZ), 5);
     for (std::size_t b = 0; b < s.bands.size(); ++b) {
       const DxPoint& pt = s.at(r.entity, 0, b);
       out << " ";
       // A band worked is wkd, whether the emission is used on it or not, as
       // the JSON and CSV say it.
       if (v.worked.given && v.worked.has(row.prefix, b)) {
-        out << rightAlign("wkd", cell);
+        out << rightAligned("wkd", cell);
       } else if (!pt.rated) {
-        out << rightAlign("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
+        out << rightAligned("-", cell - (compact ? 1 : 0)) << (compact ? " " : "");
       } else {
-        const std::string text = compact ? compactStatus(pt.r.status) : rightAlign(statusText(pt.r.status), 6);
+        const std::string text = compact ? compactStatus(pt.r.status) : rightAligned(statusText(pt.r.status), 6);
         if (colour)
           out << ansi(statusColour(v.p, pt.r.status, pt.r.multipath)) << text << reset;
         else
@@ -178,20 +170,20 @@ void writeHourTable(const View& v, std::ostream& out, bool colour) {
 // A window of hours: each entity's best hour and band, and a strip a band.
 void writeWindowTable(const View& v, std::ostream& out, bool colour) {
   const auto& s = v.scan;
-  const std::string reset = colour ? "\x1b[0m" : "";
+  const std::string reset = colour ? escapeSequence("0") : "";
   // The window: each entity's best hour and band, then for each band open
   // in the window a strip of the day's 24 hours: G Good, F Fair, . not open,
   // blank outside the window, w worked on that band.
-  out << pad(std::string("Pfx   ") + rowHead(v.list.by), 24)
+  out << fixedWidth(std::string("Pfx   ") + rowHead(v.list.by), 24)
       << "     km  Deg  best           000000000011111111112222\n";
   out << "                                                     012345678901234567890123\n";
   for (const Ranked& r : v.rows) {
     const DxRow& row = v.list.rows[r.row];
-    out << pad(row.prefix, 5) << " " << rowName(v, r, 18) << rightAlign(std::to_string(int(r.DIST)), 7)
-        << rightAlign(std::to_string(r.LAZ), 5) << "  ";
+    out << fixedWidth(row.prefix, 5) << " " << rowName(v, r, 18) << rightAligned(std::to_string(int(r.DIST)), 7)
+        << rightAligned(std::to_string(r.LAZ), 5) << "  ";
     if (r.bestGrade > 0) {
       const DxPoint& best = s.at(r.entity, r.bestHour, r.bestBand);
-      out << hourText(s.hours[r.bestHour]) << "z " << pad(s.bands[r.bestBand].band->name, 4) << " "
+      out << hourText(s.hours[r.bestHour]) << "z " << fixedWidth(s.bands[r.bestBand].band->name, 4) << " "
           << statusText(best.r.status);
     } else {
       out << "closed";
@@ -206,9 +198,9 @@ void writeWindowTable(const View& v, std::ostream& out, bool colour) {
         open = open || g >= 3;
       }
       if (!open) continue;
-      strip.erase(strip.find_last_not_of(' ') + 1);
+      strip = trimRight(strip);
       const bool wkd = v.worked.given && v.worked.has(row.prefix, b);
-      out << std::string(43, ' ') << pad(s.bands[b].band->name, 4) << (wkd ? " wkd" : "    ") << "  ";
+      out << std::string(43, ' ') << fixedWidth(s.bands[b].band->name, 4) << (wkd ? " wkd" : "    ") << "  ";
       if (colour) {
         for (char c : strip) {
           if (c == 'G' || c == 'F') {

@@ -28,6 +28,7 @@
 #include "report/result_text.h"
 #include "runners/map_runner.h"
 #include "runners/runners.h"
+#include "screen/pc_colours.h"
 #include "screen/terminal_size.h"
 #include "settings/amateur_bands.h"
 #include "settings/colours.h"
@@ -40,14 +41,6 @@ namespace orba {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::vector<std::string> split(const std::string& s, char by) {
-  std::vector<std::string> parts;
-  std::string::size_type start = 0, at;
-  while ((at = s.find(by, start)) != std::string::npos) parts.push_back(s.substr(start, at - start)), start = at + 1;
-  parts.push_back(s.substr(start));
-  return parts;
-}
 
 using cli::addFlag;
 using cli::addOption;
@@ -129,7 +122,7 @@ class ProgressBar {
     shown_ = &err == &std::cerr && isatty(STDERR_FILENO) != 0 && !streamsToTerminal;
   }
   ~ProgressBar() {
-    if (drawn_) err_ << "\r\x1b[K" << std::flush;
+    if (drawn_) err_ << '\r' << escapeSequence("", 'K') << std::flush;
   }
   void report(std::size_t done) {
     if (!shown_) return;

@@ -3,7 +3,6 @@
 #include "cli/prediction_writers.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -32,12 +31,6 @@ Json workingValuesJson(const Engine& e) {
   return j;
 }
 
-std::string fixed(double v, int decimals) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
-
 std::string place(float lat, float lon) {
   return numberText(std::fabs(lat)) + (lat < 0 ? " S " : " N ") + numberText(std::fabs(lon)) + (lon < 0 ? " E" : " W");
 }
@@ -56,7 +49,7 @@ Json overS9(float SS) { return SS > -73 ? Json(int(CINT(SS + 73.0))) : Json(); }
 double elevationDegrees(float AE) { return std::strtod(radDegText(AE).c_str(), nullptr); }
 
 // A value as the readable summary prints it, to a tenth.
-Json tenths(float v) { return std::isfinite(v) ? Json(std::strtod(fixed(v, 1).c_str(), nullptr)) : Json(); }
+Json tenths(float v) { return std::isfinite(v) ? Json(std::strtod(fixedDecimals(v, 1).c_str(), nullptr)) : Json(); }
 
 }  // namespace
 
@@ -80,13 +73,14 @@ bool CalcText::pass(int PASS, Engine& e) {
     text_ << "Remote site  " << p_.RNAME << p_.RTAG << ", " << place(p_.RLAT, p_.RLON) << ", beam heading " << w.RAZ
           << " degrees\n";
     text_ << "Distance " << int(std::floor(w.DIST)) << " km" << (e.longPath() ? " (long path)" : "") << ", MUF "
-          << fixed(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode)" << skip_ << "\n";
+          << fixedDecimals(w.MUF, 2) << " MHz (" << (w.EMODE == 1 ? "E" : "F") << " mode)" << skip_ << "\n";
   }
   text_ << "Pass " << PASS << (PASS == 1 ? ", low angle, " : ", high angle, ") << w.NN << (w.NN == 1 ? " hop" : " hops")
-        << (e.chordalHop() ? " (chordal hop)" : "") << ": elevation " << fixed(elevationDegrees(AE), 1)
-        << " degrees, path loss " << fixed(w.LP, 1) << " dB, field strength " << fixed(w.FS, 1) << " dBuV/m, signal "
-        << fixed(w.SS, 1) << " dBm, noise " << fixed(w.FF, 1) << " dBm, SNR " << fixed(w.SN, 1)
-        << " dB, circuit probability " << (PASS == 1 ? w.PP1 : w.PP2) << "%, symbol \"" << symbol << "\"\n";
+        << (e.chordalHop() ? " (chordal hop)" : "") << ": elevation " << fixedDecimals(elevationDegrees(AE), 1)
+        << " degrees, path loss " << fixedDecimals(w.LP, 1) << " dB, field strength " << fixedDecimals(w.FS, 1)
+        << " dBuV/m, signal " << fixedDecimals(w.SS, 1) << " dBm, noise " << fixedDecimals(w.FF, 1) << " dBm, SNR "
+        << fixedDecimals(w.SN, 1) << " dB, circuit probability " << (PASS == 1 ? w.PP1 : w.PP2) << "%, symbol \""
+        << symbol << "\"\n";
   return true;
 }
 

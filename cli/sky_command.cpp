@@ -9,12 +9,12 @@
 
 #include "cli/json_output.h"
 #include "solar/indices.h"
+#include "text/text_helpers.h"
 
 namespace orba::cli {
 
 namespace {
 
-std::string fixed(double v, int decimals) { return fixedDecimals(v, decimals); }
 double rounded(double v, int decimals) { return roundedDecimals(v, decimals); }
 
 // Left-aligned in width columns (a name of any UTF-8 counted by its
@@ -24,9 +24,7 @@ std::string column(const std::string& s, std::size_t width) {
   for (unsigned char c : s) chars += (c & 0xc0) != 0x80 ? 1 : 0;
   return s + std::string(chars < width ? width - chars : 0, ' ') + " ";
 }
-std::string right(const std::string& s, std::size_t width) {
-  return std::string(s.size() < width ? width - s.size() : 0, ' ') + s + " ";
-}
+std::string right(const std::string& s, std::size_t width) { return rightAligned(s, width) + " "; }
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -129,14 +127,15 @@ void runSkyCommand(const Options& o, const SkyCommandOptions& s, const Params& p
   for (std::size_t i = 0; i < used.size(); ++i) {
     const SkyReading& r = used[i];
     t << column(r.name, 20) << column(r.code, 6) << column(stationPlace(r.lat, r.lon), 16)
-      << right(soundingAge(r.time, at), 8) << right(r.fof2 ? fixed(*r.fof2, 1) : "-", 5) << right(fixed(r.mufd, 1), 9)
-      << right(fixed(model[i], 1), 6) << fixed(ratios[i], 2) << "\n";
+      << right(soundingAge(r.time, at), 8) << right(r.fof2 ? fixedDecimals(*r.fof2, 1) : "-", 5)
+      << right(fixedDecimals(r.mufd, 1), 9) << right(fixedDecimals(model[i], 1), 6) << fixedDecimals(ratios[i], 2)
+      << "\n";
   }
   if (used.empty())
     t << "No fresh station\n";
   else
-    t << "Median model/measured " << fixed(median(ratios), 2) << "; within 15 %: " << within << " of " << used.size()
-      << " (" << std::lround(share) << " %)\n";
+    t << "Median model/measured " << fixedDecimals(median(ratios), 2) << "; within 15 %: " << within << " of "
+      << used.size() << " (" << std::lround(share) << " %)\n";
   if (s.check) {
     if (!check.ok) {
       t << "Leave-one-out: too few stations (it takes " << kSkyFitLeast + 1 << ")\n";
@@ -145,8 +144,9 @@ void runSkyCommand(const Options& o, const SkyCommandOptions& s, const Params& p
         << ":\n";
       t << column("", 40) << right("Median error", 12) << "Within 15 %\n";
       for (std::size_t w = 0; w < 3; ++w)
-        t << column(w == 0 ? alone : kCheckWays[w].text, 40) << right(fixed(check.ways[w].medianErrorPct, 1) + " %", 12)
-          << std::lround(check.ways[w].within15Pct) << " %\n";
+        t << column(w == 0 ? alone : kCheckWays[w].text, 40)
+          << right(fixedDecimals(check.ways[w].medianErrorPct, 1) + " %", 12) << std::lround(check.ways[w].within15Pct)
+          << " %\n";
     }
   }
   out << t.str();

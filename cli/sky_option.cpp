@@ -2,7 +2,6 @@
 #include "cli/sky_option.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
@@ -13,6 +12,7 @@
 #include "settings/site.h"
 #include "solar/indices.h"
 #include "text/clock.h"
+#include "text/text_helpers.h"
 
 namespace orba::cli {
 
@@ -31,7 +31,6 @@ constexpr LeftOutWords kLeftOutWords[kSkyLeftOutReasons] = {
     {"low confidence", "low_confidence"}, {"duplicate", "duplicate"},
 };
 
-std::string fixed(double v, int decimals) { return fixedDecimals(v, decimals); }
 double rounded(double v, int decimals) { return roundedDecimals(v, decimals); }
 
 std::string plural(std::size_t n, const char* one, const char* many) {
@@ -73,7 +72,7 @@ void skyOptions(CLI::App* c, Options& o) {
 std::vector<Mark> skyMarks(const SkyUse& sky) {
   std::vector<Mark> marks;
   for (const SkyReading& r : sky.selection.used)
-    marks.push_back({GeoPoint{r.lat, r.lon}, (r.name.empty() ? r.code : r.name) + " " + fixed(r.mufd, 1)});
+    marks.push_back({GeoPoint{r.lat, r.lon}, (r.name.empty() ? r.code : r.name) + " " + fixedDecimals(r.mufd, 1)});
   return marks;
 }
 
@@ -109,12 +108,6 @@ Json skyMapJson(const SkyUse& sky) {
   for (const SkyReading& r : sky.selection.used) stations.push_back(readingJson(r, sky.rules.at));
   s["marks"] = stations;
   return s;
-}
-
-std::string fixedDecimals(double v, int n) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", n, v);
-  return buf;
 }
 
 double roundedDecimals(double v, int n) {
@@ -281,9 +274,9 @@ SkyBeside skyBeside(const SkyUse& sky, const std::vector<SkyPath>& paths) {
       double km = 0;
       const SkyReading* r = nearestStation(sky, g, km);
       lines += "Sky at control point " + stationPlace(g.lat, g.lon) + (path.to.empty() ? "" : " (to " + path.to + ")") +
-               ": model MUF(3000) " + fixed(model, 1) + " MHz; ";
+               ": model MUF(3000) " + fixedDecimals(model, 1) + " MHz; ";
       if (r)
-        lines += r->name + " " + fixed(km, 0) + " km away measured " + fixed(r->mufd, 1) + " MHz, " +
+        lines += r->name + " " + fixedDecimals(km, 0) + " km away measured " + fixedDecimals(r->mufd, 1) + " MHz, " +
                  soundingAge(r->time, sky.rules.at) + " from the prediction's time\n";
       else
         lines += "no fresh station within " + limitText(kSkyReachKm) + " km\n";

@@ -78,8 +78,6 @@ std::string nowcastLine(const SkyUse& sky);
 nlohmann::ordered_json skyJson(const SkyUse& sky);
 nlohmann::ordered_json nowcastJson(const SkyUse& sky);
 nlohmann::ordered_json readingJson(const SkyReading& r, std::time_t at);
-// v with n decimals, as text ("20.4") and as the number JSON holds.
-std::string fixedDecimals(double v, int n);
 double roundedDecimals(double v, int n);
 // "38 N 23.5 E" of a reading's station, to a tenth of a degree.
 std::string stationPlace(double lat, double lon);

@@ -9,6 +9,7 @@
 #include "screen/field_reader.h"
 #include "screen/keys.h"
 #include "settings/colours.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -40,11 +41,6 @@ std::string errorText(int code) {
     case kPermissionDenied: return "Permission denied";
     default: return "Error " + std::to_string(code);
   }
-}
-
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
 }
 
 }  // namespace
@@ -156,8 +152,8 @@ void Editor::systemError(const QthResult& failure) {
 }
 
 int Editor::writeRecord(int number, const QthRecord& read, QthRecord r, QthStale* stale) {
-  r.prefix = padded(r.prefix, 4);
-  r.name = padded(r.name, 24);
+  r.prefix = fixedWidth(r.prefix, 4);
+  r.name = fixedWidth(r.name, 24);
   const QthReplaced written = qthReplace(path_, number, read, r);
   if (!written.result) systemError(written.result);
   if (stale) *stale = written.stale;

@@ -6,7 +6,6 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -49,9 +48,7 @@ std::string newPrefix(const std::string& text) {
 // screen share, judged as it is stored.
 float degrees(const std::string& what, const std::string& text, const ParamRule& rule) {
   double v = 0;
-  const char* first = text.data() + (!text.empty() && text[0] == '+');
-  auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
-  const bool number = !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+  const bool number = readNumber(text, v);
   const float stored = float(v);
   if (!number || !rule.holds(stored))
     throw UsageError{"the " + what + " \"" + quotable(text) + "\" is not accepted; expected degrees from " +
@@ -61,11 +58,7 @@ float degrees(const std::string& what, const std::string& text, const ParamRule&
 }
 
 // The name as the file holds it, without the blanks that pad it.
-std::string shownName(const QthRecord& r) {
-  std::string n = nameKey(r.name);
-  while (!n.empty() && n.back() == ' ') n.pop_back();
-  return n;
-}
+std::string shownName(const QthRecord& r) { return trimRight(nameKey(r.name)); }
 
 std::string recordName(const std::string& text) {
   bool printable = true;
@@ -118,10 +111,10 @@ int existing(const std::vector<QthRecord>& all, const std::string& prefix, const
 
 QthRecord stored(const std::string& prefix, float lat, float lon, const std::string& name) {
   QthRecord r;
-  r.prefix = (prefix + "    ").substr(0, 4);
+  r.prefix = fixedWidth(prefix, 4);
   r.lat = lat;
   r.lon = lon;
-  r.name = (name + std::string(24, ' ')).substr(0, 24);
+  r.name = fixedWidth(name, 24);
   return r;
 }
 

@@ -2,7 +2,6 @@
 #include "locations/callsign.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <set>
 #include <sstream>
@@ -42,9 +41,9 @@ Alias readAlias(const std::string& token) {
     a.exact = true;
     i = 1;
   }
-  for (; i < token.size() && std::string("([<{~").find(token[i]) == std::string::npos; ++i)
-    a.pattern += char(std::toupper(static_cast<unsigned char>(token[i])));
-  for (; i < token.size(); ++i) {
+  const std::size_t overrides = std::min(token.find_first_of("([<{~", i), token.size());
+  a.pattern = upper(token.substr(i, overrides - i));
+  for (i = overrides; i < token.size(); ++i) {
     if (token[i] == '(') a.cq = overrideNumber(token, i, ')');
     if (token[i] == '[') a.itu = overrideNumber(token, i, ']');
   }
@@ -56,17 +55,6 @@ bool patternChars(const std::string& p, bool slash) {
   for (char c : p)
     if (!isDigit(c) && !isLetter(c) && !(slash && c == '/')) return false;
   return true;
-}
-
-std::vector<std::string> split(std::string_view s, char by) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (;;) {
-    const auto at = s.find(by, from);
-    parts.emplace_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-    if (at == std::string_view::npos) return parts;
-    from = at + 1;
-  }
 }
 
 bool readZone(const std::string& s, int& v) {
@@ -228,15 +216,11 @@ namespace {
 // error, when it is no call sign (a blank inside it, "K1 ABC", or a character
 // other than letters, digits and '/', or too long).
 bool cleanCall(const std::string& text, std::string& call, std::string& error) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  const auto begin = std::find_if_not(text.begin(), text.end(), blank);
-  const auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-  for (auto c = begin; c < end; ++c) {
-    if (blank(*c)) {
-      error = "\"" + quotable(text) + "\" is not a call sign (a blank inside it)";
-      return false;
-    }
-    call += char(std::toupper(static_cast<unsigned char>(*c)));
+  constexpr std::string_view kBlanks = " \t\n\v\f\r";
+  call = upper(trim(text, kBlanks));
+  if (call.find_first_of(kBlanks) != std::string::npos) {
+    error = "\"" + quotable(text) + "\" is not a call sign (a blank inside it)";
+    return false;
   }
   if (!patternChars(call, true) || call.size() > 20) {
     error = "\"" + quotable(text) + "\" is not a call sign (letters, digits and '/')";

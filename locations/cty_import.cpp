@@ -2,8 +2,6 @@
 #include "locations/cty_import.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -17,21 +15,8 @@ namespace {
 
 constexpr std::size_t kNameWidth = 24;
 
-std::string trim(const std::string& s) {
-  auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
-bool parseDegrees(const std::string& s, double limit, float& out) {
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != '\0' || errno != 0 || !(v >= -limit && v <= limit)) return false;
-  out = float(v);
-  return true;
-}
+// The blanks around a field, which may run over lines; any other byte is the field's.
+constexpr std::string_view kBlanks = " \t\r\n";
 
 int zoneNumber(const std::string& s) {
   int v = 0;
@@ -103,7 +88,7 @@ bool parseCtyDat(const std::string& text, CtyImport& out, std::string& error) {
       if (text[pos] == '\n') ++line;
   };
   while (true) {
-    auto start = text.find_first_not_of(" \t\r\n", pos);
+    auto start = text.find_first_not_of(kBlanks, pos);
     if (start == std::string::npos) break;
     advance(start);
     const int headerLine = line;
@@ -119,14 +104,14 @@ bool parseCtyDat(const std::string& text, CtyImport& out, std::string& error) {
     for (int i = 0; i < 8; ++i) {
       auto colon = entityText.find(':', f);
       if (colon == std::string::npos) break;
-      field.push_back(trim(entityText.substr(f, colon - f)));
+      field.push_back(trim(std::string_view(entityText).substr(f, colon - f), kBlanks));
       f = colon + 1;
     }
     if (field.size() != 8) return fail("expected eight fields ended by ':'");
     const std::string& primary = field[7];
     QthRecord r;
-    if (!parseDegrees(field[4], 90, r.lat)) return fail("latitude must be -90 to 90: " + field[4]);
-    if (!parseDegrees(field[5], 180, r.lon)) return fail("longitude must be -180 to 180: " + field[5]);
+    if (!readDegrees(field[4], 90, r.lat)) return fail("latitude must be -90 to 90: " + field[4]);
+    if (!readDegrees(field[5], 180, r.lon)) return fail("longitude must be -180 to 180: " + field[5]);
     if (primary.empty()) return fail("no primary prefix");
     r.prefix = locationPrefix(primary);
     r.name = fitName(field[0]);
@@ -157,7 +142,7 @@ bool looksLikeCtyDat(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
-    std::string t = trim(line);
+    std::string t = trim(line, kBlanks);
     if (t.empty() || t[0] == '#') continue;
     return t.find('|') == std::string::npos && t.find(':') != std::string::npos;
   }

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <mutex>
 
@@ -94,7 +92,7 @@ QsoBand bandOf(const LoggedQso& q, const QsoFieldWarning& warn) {
   if (!q.band.empty()) {
     found = findBand(q.band);
     if (!found && adifBandName(q.band)) {
-      for (char c : q.band) out.outside += char(std::tolower(static_cast<unsigned char>(c)));
+      out.outside += lower(q.band);
     } else if (!found) {
       warn("BAND", q.band, "not a band");
     }
@@ -125,8 +123,7 @@ QsoPlacer::QsoPlacer(const CallTable* table, const std::vector<DxEntity>& record
 bool QsoPlacer::place(const LoggedQso& q, QsoPlace& f) {
   const std::string call = upper(q.call);
   int number = 0;
-  auto [end, ec] = std::from_chars(q.dxcc.data(), q.dxcc.data() + q.dxcc.size(), number);
-  const bool hasDxcc = !q.dxcc.empty() && ec == std::errc() && end == q.dxcc.data() + q.dxcc.size();
+  const bool hasDxcc = readWhole(q.dxcc, number);
   if (hasDxcc && byDxcc(number, f)) {
     if (table_ && !call.empty()) f.area = callAreaIn(*table_, f.entity, call);
     return true;

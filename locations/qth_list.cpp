@@ -3,30 +3,24 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <sstream>
 
 #include "files/file_io.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
 namespace {
-std::string trim(const std::string& s) {
-  auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  auto e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
+// The blanks around a line and its fields; any other byte is the field's.
+constexpr std::string_view kBlanks = " \t\r";
+}  // namespace
 
-bool parseNumber(const std::string& s, double lo, double hi, float& out) {
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != '\0' || errno != 0 || !(v >= lo && v <= hi)) return false;
+bool readDegrees(const std::string& field, double limit, float& out) {
+  double v = 0;
+  if (!readNumber(field, v) || !(v >= -limit && v <= limit)) return false;
   out = float(v);
   return true;
 }
-}  // namespace
 
 bool validPrefix(const std::string& p) {
   if (p.empty() || p.size() > 4) return false;
@@ -41,17 +35,17 @@ bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::str
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
-    std::string t = trim(line);
+    std::string t = trim(line, kBlanks);
     if (t.empty() || t[0] == '#') continue;
     std::vector<std::string> f;
     std::size_t pos = 0;
     for (int i = 0; i < 3; ++i) {
       auto bar = t.find('|', pos);
       if (bar == std::string::npos) break;
-      f.push_back(trim(t.substr(pos, bar - pos)));
+      f.push_back(trim(std::string_view(t).substr(pos, bar - pos), kBlanks));
       pos = bar + 1;
     }
-    f.push_back(trim(t.substr(pos)));
+    f.push_back(trim(std::string_view(t).substr(pos), kBlanks));
     auto fail = [&](const std::string& why) {
       error = "line " + std::to_string(n) + ": " + why;
       return false;
@@ -59,8 +53,8 @@ bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::str
     if (f.size() != 4) return fail("expected PREFIX|LATITUDE|LONGITUDE|NAME");
     QthRecord r;
     if (!validPrefix(f[0])) return fail("prefix must be 1 to 4 letters and digits: " + f[0]);
-    if (!parseNumber(f[1], -90, 90, r.lat)) return fail("latitude must be -90 to 90: " + f[1]);
-    if (!parseNumber(f[2], -180, 180, r.lon)) return fail("longitude must be -180 to 180: " + f[2]);
+    if (!readDegrees(f[1], 90, r.lat)) return fail("latitude must be -90 to 90: " + f[1]);
+    if (!readDegrees(f[2], 180, r.lon)) return fail("longitude must be -180 to 180: " + f[2]);
     if (f[3].size() > 24) return fail("name longer than 24 characters: " + f[3]);
     if (f[3].find("  ") != std::string::npos) return fail("name holds a double blank: " + f[3]);
     for (char c : f[3])

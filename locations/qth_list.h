@@ -15,6 +15,10 @@ namespace orba {
 // True for a prefix of 1 to 4 characters from "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ".
 bool validPrefix(const std::string& prefix);
 
+// A latitude or longitude of an imported list: the whole field one number
+// (the one number reader's form) from -limit to limit degrees, into out.
+bool readDegrees(const std::string& field, double limit, float& out);
+
 // Parses a text list. On a malformed line returns false with "line N: reason".
 bool parseQthList(const std::string& text, std::vector<QthRecord>& out, std::string& error);
 

@@ -37,7 +37,6 @@ namespace orba {
   X(cairo_set_line_cap) \
   X(cairo_set_line_join) \
   X(cairo_set_line_width) \
-  X(cairo_set_source_rgb) \
   X(cairo_set_source_rgba) \
   X(cairo_set_source_surface) \
   X(cairo_show_text) \
@@ -97,7 +96,6 @@ const CairoLibrary* cairoLibrary();
 #define cairo_set_font_size ORBA_CAIRO_CALL(cairo_set_font_size)
 #define cairo_set_line_join ORBA_CAIRO_CALL(cairo_set_line_join)
 #define cairo_set_line_width ORBA_CAIRO_CALL(cairo_set_line_width)
-#define cairo_set_source_rgb ORBA_CAIRO_CALL(cairo_set_source_rgb)
 #define cairo_set_source_rgba ORBA_CAIRO_CALL(cairo_set_source_rgba)
 #define cairo_set_source_surface ORBA_CAIRO_CALL(cairo_set_source_surface)
 #define cairo_show_text ORBA_CAIRO_CALL(cairo_show_text)

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "render/inks.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -24,21 +26,18 @@ double contrast(Rgb a, Rgb b) {
 }
 std::string degreesLabel(double v, const char* plus, const char* minus) {
   const double a = std::fabs(v);
-  char buf[32];
-  if (a == std::floor(a))
-    std::snprintf(buf, sizeof buf, "%.0f", a);
-  else
-    std::snprintf(buf, sizeof buf, "%.1f", a);
   if (a < 1e-9) return "0";
-  return std::string(buf) + (v > 0 ? plus : minus);
+  return fixedDecimals(a, a == std::floor(a) ? 0 : 1) + (v > 0 ? plus : minus);
 }
 }  // namespace
 
 Rgb readableOn(Rgb fg, Rgb bg) {
   if (contrast(fg, bg) >= 3) return fg;
-  const Rgb black{0, 0, 0}, white{255, 255, 255};
+  const Rgb black = inkRgb(Ink::Text), white = inkRgb(Ink::Page);
   return contrast(black, bg) >= contrast(white, bg) ? black : white;
 }
+
+bool lightColour(Rgb c) { return c.r * 3 + c.g * 6 + c.b > 1100; }
 
 std::string latitudeLabel(double lat) { return degreesLabel(lat, "N", "S"); }
 std::string longitudeLabel(double lon) {

@@ -24,6 +24,9 @@ Rgb pcColour(int index);
 // (the screens' light cyan on their cyan is hard to read on paper).
 Rgb readableOn(Rgb fg, Rgb bg);
 
+// Whether a colour is light: dark lines and text read on it, light ones not.
+bool lightColour(Rgb c);
+
 // A latitude or longitude as a picture's edge labels it: "40N", "100W", "0".
 std::string latitudeLabel(double lat);
 std::string longitudeLabel(double lon);

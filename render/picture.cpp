@@ -4,22 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <numbers>
 
 #include "maps/terminator.h"
 #include "render/cairo_library.h"
+#include "render/inks.h"
 #include "render/overlay.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
 namespace {
 
-const Rgb kLand{214, 205, 180}, kSea{190, 214, 235};
+void setColour(cairo_t* cr, Rgb c) { cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, 1); }
 
-void setColour(cairo_t* cr, Rgb c, double alpha = 1) {
-  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
+void setInk(cairo_t* cr, Ink role) {
+  const InkColour& c = inkColour(role);
+  cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
 
 // Cairo's writers append to a string.
@@ -83,10 +85,10 @@ double legendRow(cairo_t* cr, const std::vector<LegendStep>& steps, double x, do
     setColour(cr, s.colour);
     cairo_rectangle(cr, x, y - size, size * 1.6, size * 1.1);
     cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+    setInk(cr, Ink::SwatchEdge);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    setInk(cr, Ink::Text);
     text(cr, x + size * 1.6 + 6, y, s.label, size);
     x += w;
   }
@@ -103,21 +105,21 @@ void sunSymbol(cairo_t* cr, double x, double y, double r) {
     cairo_line_to(cr, x + std::cos(a) * r * 2.0, y + std::sin(a) * r * 2.0);
   }
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   cairo_set_line_width(cr, 3.2);
   cairo_stroke_preserve(cr);
-  cairo_set_source_rgb(cr, 1, 0.55, 0);
+  setInk(cr, Ink::SunRays);
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_new_sub_path(cr);
   cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
-  cairo_set_source_rgb(cr, 1, 1, 0.85);
+  setInk(cr, Ink::SunDisc);
   cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   cairo_set_line_width(cr, 3);
   cairo_stroke_preserve(cr);
-  cairo_set_source_rgb(cr, 1, 0.55, 0);
+  setInk(cr, Ink::SunRays);
   cairo_set_line_width(cr, 1.8);
   cairo_stroke(cr);
 }
@@ -143,7 +145,7 @@ double markRow(cairo_t* cr, const std::vector<LegendMark>& marks, double x, doub
     cairo_save(cr);
     k.draw(cr, x, y, size);
     cairo_restore(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    setInk(cr, Ink::Text);
     text(cr, x + size * k.swatch + 6, y, k.label, size);
     x += w;
   }
@@ -172,7 +174,7 @@ void geoLine(cairo_t* cr, const Projection& p, const Frame& f, const std::vector
 
 // A white page under everything.
 void whitePage(cairo_t* cr) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
+  setInk(cr, Ink::Page);
   cairo_paint(cr);
 }
 
@@ -180,7 +182,7 @@ void whitePage(cairo_t* cr) {
 // the last.
 double drawHeading(cairo_t* cr, const std::vector<std::string>& heading, double size) {
   double y = size * 1.5;
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   for (std::size_t k = 0; k < heading.size(); ++k, y += size * 1.35) text(cr, 10, y, heading[k], size, k == 0);
   return y;
 }
@@ -229,14 +231,14 @@ void drawMapCells(cairo_t* cr, const MapLayers& m, const Frame& f) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + yy * stride);
     for (int xx = 0; xx < rw; ++xx) {
       const int s = r.step(xx, yy);
-      Rgb c{235, 235, 235};
+      Rgb c = inkRgb(Ink::NoStep);
       std::uint32_t a = 255;
       if (s >= 0 && s < int(m.legend.steps.size())) c = m.legend.steps[std::size_t(s)].colour;
       if (s == -1 && mask) {
         auto g = m.projection->inverse({(xx + 0.5) / rw, (yy + 0.5) / rh});
-        c = g && mask->land(*g) ? kLand : kSea;
+        c = inkRgb(g && mask->land(*g) ? Ink::Land : Ink::Sea);
       }
-      if (s == -2) a = 0, c = {0, 0, 0};
+      if (s == -2) a = std::uint32_t(std::lround(inkColour(Ink::OffFrame).alpha * 255)), c = inkRgb(Ink::OffFrame);
       row[xx] = (a << 24) | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
     }
   }
@@ -258,7 +260,7 @@ double mapGraticuleStep(const PlateCarree* plate) {
 
 void drawGraticule(cairo_t* cr, const Projection& p, const Frame& f, double grat) {
   const double fine = std::min(1.0, grat / 4);
-  cairo_set_source_rgba(cr, 0.35, 0.35, 0.35, 0.6);
+  setInk(cr, Ink::Graticule);
   cairo_set_line_width(cr, 0.6);
   for (double lon = -180; lon < 180; lon += grat) {
     std::vector<GeoPoint> l;
@@ -277,17 +279,17 @@ void drawGraticule(cairo_t* cr, const Projection& p, const Frame& f, double grat
 // reads on black (closed) and on the bright steps alike.
 void drawCoast(cairo_t* cr, const Projection& p, const Frame& f, const Coastline& coast) {
   for (const auto& ring : coast.rings) geoLine(cr, p, f, ring, true);
-  cairo_set_source_rgba(cr, 0.85, 0.85, 0.85, 0.8);
+  setInk(cr, Ink::CoastHalo);
   cairo_set_line_width(cr, std::max(1.6, f.w / 800));
   cairo_stroke_preserve(cr);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  setInk(cr, Ink::Coast);
   cairo_set_line_width(cr, std::max(0.6, f.w / 2000));
   cairo_stroke(cr);
 }
 
 // The day/night terminator, and the sun where it stands overhead.
 void drawGreyline(cairo_t* cr, const Projection& p, const Frame& f, const GeoPoint& sun, double size) {
-  cairo_set_source_rgb(cr, 0.15, 0.35, 1);
+  setInk(cr, Ink::Greyline);
   cairo_set_line_width(cr, std::max(1.5, f.w / 500));
   geoLine(cr, p, f, terminatorLine(sun, 0.25), true);
   cairo_stroke(cr);
@@ -296,7 +298,7 @@ void drawGreyline(cairo_t* cr, const Projection& p, const Frame& f, const GeoPoi
 
 // The frame: the rim of the disc, or the rectangle.
 void drawMapEdge(cairo_t* cr, const Projection& p, const Frame& f) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   cairo_set_line_width(cr, 1.2);
   cairo_new_path(cr);
   if (dynamic_cast<const AzimuthalEquidistant*>(&p))
@@ -312,7 +314,7 @@ void drawEdgeLabels(cairo_t* cr, const PlateCarree& plate, const Frame& f, doubl
   const Projection& p = plate;
   const Region& g = plate.region();
   const double ls = size * 0.85;
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   for (double lat = std::ceil(g.south / grat) * grat; lat <= g.north + 1e-9; lat += grat) {
     auto q = p.forward({lat, g.west});
     if (!q) continue;
@@ -336,47 +338,45 @@ void drawEdgeLabels(cairo_t* cr, const PlateCarree& plate, const Frame& f, doubl
 }
 
 // A site or mark: a disc with its name beside it, haloed in white.
-void drawSite(cairo_t* cr, const Projection& p, const Frame& f, const Mark& k, Rgb colour, double radius, double size) {
+void drawSite(cairo_t* cr, const Projection& p, const Frame& f, const Mark& k, Ink colour, double radius, double size) {
   auto q = p.forward(k.at);
   if (!q) return;
   cairo_new_sub_path(cr);
   cairo_arc(cr, f.px(*q), f.py(*q), radius, 0, 2 * std::numbers::pi);
-  setColour(cr, colour);
+  setInk(cr, colour);
   cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   if (!k.name.empty()) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    setInk(cr, Ink::Halo);
     const double tx = f.px(*q) + radius + 2, ty = f.py(*q) + size * 0.35;
     for (double dx : {-1.0, 1.0})
       for (double dy : {-1.0, 1.0}) text(cr, tx + dx, ty + dy, k.name, size * 0.9, true);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    setInk(cr, Ink::Text);
     text(cr, tx, ty, k.name, size * 0.9, true);
   }
 }
 
-const Rgb kMarkDisc{0, 230, 230}, kCentreDisc{255, 0, 255};
-
 // A short line across a legend entry's swatch.
-LegendMark::Draw legendLine(double red, double green, double blue, double lineWidth) {
+LegendMark::Draw legendLine(Ink colour, double lineWidth) {
   return [=](cairo_t* c, double x, double yy, double s) {
     cairo_move_to(c, x, yy - s * 0.45);
     cairo_line_to(c, x + s * 1.6, yy - s * 0.45);
-    cairo_set_source_rgb(c, red, green, blue);
+    setInk(c, colour);
     cairo_set_line_width(c, lineWidth);
     cairo_stroke(c);
   };
 }
 
 // A site's disc in a legend entry's swatch.
-LegendMark::Draw legendDisc(Rgb colour) {
+LegendMark::Draw legendDisc(Ink colour) {
   return [colour](cairo_t* c, double x, double yy, double s) {
     cairo_new_sub_path(c);
     cairo_arc(c, x + s * 0.8, yy - s * 0.45, s * 0.4, 0, 2 * std::numbers::pi);
-    setColour(c, colour);
+    setInk(c, colour);
     cairo_fill_preserve(c);
-    cairo_set_source_rgb(c, 0, 0, 0);
+    setInk(c, Ink::Text);
     cairo_set_line_width(c, 1.2);
     cairo_stroke(c);
   };
@@ -385,23 +385,22 @@ LegendMark::Draw legendDisc(Rgb colour) {
 // What the map draws over its steps, each as it is drawn.
 std::vector<LegendMark> mapLegendMarks(const MapLayers& m) {
   std::vector<LegendMark> marks;
-  if (m.coast) marks.push_back({"coast and borders", legendLine(0.1, 0.1, 0.1, 1.2)});
+  if (m.coast) marks.push_back({"coast and borders", legendLine(Ink::Coast, 1.2)});
   if (m.sun) {
-    marks.push_back({"day/night terminator (greyline)", legendLine(0.15, 0.35, 1, 2)});
+    marks.push_back({"day/night terminator (greyline)", legendLine(Ink::Greyline, 2)});
     if (m.projection->forward(*m.sun))
       marks.push_back({"sun overhead (sub-solar point)", [](cairo_t* c, double x, double yy, double s) {
                          sunSymbol(c, x + s * 0.8, yy - s * 0.45, s * 0.3);
                        }});
   }
-  marks.push_back(
-      {m.centre.name.empty() ? "local site" : "local site (" + m.centre.name + ")", legendDisc(kCentreDisc)});
-  if (!m.marks.empty()) marks.push_back({m.marksLabel, legendDisc(kMarkDisc)});
+  marks.push_back({m.centre.name.empty() ? "local site" : "local site (" + m.centre.name + ")", legendDisc(Ink::Site)});
+  if (!m.marks.empty()) marks.push_back({m.marksLabel, legendDisc(Ink::Mark)});
   return marks;
 }
 
 // Legend: the steps, then what is drawn over them.
 void drawMapLegend(cairo_t* cr, const MapLayers& m, int width, int height, double size) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   const double ly = height - size * 4.4;
   text(cr, 10, ly, m.legend.title + ":", size, true);
   const double indent = 20 + textWidth(cr, m.legend.title + ":", size);
@@ -436,8 +435,8 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   if (m.sun) drawGreyline(cr, p, f, *m.sun, size);
   drawMapEdge(cr, p, f);
   if (plate) drawEdgeLabels(cr, *plate, f, grat, size);
-  for (const Mark& k : m.marks) drawSite(cr, p, f, k, kMarkDisc, size * 0.3, size);
-  drawSite(cr, p, f, m.centre, kCentreDisc, size * 0.45, size);
+  for (const Mark& k : m.marks) drawSite(cr, p, f, k, Ink::Mark, size * 0.3, size);
+  drawSite(cr, p, f, m.centre, Ink::Site, size * 0.45, size);
   if (!m.mapOnly) drawMapLegend(cr, m, width, height, size);
 }
 
@@ -462,7 +461,7 @@ ChartGeometry chartGeometry(const ChartPicture& c, int width, int height) {
 
 // The hours' frame: a thin black line round the cells.
 void drawCellFrame(cairo_t* cr, double left, double top, double gw, double gh) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, left, top, gw, gh);
   cairo_stroke(cr);
@@ -471,7 +470,7 @@ void drawCellFrame(cairo_t* cr, double left, double top, double gw, double gh) {
 // One hour of the text chart: its time, its cells with their characters, and
 // after them the hour's mark and MUF.
 void drawChartRow(cairo_t* cr, const ChartPictureRow& row, const ChartGeometry& g, double ry) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   text(cr, 4, ry + g.ch * 0.75, row.label, std::min(g.size, g.ch * 0.8));
   for (const ChartPictureCell& cell : row.cells) {
     if (cell.mhz < 1 || cell.mhz > 50) continue;
@@ -486,17 +485,15 @@ void drawChartRow(cairo_t* cr, const ChartPictureRow& row, const ChartGeometry& 
       text(cr, x + (g.cw - textWidth(cr, s, fs)) / 2, ry + g.ch * 0.78, s, fs, true);
     }
   }
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   std::string tail = row.emark + (row.emark.empty() ? "" : " ");
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", row.muf);
-  tail += buf;
+  tail += fixedDecimals(row.muf, 1);
   text(cr, g.left + g.gw + 4, ry + g.ch * 0.75, tail, std::min(g.size, g.ch * 0.8));
 }
 
 // The cells on the screen's grey, hour by hour.
 void drawChartCells(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g) {
-  setColour(cr, pcColour(7));
+  setInk(cr, Ink::ChartGround);
   cairo_rectangle(cr, g.left, g.top, g.gw, g.gh);
   cairo_fill(cr);
   for (std::size_t h = 0; h < c.rows.size(); ++h) drawChartRow(cr, c.rows[h], g, g.top + double(h) * g.ch);
@@ -504,7 +501,7 @@ void drawChartCells(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g) 
 
 // Grid lines every 5 MHz and every 6 hours.
 void drawChartGrid(cairo_t* cr, const ChartGeometry& g) {
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+  setInk(cr, Ink::ChartGrid);
   cairo_set_line_width(cr, 0.6);
   for (int mhz = 5; mhz < 50; mhz += 5) {
     cairo_move_to(cr, g.x(mhz), g.top);
@@ -520,7 +517,7 @@ void drawChartGrid(cairo_t* cr, const ChartGeometry& g) {
 // The MUF curve through the hours' centres, and each hour's LUF.
 void drawChartMufLuf(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g) {
   const int hours = int(c.rows.size());
-  cairo_set_source_rgb(cr, 0.85, 0, 0);
+  setInk(cr, Ink::ChartMuf);
   cairo_set_line_width(cr, std::max(1.5, g.cw / 6));
   for (int h = 0; h < hours; ++h) {
     const double x = g.x(std::min(50.5, c.rows[std::size_t(h)].muf)), yy = g.top + (h + 0.5) * g.ch;
@@ -530,7 +527,7 @@ void drawChartMufLuf(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g)
       cairo_line_to(cr, x, yy);
   }
   cairo_stroke(cr);
-  cairo_set_source_rgb(cr, 0, 0.45, 0);
+  setInk(cr, Ink::ChartLuf);
   for (int h = 0; h < hours; ++h) {
     const int luf = c.rows[std::size_t(h)].luf;
     if (luf <= 0) continue;
@@ -558,17 +555,17 @@ void drawChartScale(cairo_t* cr, const ChartGeometry& g) {
 void drawChartLegends(cairo_t* cr, const ChartPicture& c, const ChartGeometry& g, int width) {
   const double size = g.size;
   std::vector<LegendStep> legend = c.legend;
-  legend.push_back({"MUF", {217, 0, 0}, 4, ' '});
-  legend.push_back({"LUF", {0, 115, 0}, 2, ' '});
+  legend.push_back({"MUF", inkRgb(Ink::ChartMuf), inkColour(Ink::ChartMuf).pc, ' '});
+  legend.push_back({"LUF", inkRgb(Ink::ChartLuf), inkColour(Ink::ChartLuf).pc, ' '});
   const double ly = legendRow(cr, legend, g.left, g.top + g.gh + size * 4.4, width - 10, size);
   std::vector<LegendMark> chars;
   for (const ChartCharacter& k : c.characters)
     chars.push_back({k.meaning,
                      [t = k.ch](cairo_t* cc, double x, double yy, double s) {
-                       setColour(cc, pcColour(7));
+                       setInk(cc, Ink::ChartGround);
                        cairo_rectangle(cc, x, yy - s, s * 2.6, s * 1.1);
                        cairo_fill(cc);
-                       cairo_set_source_rgb(cc, 0, 0, 0);
+                       setInk(cc, Ink::Text);
                        text(cc, x + (s * 2.6 - textWidth(cc, t, s)) / 2, yy - s * 0.1, t, s, true);
                      },
                      2.6});
@@ -610,15 +607,12 @@ HeatGeometry heatGeometry(const ChartPicture& c, int width, int height) {
   return g;
 }
 
-const Rgb kNotComputed{225, 225, 225};
-
 // Diagonal lines over a box, dark on a light colour and light on a dark one.
 void hatch(cairo_t* cr, double x, double y, double w, double h, Rgb under) {
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
-  const bool light = under.r * 3 + under.g * 6 + under.b > 1100;
-  cairo_set_source_rgba(cr, light ? 0 : 1, light ? 0 : 1, light ? 0 : 1, 0.75);
+  setInk(cr, lightColour(under) ? Ink::HatchOnLight : Ink::HatchOnDark);
   cairo_set_line_width(cr, std::max(1.0, w / 14));
   const double gap = std::max(4.0, std::min(w, h) / 3);
   for (double d = -h; d < w; d += gap) {
@@ -630,29 +624,28 @@ void hatch(cairo_t* cr, double x, double y, double w, double h, Rgb under) {
 }
 
 // A line in colour over a dark casing: it reads on every step's colour.
-void casedLine(cairo_t* cr, Rgb colour, double width, bool dashed) {
+void casedLine(cairo_t* cr, Ink colour, double width, bool dashed) {
   const double dash[] = {width * 3, width * 2};
   if (dashed) cairo_set_dash(cr, dash, 2, 0);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   cairo_set_line_width(cr, width + 2.5);
   cairo_stroke_preserve(cr);
-  setColour(cr, colour);
+  setInk(cr, colour);
   cairo_set_line_width(cr, width);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-const Rgb kMufLine{255, 255, 255}, kLufLine{0, 220, 255}, kOptimum{255, 0, 255}, kNow{40, 90, 255};
-
 Rgb heatColour(const ChartPicture& c, int step) {
-  return step >= 0 && step < int(c.heat.steps.size()) ? c.heat.steps[std::size_t(step)].colour : kNotComputed;
+  return step >= 0 && step < int(c.heat.steps.size()) ? c.heat.steps[std::size_t(step)].colour
+                                                      : inkRgb(Ink::NotComputed);
 }
 
 // The cells in their steps' colours, multipath hatched; above the last cell
 // of an hour nothing was computed.
 void drawHeatCells(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
   const int hours = int(c.rows.size());
-  setColour(cr, kNotComputed);
+  setInk(cr, Ink::NotComputed);
   cairo_rectangle(cr, g.left, g.top, g.gw, g.gh);
   cairo_fill(cr);
   for (int h = 0; h < hours; ++h)
@@ -671,7 +664,7 @@ void drawHeatCells(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
 
 // Grid: every 5 MHz and every 6 hours, faint.
 void drawHeatGrid(cairo_t* cr, const HeatGeometry& g) {
-  cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.35);
+  setInk(cr, Ink::HeatGrid);
   cairo_set_line_width(cr, 0.6);
   for (int mhz = 5; mhz < g.mhzTop; mhz += 5) {
     cairo_move_to(cr, g.left, g.y(mhz + 0.5));
@@ -691,7 +684,7 @@ void drawOptimumCells(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g)
       if (cell.optimum && cell.mhz >= 1 && cell.mhz <= g.mhzTop) {
         const double inset = std::max(1.5, g.cw / 12);
         cairo_rectangle(cr, g.x(h) + inset, g.y(cell.mhz) - g.ch / 2 + inset, g.cw - 2 * inset, g.ch - 2 * inset);
-        casedLine(cr, kOptimum, std::max(1.5, g.cw / 14), false);
+        casedLine(cr, Ink::Optimum, std::max(1.5, g.cw / 14), false);
       }
 }
 
@@ -705,7 +698,7 @@ void drawHeatMuf(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
     else
       cairo_line_to(cr, g.x(h + 0.5), yy);
   }
-  casedLine(cr, kMufLine, std::max(2.0, g.cw / 12), false);
+  casedLine(cr, Ink::HeatMuf, std::max(2.0, g.cw / 12), false);
 }
 
 // The LUF at the foot of its cell, broken where an hour has none.
@@ -728,16 +721,16 @@ void drawHeatLuf(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
     cairo_line_to(cr, g.x(h + 0.5), yy);
     if (h + 1 >= hours || c.rows[std::size_t(h) + 1].luf <= 0) cairo_line_to(cr, g.x(h + 0.85), yy);
   }
-  casedLine(cr, kLufLine, std::max(2.0, g.cw / 12), true);
+  casedLine(cr, Ink::HeatLuf, std::max(2.0, g.cw / 12), true);
 }
 
 // The prediction's hour, framed over the whole column, its time above.
 void drawNowHour(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
   if (c.nowHour < 0 || c.nowHour >= int(c.rows.size())) return;
   cairo_rectangle(cr, g.x(c.nowHour), g.top, g.cw, g.gh);
-  casedLine(cr, kNow, 2.5, false);
+  casedLine(cr, Ink::Now, 2.5, false);
   const std::string t = c.rows[std::size_t(c.nowHour)].label;
-  setColour(cr, kNow);
+  setInk(cr, Ink::Now);
   text(cr, g.x(c.nowHour + 0.5) - textWidth(cr, t, g.size * 0.9) / 2, g.top - g.size * 0.35, t, g.size * 0.9, true);
 }
 
@@ -761,7 +754,7 @@ void drawHeatScales(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g) {
 }
 
 // A line over its casing across a legend entry's swatch.
-LegendMark::Draw legendCasedLine(Rgb colour, bool dashed) {
+LegendMark::Draw legendCasedLine(Ink colour, bool dashed) {
   return [colour, dashed](cairo_t* cc, double x, double yy, double s) {
     cairo_move_to(cc, x, yy - s * 0.45);
     cairo_line_to(cc, x + s * 1.6, yy - s * 0.45);
@@ -770,7 +763,7 @@ LegendMark::Draw legendCasedLine(Rgb colour, bool dashed) {
 }
 
 // A frame inside a legend entry's swatch, as the optimum and the hour are framed.
-LegendMark::Draw legendFrame(Rgb colour, double lineWidth) {
+LegendMark::Draw legendFrame(Ink colour, double lineWidth) {
   return [colour, lineWidth](cairo_t* cc, double x, double yy, double s) {
     cairo_rectangle(cc, x + 1.5, yy - s + 1.5, s * 1.6 - 3, s * 1.1 - 3);
     casedLine(cc, colour, lineWidth, false);
@@ -780,27 +773,27 @@ LegendMark::Draw legendFrame(Rgb colour, double lineWidth) {
 // The heat map's lines and marks, each as it is drawn.
 std::vector<LegendMark> heatLegendMarks(const ChartPicture& c) {
   std::vector<LegendMark> marks = {
-      {"MUF", legendCasedLine(kMufLine, false)},
-      {"LUF", legendCasedLine(kLufLine, true)},
-      {"optimum (0.8 MUF)", legendFrame(kOptimum, 1.5)},
+      {"MUF", legendCasedLine(Ink::HeatMuf, false)},
+      {"LUF", legendCasedLine(Ink::HeatLuf, true)},
+      {"optimum (0.8 MUF)", legendFrame(Ink::Optimum, 1.5)},
       {"multipath",
        [](cairo_t* cc, double x, double yy, double s) {
-         setColour(cc, {170, 170, 170});
+         setInk(cc, Ink::HatchSwatch);
          cairo_rectangle(cc, x, yy - s, s * 1.6, s * 1.1);
          cairo_fill(cc);
-         hatch(cc, x, yy - s, s * 1.6, s * 1.1, {170, 170, 170});
+         hatch(cc, x, yy - s, s * 1.6, s * 1.1, inkRgb(Ink::HatchSwatch));
        }},
       {"above 1.2 MUF (not computed)",
        [](cairo_t* cc, double x, double yy, double s) {
-         setColour(cc, kNotComputed);
+         setInk(cc, Ink::NotComputed);
          cairo_rectangle(cc, x, yy - s, s * 1.6, s * 1.1);
          cairo_fill_preserve(cc);
-         cairo_set_source_rgb(cc, 0.3, 0.3, 0.3);
+         setInk(cc, Ink::SwatchEdge);
          cairo_set_line_width(cc, 0.8);
          cairo_stroke(cc);
        }},
   };
-  if (c.nowHour >= 0) marks.push_back({"the prediction's hour", legendFrame(kNow, 2)});
+  if (c.nowHour >= 0) marks.push_back({"the prediction's hour", legendFrame(Ink::Now, 2)});
   return marks;
 }
 
@@ -808,7 +801,7 @@ std::vector<LegendMark> heatLegendMarks(const ChartPicture& c) {
 void drawHeatLegend(cairo_t* cr, const ChartPicture& c, const HeatGeometry& g, int width) {
   const double size = g.size;
   const double ly = g.top + g.gh + size * 4.6;
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  setInk(cr, Ink::Text);
   text(cr, 10, ly, c.heat.title + ":", size, true);
   const double indent = 20 + textWidth(cr, c.heat.title + ":", size);
   const double my = legendRow(cr, c.heat.steps, indent, ly, width - 10, size) + size * 1.6;

@@ -7,7 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "render/inks.h"
 #include "render/overlay.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -15,41 +17,31 @@ namespace {
 
 using Depth = std::optional<ColourDepth>;
 
-// A colour of the map as the terminal is told it.
-TerminalColour ink(Rgb rgb, int pc) { return pictureTerminalColour(rgb, pc); }
-
-// The colours of the marks drawn over the map, and of the disc's edge on an
-// azimuthal map.
-const TerminalColour kCoastOnDark = ink({210, 210, 210}, 7);
-const TerminalColour kCoastOnLight = ink({60, 60, 60}, 8);
-const TerminalColour kGreyline = ink({70, 130, 255}, 9);
-const TerminalColour kSite = ink({255, 0, 255}, 13);
-const TerminalColour kMark = ink({0, 255, 255}, 11);
-const TerminalColour kEdge = ink({128, 128, 128}, 8);
-const TerminalColour kOutsideRegion = ink({40, 40, 40}, 8);  // inside the frame, outside the grid's region
+// A role's colour as the terminal is told it.
+TerminalColour ink(Ink role) { return pictureTerminalColour(inkRgb(role), inkColour(role).pc); }
 
 TerminalColour inkOf(const MapLayers& m, const Raster& r, int x, int y) {
   const int s = r.step(x, y);
-  TerminalColour base = ink({0, 0, 0}, 0);
+  TerminalColour base = ink(Ink::TerminalNoValue);
   if (s >= 0 && s < int(m.legend.steps.size()))
-    base = ink(m.legend.steps[std::size_t(s)].colour, m.legend.steps[std::size_t(s)].pc);
-  if (s == -1) base = kOutsideRegion;
+    base = pictureTerminalColour(m.legend.steps[std::size_t(s)].colour, m.legend.steps[std::size_t(s)].pc);
+  if (s == -1) base = ink(Ink::TerminalOutsideRegion);
   switch (r.over(x, y)) {
-    case Overlay::Coast: {
-      const int light = base.rgb.r * 3 + base.rgb.g * 6 + base.rgb.b;
-      return light > 1100 ? kCoastOnLight : kCoastOnDark;
-    }
-    case Overlay::Greyline: return kGreyline;
-    case Overlay::Site: return kSite;
-    case Overlay::Mark: return kMark;
+    case Overlay::Coast: return ink(lightColour(base.rgb) ? Ink::TerminalCoastOnLight : Ink::TerminalCoastOnDark);
+    case Overlay::Greyline: return ink(Ink::TerminalGreyline);
+    case Overlay::Site: return ink(Ink::Site);
+    case Overlay::Mark: return ink(Ink::Mark);
     case Overlay::None: break;
   }
   return base;
 }
 
 std::string sgr(const TerminalColour& fg, const TerminalColour* bg, ColourDepth depth) {
-  return "\x1b[" + colourCodes(fg, bg, depth) + "m";
+  return escapeSequence(colourCodes(fg, bg, depth));
 }
+
+// The terminal's own colours again.
+const std::string kReset = escapeSequence("0");
 
 char plainChar(const MapLayers& m, const Raster& r, int x, int y) {
   switch (r.over(x, y)) {
@@ -62,11 +54,6 @@ char plainChar(const MapLayers& m, const Raster& r, int x, int y) {
   const int s = r.step(x, y);
   if (s >= 0 && s < int(m.legend.steps.size())) return m.legend.steps[std::size_t(s)].symbol;
   return ' ';
-}
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 std::string clip(const std::string& line, int columns) {
@@ -92,19 +79,19 @@ std::vector<std::string> legendLines(const MapLayers& m, int columns, Depth dept
     width += w;
   };
   auto swatch = [&](const TerminalColour& c, char plain) {
-    return depth ? sgr(c, &c, *depth) + "  \x1b[0m" : std::string(2, plain);
+    return depth ? sgr(c, &c, *depth) + "  " + kReset : std::string(2, plain);
   };
   for (const LegendStep& s : m.legend.steps) {
     if (!depth && s.symbol == ' ')
       add("", "blank " + s.label);  // its cells are blank: the legend says so, as it shows no swatch
     else
-      add(swatch(ink(s.colour, s.pc), s.symbol), s.label);
+      add(swatch(pictureTerminalColour(s.colour, s.pc), s.symbol), s.label);
   }
-  if (m.coast) add(swatch(kCoastOnDark, '#'), "coast");
-  if (m.sun) add(swatch(kGreyline, '~'), "greyline");
-  add(swatch(kSite, '@'), m.centre.name.empty() ? "local site" : m.centre.name);
-  if (!m.marks.empty()) add(swatch(kMark, '*'), m.marksLabel);
-  if (isDisc(m)) add(swatch(kEdge, 'o'), "edge (antipode)");
+  if (m.coast) add(swatch(ink(Ink::TerminalCoastOnDark), '#'), "coast");
+  if (m.sun) add(swatch(ink(Ink::TerminalGreyline), '~'), "greyline");
+  add(swatch(ink(Ink::Site), '@'), m.centre.name.empty() ? "local site" : m.centre.name);
+  if (!m.marks.empty()) add(swatch(ink(Ink::Mark), '*'), m.marksLabel);
+  if (isDisc(m)) add(swatch(ink(Ink::TerminalEdge), 'o'), "edge (antipode)");
   if (!line.empty()) lines.push_back(line);
   return lines;
 }
@@ -157,7 +144,7 @@ struct Drawn {
   // A pixel's colour; none for a pixel off the map (outside the disc, not
   // its edge), which shows the terminal's own background.
   std::optional<TerminalColour> colourAt(int x, int y) const {
-    if (edge(x, y)) return kEdge;
+    if (edge(x, y)) return ink(Ink::TerminalEdge);
     if (r.step(x, y) == -2 && r.over(x, y) == Overlay::None) return std::nullopt;
     return inkOf(m, r, x, y);
   }
@@ -202,15 +189,15 @@ std::string colourRow(const Drawn& d, int row, ColourDepth depth) {
     if (top && bottom)
       code = sgr(*top, &*bottom, depth);
     else if (top)
-      code = "\x1b[0m" + sgr(*top, nullptr, depth);
+      code = kReset + sgr(*top, nullptr, depth);
     else if (bottom)
-      code = "\x1b[0m" + sgr(*bottom, nullptr, depth), glyph = "\u2584";
+      code = kReset + sgr(*bottom, nullptr, depth), glyph = "\u2584";
     else
-      code = "\x1b[0m", glyph = " ";
+      code = kReset, glyph = " ";
     if (code != last) out += code, last = code;
     out += glyph;
   }
-  return out + "\x1b[0m";
+  return out + kReset;
 }
 
 // The longitudes of a plate carree map under the columns they fall on, as
@@ -233,7 +220,7 @@ std::string longitudeLine(const MapLayers& m, const PlateCarree& plate, const La
     line.replace(std::size_t(x), t.size(), t);
     free = x + int(t.size()) + 1;
   }
-  return trimmed(line);
+  return trimRight(line);
 }
 
 }  // namespace
@@ -254,7 +241,7 @@ std::string terminalMap(const MapLayers& m, int columns, int rows, Depth depth) 
   for (const std::string& h : m.heading) out += clip(h, columns) + "\n";
   for (int row = 0; row * l.perCell < l.height; ++row) {
     const std::string start = l.indent + left[std::size_t(row)];
-    out += depth ? start + colourRow(drawn, row, *depth) : trimmed(start + plainRow(drawn, row));
+    out += depth ? start + colourRow(drawn, row, *depth) : trimRight(start + plainRow(drawn, row));
     out += "\n";
   }
   if (plate) out += clip(longitudeLine(m, *plate, l, grat), columns) + "\n";

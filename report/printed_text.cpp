@@ -6,6 +6,7 @@
 #include "report/result_text.h"
 #include "settings/site.h"
 #include "text/number_format.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -88,11 +89,7 @@ std::vector<PrintLine> printedHeading(const Params& p, const HeaderPath& path) {
 
 std::vector<std::string> headingText(const std::vector<PrintLine>& lines) {
   std::vector<std::string> out;
-  for (const PrintLine& l : lines) {
-    std::string t = l.text();
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    out.push_back(std::move(t));
-  }
+  for (const PrintLine& l : lines) { out.push_back(trimRight(l.text())); }
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "locations/qth_file.h"
 #include "maps/pool.h"
 #include "settings/site.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -23,9 +24,7 @@ bool dxEntities(const std::string& qthPath, std::vector<DxEntity>& out) {
     const std::string prefix = prefixKey(rec.prefix);
     if (rec.prefix == kDeletedPrefix || rec.prefix == kEndPrefix || prefix == "Q" || prefix.empty()) continue;
     if (!placeOnEarth(rec)) continue;
-    std::string name = rec.name;
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    out.push_back(DxEntity{prefix, name, rec.lat, rec.lon});
+    out.push_back(DxEntity{prefix, trimRight(rec.name), rec.lat, rec.lon});
   }
   return true;
 }

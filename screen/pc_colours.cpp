@@ -1,4 +1,5 @@
-// PC colours as SGR parameters at each colour depth; when text is coloured.
+// PC colours as SGR parameters at each colour depth; when text is coloured;
+// the escape sequences of text output.
 #include "screen/pc_colours.h"
 
 #include <unistd.h>
@@ -94,5 +95,12 @@ std::string pcColourCodes(int fg, int bg, ColourDepth depth) {
 }
 
 std::string pcForegroundCode(int fg, ColourDepth depth) { return colourCodes(pcTerminalColour(fg), nullptr, depth); }
+
+std::string escapeSequence(std::string_view parameters, char final) {
+  std::string s = "\x1b[";
+  s += parameters;
+  s += final;
+  return s;
+}
 
 }  // namespace orba

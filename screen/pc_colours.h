@@ -1,7 +1,9 @@
 // The colours of the text output as a terminal is told them: as exact RGB
 // where the terminal takes 24-bit colour, as one of the 256 indexed colours
 // where it takes those, and as the terminal's own 16 ANSI colours otherwise;
-// and the one rule for whether text output is coloured at all.
+// the one rule for whether text output is coloured at all; and the one maker
+// of the escape sequences text output writes (the terminal backend writes its
+// own).
 #pragma once
 
 #include <array>
@@ -9,6 +11,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orba {
 
@@ -77,5 +80,11 @@ std::string colourCodes(const TerminalColour& fg, const TerminalColour* bg, Colo
 std::string pcColourCodes(int fg, int bg, ColourDepth depth);
 // The same for a PC foreground alone (0 to 15), on the terminal's own ground.
 std::string pcForegroundCode(int fg, ColourDepth depth);
+
+// The escape sequence ESC "[" parameters final: with final 'm' the colours of
+// the SGR parameters (colourCodes, pcColourCodes; "0" the terminal's own), with
+// 'K' the rest of the line cleared. Every escape sequence of the text
+// outputs (the terminal map, the dx table, a progress line) is made here.
+std::string escapeSequence(std::string_view parameters, char final = 'm');
 
 }  // namespace orba

@@ -2,9 +2,9 @@
 #include "settings/amateur_bands.h"
 
 #include <array>
-#include <cctype>
-#include <charconv>
 #include <string>
+
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -26,11 +26,13 @@ constexpr std::array<AmateurBand, kBandCount> kBands{{
 // clang-format on
 static_assert(kBands.back().name != nullptr, "a row for every band");
 
-std::string upper(std::string_view s) {
-  std::string u;
+// A band's or an emission's name as it is compared: upper case, without the
+// blanks and brackets of a written form ("20 m", "  (SSB)").
+std::string bareName(std::string_view s) {
+  std::string key;
   for (char c : s)
-    if (c != ' ' && c != '(' && c != ')') u += char(std::toupper(static_cast<unsigned char>(c)));
-  return u;
+    if (c != ' ' && c != '(' && c != ')') key += c;
+  return upper(key);
 }
 }  // namespace
 
@@ -47,14 +49,13 @@ std::string bandNames() {
 }
 
 const AmateurBand* findBand(std::string_view name) {
-  const std::string n = upper(name);
+  const std::string n = bareName(name);
   for (const AmateurBand& b : kBands) {
-    const std::string bn = upper(b.name);
+    const std::string bn = bareName(b.name);
     if (n == bn || n == bn.substr(0, bn.size() - 1)) return &b;
   }
   double mhz = 0;
-  auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), mhz);
-  if (ec != std::errc() || end != n.data() + n.size()) return nullptr;
+  if (!readNumber(n, mhz)) return nullptr;
   for (const AmateurBand& b : kBands)
     if (float(mhz) == b.nominal) return &b;
   return nullptr;

@@ -2,10 +2,11 @@
 #include "settings/emissions.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string>
 #include <vector>
 
 #include "text/word_list.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -49,17 +50,12 @@ constexpr EmissionRow kEmissions[] = {
 };
 // clang-format on
 
-std::string upper(std::string_view s) {
-  std::string u;
-  for (char c : s) u += char(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
 }  // namespace
 
 std::span<const EmissionRow> emissionTable() { return kEmissions; }
 
 const EmissionRow* emissionOfCode(std::string_view code) {
-  const std::string c = upper(code);
+  const std::string c = upper(std::string(code));
   for (const EmissionRow& e : kEmissions)
     if (c == e.code) return &e;
   return nullptr;
@@ -73,7 +69,9 @@ const EmissionRow* bandOpeningsEmission(std::string_view code) {
 
 float usualFrequency(const EmissionRow& emission, const AmateurBand& band) { return emission.usual[bandIndex(band)]; }
 
-std::string emissionOrDefault(std::string_view typed) { return typed.empty() ? kDefaultEmission : upper(typed); }
+std::string emissionOrDefault(std::string_view typed) {
+  return typed.empty() ? kDefaultEmission : upper(std::string(typed));
+}
 
 std::string emissionCodes(bool bandOpeningsOnly) {
   std::vector<std::string> codes;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "settings/param_rules.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -46,33 +47,6 @@ void setModePair(std::string& sp, std::size_t k, const char* code) {
   sp.replace(2 * k, 2, code);
 }
 
-// The leading number of a text, as a number is read from a string: blanks,
-// a sign, digits with a point, an exponent (E or D); 0 when there is none.
-double leadingValue(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  std::size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
-  }
-  if (digits == 0) return 0;
-  std::size_t end = i;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    std::size_t expDigits = 0;
-    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, ++expDigits;
-    if (expDigits > 0) end = j;
-  }
-  std::string number = text.substr(start, end - start);
-  for (char& c : number)
-    if (c == 'D' || c == 'd') c = 'E';
-  return std::strtod(number.c_str(), nullptr);
-}
 }  // namespace
 
 Presentation Params::presentation() const {
@@ -114,7 +88,7 @@ GainMode Params::gainMode() const {
   return GainMode::UserTotal;
 }
 
-double Params::userGain() const { return leadingValue(GAINMODE); }
+double Params::userGain() const { return leadingNumber(GAINMODE, true); }
 
 // A value past the 16-bit range (a signal a million dB down under a severe
 // storm) is held at the range's end rather than wrapped; a NaN counts as 0.

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <variant>
@@ -96,8 +95,9 @@ std::vector<Token> tokens(const std::string& text) {
   return out;
 }
 
-// A number as the file writes it: sign, digits, point, exponent (E or D).
-bool readNumber(const Token& t, double& v) {
+// A number as the file writes it: sign, digits, point, exponent (E or D,
+// read as E), then read by the one number reader.
+bool fileNumber(const Token& t, double& v) {
   if (t.quoted || t.text.empty()) return false;
   std::string s = t.text;
   std::size_t i = 0;
@@ -126,18 +126,10 @@ bool readNumber(const Token& t, double& v) {
     }
     if (!expDigits) return false;
   }
-  if (i != s.size()) return false;
-  v = std::strtod(s.c_str(), nullptr);
-  return std::isfinite(v);
+  return i == s.size() && readNumber(s, v);
 }
 
 bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
-
-std::string trimmed(const std::string& t) {
-  auto b = t.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
 
 int errorCode(int err) {
   switch (err) {
@@ -189,12 +181,12 @@ int readSettingsItems(const std::string& text, Params& p) {
       const Token& t = items[next++];
       double v = 0;
       if (const auto* f = std::get_if<float*>(&item)) {
-        if (readNumber(t, v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
+        if (fileNumber(t, v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
           **f = float(v);
           ++usable;
         }
       } else if (const auto* i = std::get_if<int16*>(&item)) {
-        if (readNumber(t, v) && within(std::nearbyint(v), -32768, 32767)) {
+        if (fileNumber(t, v) && within(std::nearbyint(v), -32768, 32767)) {
           **i = CINT(v);
           ++usable;
         }
@@ -236,25 +228,25 @@ void settleSettings(Params& p) {
   const float farthest = float(kEarthLongitudeRule.high + kSiteStep);
   keep(p.RLON, d.RLON, within(p.RLON, -farthest, farthest));
 
-  p.GAINMODE = upper(trimmed(p.GAINMODE));
+  p.GAINMODE = upper(trim(p.GAINMODE, " "));
   if (p.GAINMODE != kGainInternal && p.GAINMODE != kGainIsotropic) {
     double g = 0;
-    bool ok = readNumber(Token{p.GAINMODE, false}, g) && gainInRange(g);
+    bool ok = fileNumber(Token{p.GAINMODE, false}, g) && gainInRange(g);
     keep(p.GAINMODE, d.GAINMODE, ok);
   }
-  p.LANT = upper(trimmed(p.LANT));
+  p.LANT = upper(trim(p.LANT, " "));
   if (antennaText(p.LANT).empty()) {
     p.LANT = d.LANT;
     p.LANTTEXT = d.LANTTEXT;
   }
-  p.RANT = upper(trimmed(p.RANT));
+  p.RANT = upper(trim(p.RANT, " "));
   if (antennaText(p.RANT).empty()) {
     p.RANT = d.RANT;
     p.RANTTEXT = d.RANTTEXT;
   }
-  p.ZONESAVED = upper(trimmed(p.ZONESAVED));
+  p.ZONESAVED = upper(trim(p.ZONESAVED, " "));
   keep(p.ZONESAVED, d.ZONESAVED, isZoneCode(p.ZONESAVED));
-  p.PMODE = upper(trimmed(p.PMODE));
+  p.PMODE = upper(trim(p.PMODE, " "));
   keep(p.PMODE, d.PMODE, p.PMODE == "N" || p.PMODE == "S" || p.PMODE == "B" || p.PMODE == "C");
   // The file has no item for the emission: band openings loaded without one
   // rate for SSB, as the command line does.

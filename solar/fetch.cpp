@@ -6,16 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "files/file_io.h"
 #include "solar/indices.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -191,21 +190,8 @@ bool writeCache(const std::string& file, const std::string& body) {
 }
 
 bool isHttpUrl(const std::string& s) {
-  std::string scheme = s.substr(0, 8);
-  for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string scheme = lower(s.substr(0, 8));
   return scheme.rfind("http://", 0) == 0 || scheme.rfind("https://", 0) == 0;
-}
-
-std::vector<std::string> sourceList(const std::string& text) {
-  std::vector<std::string> out;
-  std::string item;
-  std::istringstream in(text);
-  while (std::getline(in, item, ',')) {
-    const auto b = item.find_first_not_of(" \t");
-    const auto e = item.find_last_not_of(" \t");
-    if (b != std::string::npos) out.push_back(item.substr(b, e - b + 1));
-  }
-  return out;
 }
 
 CachedFetch fetchThroughCache(const std::string& url, const CacheRules& rules,

@@ -54,10 +54,6 @@ bool writeCache(const std::string& file, const std::string& body);
 // True for an http:// or https:// URL, the scheme in any case ("HTTP://").
 bool isHttpUrl(const std::string& s);
 
-// The files and URLs of an option's comma-separated list, each without its
-// surrounding blanks; empty items are dropped.
-std::vector<std::string> sourceList(const std::string& text);
-
 // How a URL's body is had: the cache and how long it is trusted, the fetch.
 struct CacheRules {
   std::time_t now = 0;

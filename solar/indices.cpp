@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "settings/param_rules.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -45,11 +45,8 @@ std::string outOfRange(const char* what, double v, const ParamRule& rule) {
 std::optional<double> numberOf(const Json& v) {
   if (v.is_number()) return v.get<double>();
   if (!v.is_string()) return std::nullopt;
-  const std::string s = v.get<std::string>();
-  if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double d = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(d)) return std::nullopt;
+  double d = 0;
+  if (!readNumber(v.get<std::string>(), d)) return std::nullopt;
   return d;
 }
 
@@ -105,8 +102,7 @@ bool looksLikeHtml(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   if (i < text.size() && text[i] == '<') return true;
-  std::string head = text.substr(0, 512);
-  for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string head = lower(text.substr(0, 512));
   return head.find("<html") != std::string::npos || head.find("<!doctype") != std::string::npos;
 }
 
@@ -234,8 +230,7 @@ bool findPhrase(const std::string& text, std::string_view phrase, Read read) {
 // A bulletin's number, or the refusal naming it as written (cut after 20
 // digits when a long run of them is past any double).
 std::string readValue(const char* what, const std::string& written, const ParamRule& rule, double& v) {
-  auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), v);
-  if (ec == std::errc() && end == written.data() + written.size()) return outOfRange(what, v, rule);
+  if (readNumber(written, v)) return outOfRange(what, v, rule);
   const std::string shown = written.size() > 20 ? written.substr(0, 20) + "..." : written;
   return std::string(what) + " " + shown + " is outside the accepted " + numberText(rule.low) + " to " +
          numberText(rule.high);
@@ -247,21 +242,20 @@ std::string readValue(const char* what, const std::string& written, const ParamR
 // A-index 7." and "The estimated planetary K-index at 1200 UTC on 15 June was
 // 2." (older) or "... was 3.00." (today); the phrases in any case.
 SolarRead readBulletin(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lowered = lower(text);
   SolarRead r;
   r.indices.product = "bulletin";
   std::string written;
   double v = 0;
-  if (!findPhrase(lower, "solar flux", [&](Cursor& c) { return c.blanks().value(&written).ok; }))
+  if (!findPhrase(lowered, "solar flux", [&](Cursor& c) { return c.blanks().value(&written).ok; }))
     return failed("the bulletin has no \"Solar flux\" line");
   if (auto e = readValue("the solar flux", written, kFluxRule, v); !e.empty()) return failed(e);
   r.indices.flux = wholeOf(v);
-  if (findPhrase(lower, "planetary a-index", [&](Cursor& c) { return c.blanks().value(&written).ok; })) {
+  if (findPhrase(lowered, "planetary a-index", [&](Cursor& c) { return c.blanks().value(&written).ok; })) {
     if (auto e = readValue("the A index", written, kAIndexRule, v); !e.empty()) return failed(e);
     r.indices.aIndex = wholeOf(v);
   }
-  if (findPhrase(lower, "planetary k-index", [&](Cursor& c) {
+  if (findPhrase(lowered, "planetary k-index", [&](Cursor& c) {
         std::string month;
         return c.blanks()
             .word("at")
@@ -288,7 +282,7 @@ SolarRead readBulletin(const std::string& text) {
   if (!r.indices.aIndex && !r.indices.kIndex)
     return failed("the bulletin has neither a \"planetary A-index\" nor a \"planetary K-index\" line");
   std::string year, month, day, hour, minute;
-  if (findPhrase(lower, ":issued:", [&](Cursor& c) {
+  if (findPhrase(lowered, ":issued:", [&](Cursor& c) {
         return c.blanks(false)
             .digits(4, 4, &year)
             .blanks()

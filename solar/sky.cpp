@@ -212,7 +212,7 @@ std::string listProblem(const std::string& body) {
 
 SkyLoad loadSky(const std::string& sources, const CacheRules& rules) {
   SkyLoad load;
-  const auto names = sourceList(sources);
+  const auto names = splitList(sources);
   if (names.empty()) {
     load.error = "--sky: no file or URL given";
     return load;

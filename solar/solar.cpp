@@ -5,6 +5,7 @@
 
 #include "files/file_io.h"
 #include "solar/fetch.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 
@@ -83,7 +84,7 @@ std::string described(const SolarSource& src, std::time_t now) {
 SolarLoad loadSolar(const std::string& sources, const SolarSettings& s) {
   SolarLoad load;
   std::vector<std::string> names;
-  for (const std::string& name : sourceList(sources)) {
+  for (const std::string& name : splitList(sources)) {
     if (name == kStandardSolarName)
       names.insert(names.end(), std::begin(kStandardSolarSources), std::end(kStandardSolarSources));
     else

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace orba {
 
@@ -11,9 +13,30 @@ std::string upper(std::string s) {
   return s;
 }
 
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
 std::string trimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
+}
+
+std::string fixedWidth(std::string s, std::size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string rightAligned(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+std::string fixedDecimals(double v, int decimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
 }
 
 namespace {
@@ -26,11 +49,64 @@ std::string trim(std::string_view s) {
   return std::string(s);
 }
 
-bool readNumber(const std::string& text, double& v) {
-  if (text.empty()) return false;
+std::string trim(std::string_view s, std::string_view blanks) {
+  const auto b = s.find_first_not_of(blanks);
+  if (b == std::string_view::npos) return "";
+  return std::string(s.substr(b, s.find_last_not_of(blanks) - b + 1));
+}
+
+std::vector<std::string> split(std::string_view s, char by) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const auto at = s.find(by, from);
+    parts.emplace_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) return parts;
+    from = at + 1;
+  }
+}
+
+std::vector<std::string> splitList(std::string_view text) {
+  std::vector<std::string> items;
+  for (const std::string& part : split(text, ','))
+    if (std::string item = trim(part, " \t"); !item.empty()) items.push_back(std::move(item));
+  return items;
+}
+
+bool readNumber(std::string_view text, double& v) {
+  if (text.empty() || (text.size() > 1 && text[0] == '+' && (text[1] == '+' || text[1] == '-'))) return false;
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
   auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+}
+
+double leadingNumber(std::string_view text, bool exponent) {
+  const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false;
+  for (; digit(i); ++i) digits = true;
+  if (i < text.size() && text[i] == '.')
+    for (++i; digit(i); ++i) digits = true;
+  if (!digits) return 0;
+  std::string number(text.substr(start, i - start));
+  if (exponent && i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    const std::size_t expDigits = j;
+    while (digit(j)) ++j;
+    if (j > expDigits) number += "E" + std::string(text.substr(i + 1, j - i - 1));
+  }
+  // strtod, not the whole-text reader: a number past a double is VAL's infinity.
+  return std::strtod(number.c_str(), nullptr);
+}
+
+bool readWhole(std::string_view text, int& v) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size();
 }
 
 namespace {

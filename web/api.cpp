@@ -104,11 +104,12 @@ bool laterQuery(const Query& query, int hours, Query& later) {
   auto date = std::find_if(query.begin(), query.end(), [](const auto& q) { return q.first == "date"; });
   auto time = std::find_if(query.begin(), query.end(), [](const auto& q) { return q.first == "time"; });
   if (date == query.end() || time == query.end()) return false;
+  // Read as the command line reads --date and --time: whole numbers by the one reader.
+  const std::string_view dt = date->second, tm = time->second;
   int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-  char end = 0;
-  if (date->second.size() != 10 || time->second.size() != 5 ||
-      std::sscanf(date->second.c_str(), "%4d-%2d-%2d%c", &y, &mo, &d, &end) != 3 ||
-      std::sscanf(time->second.c_str(), "%2d:%2d%c", &h, &mi, &end) != 2 || h > 23 || mi > 59)
+  if (dt.size() != 10 || dt[4] != '-' || dt[7] != '-' || !readWhole(dt.substr(0, 4), y) ||
+      !readWhole(dt.substr(5, 2), mo) || !readWhole(dt.substr(8, 2), d) || tm.size() != 5 || tm[2] != ':' ||
+      !readWhole(tm.substr(0, 2), h) || !readWhole(tm.substr(3, 2), mi) || h < 0 || h > 23 || mi < 0 || mi > 59)
     return false;
   const year_month_day day{year{y}, month{unsigned(mo)}, std::chrono::day{unsigned(d)}};
   if (!day.ok()) return false;

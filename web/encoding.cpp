@@ -16,30 +16,19 @@ namespace {
 constexpr int kBrotliQuality = 5;
 constexpr int kGzipLevel = 4;
 
-std::string trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
-  return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
+// The blanks HTTP allows around a list item and its parameters.
+constexpr std::string_view kBlanks = " \t";
 
 }  // namespace
 
 Coding acceptedCoding(const std::string& acceptEncoding) {
   bool br = false, gzip = false;
-  for (std::size_t start = 0; start <= acceptEncoding.size();) {
-    const auto end = std::min(acceptEncoding.find(',', start), acceptEncoding.size());
-    const std::string item = acceptEncoding.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& item : split(acceptEncoding, ',')) {
     const auto semi = item.find(';');
-    const std::string name = lower(trimmed(item.substr(0, semi)));
+    const std::string name = lower(trim(item.substr(0, semi), kBlanks));
     double weight = 1;
     if (semi != std::string::npos) {
-      const std::string param = trimmed(item.substr(semi + 1));
+      const std::string param = trim(item.substr(semi + 1), kBlanks);
       if (param.size() > 2 && (param[0] == 'q' || param[0] == 'Q') && param[1] == '=' &&
           !readNumber(param.substr(2), weight))
         weight = 0;

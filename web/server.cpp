@@ -317,12 +317,6 @@ constexpr const char* kIcon =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\"><circle cx=\"8\" cy=\"8\" r=\"7\" "
     "fill=\"#2a6\"/><path d=\"M1 8h14M8 1v14\" stroke=\"#fff\"/></svg>";
 
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
 bool isAddress(const std::string& name) {
   unsigned char raw[sizeof(in6_addr)];
   return ::inet_pton(AF_INET, name.c_str(), raw) == 1 || ::inet_pton(AF_INET6, name.c_str(), raw) == 1;

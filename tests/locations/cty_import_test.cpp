@@ -73,6 +73,9 @@ TEST(CtyImport, DamagedFileNamesTheLineOfTheEntity) {
       {"Malta: 15: 28: EU: 41.90: -12.43: -1.0:\n 1A;", "line 1: expected eight fields ended by ':'"},
       {"\n\nMalta: 15: 28: EU: 91: -12.43: -1.0: 1A:\n 1A;", "line 3: latitude must be -90 to 90: 91"},
       {"Malta: 15: 28: EU: 41.9: east: -1.0: 1A:\n 1A;", "line 1: longitude must be -180 to 180: east"},
+      // Degrees are read by the one number reader: no hexadecimal, no "inf".
+      {"Malta: 15: 28: EU: 0x29: -12.43: -1.0: 1A:\n 1A;", "line 1: latitude must be -90 to 90: 0x29"},
+      {"Malta: 15: 28: EU: 41.9: +-12.43: -1.0: 1A:\n 1A;", "line 1: longitude must be -180 to 180: +-12.43"},
   };
   for (auto c : cases) {
     CtyImport cty;

@@ -11,6 +11,7 @@
 #include "solar/indices.h"
 #include "support/folders.h"
 #include "tests/solar/local_server.h"
+#include "text/text_helpers.h"
 
 namespace orba {
 namespace {
@@ -71,7 +72,7 @@ TEST(SkyList, ReadingsAreLeftOutByTheRulesAndCounted) {
   };
   for (const auto& c : cases) {
     std::string lists;
-    for (const auto& name : sourceList(c.lists)) lists += (lists.empty() ? "" : ",") + fixture(name);
+    for (const auto& name : splitList(c.lists)) lists += (lists.empty() ? "" : ",") + fixture(name);
     const SkyLoad load = loadSky(lists, CacheRules{});
     ASSERT_TRUE(load.ok) << load.error;
     const SkySelection s = selectReadings(load, SkyRules{at("2024-06-15 12:00"), c.ageHours, c.confidence});

@@ -13,27 +13,6 @@
 
 namespace orba {
 
-double leadingNumber(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  std::size_t start = i;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  bool digits = false;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-    ++i;
-    digits = true;
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-      ++i;
-      digits = true;
-    }
-  }
-  if (!digits) return 0;
-  return std::strtod(text.substr(start, i - start).c_str(), nullptr);
-}
-
 void fillRow(Screen& s) {
   while (s.col() <= kCols) s.putChar(' ');
 }

@@ -5,6 +5,7 @@
 
 #include "screen/screen.h"
 #include "settings/params.h"
+#include "text/text_helpers.h"  // leadingNumber, which the fields read typed values with
 
 namespace orba {
 
@@ -34,9 +35,6 @@ double promptField(Screen& s, int row, int column, int maxKeys, int width, doubl
 // a value outside [lo, hi] sounds the bell and asks again.
 double askPromptField(Screen& s, const Params& p, int row, const std::string& first, const std::string& second,
                       int keys, int width, double present, double lo, double hi);
-
-// BASIC-style VAL: the leading number of a text ("12.5DB" is 12.5), 0 when none.
-double leadingNumber(const std::string& text);
 
 // A line input with "? " that leaves the cursor at the end of the typed text
 // instead of ending the line.
