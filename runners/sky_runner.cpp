@@ -19,9 +19,14 @@ constexpr double kDegree = 3.14159265358979323846 / 180;
 
 // A log ratio beyond this counts as wild (a reading off by more than half).
 const double kWild = std::log(1.5);
-// Nearer than this, a station weighs as if it were this far: a sounding
-// speaks for its neighbourhood, not for its point alone.
-constexpr double kNearestKm = 50;
+// The weight of "no correction" in the local factor, counted as stations at
+// the point itself: the now-cast's share of a lone sounding there is
+// 1 / (1 + kPriorWeight). A sounding is not the whole truth about its
+// neighbourhood: autoscaled MUF(3000) errs by some 5 to 10 %, and travelling
+// disturbances move it by as much within the hour, against a day-to-day
+// spread about the effective index of some 10 to 15 %. Noise over signal
+// variance, (7 / 10)^2, is about one half.
+constexpr double kPriorWeight = 0.5;
 
 void setTime(Params& q, std::time_t t) {
   std::tm tm{};
@@ -66,6 +71,14 @@ double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A station's weight in the local factor at a distance and an age.
+double localWeight(double km, double hours) {
+  if (km >= kSkyReachKm) return 0;
+  const double u = km / kSkyReachKm;
+  const double fade = std::max(0.0, 1 - std::fabs(hours) / kSkyCorrectionHours);
+  return (1 - u * u) * (1 - u * u) * fade;
 }
 
 }  // namespace
@@ -187,14 +200,11 @@ std::vector<SkyRatio> skyRatios(const SkyModel& m, int value, const std::vector<
 double localFactor(const std::vector<SkyRatio>& ratios, const GeoPoint& g, std::time_t t) {
   double weighted = 0, weights = 0;
   for (const SkyRatio& r : ratios) {
-    const double d = skyDistanceKm(g, r.at);
-    if (d > kSkyReachKm) continue;
-    const double w = 1 / std::pow(std::max(d, kNearestKm), 2);
-    const double fade = std::max(0.0, 1 - std::fabs(double(t - r.time)) / (kSkyCorrectionHours * 3600));
-    weighted += w * (r.ratio - 1) * fade;
+    const double w = localWeight(skyDistanceKm(g, r.at), double(t - r.time) / 3600);
+    weighted += w * (r.ratio - 1);
     weights += w;
   }
-  return weights > 0 ? 1 + weighted / weights : 1;
+  return 1 + weighted / (kPriorWeight + weights);
 }
 
 std::function<double(const Engine&, int)> localCorrection(std::vector<SkyRatio> ratios) {

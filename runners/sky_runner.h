@@ -74,10 +74,17 @@ struct EffectiveIndex {
 EffectiveIndex fitEffectiveIndex(const SkyModel& m, const std::vector<bool>& include = {});
 
 // The measured-to-model ratios of the readings at an index value (the wild
-// ones left out), and the factor they give a point at a time: 1 plus the
-// inverse-distance-weighted mean of (ratio - 1) over the stations within
-// kSkyReachKm, each share fading linearly to nothing kSkyCorrectionHours from
-// its sounding; 1 with no station within reach.
+// ones left out), and the factor they give a point at a time. The ratios are
+// of MUF(3000); the engine's F2 MUF is foF2 times a factor of the layer's
+// height and the elevation alone, so a factor r on foF2 makes its MUF r
+// times as high, and the model's MUF(3000) at a station becomes the measured
+// one. The factor is 1 + sum w (ratio - 1) / (prior + sum w): each station
+// weighs (1 - (d / kSkyReachKm)^2)^2 at distance d (a half at some 800 km,
+// a third at 1,000 km, none from the reach on, after how far deviations of
+// foF2 from a median stay alike, 1,000 to 2,000 km in latitude), times a
+// fade to nothing kSkyCorrectionHours from its sounding; the prior is the
+// weight of "no correction", so one station, or a distant or old one,
+// pulls a point only part of the way to its ratio. 1 with none in reach.
 struct SkyRatio {
   GeoPoint at;
   std::time_t time = 0;

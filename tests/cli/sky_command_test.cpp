@@ -124,7 +124,7 @@ TEST(SkyOption, ANowcastOutOfEveryStationsReachIsTheEffectiveIndexAlone) {
   const Result at160 =
       run(with(with({"calc"}, kPath), {"--date", "2024-06-15", "--time", "12:00", "--flux", "160"}), dir);
   EXPECT_NE(beneathSky(near.out), at160.out);
-  EXPECT_NE(near.out.find("MUF 14.68 MHz"), std::string::npos) << near.out;
+  EXPECT_NE(near.out.find("MUF 14.43 MHz"), std::string::npos) << near.out;
 }
 
 // dx: the sky's lines ahead of the list as it was; the now-cast far from every
@@ -207,7 +207,7 @@ TEST(SkyCommand, ListsTheStationsBesideTheModelWithTheSummaryAndTheCheck) {
       "                                         Median error Within 15 %\n"
       "Indices alone (flux 150)                        8.1 % 70 %\n"
       "Effective index                                 7.0 % 70 %\n"
-      "Effective index and local correction            7.9 % 90 %\n";
+      "Effective index and local correction            6.6 % 80 %\n";
   EXPECT_EQ(afterLines(r.out, 1), expected);
 
   const json j = json::parse(run(with(with({"sky"}, kWhen), {"--sky", list, "--check", "--json"}), dir).out);
@@ -224,6 +224,19 @@ TEST(SkyCommand, ListsTheStationsBesideTheModelWithTheSummaryAndTheCheck) {
   const Result n = run(with(with({"sky"}, kWhen), {"--sky", list, "--check", "--nowcast"}), dir);
   EXPECT_NE(n.out.find("Now-cast: effective flux 160"), std::string::npos);
   EXPECT_NE(n.out.find("Indices alone (flux 150)                        8.1 % 70 %\n"), std::string::npos) << n.out;
+
+  // Another hour, with Europe some 15 % below the rest of the world.
+  const Result e = run({"sky", "--date", "2024-10-10", "--time", "09:00", "--flux", "150", "--sky",
+                        solarFixture("sky_europe_low.json"), "--check"},
+                       dir);
+  ASSERT_EQ(e.status, 0) << e.err;
+  EXPECT_NE(e.out.find("Leave-one-out over 15 stations, each from the other 14:\n"
+                       "                                         Median error Within 15 %\n"
+                       "Indices alone (flux 150)                       21.3 % 47 %\n"
+                       "Effective index                                 8.2 % 100 %\n"
+                       "Effective index and local correction            6.0 % 100 %\n"),
+            std::string::npos)
+      << e.out;
 }
 
 TEST(SkyCommand, AListFromAUrlAndFromOrbaSky) {

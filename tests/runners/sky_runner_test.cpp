@@ -124,10 +124,9 @@ TEST(SkyNowcast, TheEffectiveIndexIsTheOneTheSoundingsCameFromEvenWithAWildOne) 
   EXPECT_FALSE(fitEffectiveIndex(m).ok);
 }
 
-TEST(SkyNowcast, TheLocalFactorWeighsNearStationsAndFadesWithTime) {
+TEST(SkyNowcast, TheLocalFactorShrinksTowardOneWhereTheEvidenceIsThin) {
   const std::time_t t = at("2024-06-15 12:00");
   const GeoPoint here{50, 0};
-  const GeoPoint near{50, 1};  // some 70 km
   const GeoPoint far{50, 25};  // past 1,500 km
   struct Case {
     const char* note;
@@ -135,18 +134,50 @@ TEST(SkyNowcast, TheLocalFactorWeighsNearStationsAndFadesWithTime) {
     std::time_t when;
     double factor;
   };
+  // A station at the point weighs 1 against the prior's 0.5.
   const Case cases[] = {
       {"none", {}, t, 1},
-      {"one near", {{near, t, 1.2}}, t, 1.2},
       {"one beyond reach", {{far, t, 1.2}}, t, 1},
-      {"half faded after 3 h", {{near, t, 1.2}}, t + 3 * 3600, 1.1},
-      {"gone after 6 h", {{near, t, 1.2}}, t - 7 * 3600, 1},
-      {"two at one distance", {{GeoPoint{51, 0}, t, 1.2}, {GeoPoint{49, 0}, t, 0.8}}, t, 1},
-      {"a faded one still weighs", {{near, t, 1.2}, {near, t - 6 * 3600, 0.5}}, t, 1.1},
+      {"one at the point, part of the way", {{here, t, 1.2}}, t, 1 + 0.2 / 1.5},
+      {"two at the point, further", {{here, t, 1.2}, {here, t, 1.2}}, t, 1 + 0.4 / 2.5},
+      {"half faded after 3 h", {{here, t, 1.2}}, t + 3 * 3600, 1 + 0.1 / 1.0},
+      {"gone after 6 h", {{here, t, 1.2}}, t - 7 * 3600, 1},
+      {"a faded one weighs nothing", {{here, t, 1.2}, {here, t - 6 * 3600, 0.5}}, t, 1 + 0.2 / 1.5},
+      {"symmetric, opposite", {{GeoPoint{51, 0}, t, 1.2}, {GeoPoint{49, 0}, t, 0.8}}, t, 1},
   };
   for (const auto& c : cases) EXPECT_NEAR(localFactor(c.ratios, here, c.when), c.factor, 1e-9) << c.note;
+  // Symmetric stations give what their mean ratio gives at both places.
+  EXPECT_NEAR(localFactor({{GeoPoint{55, 0}, t, 1.3}, {GeoPoint{45, 0}, t, 1.1}}, here, t),
+              localFactor({{GeoPoint{55, 0}, t, 1.2}, {GeoPoint{45, 0}, t, 1.2}}, here, t), 1e-12);
+  // The pull falls smoothly with distance; one station 1,000 km off moves a
+  // point less than half of its way.
+  double last = localFactor({{here, t, 1.2}}, here, t);
+  for (double lat : {52.0, 55.0, 59.0, 63.0}) {
+    const double f = localFactor({{GeoPoint{lat, 0}, t, 1.2}}, here, t);
+    EXPECT_LT(f, last) << lat;
+    EXPECT_GT(f, 1) << lat;
+    last = f;
+  }
+  EXPECT_LT(localFactor({{GeoPoint{59, 0}, t, 1.2}}, here, t), 1.1);
   // The nearer of two counts more.
-  EXPECT_GT(localFactor({{near, t, 1.2}, {GeoPoint{50, 10}, t, 0.8}}, here, t), 1.15);
+  EXPECT_GT(localFactor({{GeoPoint{51, 0}, t, 1.2}, {GeoPoint{50, 10}, t, 0.8}}, here, t), 1);
+}
+
+TEST(SkyNowcast, TheCheckLeavesEachStationOutOfTheFitAndOfTheLocalCorrection) {
+  const Params p = noon(100);
+  std::vector<SkyReading> measured = asMeasured(170);
+  measured[9].mufd *= 1.3;  // Kokubunji high, alone in its reach and not wild
+  const SkyCheck c = leaveOneOut(p, skyModel(p, measured, SkyIndex::Flux));
+  ASSERT_TRUE(c.ok);
+  ASSERT_EQ(c.rows.size(), 12u);
+  // The others fit 170 exactly, and no station is near it: it keeps the model's value.
+  EXPECT_EQ(c.rows[9].effective, 170);
+  EXPECT_EQ(c.rows[9].muf[2], c.rows[9].muf[1]);
+  // The others take it into their fit.
+  for (std::size_t i = 0; i < 12; ++i) {
+    if (i == 9) continue;
+    EXPECT_GT(c.rows[i].effective, 170) << c.rows[i].reading.code;
+  }
 }
 
 TEST(SkyNowcast, LeftOutStationsComeCloserWithTheFitAndTheLocalCorrection) {
