@@ -7,12 +7,12 @@
 #include <ostream>
 
 #include "cli/command_options.h"
+#include "cli/map_legend.h"
 #include "cliwords/errors.h"
 #include "engine/engine.h"
 #include "files/file_io.h"
 #include "render/legend.h"
 #include "render/picture.h"
-#include "cli/map_legend.h"
 #include "report/presentation.h"
 #include "report/printed_text.h"
 #include "report/result_text.h"

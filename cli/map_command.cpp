@@ -18,11 +18,11 @@
 
 #include "cli/command_options.h"
 #include "cli/json_text.h"
+#include "cli/map_legend.h"
 #include "files/file_io.h"
 #include "maps/terminator.h"
 #include "render/picture.h"
 #include "render/terminal_map.h"
-#include "cli/map_legend.h"
 #include "report/presentation.h"
 #include "report/printed_text.h"
 #include "report/result_text.h"

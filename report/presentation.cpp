@@ -4,7 +4,6 @@
 #include <string>
 
 #include "settings/colours.h"
-
 #include "settings/emissions.h"
 
 namespace orba {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "text/word_list.h"
 #include "text/text_helpers.h"
+#include "text/word_list.h"
 
 namespace orba {
 

@@ -7,8 +7,8 @@
 
 #include "cli/json_output.h"
 #include "cli/json_text.h"
-#include "maps/geo.h"
 #include "cli/map_legend.h"
+#include "maps/geo.h"
 #include "render/picture.h"
 #include "runners/map_runner.h"
 #include "settings/amateur_bands.h"

@@ -18,11 +18,11 @@
 #include <tuple>
 
 #include "cli/command_line.h"
+#include "cli/map_legend.h"
 #include "locations/qth_file.h"
 #include "maps/coastline.h"
 #include "maps/geo.h"
 #include "render/picture.h"
-#include "cli/map_legend.h"
 #include "runners/map_runner.h"
 #include "settings/amateur_bands.h"
 #include "settings/emissions.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "files/file_errors.h"
-#include "tests/settings/settings_file_fixture.h"
 #include "settings/emissions.h"
+#include "tests/settings/settings_file_fixture.h"
 
 namespace orba {
 namespace {
