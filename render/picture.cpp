@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 #include "maps/terminator.h"
 #include "render/cairo_library.h"
@@ -381,8 +382,8 @@ void drawSite(cairo_t* cr, const Projection& p, const Frame& f, const Mark& k, d
   if (!k.name.empty()) drawName(cr, f.px(*q) + radius + 2, f.py(*q) + size * 0.35, k.name, size);
 }
 
-// The marks: their discs, then their names where they find room beside them
-// (a line to a name set further out); the names left out, counted.
+// The marks: the lines to names set further out, the discs over them, then
+// the names where they found room; the names left out, counted.
 int drawMarks(cairo_t* cr, const MapLayers& m, const Frame& f, double radius, double siteRadius, double size) {
   const Projection& p = *m.projection;
   std::vector<Box> taken;
@@ -395,12 +396,13 @@ int drawMarks(cairo_t* cr, const MapLayers& m, const Frame& f, double radius, do
   }
   std::vector<LabelWanted> wanted;
   std::vector<const Mark*> named;
+  std::vector<std::pair<double, double>> centres;
   for (std::size_t i : markLabelOrder(m.marks)) {
     const Mark& k = m.marks[i];
     auto q = p.forward(k.at);
     if (!q) continue;
     const Box disc = discBox(f.px(*q), f.py(*q), radius);
-    drawDisc(cr, f.px(*q), f.py(*q), Ink::Mark, radius);
+    centres.emplace_back(f.px(*q), f.py(*q));
     if (k.name.empty()) {
       taken.push_back(disc);
       continue;
@@ -417,10 +419,15 @@ int drawMarks(cairo_t* cr, const MapLayers& m, const Frame& f, double radius, do
     const double cx = wanted[i].mark.x + wanted[i].mark.w / 2, cy = wanted[i].mark.y + wanted[i].mark.h / 2;
     cairo_move_to(cr, cx, cy);
     cairo_line_to(cr, std::clamp(cx, b.x, b.right()), std::clamp(cy, b.y, b.bottom()));
+    // Haloed as the names are, so that it reads on every step.
+    setInk(cr, Ink::Halo);
+    cairo_set_line_width(cr, 2.6);
+    cairo_stroke_preserve(cr);
     setInk(cr, Ink::Text);
-    cairo_set_line_width(cr, 0.8);
+    cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
   }
+  for (const auto& [x, y] : centres) drawDisc(cr, x, y, Ink::Mark, radius);
   for (std::size_t i = 0; i < placed.size(); ++i)
     if (const auto& b = placed[i].box) drawName(cr, b->x + 1, b->y + b->h / 2 + size * 0.35, named[i]->name, size);
   return labelsLeftOut(placed);
