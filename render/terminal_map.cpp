@@ -163,7 +163,8 @@ Names placeNames(const MapLayers& m, int width, int height, int perCell) {
     auto q = m.projection->forward(g);
     if (!q) return std::nullopt;
     const int x = std::clamp(int(q->x * width), 0, width - 1), y = std::clamp(int(q->y * height), 0, height - 1);
-    return Box{double(x), double(y / perCell), 1, 1};
+    const int row = y / perCell;  // the character row holding the pixel
+    return Box{double(x), double(row), 1, 1};
   };
   std::vector<Box> taken;
   if (auto c = cellOf(m.centre.at)) taken.push_back(*c);

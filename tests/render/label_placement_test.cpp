@@ -95,7 +95,10 @@ TEST(LabelPlacement, EachLabelTakesTheFirstFreePlaceRoundItsMark) {
 TEST(LabelPlacement, ACrowdDropsLabelsRatherThanOverlapping) {
   const Box area{0, 0, 400, 200};
   std::vector<LabelWanted> crowd;
-  for (int k = 0; k < 10; ++k) crowd.push_back(at(200 + (k % 5) * 6, 100 + (k / 5) * 6));
+  for (int k = 0; k < 10; ++k) {
+    const int column = k % 5, row = k / 5;  // two rows of five, 6 px apart
+    crowd.push_back(at(200 + column * 6, 100 + row * 6));
+  }
   for (const LabelSpacing& s : {LabelSpacing{2, 2, true}, LabelSpacing{0, 0, false}}) {
     const std::vector<LabelPlaced> placed = placeLabels(crowd, area, {}, s);
     expectApart(crowd, placed, area, {});
@@ -166,7 +169,7 @@ TEST(LabelPlacement, TheTerminalMapWritesNamesBesideTheirMarks) {
             std::string::npos)
       << plain;
   const std::string colour = terminalMap(m, 80, 40, ColourDepth::TrueColour);
-  EXPECT_NE(colour.find("A"), std::string::npos);
+  EXPECT_NE(colour.find(" Alone "), std::string::npos) << colour;
   EXPECT_NE(colour.find("Ev?[2Jil"), std::string::npos);
 }
 
