@@ -2,6 +2,7 @@
 #include "render/label_placement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace orba {
@@ -38,23 +39,71 @@ std::vector<LabelPlaced> candidates(const LabelWanted& l, const LabelSpacing& s)
   return out;
 }
 
+// The boxes that block a label, kept in buckets of a grid over the area so
+// that a place is checked against its neighbours alone: a file of many
+// marks is placed in time linear in their number.
+class Blocked {
+ public:
+  Blocked(const Box& area, double bucket) : area_(area), size_(bucket) {
+    columns_ = std::max(1, int(std::ceil(area.w / bucket)));
+    rows_ = std::max(1, int(std::ceil(area.h / bucket)));
+    buckets_.resize(std::size_t(columns_) * std::size_t(rows_));
+  }
+
+  void add(const Box& b) {
+    boxes_.push_back(b);
+    forBuckets(b, [&](std::vector<std::size_t>& bucket) { bucket.push_back(boxes_.size() - 1); });
+  }
+
+  bool covers(const Box& b) {
+    bool hit = false;
+    forBuckets(b, [&](const std::vector<std::size_t>& bucket) {
+      for (std::size_t i : bucket) hit = hit || overlaps(b, boxes_[i]);
+    });
+    return hit;
+  }
+
+ private:
+  // The buckets a box reaches into; a box outside the area reaches none
+  // (no place outside it is taken).
+  template <typename F>
+  void forBuckets(const Box& b, F f) {
+    if (b.right() < area_.x || b.bottom() < area_.y || b.x > area_.right() || b.y > area_.bottom()) return;
+    auto index = [&](double v, double from, int n) {
+      return std::clamp(int(std::floor((v - from) / size_)), 0, n - 1);
+    };
+    const int x0 = index(b.x, area_.x, columns_), x1 = index(b.right(), area_.x, columns_);
+    const int y0 = index(b.y, area_.y, rows_), y1 = index(b.bottom(), area_.y, rows_);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) f(buckets_[std::size_t(y) * std::size_t(columns_) + std::size_t(x)]);
+  }
+
+  Box area_;
+  double size_;
+  int columns_ = 1, rows_ = 1;
+  std::vector<Box> boxes_;
+  std::vector<std::vector<std::size_t>> buckets_;
+};
+
 }  // namespace
 
 std::vector<LabelPlaced> placeLabels(const std::vector<LabelWanted>& wanted, const Box& area,
                                      const std::vector<Box>& taken, const LabelSpacing& spacing) {
-  std::vector<Box> blocked = taken;
-  for (const LabelWanted& l : wanted) blocked.push_back(l.mark);
+  // Buckets a few labels high, and never more than 256 a side.
+  double tallest = 1;
+  for (const LabelWanted& l : wanted) tallest = std::max(tallest, l.h);
+  Blocked blocked(area, std::max(tallest * 4, std::max(area.w, area.h) / 256));
+  for (const Box& b : taken) blocked.add(b);
+  for (const LabelWanted& l : wanted) blocked.add(l.mark);
   std::vector<LabelPlaced> placed;
   for (const LabelWanted& l : wanted) {
     LabelPlaced chosen;
-    for (const LabelPlaced& c : candidates(l, spacing)) {
-      const bool free = std::none_of(blocked.begin(), blocked.end(), [&](const Box& b) { return overlaps(*c.box, b); });
-      if (free && inside(*c.box, area)) {
+    for (const LabelPlaced& c : candidates(l, spacing))
+      if (inside(*c.box, area) && !blocked.covers(*c.box)) {
         chosen = c;
-        blocked.push_back(*c.box);
+        blocked.add(*c.box);
         break;
       }
-    }
     placed.push_back(chosen);
   }
   return placed;

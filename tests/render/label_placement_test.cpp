@@ -107,6 +107,22 @@ TEST(LabelPlacement, ACrowdDropsLabelsRatherThanOverlapping) {
   }
 }
 
+// A file of fifty thousand marks is placed in a moment, each place checked
+// against its neighbours alone; in such a crowd nearly all stand unnamed.
+TEST(LabelPlacement, ManyMarksArePlacedWithoutCheckingEachAgainstAll) {
+  const Box area{0, 0, 1600, 960};
+  std::vector<LabelWanted> many;
+  for (int k = 0; k < 50000; ++k) many.push_back(at(5 + (k * 37) % 1590, 5 + (k * 53) % 950));
+  const std::vector<LabelPlaced> placed = placeLabels(many, area, {}, {2, 2, true});
+  ASSERT_EQ(placed.size(), many.size());
+  EXPECT_GT(labelsLeftOut(placed), 49000);
+  for (std::size_t i = 0; i < placed.size(); i += 97)
+    if (placed[i].box) {
+      const Box& b = *placed[i].box;
+      for (const LabelWanted& w : many) ASSERT_FALSE(overlaps(b, w.mark)) << i;
+    }
+}
+
 TEST(LabelPlacement, MarksClaimTheirPlacesNorthToSouthThenByName) {
   const std::vector<Mark> marks = {{{10, 0}, "b"}, {{50, 5}, "z"}, {{10, 9}, "a"}, {{-30, 0}, "c"}};
   EXPECT_EQ(markLabelOrder(marks), (std::vector<std::size_t>{1, 2, 0, 3}));
