@@ -115,8 +115,7 @@ int labelsLeftOut(const std::vector<LabelPlaced>& placed) {
 
 std::string marksLegendEntry(const std::string& marksLabel, int leftOut) {
   if (leftOut <= 0) return marksLabel;
-  return marksLabel + "; " + std::to_string(leftOut) + (leftOut == 1 ? " name" : " names") +
-         " left out for want of room";
+  return marksLabel + "; " + std::to_string(leftOut) + " not named (no room)";
 }
 
 std::vector<std::size_t> markLabelOrder(const std::vector<Mark>& marks) {

@@ -127,8 +127,7 @@ TEST(LabelPlacement, MarksClaimTheirPlacesNorthToSouthThenByName) {
   const std::vector<Mark> marks = {{{10, 0}, "b"}, {{50, 5}, "z"}, {{10, 9}, "a"}, {{-30, 0}, "c"}};
   EXPECT_EQ(markLabelOrder(marks), (std::vector<std::size_t>{1, 2, 0, 3}));
   EXPECT_EQ(marksLegendEntry("marks", 0), "marks");
-  EXPECT_EQ(marksLegendEntry("marks", 1), "marks; 1 name left out for want of room");
-  EXPECT_EQ(marksLegendEntry("marks", 3), "marks; 3 names left out for want of room");
+  EXPECT_EQ(marksLegendEntry("marks", 3), "marks; 3 not named (no room)");
 }
 
 // A one-step world map with the local site far from the marks.
@@ -181,8 +180,7 @@ TEST(LabelPlacement, TheTerminalMapWritesNamesBesideTheirMarks) {
   }();
   EXPECT_GT(crowdNames, 0u);
   EXPECT_LT(crowdNames, 6u);
-  EXPECT_NE(plain.find("marks; " + std::to_string(6 - crowdNames) + " names left out for want of room"),
-            std::string::npos)
+  EXPECT_NE(plain.find("marks; " + std::to_string(6 - crowdNames) + " not named (no room)"), std::string::npos)
       << plain;
   const std::string colour = terminalMap(m, 80, 40, ColourDepth::TrueColour);
   EXPECT_NE(colour.find(" Alone "), std::string::npos) << colour;
