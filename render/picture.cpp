@@ -289,13 +289,16 @@ void drawCoast(cairo_t* cr, const Projection& p, const Frame& f, const Coastline
   cairo_stroke(cr);
 }
 
+// The radius of the sun overhead's disc, in text sizes; its rays reach twice as far.
+constexpr double kSunRadius = 0.55;
+
 // The day/night terminator, and the sun where it stands overhead.
 void drawGreyline(cairo_t* cr, const Projection& p, const Frame& f, const GeoPoint& sun, double size) {
   setInk(cr, Ink::Greyline);
   cairo_set_line_width(cr, std::max(1.5, f.w / 500));
   geoLine(cr, p, f, terminatorLine(sun, 0.25), true);
   cairo_stroke(cr);
-  if (auto q = p.forward(sun)) sunSymbol(cr, f.px(*q), f.py(*q), size * 0.55);
+  if (auto q = p.forward(sun)) sunSymbol(cr, f.px(*q), f.py(*q), size * kSunRadius);
 }
 
 // The frame: the rim of the disc, or the rectangle.
@@ -394,6 +397,9 @@ int drawMarks(cairo_t* cr, const MapLayers& m, const Frame& f, double radius, do
       taken.push_back({l.mark.right() + 1, f.py(*q) - l.h / 2, l.w, l.h});
     }
   }
+  // The sun overhead, to the tips of its rays.
+  if (m.sun)
+    if (auto q = p.forward(*m.sun)) taken.push_back(discBox(f.px(*q), f.py(*q), size * kSunRadius * 2 + 1.6));
   std::vector<LabelWanted> wanted;
   std::vector<const Mark*> named;
   std::vector<std::pair<double, double>> centres;
