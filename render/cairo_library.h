@@ -52,6 +52,7 @@ namespace orba {
   X(cairo_svg_surface_create_for_stream) \
   X(cairo_svg_surface_set_document_unit) \
   X(cairo_text_extents) \
+  X(cairo_font_extents) \
   X(cairo_translate)
 
 // clang-format on
@@ -111,5 +112,6 @@ const CairoLibrary* cairoLibrary();
 #define cairo_svg_surface_create_for_stream ORBA_CAIRO_CALL(cairo_svg_surface_create_for_stream)
 #define cairo_svg_surface_set_document_unit ORBA_CAIRO_CALL(cairo_svg_surface_set_document_unit)
 #define cairo_text_extents ORBA_CAIRO_CALL(cairo_text_extents)
+#define cairo_font_extents ORBA_CAIRO_CALL(cairo_font_extents)
 #define cairo_translate ORBA_CAIRO_CALL(cairo_translate)
 #endif

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 #include "maps/terminator.h"
 #include "render/cairo_library.h"
 #include "render/inks.h"
+#include "render/label_placement.h"
 #include "render/overlay.h"
 #include "text/text_helpers.h"
 
@@ -287,13 +289,16 @@ void drawCoast(cairo_t* cr, const Projection& p, const Frame& f, const Coastline
   cairo_stroke(cr);
 }
 
+// The radius of the sun overhead's disc, in text sizes; its rays reach twice as far.
+constexpr double kSunRadius = 0.55;
+
 // The day/night terminator, and the sun where it stands overhead.
 void drawGreyline(cairo_t* cr, const Projection& p, const Frame& f, const GeoPoint& sun, double size) {
   setInk(cr, Ink::Greyline);
   cairo_set_line_width(cr, std::max(1.5, f.w / 500));
   geoLine(cr, p, f, terminatorLine(sun, 0.25), true);
   cairo_stroke(cr);
-  if (auto q = p.forward(sun)) sunSymbol(cr, f.px(*q), f.py(*q), size * 0.55);
+  if (auto q = p.forward(sun)) sunSymbol(cr, f.px(*q), f.py(*q), size * kSunRadius);
 }
 
 // The frame: the rim of the disc, or the rectangle.
@@ -337,25 +342,101 @@ void drawEdgeLabels(cairo_t* cr, const PlateCarree& plate, const Frame& f, doubl
   }
 }
 
-// A site or mark: a disc with its name beside it, haloed in white.
-void drawSite(cairo_t* cr, const Projection& p, const Frame& f, const Mark& k, Ink colour, double radius, double size) {
-  auto q = p.forward(k.at);
-  if (!q) return;
+// A site's or mark's disc.
+void drawDisc(cairo_t* cr, double x, double y, Ink colour, double radius) {
   cairo_new_sub_path(cr);
-  cairo_arc(cr, f.px(*q), f.py(*q), radius, 0, 2 * std::numbers::pi);
+  cairo_arc(cr, x, y, radius, 0, 2 * std::numbers::pi);
   setInk(cr, colour);
   cairo_fill_preserve(cr);
   setInk(cr, Ink::Text);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  if (!k.name.empty()) {
-    setInk(cr, Ink::Halo);
-    const double tx = f.px(*q) + radius + 2, ty = f.py(*q) + size * 0.35;
-    for (double dx : {-1.0, 1.0})
-      for (double dy : {-1.0, 1.0}) text(cr, tx + dx, ty + dy, k.name, size * 0.9, true);
-    setInk(cr, Ink::Text);
-    text(cr, tx, ty, k.name, size * 0.9, true);
+}
+
+// A name beside a disc from tx at the baseline ty, haloed in white.
+void drawName(cairo_t* cr, double tx, double ty, const std::string& name, double size) {
+  setInk(cr, Ink::Halo);
+  for (double dx : {-1.0, 1.0})
+    for (double dy : {-1.0, 1.0}) text(cr, tx + dx, ty + dy, name, size * 0.9, true);
+  setInk(cr, Ink::Text);
+  text(cr, tx, ty, name, size * 0.9, true);
+}
+
+// The size of a name's box: its text and the halo round it. Its baseline
+// lies size * 0.35 below the middle of the box.
+LabelWanted nameBox(cairo_t* cr, const Box& mark, const std::string& name, double size) {
+  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size * 0.9);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  // Tall enough for the ascent above the baseline and the descent below.
+  const double half = std::max(fe.ascent + 1 - size * 0.35, fe.descent + 1 + size * 0.35);
+  return {mark, textWidth(cr, name, size * 0.9) + 2, 2 * half};
+}
+
+// The box of a disc of radius round x, y.
+Box discBox(double x, double y, double radius) { return {x - radius, y - radius, 2 * radius, 2 * radius}; }
+
+// The local site: a disc with its name at its right.
+void drawSite(cairo_t* cr, const Projection& p, const Frame& f, const Mark& k, double radius, double size) {
+  auto q = p.forward(k.at);
+  if (!q) return;
+  drawDisc(cr, f.px(*q), f.py(*q), Ink::Site, radius);
+  if (!k.name.empty()) drawName(cr, f.px(*q) + radius + 2, f.py(*q) + size * 0.35, k.name, size);
+}
+
+// The marks: the lines to names set further out, the discs over them, then
+// the names where they found room; the names left out, counted.
+int drawMarks(cairo_t* cr, const MapLayers& m, const Frame& f, double radius, double siteRadius, double size) {
+  const Projection& p = *m.projection;
+  std::vector<Box> taken;
+  if (auto q = p.forward(m.centre.at)) {
+    taken.push_back(discBox(f.px(*q), f.py(*q), siteRadius));
+    if (!m.centre.name.empty()) {
+      const LabelWanted l = nameBox(cr, taken.back(), m.centre.name, size);
+      taken.push_back({l.mark.right() + 1, f.py(*q) - l.h / 2, l.w, l.h});
+    }
   }
+  // The sun overhead, to the tips of its rays.
+  if (m.sun)
+    if (auto q = p.forward(*m.sun)) taken.push_back(discBox(f.px(*q), f.py(*q), size * kSunRadius * 2 + 1.6));
+  std::vector<LabelWanted> wanted;
+  std::vector<const Mark*> named;
+  std::vector<std::pair<double, double>> centres;
+  for (std::size_t i : markLabelOrder(m.marks)) {
+    const Mark& k = m.marks[i];
+    auto q = p.forward(k.at);
+    if (!q) continue;
+    const Box disc = discBox(f.px(*q), f.py(*q), radius);
+    centres.emplace_back(f.px(*q), f.py(*q));
+    if (k.name.empty()) {
+      taken.push_back(disc);
+      continue;
+    }
+    wanted.push_back(nameBox(cr, disc, k.name, size));
+    named.push_back(&k);
+  }
+  // The names keep a pixel from the frame's edge line.
+  const std::vector<LabelPlaced> placed =
+      placeLabels(wanted, {f.x + 1, f.y + 1, f.w - 2, f.h - 2}, taken, {1, 1, true});
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (!placed[i].box || !placed[i].leader) continue;
+    const Box& b = *placed[i].box;
+    const double cx = wanted[i].mark.x + wanted[i].mark.w / 2, cy = wanted[i].mark.y + wanted[i].mark.h / 2;
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, std::clamp(cx, b.x, b.right()), std::clamp(cy, b.y, b.bottom()));
+    // Haloed as the names are, so that it reads on every step.
+    setInk(cr, Ink::Halo);
+    cairo_set_line_width(cr, 2.6);
+    cairo_stroke_preserve(cr);
+    setInk(cr, Ink::Text);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  for (const auto& [x, y] : centres) drawDisc(cr, x, y, Ink::Mark, radius);
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    if (const auto& b = placed[i].box) drawName(cr, b->x + 1, b->y + b->h / 2 + size * 0.35, named[i]->name, size);
+  return labelsLeftOut(placed);
 }
 
 // A short line across a legend entry's swatch.
@@ -383,7 +464,7 @@ LegendMark::Draw legendDisc(Ink colour) {
 }
 
 // What the map draws over its steps, each as it is drawn.
-std::vector<LegendMark> mapLegendMarks(const MapLayers& m) {
+std::vector<LegendMark> mapLegendMarks(const MapLayers& m, int namesLeftOut) {
   std::vector<LegendMark> marks;
   if (m.coast) marks.push_back({"coast and borders", legendLine(Ink::Coast, 1.2)});
   if (m.sun) {
@@ -394,18 +475,18 @@ std::vector<LegendMark> mapLegendMarks(const MapLayers& m) {
                        }});
   }
   marks.push_back({m.centre.name.empty() ? "local site" : "local site (" + m.centre.name + ")", legendDisc(Ink::Site)});
-  if (!m.marks.empty()) marks.push_back({m.marksLabel, legendDisc(Ink::Mark)});
+  if (!m.marks.empty()) marks.push_back({marksLegendEntry(m.marksLabel, namesLeftOut), legendDisc(Ink::Mark)});
   return marks;
 }
 
 // Legend: the steps, then what is drawn over them.
-void drawMapLegend(cairo_t* cr, const MapLayers& m, int width, int height, double size) {
+void drawMapLegend(cairo_t* cr, const MapLayers& m, int width, int height, double size, int namesLeftOut) {
   setInk(cr, Ink::Text);
   const double ly = height - size * 4.4;
   text(cr, 10, ly, m.legend.title + ":", size, true);
   const double indent = 20 + textWidth(cr, m.legend.title + ":", size);
   const double my = legendRow(cr, m.legend.steps, indent, ly, width - 10, size) + size * 1.6;
-  markRow(cr, mapLegendMarks(m), indent, my, width - 10, size);
+  markRow(cr, mapLegendMarks(m, namesLeftOut), indent, my, width - 10, size);
 }
 
 }  // namespace
@@ -435,9 +516,9 @@ void drawMap(cairo_t* cr, const MapLayers& m, int width, int height) {
   if (m.sun) drawGreyline(cr, p, f, *m.sun, size);
   drawMapEdge(cr, p, f);
   if (plate) drawEdgeLabels(cr, *plate, f, grat, size);
-  for (const Mark& k : m.marks) drawSite(cr, p, f, k, Ink::Mark, size * 0.3, size);
-  drawSite(cr, p, f, m.centre, Ink::Site, size * 0.45, size);
-  if (!m.mapOnly) drawMapLegend(cr, m, width, height, size);
+  const int namesLeftOut = drawMarks(cr, m, f, size * 0.3, size * 0.45, size);
+  drawSite(cr, p, f, m.centre, size * 0.45, size);
+  if (!m.mapOnly) drawMapLegend(cr, m, width, height, size, namesLeftOut);
 }
 
 struct ChartGeometry {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "render/inks.h"
+#include "render/label_placement.h"
 #include "render/overlay.h"
 #include "text/text_helpers.h"
 
@@ -64,7 +65,7 @@ bool isDisc(const MapLayers& m) { return dynamic_cast<const AzimuthalEquidistant
 
 // The legend as lines no wider than columns: a swatch (or the plain symbol)
 // and the label of each step, then the marks drawn over the map.
-std::vector<std::string> legendLines(const MapLayers& m, int columns, Depth depth) {
+std::vector<std::string> legendLines(const MapLayers& m, int columns, Depth depth, int namesLeftOut) {
   std::vector<std::string> lines;
   std::string line = m.legend.title + ":";
   int width = int(line.size());
@@ -90,7 +91,7 @@ std::vector<std::string> legendLines(const MapLayers& m, int columns, Depth dept
   if (m.coast) add(swatch(ink(Ink::TerminalCoastOnDark), '#'), "coast");
   if (m.sun) add(swatch(ink(Ink::TerminalGreyline), '~'), "greyline");
   add(swatch(ink(Ink::Site), '@'), m.centre.name.empty() ? "local site" : m.centre.name);
-  if (!m.marks.empty()) add(swatch(ink(Ink::Mark), '*'), m.marksLabel);
+  if (!m.marks.empty()) add(swatch(ink(Ink::Mark), '*'), marksLegendEntry(m.marksLabel, namesLeftOut));
   if (isDisc(m)) add(swatch(ink(Ink::TerminalEdge), 'o'), "edge (antipode)");
   if (!line.empty()) lines.push_back(line);
   return lines;
@@ -124,11 +125,80 @@ Layout layoutFor(const MapLayers& m, int columns, int rows, bool plate, Depth de
   return l;
 }
 
-// The drawn map: the raster, and which of its pixels are the disc's edge.
+// A name's characters, one a cell: UTF-8 characters as they are, control
+// characters and bytes that are no UTF-8 as '?'.
+std::vector<std::string> nameCells(const std::string& name) {
+  std::vector<std::string> cells;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const std::size_t n = c < 0x80                ? 1
+                          : c >= 0xC2 && c < 0xE0 ? 2
+                          : c >= 0xE0 && c < 0xF0 ? 3
+                          : c >= 0xF0 && c < 0xF5 ? 4
+                                                  : 0;
+    bool whole = n > 0 && i + n <= name.size();
+    for (std::size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+    const bool control =
+        c < 0x20 || c == 0x7F || (c == 0xC2 && whole && static_cast<unsigned char>(name[i + 1]) < 0xA0);
+    cells.push_back(whole && !control ? name.substr(i, n) : "?");
+    i += whole ? n : 1;
+  }
+  return cells;
+}
+
+// The marks' names on the character cells, where they find room beside
+// their marks: one text per cell, "" where the map shows.
+struct Names {
+  std::vector<std::vector<std::string>> cells;  // by character row, then column
+  int leftOut = 0;
+  const std::string& at(int column, int row) const { return cells[std::size_t(row)][std::size_t(column)]; }
+};
+
+Names placeNames(const MapLayers& m, int width, int height, int perCell) {
+  const int rows = (height + perCell - 1) / perCell;
+  Names names;
+  names.cells.assign(std::size_t(rows), std::vector<std::string>(std::size_t(width)));
+  // The cell of a point, as rasterise marks it.
+  auto cellOf = [&](const GeoPoint& g) -> std::optional<Box> {
+    auto q = m.projection->forward(g);
+    if (!q) return std::nullopt;
+    const int x = std::clamp(int(q->x * width), 0, width - 1), y = std::clamp(int(q->y * height), 0, height - 1);
+    const int row = y / perCell;  // the character row holding the pixel
+    return Box{double(x), double(row), 1, 1};
+  };
+  std::vector<Box> taken;
+  if (auto c = cellOf(m.centre.at)) taken.push_back(*c);
+  std::vector<LabelWanted> wanted;
+  std::vector<std::vector<std::string>> texts;
+  for (std::size_t i : markLabelOrder(m.marks)) {
+    auto c = cellOf(m.marks[i].at);
+    if (!c) continue;
+    if (m.marks[i].name.empty()) {
+      taken.push_back(*c);
+      continue;
+    }
+    // A blank cell either side: a name never touches a mark or another name.
+    texts.push_back(nameCells(" " + m.marks[i].name + " "));
+    wanted.push_back({*c, double(texts.back().size()), 1});
+  }
+  const std::vector<LabelPlaced> placed =
+      placeLabels(wanted, {0, 0, double(width), double(rows)}, taken, {0, 0, false});
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (!placed[i].box) continue;
+    const int x = int(std::lround(placed[i].box->x)), y = int(std::lround(placed[i].box->y));
+    for (std::size_t k = 0; k < texts[i].size(); ++k) names.cells[std::size_t(y)][std::size_t(x) + k] = texts[i][k];
+  }
+  names.leftOut = labelsLeftOut(placed);
+  return names;
+}
+
+// The drawn map: the raster, the names over it, and which of its pixels are
+// the disc's edge.
 struct Drawn {
   const MapLayers& m;
   const Raster& r;
   const Layout& l;
+  const Names& names;
   bool disc;
 
   // Outside the disc, next to a pixel inside it.
@@ -174,7 +244,13 @@ std::vector<std::string> latitudeMargin(const PlateCarree* plate, const Layout& 
 // A character row of plain characters, one pixel each.
 std::string plainRow(const Drawn& d, int row) {
   std::string line;
-  for (int x = 0; x < d.l.width; ++x) line += d.edge(x, row) ? 'o' : plainChar(d.m, d.r, x, row);
+  for (int x = 0; x < d.l.width; ++x) {
+    const std::string& name = d.names.at(x, row);
+    if (!name.empty())
+      line += name;
+    else
+      line += d.edge(x, row) ? 'o' : plainChar(d.m, d.r, x, row);
+  }
   return line;
 }
 
@@ -186,7 +262,12 @@ std::string colourRow(const Drawn& d, int row, ColourDepth depth) {
     const int y0 = row * 2, y1 = std::min(y0 + 1, d.l.height - 1);
     const std::optional<TerminalColour> top = d.colourAt(x, y0), bottom = d.colourAt(x, y1);
     std::string code, glyph = "\u2580";
-    if (top && bottom)
+    const std::string& name = d.names.at(x, row);
+    if (!name.empty()) {
+      // A name in dark letters on light: it reads on every step.
+      const TerminalColour paper = ink(Ink::Halo);
+      code = sgr(ink(Ink::Text), &paper, depth), glyph = name;
+    } else if (top && bottom)
       code = sgr(*top, &*bottom, depth);
     else if (top)
       code = kReset + sgr(*top, nullptr, depth);
@@ -228,12 +309,15 @@ std::string longitudeLine(const MapLayers& m, const PlateCarree& plate, const La
 std::string terminalMap(const MapLayers& m, int columns, int rows, Depth depth) {
   columns = std::max(columns, 20);
   const auto* plate = dynamic_cast<const PlateCarree*>(m.projection);
-  const std::vector<std::string> legend = legendLines(m, columns, depth);
-  // Below the map: the longitudes, the legend and the shell's prompt.
-  rows = std::max(rows - int(m.heading.size()) - int(legend.size()) - (plate ? 1 : 0) - 1, 5);
+  // Below the map: the longitudes, the legend and the shell's prompt. The
+  // legend is measured as if no name found room, the most it can say.
+  const int legendRows = int(legendLines(m, columns, depth, int(m.marks.size())).size());
+  rows = std::max(rows - int(m.heading.size()) - legendRows - (plate ? 1 : 0) - 1, 5);
   const Layout l = layoutFor(m, columns, rows, plate != nullptr, depth);
   const Raster r = rasterise(m, l.width, l.height, true);
-  const Drawn drawn{m, r, l, isDisc(m)};
+  const Names names = placeNames(m, l.width, l.height, l.perCell);
+  const std::vector<std::string> legend = legendLines(m, columns, depth, names.leftOut);
+  const Drawn drawn{m, r, l, names, isDisc(m)};
   const double grat = plate ? graticuleStep(plate->region().south, plate->region().north, plate->region().width()) : 30;
   const std::vector<std::string> left = latitudeMargin(plate, l, grat);
 

@@ -2,13 +2,13 @@
 // row of the table, so that the terminal and the pictures show it alike.
 #include "render/inks.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "maps/geo.h"
+#include "png_pixels.h"
 #include "render/picture.h"
 #include "render/terminal_map.h"
 
@@ -29,29 +29,6 @@ struct OneStepMap {
     layers.marks = {{{0, 0}, ""}};
   }
 };
-
-// The colour of a PNG's pixel as 0xRRGGBB.
-std::uint32_t pixel(const std::string& png, double x, double y) {
-  struct Reader {
-    const std::string& bytes;
-    std::size_t at = 0;
-  } reader{png};
-  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
-      [](void* closure, unsigned char* data, unsigned int length) {
-        auto* r = static_cast<Reader*>(closure);
-        if (r->at + length > r->bytes.size()) return CAIRO_STATUS_READ_ERROR;
-        r->bytes.copy(reinterpret_cast<char*>(data), length, r->at);
-        r->at += length;
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &reader);
-  EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + int(y) * stride)[int(x)] & 0xffffff;
-  cairo_surface_destroy(s);
-  return p;
-}
 
 std::string rgbText(PcRgb c) { return std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b); }
 
