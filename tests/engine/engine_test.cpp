@@ -30,10 +30,18 @@ Params defaults() {
   return p;
 }
 
-// Central angle between two points given in degrees (north, west positive).
+// Central angle between two points given in radians (north, west positive),
+// by the haversine: a different road from the engine's spherical law of
+// cosines, so a slip in either shows.
+double haversineArc(double f1, double l1, double f2, double l2) {
+  const double a = std::sin((f2 - f1) / 2), b = std::sin((l2 - l1) / 2);
+  return 2 * std::asin(std::min(1.0, std::sqrt(a * a + std::cos(f1) * std::cos(f2) * b * b)));
+}
+
+// The same for points given in degrees.
 double arc(double lat1, double lon1, double lat2, double lon2) {
-  double f1 = lat1 * M_PI / 180, f2 = lat2 * M_PI / 180, dl = (lon2 - lon1) * M_PI / 180;
-  return std::acos(std::clamp(std::sin(f1) * std::sin(f2) + std::cos(f1) * std::cos(f2) * std::cos(dl), -1.0, 1.0));
+  const double r = M_PI / 180;
+  return haversineArc(lat1 * r, lon1 * r, lat2 * r, lon2 * r);
 }
 
 // ---------------------------------------------------------------------------
@@ -66,7 +74,8 @@ TEST(PathGeometry, SitesSymmetricAboutTheEquatorUseQuarterTurn) {
   Engine e(p);
   e.shortPathSetup();
   EXPECT_EQ(e.w.QA, kEngineHalfPi);
-  EXPECT_NEAR(e.w.DIST, arc(10, 100, -10, 60) * 6371, 1.0);
+  // 10 N 100 W to 10 S 60 W: 44.54 degrees by the haversine, 4952.3 km.
+  EXPECT_NEAR(e.w.DIST, 4952.3, 1.0);
 }
 
 TEST(PathGeometry, PathOf4500KmOrMoreKeepsTheEHopAngles) {
@@ -184,9 +193,11 @@ TEST(PathGeometry, LongPathPointsLieOnTheLongArc) {
 // Helpers
 
 TEST(Helpers, FnacsClampsAndFnssnRoundsHalfToEven) {
-  EXPECT_NEAR(FNACS(1.5), std::acos(double(0.999999f)), 1e-6);  // the clamp is a single
-  EXPECT_NEAR(FNACS(-1.5), M_PI - std::acos(double(0.999999f)), 1e-6);
-  EXPECT_NEAR(FNACS(0.5), M_PI / 3, 1e-6);
+  // Past the clamp the arccosine of the single 0.999999 (0.99999898672):
+  // sqrt(2 (1 - x)) and its first correction give 0.00142357.
+  EXPECT_NEAR(FNACS(1.5), 0.00142357, 1e-6);
+  EXPECT_NEAR(FNACS(-1.5), 3.14016908, 1e-6);  // pi less the same
+  EXPECT_NEAR(FNACS(0.5), 1.04719755, 1e-6);   // 60 degrees
   EXPECT_EQ(FNSSN(100), 47);
   EXPECT_EQ(FNSSN(64), 0);
   EXPECT_EQ(FNSSN(362), 300);
@@ -218,10 +229,13 @@ TEST(AntennaGain, MatchesReferenceTable) {
 }
 
 TEST(AntennaGain, BranchPointsAndUnknownTypes) {
-  double heightTerm = std::pow(std::cos(2 * kRadiansPerDegree), 4) * 20 * std::log10(700.0 / 720);
-  EXPECT_NEAR(antennaGain("TH", 2, 50, 14), heightTerm, 1e-6);  // A is 0 at 2 degrees
-  EXPECT_NEAR(antennaGain("DI", 1, 50, 14) - std::log10(700.0 / 430) * 20 * std::pow(std::cos(kRadiansPerDegree), 4),
-              -20, 1e-6);
+  // Where the pattern term is 0 (the beam at 2 degrees) or -20 (the dipole at
+  // 1 degree) only the height term is left: 50 ft at 14 MHz against the
+  // beam's 720 and the dipole's 430 ft MHz, 20 log10(700 / 720) = -0.24469 dB
+  // and 20 log10(700 / 430) = 4.23259 dB, times cos^4 of the elevation
+  // (0.997565 and 0.999391).
+  EXPECT_NEAR(antennaGain("TH", 2, 50, 14), -0.244093, 1e-6);
+  EXPECT_NEAR(antennaGain("DI", 1, 50, 14), -20 + 4.230014, 1e-6);
   EXPECT_NEAR(antennaGain("XX", 10, 50, 14), antennaGain("VE", 10, 999, 3), 1e-9);  // vertical, height unused
 }
 
@@ -255,7 +269,10 @@ TEST(AntennaGain, IntModeUsesThePassElevation) {
   e.w.PASS = 2;
   e.antennaGains();
   EXPECT_NEAR(e.w.AGL, 13.26, 0.01);
-  EXPECT_NEAR(e.w.AGR, antennaGain("DI", e.w.ELD, 40, 14), 1e-5);
+  // The dipole at 20 degrees, worked separately: pattern 25 sin(87.4)^(1/2)
+  // - 20 = 4.9871 dB, and 40 ft at 14 MHz against its 430 ft MHz,
+  // 20 log10(560 / 430) = 2.2944 dB times cos^4(20) = 0.7797.
+  EXPECT_NEAR(e.w.AGR, 6.7761, 1e-4);
 }
 
 // ---------------------------------------------------------------------------
@@ -314,8 +331,10 @@ TEST(Noise, LocalNoiseTableAtTheSixteenBitLimitGaveAnInfiniteNoisePower) {
   e.combineNoise();
   EXPECT_TRUE(std::isfinite(e.w.FZ));
   EXPECT_TRUE(std::isfinite(e.w.FF));
-  // The largest term decides the sum: FF is the man-made level in the bandwidth.
-  EXPECT_NEAR(e.w.FF, std::max({e.w.FA, e.w.FC, e.w.GA}) + 10 * std::log10(double(p.RBW)) - 174, 1e-2);
+  // The largest term decides the sum: FF is the man-made level in the
+  // bandwidth, 2800 Hz being 34.47 dB above the -174 dBm of thermal noise in
+  // 1 Hz.
+  EXPECT_NEAR(e.w.FF, std::max({e.w.FA, e.w.FC, e.w.GA}) - 139.53, 1e-2);
 }
 
 TEST(Noise, ZoneROffsetFollowsLatitude) {
@@ -336,15 +355,17 @@ TEST(Noise, GalacticScreeningAndBandwidth) {
   e.w.GA = 40;
   e.galacticScreening(4);
   EXPECT_FLOAT_EQ(e.w.GA, 39.5);  // 0.125 / (5/4 - 1)
-  for (auto [rbw, dB] : {std::pair<int16, double>{2800, 34.47}, {10, 10.0}}) {
+  // 30, 20 and 10 dB are powers 1000, 100 and 10: together 1110, 30.4532 dB;
+  // then the bandwidth above the -174 dBm of 1 Hz, 34.4716 dB for 2800 Hz and
+  // 10 dB for 10 Hz.
+  for (auto [rbw, FF] : {std::pair<int16, double>{2800, -109.0752}, {10, -133.5468}}) {
     p.RBW = rbw;
     e.w.FA = 30;
     e.w.FC = 20;
     e.w.GA = 10;
     e.combineNoise();
-    EXPECT_NEAR(e.w.FF - (10 * e.w.FZ / LN10 - 174), dB, 0.005) << rbw;
+    EXPECT_NEAR(e.w.FF, FF, 1e-4) << rbw;
   }
-  EXPECT_NEAR(10 * e.w.FZ / LN10, 10 * std::log10(1000.0 + 100 + 10), 1e-4);
 }
 
 TEST(Noise, GalacticNoiseDropsOutBelowTheCriticalFrequency) {
@@ -356,7 +377,8 @@ TEST(Noise, GalacticNoiseDropsOutBelowTheCriticalFrequency) {
   e.w.FT = 5;
   e.galacticScreening(6);
   e.combineNoise();
-  EXPECT_NEAR(10 * e.w.FZ / LN10, 10 * std::log10(1000.0 + 100), 1e-4);
+  // Powers 1000 and 100 alone, 30.4139 dB, in 2800 Hz (34.4716 dB above -174 dBm).
+  EXPECT_NEAR(e.w.FF, -109.1145, 1e-4);
 }
 
 // ---------------------------------------------------------------------------
@@ -396,7 +418,7 @@ TEST_F(LossFixture, OverMufLossAndCircuitProbability) {
   e.w.FT = 8;
   e.pathLosses(false);
   EXPECT_EQ(e.w.LOMUF, 0);
-  EXPECT_EQ(e.w.PP, 100 - CINT(50 * std::exp(-3 * 0.4)));
+  EXPECT_EQ(e.w.PP, 85);  // as far below the MUF as 12 MHz is above it: 100 - 15
   e.w.EMODE = 1;
   e.w.EMUF = 9;
   e.w.MUF = 10;
@@ -418,8 +440,12 @@ TEST_F(LossFixture, OneHopDistanceLossUsesTheSmallestCurve) {
   e.w.NN = 1;
   e.w.DIST = 3000;
   e.pathLosses(false);
-  double S = e.w.SLANT / 1000.0, S0 = 0.4896, K = 1.5;  // K raised to 1.5
-  EXPECT_NEAR(e.w.LDIST, 8.6426 * std::log(S) + 58.1554 + 8.686 * std::log(10.0) - (S - S0) * (S - S0) / K, 1e-4);
+  // Worked separately: the ray to 300 km over 1500 km of ground and down again
+  // is 3120.95 km, from the coordinates of the ground and reflection points;
+  // the fit at 10 MHz with the one-hop reach 0.4896 and K raised to 1.5 gives
+  // 83.3759 dB.
+  EXPECT_NEAR(e.w.SLANT, 3120.95, 0.01);
+  EXPECT_NEAR(e.w.LDIST, 83.3759, 1e-3);
 }
 
 TEST_F(LossFixture, AntipodalFocusing) {
@@ -433,10 +459,11 @@ TEST_F(LossFixture, AntipodalFocusing) {
   EXPECT_EQ(e.w.LFOC, 0);
   e.w.DIST = 15000;
   e.pathLosses(false);
-  EXPECT_NEAR(e.w.LFOC, 25 * 20 * std::log10(1 - 20000.0 / 15000 + 2 * (20000.0 / 15000 - 1)) / 100, 1e-4);
+  // 15000 km: |1 - 20000 / 15000| is 1/3, -9.5424 dB, a quarter of it -2.3856.
+  EXPECT_NEAR(e.w.LFOC, -2.3856, 1e-4);
   p.SPMODES = "XA****RE";
   e.pathLosses(true);
-  EXPECT_NEAR(e.w.LFOC, -5 * std::sqrt(5.0) * 25 / 100, 1e-4);
+  EXPECT_NEAR(e.w.LFOC, -2.7951, 1e-4);  // 5 thousand km past 10000: -5^1.5 = -11.1803, a quarter
 }
 
 TEST_F(LossFixture, ChordalHopHalvesIonosphericLossAndDropsGroundReflection) {
@@ -455,9 +482,11 @@ TEST_F(LossFixture, TotalIsTheSumOfTheTerms) {
   e.pathLosses(false);
   auto& w = e.w;
   EXPECT_NEAR(w.LP, w.LDIST + w.LABS + w.LOMUF + w.LREF + w.AUR[1] + w.LFOC, 1e-4);
-  EXPECT_FLOAT_EQ(w.AUR[1], 0.2f * 2 * 10);
-  double S = w.SLANT / 1000.0, S0 = std::pow(2.0, 1.2702) * 0.4896, K = 7.5048 * std::log(2.0) + 0.7706;
-  EXPECT_NEAR(w.LDIST, 8.6426 * std::log(S) + 58.1554 + 8.686 * std::log(13.0) - (S - S0) * (S - S0) / K, 1e-3);
+  EXPECT_FLOAT_EQ(w.AUR[1], 4);  // auroral index 10 over two hops: 2 x 2 x 10 / 100 x 10
+  // Worked separately: two hops of 3500 km to 300 km are a ray of 7240.55 km;
+  // the fit at 13 MHz with the two-hop reach and curve gives 91.3959 dB.
+  EXPECT_NEAR(w.SLANT, 7240.55, 0.02);
+  EXPECT_NEAR(w.LDIST, 91.3959, 1e-3);
 }
 
 // ---------------------------------------------------------------------------
@@ -501,24 +530,6 @@ TEST_F(PointFixture, HighAnglePathSkippedInsideTheSkipZone) {
   EXPECT_LT(e.w.DX, 100);
 }
 
-TEST_F(PointFixture, PathValuesAreConsistentWithLossesAndNoise) {
-  auto& w = e.w;
-  e.lowAnglePath();
-  EXPECT_NEAR(w.FS, 10 * std::log10(p.POWER) + 104.8 + w.AGR - w.LP, 1e-4);
-  EXPECT_NEAR(w.SS, w.FS - 77.213 - 20 * std::log10(14.0) + w.AGL, 1e-4);
-  EXPECT_NEAR(w.SN, w.SS - w.FF, 1e-4);
-  EXPECT_NEAR(w.FF, 10 * w.FZ / std::log(10.0) + 10 * std::log10(2800.0) - 174, 1e-4);
-  EXPECT_EQ(w.SN1, w.SN);
-  float gaLow = w.GA;
-  e.w.PASS = 2;
-  ++e.w.NN;
-  e.highAnglePath();  // screens the galactic level once more
-  double F = w.FOF[2];
-  double K = F + 0.001 < 14 ? 0.125 / (14 / F - 1) : 200;
-  EXPECT_NEAR(w.GA, gaLow - K, 1e-4);
-  EXPECT_EQ(w.SN2, w.SN);
-}
-
 TEST_F(PointFixture, SingleCalculationSkipUsesTheLowAnglePath) {
   e.w.CMUF = e.w.MUF1;
   e.w.CFOF2 = e.w.FOF[1];
@@ -537,10 +548,9 @@ TEST_F(PointFixture, SkipDistanceEdges) {
   EXPECT_EQ(e.w.SKIPKM, 0);
   e.w.FT = float(0.5 * (e.w.foF2 + e.w.MUF));
   e.skipStep(SkipFrom::PathMuf);
-  double h = e.w.DIST / e.w.NN;
-  double y =
-      (h > 1127 ? 0.6 * std::log(h) - 3.96 : std::pow(h, 2.5) * 5.66e-9) * ((e.w.FT - e.w.foF2) / (e.w.MUF - e.w.foF2));
-  EXPECT_EQ(e.w.SKIPKM, y > 0.25 ? CINT(742 * std::exp(1.673 * y)) : CINT(2273 * std::pow(y, 0.468)));
+  // Worked separately: hops of 2412.9 km give 0.6 ln(2412.9) - 3.96 = 0.7131,
+  // half of it at half way from foF2 to the MUF; 742 e^(1.673 x 0.3566) km.
+  EXPECT_EQ(e.w.SKIPKM, 1347);
 }
 
 TEST_F(PointFixture, PathValuesOfTheEStep) {
@@ -1053,6 +1063,35 @@ TEST(WholeCalculation, MatchesSeparatelyWorkedValues) {
   }
 }
 
+// The paths of the reference point one by one give the whole calculation's
+// worked values (its first case is this point).
+TEST_F(PointFixture, PathValuesMatchTheWorkedValuesPathByPath) {
+  const WholeCase& worked = kWholeCases.front();
+  auto value = [&](const std::string& name) {
+    for (const auto& [n, v] : worked.expected)
+      if (n == name) return v;
+    ADD_FAILURE() << "no worked value " << name;
+    return 0.0;
+  };
+  auto& w = e.w;
+  e.lowAnglePath();
+  EXPECT_NEAR(w.FS, value("FS1"), 1e-4);
+  EXPECT_NEAR(w.SS, value("SS1"), 1e-4);
+  EXPECT_NEAR(w.SN, value("SN1"), 1e-4);
+  // The galactic level 52 - 23 log10(14) = 25.6391 dB screened by the
+  // low-angle foF2 (4.5338 MHz: 0.0599 dB) with 40.7523 and 35.7588 dB of
+  // man-made and atmospheric noise: 40.9225 dB, in 2800 Hz -97.4822 dBm.
+  EXPECT_NEAR(w.FF, -97.4822, 1e-4);
+  EXPECT_NEAR(w.SN, w.SS - w.FF, 1e-4);
+  EXPECT_EQ(w.SN1, w.SN);
+  e.w.PASS = 2;
+  ++e.w.NN;
+  e.highAnglePath();  // screens the galactic level once more
+  EXPECT_NEAR(w.GA, value("GA"), 1e-4);
+  EXPECT_NEAR(w.SN, value("SN2"), 1e-4);
+  EXPECT_EQ(w.SN2, w.SN);
+}
+
 // ---------------------------------------------------------------------------
 // Layers and mode
 
@@ -1063,14 +1102,13 @@ TEST(Layers, SolarStepKeepsTheLargerZenithAngleOfEachPair) {
   e.w.HR = 14;
   e.w.TD = 14;
   e.solarStep();
-  Engine raw(p);
-  raw.w = e.w;
-  for (int k = 1; k <= 5; ++k)
-    raw.w.CHI[k] = FNACS(std::sin(e.w.PTLAT[k]) * std::sin(e.w.DECL) +
-                         std::cos(e.w.PTLAT[k]) * std::cos(e.w.DECL) * std::cos(double(e.w.PTLON[k]) - e.w.GHA));
-  EXPECT_EQ(e.w.CHI[1], std::max(raw.w.CHI[1], raw.w.CHI[2]));
-  EXPECT_EQ(e.w.CHI[2], std::max(raw.w.CHI[3], raw.w.CHI[4]));
-  EXPECT_EQ(e.w.CHI[5], raw.w.CHI[5]);
+  // The zenith angle of each point is its distance from the sub-solar point
+  // (the declination and the hour angle), here by the haversine.
+  double chi[6];
+  for (int k = 1; k <= 5; ++k) chi[k] = haversineArc(e.w.PTLAT[k], e.w.PTLON[k], e.w.DECL, e.w.GHA);
+  EXPECT_NEAR(e.w.CHI[1], std::max(chi[1], chi[2]), 1e-5);
+  EXPECT_NEAR(e.w.CHI[2], std::max(chi[3], chi[4]), 1e-5);
+  EXPECT_NEAR(e.w.CHI[5], chi[5], 1e-5);
   for (int k = 1; k <= 5; ++k) EXPECT_GE(e.w.AI[k], 0.1f) << k;
 }
 
@@ -1096,10 +1134,13 @@ TEST(Layers, EPointZenithAdjustmentCarriesToTheSecondPoint) {
   e.ePoint(1, chi, 10, 10);
   EXPECT_EQ(chi, 1.56917f);
   float foE1 = e.w.foE;
-  EXPECT_NEAR(foE1, 3.3 * std::sqrt(std::sqrt((1 + 0.008 * p.SSN) * std::cos(1.56917f))), 1e-5);  // no storm
+  // Worked separately, no storm, sunspot number 47: 3.3 (1.376 cos chi)^(1/4).
+  EXPECT_NEAR(foE1, 0.717746, 1e-5);
   e.ePoint(2, chi, 10, 10);
-  EXPECT_NEAR(chi, kEngineHalfPi - std::exp((2.02458 - 1.56917) * 7.4485) / 618.794, 1e-6);
-  EXPECT_FLOAT_EQ(e.w.EMUF, float(e.w.foE * (5.34 - 0.144 * 10)));
+  // Past 1.39626 the angle is pi/2 - e^((2.02458 - 1.56917) 7.4485) / 618.794.
+  EXPECT_NEAR(chi, 1.522753, 1e-6);
+  EXPECT_NEAR(e.w.foE, 1.673150, 1e-5);
+  EXPECT_NEAR(e.w.EMUF, 6.525283, 1e-5);  // foE times 3.9 at 10 degrees
 }
 
 // The thresholds are compared as singles: a pair zenith value equal to the
@@ -1108,10 +1149,12 @@ TEST(Layers, EPointZenithThresholdsAreSingles) {
   Params p = defaults();
   Engine e(p);
   e.w.AI[5] = 0.5f;
-  auto adjusted = [](double chi) { return float(kEngineHalfPi - std::exp((2.02458f - chi) * 7.4485f) / 618.794f); };
+  // Worked separately with the single coefficients: at the upper threshold
+  // itself the curve gives pi/2 - 1 / 618.794; one unit above it the fixed
+  // 1.56917; at the lower one the angle is kept, one unit above it the curve.
   const float above2 = std::nextafter(2.02458f, 3.0f), above1 = std::nextafter(1.39626f, 3.0f);
   const std::pair<float, float> cases[] = {
-      {2.02458f, adjusted(2.02458f)}, {above2, 1.56917f}, {1.39626f, 1.39626f}, {above1, adjusted(above1)}};
+      {2.02458f, 1.56918049f}, {above2, 1.56917f}, {1.39626f, 1.39626f}, {above1, 1.3966279f}};
   for (auto [in, out] : cases) {
     float chi = in;
     e.ePoint(1, chi, 10, 10);
@@ -1125,9 +1168,10 @@ TEST(Layers, EAngleFactorBranches) {
   p.AINDEX = 0;
   Engine e(p);
   e.w.AI[5] = 0.5f;
-  const std::pair<float, double> cases[] = {{10, 5.34 - 0.144 * 10},      {21, 5.34 - 0.144 * 21},
-                                            {21.5f, 3.92 - 0.075 * 21.5}, {32.5f, 3.92 - 0.075 * 32.5},
-                                            {33, 1 + 52.0 * 52 / 6200},   {85, 1}};
+  // Worked by hand from the three pieces of the factor: 5.34 - 0.144 a up to
+  // 21 degrees, 3.92 - 0.075 a up to 32.5, then 1 + (85 - a)^2 / 6200.
+  const std::pair<float, double> cases[] = {{10, 3.9},       {21, 2.316},      {21.5f, 2.3075},
+                                            {32.5f, 1.4825}, {33, 1.43612903}, {85, 1}};
   for (auto [x, factor] : cases) {
     float chi = 0.5f;
     e.ePoint(1, chi, x, x);
@@ -1233,34 +1277,16 @@ TEST_F(ModeFixture, PairZenithAdjustmentLeavesTheSolarZenithAnglesAlone) {
 // ---------------------------------------------------------------------------
 // F2 critical frequency
 
-double polarCap(double phi, double T, double S, double W, double R, double E) {
-  double a = std::fabs(phi);
-  double P1 = (1.1 * S - 0.3 * W + 3) * (1 + R / (230 * S - 5 * W + 150));
-  double P2 = (3.1 * (1 - S) + 1.7 * W) * (1 - R / (40 * W + 210)) / (95 - a) - S / ((95 - a) * 100) * R;
-  double P3 = (0.04 - 0.02 * S + 0.01 * W) * (1 + R / (1185 * S - 100 * W + 315)) * (90 - a) *
-              std::sin(15 * (T - 7.5 + (0.5 * S - 0.5 * W) - (1 - W) / (50 * S + 100) * R) * kRadiansPerDegree);
-  double P4 =
-      (0.005 * S + 0.02 * W * (1 + R / 150)) * (90 - a) * std::sin(30 * (T - 8 - 2 * W + R / 150) * kRadiansPerDegree);
-  return (P1 + P2 + P3 + P4) * E;
-}
-
-TEST(F2Formula, PolarCapFrom77AndAHalfDegrees) {
-  for (double S : {0.0, 0.7}) {
-    double W = S == 0 ? 0.4 : 0;
-    EXPECT_NEAR(f2CriticalFrequency(77.5, 80, 10, S, W, 47, 1.01), polarCap(80, 10, S, W, 47, 1.01), 1e-9);
-    EXPECT_GT(std::fabs(f2CriticalFrequency(77.49, 80, 10, S, W, 47, 1.01) - polarCap(80, 10, S, W, 47, 1.01)), 1e-3);
-  }
-}
-
 // Values of the term sum and the polar formula worked out separately.
 struct F2Case {
   double lm, phi, T, S, W, R, E, foF2;
   const char* what;
 };
 constexpr F2Case kF2Cases[] = {
-    {77.5, 80, 10, 0, 0.4, 47, 1.01, 4.37198441, "polar cap from 77.5 degrees"},
+    {77.5, 80, 10, 0, 0.4, 47, 1.01, 4.37198440982, "polar cap from 77.5 degrees"},
     {77.49, 80, 10, 0, 0.4, 47, 1.01, 3.82659146, "just below the polar cap"},
-    {77.5, -85, 3, 0.7, 0, 150, 0.98, 5.24343944, "polar cap, summer, southern latitude"},
+    {77.5, -85, 3, 0.7, 0, 150, 0.98, 5.24343944124, "polar cap, summer, southern latitude"},
+    {77.5, 80, 10, 0.7, 0, 47, 1.01, 4.60921301341, "polar cap from 77.5 degrees, summer"},
     {30, 40, 14, 0.5, 0, 100, 1, 10.361118, "summer noon, W = 0: no winter terms"},
     {30, 40, 3, 0.5, 0, 100, 1, 4.70690091, "summer night: T1 on the next day"},
     {45, 50, 15.5, 0.9, 0, 120, 1.02, 7.37242208, "summer afternoon before its T2 switch (15.9 h)"},
@@ -1273,6 +1299,20 @@ constexpr F2Case kF2Cases[] = {
 TEST(F2Formula, MatchesSeparatelyWorkedValues) {
   for (auto c : kF2Cases)
     EXPECT_NEAR(f2CriticalFrequency(c.lm, c.phi, c.T, c.S, c.W, c.R, c.E), c.foF2, 1e-6 * c.foF2) << c.what;
+}
+
+// The polar form takes over at 77.5 degrees and not before: there it gives
+// each polar value of the table to its last digits, just below it the term
+// sum differs.
+TEST(F2Formula, PolarCapFrom77AndAHalfDegrees) {
+  int polar = 0;
+  for (auto c : kF2Cases) {
+    if (c.lm != POLAR_CAP_LATITUDE) continue;
+    ++polar;
+    EXPECT_NEAR(f2CriticalFrequency(c.lm, c.phi, c.T, c.S, c.W, c.R, c.E), c.foF2, 1e-9) << c.what;
+    EXPECT_GT(std::fabs(f2CriticalFrequency(77.49, c.phi, c.T, c.S, c.W, c.R, c.E) - c.foF2), 1e-3) << c.what;
+  }
+  EXPECT_EQ(polar, 3);
 }
 
 TEST(F2Formula, LocalTimesBeforeFiveCountAsTheNextDay) {

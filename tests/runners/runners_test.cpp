@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "locations/qth_file.h"
+#include "runners/map_runner.h"
 #include "settings/emissions.h"
 #include "support/folders.h"
 #include "support/sample_params.h"
@@ -176,11 +177,13 @@ TEST(SingleCalculation, OneMoreHopThenHopCountAndPassRestored) {
   EXPECT_EQ(e.w.NN, log.hops[0]);
   expectSameParams(p, before);
 
-  // Total noise of the preparation: the three sources before any screening.
-  const double LN10 = std::log(10.0);
-  double FZ = std::log(std::exp(0.1 * LN10 * log.FA) + std::exp(0.1 * LN10 * log.FC) + std::exp(0.1 * LN10 * log.GA));
-  EXPECT_NEAR(log.FZ, FZ, 1e-5);
-  EXPECT_NEAR(log.FF, 10 * FZ / LN10 + 10 * std::log(double(p.RBW)) / LN10 - 174, 1e-4);
+  // Total noise of the preparation: the three sources before any screening,
+  // added as powers and taken back to dB; FZ is the natural logarithm of the
+  // sum. The bandwidth of 2800 Hz lies 34.4716 dB above the -174 dBm of 1 Hz.
+  ASSERT_EQ(p.RBW, 2800);
+  const double power = std::pow(10, log.FA / 10) + std::pow(10, log.FC / 10) + std::pow(10, log.GA / 10);
+  EXPECT_NEAR(log.FZ, std::log(power), 1e-5);
+  EXPECT_NEAR(log.FF, 10 * std::log10(power) - 139.5284, 1e-4);
   // The skip text follows the low-angle MUF the preparation saved.
   EXPECT_EQ(log.CMUF, log.MUF1);
   EXPECT_EQ(e.w.CMUF, e.w.MUF1);
@@ -406,6 +409,51 @@ TEST(BandOpenings, SpecialRecordNamedInTheRemoteListWasComputedAsAPlace) {
   EXPECT_FALSE(log.entries[0].found);  // "Incorrect prefix"
   EXPECT_FALSE(log.entries[1].found);
   EXPECT_TRUE(log.entries[2].found);
+}
+
+// ---------------------------------------------------------------------------
+// The map's steps
+
+// The S-unit and 10 dB steps of a map value, worked from the S-meter scale
+// (S9 at -73 dBm, 6 dB an S-unit: S1 -121, S3 -109, S5 -97, S7 -85 dBm, S9+20
+// -53 dBm), the SNR in S-units of 6 dB, and tens of dB over 0 dB (SNR) or
+// over -127 dBm (signal); each step as the legends name it.
+TEST(MapSteps, SUnitsAndTensOfDecibels) {
+  struct Case {
+    float value;
+    int snrS, snrDb, signalS, signalDb;
+  };
+  constexpr Case cases[] = {
+      {-130, 0, 0, 0, 0},     // below S1 and below -127 dBm; a negative SNR
+      {-121.1f, 0, 0, 0, 1},  // just below S1; 5.9 dB over -127: the first ten
+      {-121, 0, 0, 1, 1},     // S1: the step S1-3
+      {-117.1f, 0, 0, 1, 1},  // 9.9 dB over -127: the first ten
+      {-117, 0, 0, 1, 2},     // 10 dB over: the second ten
+      {-109, 0, 0, 2, 2},     // S3
+      {-97.5f, 0, 0, 2, 3},   // S4.9
+      {-77.1f, 0, 0, 4, 5},   // S8.3; 49.9 dB over
+      {-77, 0, 0, 4, 6},      // 50 dB over: the top ten
+      {-73.1f, 0, 0, 4, 6},   // just below S9
+      {-73, 0, 0, 5, 6},      // S9
+      {-53.5f, 0, 0, 5, 6},   // S9+19.5
+      {-53, 0, 0, 6, 6},      // S9+20
+      {-3.5f, 0, 0, 6, 6},    // SNR S-0.58: below S0
+      {-0.1f, 1, 0, 6, 6},    // S-0.02 rounds to S0; in dB below the first ten
+      {0, 1, 1, 6, 6},        // S0; 0 dB: the first ten
+      {8, 1, 1, 6, 6},        // S1.3
+      {9.9f, 2, 1, 6, 6},     // S1.65 rounds to S2, in dB still the first ten
+      {10, 2, 2, 6, 6},       // S1.67
+      {30, 3, 4, 6, 6},       // S5
+      {40, 4, 5, 6, 6},       // S6.7 rounds to S7
+      {56, 5, 6, 6, 6},       // S9.3
+      {60, 6, 6, 6, 6},       // S10: S9+
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(snrStep(c.value, false), c.snrS) << c.value;
+    EXPECT_EQ(snrStep(c.value, true), c.snrDb) << c.value;
+    EXPECT_EQ(signalStep(c.value, false), c.signalS) << c.value;
+    EXPECT_EQ(signalStep(c.value, true), c.signalDb) << c.value;
+  }
 }
 
 }  // namespace

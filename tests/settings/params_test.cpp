@@ -13,7 +13,9 @@ TEST(Params, SunspotNumberAndFluxAreInversesAtTheLimits) {
   struct Case {
     int flux, ssn;
   };
-  constexpr Case kCases[] = {{362, 300}, {100, 47}, {64, 0}};
+  // Worked from the published fit flux = 63.75 + 0.728 R + 0.00089 R^2
+  // solved for R: flux 150 is R 105.0, 222 is R 178.4.
+  constexpr Case kCases[] = {{362, 300}, {222, 178}, {150, 105}, {100, 47}, {64, 0}};
   for (auto c : kCases) {
     EXPECT_EQ(ssnFromFlux(c.flux), c.ssn) << c.flux;
     EXPECT_EQ(fluxFromSsn(c.ssn), c.flux) << c.ssn;

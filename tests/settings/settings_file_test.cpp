@@ -244,7 +244,7 @@ TEST(SettingsFile, LoadAndSaveWithoutAScreenReturnTheirResult) {
   SettingsResult loaded = readSettingsFile(p, path);
   EXPECT_TRUE(loaded.found);
   EXPECT_EQ(p.FLUX, 222);
-  EXPECT_EQ(p.SSN, ssnFromFlux(222));
+  EXPECT_EQ(p.SSN, 178);  // the sunspot number of flux 222
 
   fs::remove(path);
   fs::create_directory(path);

@@ -122,7 +122,7 @@ TEST(SetupMenu, DReturnsToTheStoredDefaults) {
   c.m.SETUPKEY = "X";
   EXPECT_TRUE(c.run());
   EXPECT_EQ(c.p.FLUX, 150);
-  EXPECT_EQ(c.p.SSN, ssnFromFlux(150));
+  EXPECT_EQ(c.p.SSN, 105);  // the sunspot number of flux 150
   EXPECT_EQ(c.p.RNAME, "London");
   EXPECT_TRUE(c.m.SETUPKEY.empty()) << "the loop top reloads the noise row";
   EXPECT_EQ(c.backend.keysLeft(), 0u) << "the clock still shows TIMETEXT: no time question";
