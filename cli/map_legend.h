@@ -17,6 +17,10 @@ const char* mapValueName(MapValue v);
 // Every name as the help and a refusal list them: "snr, signal, ... or best-band".
 std::string mapValueNames();
 
+// An SNR this far below the noise, dB, is no signal at all: the path does
+// not open (near the site the model gives hundreds of dB below).
+inline constexpr double kNoSignalSnrDb = -100;
+
 // The step table of a value, with dB steps for snr and signal.
 Legend mapLegend(MapValue v, bool dB);
 
