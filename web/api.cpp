@@ -13,6 +13,7 @@
 
 #include "cli/chart_pictures.h"
 #include "cli/command_line.h"
+#include "cli/command_options.h"
 #include "cli/json_text.h"
 #include "cli/option_table.h"
 #include "cli/sky_command.h"
@@ -117,15 +118,10 @@ bool laterQuery(const Query& query, int hours, Query& later) {
   auto date = std::find_if(query.begin(), query.end(), [](const auto& q) { return q.first == "date"; });
   auto time = std::find_if(query.begin(), query.end(), [](const auto& q) { return q.first == "time"; });
   if (date == query.end() || time == query.end()) return false;
-  // Read as the command line reads --date and --time: whole numbers by the one reader.
-  const std::string_view dt = date->second, tm = time->second;
+  // Read by the command line's own readers of --date and --time.
   int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-  if (dt.size() != 10 || dt[4] != '-' || dt[7] != '-' || !readWhole(dt.substr(0, 4), y) ||
-      !readWhole(dt.substr(5, 2), mo) || !readWhole(dt.substr(8, 2), d) || tm.size() != 5 || tm[2] != ':' ||
-      !readWhole(tm.substr(0, 2), h) || !readWhole(tm.substr(3, 2), mi) || h < 0 || h > 23 || mi < 0 || mi > 59)
-    return false;
+  if (!cli::readDateOption(date->second, y, mo, d) || !cli::readTimeOption(time->second, h, mi)) return false;
   const year_month_day day{year{y}, month{unsigned(mo)}, std::chrono::day{unsigned(d)}};
-  if (!day.ok()) return false;
   const auto at = sys_days{day} + std::chrono::hours{h + hours} + minutes{mi};
   const year_month_day laterDay{floor<days>(at)};
   const hh_mm_ss clock{at - floor<days>(at)};
