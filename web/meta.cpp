@@ -27,10 +27,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The map's values in the order the page offers them.
-constexpr MapValue kValues[] = {MapValue::Snr, MapValue::Signal, MapValue::Status,  MapValue::Probability,
-                                MapValue::Muf, MapValue::Luf,    MapValue::BestBand};
-
 // The pictures the page shows: the map alone (--map-only) at a few sizes of
 // the world, the plate twice as wide as high with its edge labels, the
 // azimuthal map a square. The server's own choice of sizes; the projections
@@ -139,7 +135,7 @@ std::string metaJson(const ServeConfig& config) {
   for (const EmissionRow& e : emissionTable())
     emissions.push_back({{"code", e.code}, {"name", e.name}, {"bandwidth_hz", e.RBW}});
   Json values = Json::array();
-  for (const MapValue v : kValues) {
+  for (const MapValue v : mapValues()) {
     const Legend plain = mapLegend(v, false), dB = mapLegend(v, true);
     Json value{{"value", mapValueName(v)}, {"name", shortName(plain.title)}, {"legend", legendJson(plain)}};
     if (dB.title != plain.title) value["legend_db"] = legendJson(dB);
