@@ -13,6 +13,7 @@
 #include "cli/map_legend.h"
 #include "cli/option_table.h"
 #include "maps/geo.h"
+#include "rating/band_rating.h"
 #include "render/inks.h"
 #include "render/picture.h"
 #include "runners/map_runner.h"
@@ -162,6 +163,11 @@ std::string metaJson(const ServeConfig& config) {
   j["slider_hours"] = kSliderHours;
   j["site_options"] = siteOptionsJson();
   j["station_options"] = stationOptionsJson();
+  // The ratings of a band open below the MUF, in the dx list's words: what a
+  // needed entity is open on.
+  Json open = Json::array();
+  for (int level = 1; level <= 3; ++level) open.push_back(cli::ratingWord(true, BandStatus{false, false, level, 0}));
+  j["open_ratings"] = open;
   j["no_signal_snr_db"] = kNoSignalSnrDb;
   j["inks"] = inksJson();
   return cli::jsonDump(j, 2) + "\n";

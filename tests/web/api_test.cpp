@@ -331,6 +331,9 @@ TEST_F(WebTest, ThePageTakesItsOptionsAndColoursFromMeta) {
   }
   for (const auto& s : j["values"][2]["legend"]["steps"])
     EXPECT_EQ(pageHtml().find(s["colour"].get<std::string>()), std::string::npos) << s;
+  EXPECT_EQ(j["open_ratings"], nlohmann::json::parse(R"(["poor", "fair", "good"])"));
+  for (const auto& word : j["open_ratings"])
+    EXPECT_EQ(script.find("'" + word.get<std::string>() + "'"), std::string::npos);
   EXPECT_EQ(j["no_signal_snr_db"], kNoSignalSnrDb);
   EXPECT_EQ(script.find("-100"), std::string::npos);
 }
