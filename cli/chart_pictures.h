@@ -16,6 +16,13 @@ class App;
 
 namespace orba {
 
+// The picture formats by the options that write them (--png, --svg).
+struct PictureFormatName {
+  PictureFormat format;
+  const char* option;
+};
+inline constexpr PictureFormatName kPictureFormats[] = {{PictureFormat::Png, "png"}, {PictureFormat::Svg, "svg"}};
+
 // A --size "WIDTHxHEIGHT" as the map and the chart read it: each side a whole
 // number of pixels within kPictureSideRule. False for anything else.
 bool readPictureSize(const std::string& text, int& width, int& height);

@@ -235,13 +235,14 @@ int runDxCommand(const Run& r) {
 
 // One row per subcommand, in the order --help lists them: its name, its line
 // in --help, the options it takes, what it runs, whether the web API answers
-// with its JSON and whether it draws pictures. A row without options reads
-// its own arguments (serve: the web server, in a program of its own).
+// with its JSON, whether it draws pictures and whether the web computes its
+// next hours ahead. A row without options reads its own arguments (serve:
+// the web server, in a program of its own).
 struct Subcommand {
   std::string name, description;
   void (*options)(CLI::App* c, Request& q);
   int (*run)(const Run& r);
-  bool web = false, pictures = false;
+  bool web = false, pictures = false, ahead = false;
 };
 
 const std::vector<Subcommand>& subcommandRows() {
@@ -249,9 +250,10 @@ const std::vector<Subcommand>& subcommandRows() {
       {"calc", "Single calculation at the frequency and time", calcOptions, runCalc, true},
       {"chart", "24-hour time-frequency chart", chartOptions, runChartCommand, true, true},
       {"bands", "Band openings to the 15 remote prefixes of the settings", bandsOptions, runBands, true},
-      {"map", "Coverage map from the local site to a grid of points", mapOptions, runMap, true, true},
+      {"map", "Coverage map from the local site to a grid of points", mapOptions, runMap, true, true, true},
       {"dx", "Every DXCC entity of ORBA.QTH on every amateur band, best first", dxOptions, runDxCommand, true},
-      {"sky", "Ionosonde soundings beside the model's MUF(3000), and the now-cast's check", skyCommandOptions, runSky},
+      {kSkyCommand, "Ionosonde soundings beside the model's MUF(3000), and the now-cast's check", skyCommandOptions,
+       runSky, true},
       {"serve", "Propagation dashboard in the browser (HTTP, " + defaultServeAddress() + ")", nullptr, nullptr},
   };
   return rows;
@@ -359,7 +361,7 @@ std::string defaultServeAddress() { return std::string(kServeHost) + ":" + std::
 
 std::vector<SubcommandFacts> subcommands() {
   std::vector<SubcommandFacts> facts;
-  for (const Subcommand& s : subcommandRows()) facts.push_back({s.name, s.description, s.web, s.pictures});
+  for (const Subcommand& s : subcommandRows()) facts.push_back({s.name, s.description, s.web, s.pictures, s.ahead});
   return facts;
 }
 

@@ -43,10 +43,11 @@ std::string defaultServeAddress();
 
 // A row of the subcommand table as the other faces read it: its name, its
 // line in --help, whether the web API answers with its JSON, whether it
-// draws pictures (--png, --svg).
+// draws pictures (--png, --svg), and whether the web computes its next hours
+// ahead (the page's time slider moves it).
 struct SubcommandFacts {
   std::string name, description;
-  bool web = false, pictures = false;
+  bool web = false, pictures = false, ahead = false;
 };
 // Every row, in the order --help lists them (serve last).
 std::vector<SubcommandFacts> subcommands();

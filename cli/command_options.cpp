@@ -255,31 +255,36 @@ std::string zoneList(const std::string& to) {
          kZoneVeLast;
 }
 
+bool readDateOption(const std::string& text, int& year, int& month, int& day) {
+  return text.size() == 10 && text[4] == '-' && text[7] == '-' && readWhole(text.substr(0, 4), year) &&
+         readWhole(text.substr(5, 2), month) && readWhole(text.substr(8, 2), day) && kYearRule.holds(year) &&
+         kMonthRule.holds(month) && day >= kDayRule.low && day <= daysInMonth(year, month);
+}
+
+bool readTimeOption(const std::string& text, int& hour, int& minute) {
+  const auto colon = text.find(':');
+  return colon != std::string::npos && readWhole(text.substr(0, colon), hour) &&
+         readWhole(text.substr(colon + 1), minute) && kHourRule.holds(hour) && kMinuteRule.holds(minute);
+}
+
 namespace {
 
 // --date and --time over the clock's date and time.
 void applyDateAndTime(const Options& o, Params& p) {
   clockTime(p);
   if (!o.date.empty()) {
-    const std::string accepted = "YYYY-MM-DD with a year " + fromTo(kYearRule) + " and a day of that month";
     int y, m, d;
-    if (o.date.size() != 10 || o.date[4] != '-' || o.date[7] != '-' || !readWhole(o.date.substr(0, 4), y) ||
-        !readWhole(o.date.substr(5, 2), m) || !readWhole(o.date.substr(8, 2), d))
-      refuse("date", o.date, accepted);
-    if (!kYearRule.holds(y) || !kMonthRule.holds(m)) refuse("date", o.date, accepted);
-    if (d < kDayRule.low || d > daysInMonth(y, m)) refuse("date", o.date, accepted);
+    if (!readDateOption(o.date, y, m, d))
+      refuse("date", o.date, "YYYY-MM-DD with a year " + fromTo(kYearRule) + " and a day of that month");
     p.YEAR = int16(y);
     p.MONTH = int16(m);
     p.DAY = int16(d);
   }
   if (!o.time.empty()) {
-    const std::string accepted =
-        "HH:MM (GMT) with the hour " + fromTo(kHourRule) + " and the minute " + fromTo(kMinuteRule);
-    auto colon = o.time.find(':');
     int h, m;
-    if (colon == std::string::npos || !readWhole(o.time.substr(0, colon), h) ||
-        !readWhole(o.time.substr(colon + 1), m) || !kHourRule.holds(h) || !kMinuteRule.holds(m))
-      refuse("time", o.time, accepted);
+    if (!readTimeOption(o.time, h, m))
+      refuse("time", o.time,
+             "HH:MM (GMT) with the hour " + fromTo(kHourRule) + " and the minute " + fromTo(kMinuteRule));
     p.HR = int16(h);
     p.MN = int16(m);
   }

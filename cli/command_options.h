@@ -44,6 +44,11 @@ std::string span(const ParamRule& r);
 // within the rule's range; refuses anything else.
 double valueIn(const std::string& option, const std::string& text, const ParamRule& r, const std::string& accepted);
 
+// --date (YYYY-MM-DD, a day of the calendar within the year rule) and --time
+// (HH:MM, GMT) as the command line reads them; false for anything else.
+bool readDateOption(const std::string& text, int& year, int& month, int& day);
+bool readTimeOption(const std::string& text, int& hour, int& minute);
+
 // The centre of a Maidenhead locator of 4, 6 or 8 characters (JN58td), letters
 // in either case; nothing for any other text.
 std::optional<GeoPoint> locatorCentre(const std::string& text);

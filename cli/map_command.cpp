@@ -15,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "cli/command_options.h"
 #include "cli/json_text.h"
@@ -35,6 +36,7 @@
 #include "settings/emissions.h"
 #include "settings/param_rules.h"
 #include "text/text_helpers.h"
+#include "text/word_list.h"
 
 namespace orba {
 
@@ -141,17 +143,54 @@ class ProgressBar {
   bool shown_ = false, drawn_ = false;
 };
 
+constexpr MapProjection kProjections[] = {
+    {"plate", "plate carree", false, {1600, 960}},
+    {"azimuthal", "azimuthal equidistant", true, {1100, 1250}},
+};
+
+std::string sizeText(PictureSize s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
 }  // namespace
 
+std::span<const MapProjection> mapProjections() { return kProjections; }
+
+const MapProjection* findProjection(const std::string& name) {
+  for (const MapProjection& p : kProjections)
+    if (name == p.name) return &p;
+  return nullptr;
+}
+
+std::string projectionNames() {
+  std::vector<std::string> names;
+  for (const MapProjection& p : kProjections) names.emplace_back(p.name);
+  return choiceList(names);
+}
+
+const AmateurBand& defaultMapBand() {
+  static const AmateurBand& band = []() -> const AmateurBand& {
+    Params p;
+    applyDefaults(p);
+    const AmateurBand* b = bandAt(p.FR);
+    if (!b) throw std::logic_error("the built-in settings' frequency lies in no amateur band");
+    return *b;
+  }();
+  return band;
+}
+
 void addMapOptions(CLI::App* c, MapOptions& o) {
-  addOption(c, "grid", o.grid, "Grid step, " + span(kGridStepRule) + " degrees (default 2)");
+  const MapProjection& plain = kProjections[0];
+  std::string sizes = "Picture size in pixels (default " + sizeText(plain.size);
+  for (const MapProjection& p : mapProjections().subspan(1))
+    sizes += std::string(", ") + p.name + " " + sizeText(p.size);
+  addOption(c, "grid", o.grid,
+            "Grid step, " + span(kGridStepRule) + " degrees (default " + realText(float(kDefaultGridStep)) + ")");
   addOption(c, "region", o.region, "SOUTH,NORTH,WEST,EAST in degrees, west positive (default the world)");
   addOption(c, "value", o.value, mapValueNames() + " (default " + mapValueName(MapValue::Snr) + ")");
   addOption(c, "band", o.band, "Amateur band (20m, 40m, ...) at the emission's usual frequency")->excludes("--freq");
-  addOption(c, "projection", o.projection, "plate or azimuthal (default plate)");
+  addOption(c, "projection", o.projection, projectionNames() + " (default " + plain.name + ")");
   addOption(c, "png", o.png, "Write the map as a PNG picture");
   addOption(c, "svg", o.svg, "Write the map as an SVG picture");
-  addOption(c, "size", o.size, "Picture size in pixels (default 1600x960, azimuthal 1100x1250)");
+  addOption(c, "size", o.size, sizes + ")");
   addFlag(c, "csv", o.csv, "One line a point: latitude, longitude, value")->excludes("--json");
   addOption(c, "threads", o.threads, "Threads to compute on (default or 0: every core)");
   addFlag(c, "no-greyline", o.noGreyline, "Leave out the day/night terminator");
@@ -165,10 +204,9 @@ namespace {
 // The map as the options ask for it.
 struct MapPlan {
   MapRequest r;
-  double step = 2;
+  double step = kDefaultGridStep;
   Region region;
-  std::string projection;  // "plate" or "azimuthal"
-  bool azimuthal = false;
+  const MapProjection* projection = &mapProjections()[0];
   PictureSize size;
   std::vector<Mark> marks;
 };
@@ -192,11 +230,10 @@ MapPlan readMapOptions(Params& p, const MapOptions& o, const std::string& emissi
     if (f <= 0) refuse("band", o.band, "a band that carries " + std::string(r.emission->code) + " (see the band plan)");
     p.FR = f;
   }
-  m.projection = o.projection.empty() ? "plate" : o.projection;
-  if (m.projection != "plate" && m.projection != "azimuthal") refuse("projection", o.projection, "plate or azimuthal");
+  if (!o.projection.empty()) m.projection = findProjection(o.projection);
+  if (!m.projection) refuse("projection", o.projection, projectionNames());
   r.threads = cli::threadsOption(o.threads);
-  m.azimuthal = m.projection == "azimuthal";
-  m.size = pictureSize(o.size, m.azimuthal ? PictureSize{1100, 1250} : PictureSize{1600, 960});
+  m.size = pictureSize(o.size, m.projection->size);
   if (!o.mark.empty()) m.marks = readMarks(o.mark);
   for (const std::string* f : {&o.png, &o.svg})
     if (!f->empty() && (*f == "-" || f->back() == '/')) refuse(f == &o.png ? "png" : "svg", *f, "a file name");
@@ -288,7 +325,7 @@ Json mapJsonHead(const Params& p, const MapOptions& o, const MapPlan& m, const L
   if (r.value == MapValue::BestBand) inputs["freq_mhz"] = nullptr;
   inputs["grid"] = m.step;
   inputs["region"] = Json::array({m.region.south, m.region.north, m.region.west, m.region.east});
-  inputs["projection"] = m.projection;
+  inputs["projection"] = m.projection->name;
   if (o.solarInputs) inputs["solar"] = *o.solarInputs;
   if (o.skyInputs) inputs["sky"] = *o.skyInputs;
   if (o.nowcastInputs) inputs["nowcast"] = *o.nowcastInputs;
@@ -332,15 +369,15 @@ void showMap(const Params& p, const MapOptions& o, const MapPlan& m, const Legen
   const PlateCarree plate(m.region);
   const AzimuthalEquidistant az(local);
   MapLayers layers;
-  layers.projection = m.azimuthal ? static_cast<const Projection*>(&az) : &plate;
+  layers.projection = m.projection->azimuthal ? static_cast<const Projection*>(&az) : &plate;
   layers.grid = &m.r.grid;
   layers.steps = std::move(steps);
   layers.legend = legend;
   // A site given by its coordinates alone is named by them.
   Params named = p;
   if (o.localIsPoint) named.LNAME = pointName(p.LLAT, p.LLON), named.LTAG.clear();
-  layers.heading = mapHeading(named, legend, m.azimuthal ? "azimuthal equidistant" : "plate carree", m.step,
-                              *m.r.emission, m.r.value == MapValue::BestBand);
+  layers.heading =
+      mapHeading(named, legend, m.projection->heading, m.step, *m.r.emission, m.r.value == MapValue::BestBand);
   if (!o.solarHeading.empty()) layers.heading.push_back(o.solarHeading);
   for (const std::string& line : o.skyHeading) layers.heading.push_back(line);
   layers.mapOnly = o.mapOnly;

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "cli/chart_pictures.h"
@@ -18,6 +19,32 @@ class App;
 }
 
 namespace orba {
+
+struct AmateurBand;
+
+// The projections --projection takes, the first the default: the name the
+// option and the JSON give, the heading's name and the picture's size when
+// --size is not given.
+struct MapProjection {
+  const char* name;     // "plate"
+  const char* heading;  // "plate carree"
+  bool azimuthal;       // centred on the local site (else the plate of the region)
+  PictureSize size;     // the default --size
+};
+std::span<const MapProjection> mapProjections();
+// The row of a name; null for a name that is no projection.
+const MapProjection* findProjection(const std::string& name);
+// Every name as the help and a refusal list them: "plate or azimuthal".
+std::string projectionNames();
+
+// The grid step of a map without --grid, degrees, and the steps a map is
+// usually drawn at (each within the grid rule): the choices a user is offered.
+inline constexpr double kDefaultGridStep = 2;
+inline constexpr double kUsualGridSteps[] = {0.25, 0.5, 1, 2, 3, 5, 10};
+
+// The band of a map without --band or --freq: the one holding the built-in
+// settings' frequency.
+const AmateurBand& defaultMapBand();
 
 struct MapOptions {
   std::string grid, region, value, band, projection, png, svg, size, threads, mark;

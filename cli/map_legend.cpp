@@ -98,6 +98,12 @@ const char* mapValueName(MapValue v) {
   return "";
 }
 
+std::vector<MapValue> mapValues() {
+  std::vector<MapValue> values;
+  for (const Named& n : kValues) values.push_back(n.v);
+  return values;
+}
+
 std::string mapValueNames() {
   std::vector<std::string> names;
   for (const Named& n : kValues) names.emplace_back(n.name);

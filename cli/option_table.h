@@ -32,6 +32,22 @@ struct OptionRow {
   const ParamRule* webRule = nullptr;  // the tighter bounds of a web request, where there are
 };
 
+// The options that give the local site, by their rows' names, in the order a
+// typed text is tried: coordinates or a locator, a prefix of the location
+// file, a call sign.
+inline constexpr const char* kLocalSiteOptions[] = {"local", "local-prefix", "local-call"};
+// The station's own options beside the site (the power, the antennas at both
+// ends and the long path), each with the key of a prediction's JSON inputs
+// that holds its value (null for none).
+struct StationOption {
+  const char* name;
+  const char* inputsKey;
+};
+inline constexpr StationOption kStationOptions[] = {{"power", "power_w"},
+                                                    {"local-antenna", "local_antenna"},
+                                                    {"remote-antenna", "remote_antenna"},
+                                                    {"long-path", nullptr}};
+
 // Every row, in the order of the subcommands' --help.
 const std::vector<OptionRow>& optionTable();
 

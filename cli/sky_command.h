@@ -12,6 +12,9 @@
 
 namespace orba::cli {
 
+// The subcommand's name in the subcommand table.
+inline constexpr const char* kSkyCommand = "sky";
+
 struct SkyCommandOptions {
   bool check = false;
 };

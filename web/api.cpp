@@ -1,25 +1,22 @@
 // The web API: each answer made by the command line itself.
 #include "web/api.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <string_view>
 
+#include "cli/chart_pictures.h"
 #include "cli/command_line.h"
+#include "cli/command_options.h"
 #include "cli/json_text.h"
-#include "cli/map_command.h"
 #include "cli/option_table.h"
+#include "cli/sky_command.h"
 #include "cliwords/errors.h"
 #include "cliwords/json_format.h"
 #include "solar/indices.h"
@@ -33,12 +30,24 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The row of the subcommand table a name is, when the API answers with its
-// JSON (web) or its pictures.
-bool answered(const std::string& name, bool pictures) {
+// The row of the subcommand table a name is; null for a name that is none.
+const SubcommandFacts* subcommandRow(const std::string& name) {
   static const std::vector<SubcommandFacts> rows = subcommands();
-  return std::any_of(rows.begin(), rows.end(),
-                     [&](const SubcommandFacts& s) { return s.name == name && (pictures ? s.pictures : s.web); });
+  const auto it = std::find_if(rows.begin(), rows.end(), [&](const SubcommandFacts& s) { return s.name == name; });
+  return it == rows.end() ? nullptr : &*it;
+}
+
+// Whether the API answers a subcommand with its JSON (web) or its pictures.
+bool answered(const std::string& name, bool pictures) {
+  const SubcommandFacts* s = subcommandRow(name);
+  return s && (pictures ? s->pictures : s->web);
+}
+
+// The format of a picture by the option that writes it ("svg"); null for none.
+const PictureFormatName* pictureFormat(const std::string& name) {
+  for (const PictureFormatName& f : kPictureFormats)
+    if (name == f.option) return &f;
+  return nullptr;
 }
 
 // Whether the subcommand takes the option (else the command line refuses it in its own words).
@@ -91,10 +100,15 @@ bool routeOf(const std::string& path, std::string& command, std::string& format)
   if (path.size() < 2 || path[0] != '/' || dot == std::string::npos) return false;
   command = path.substr(1, dot - 1);
   format = path.substr(dot + 1);
-  return (format == "svg" || format == "png") && answered(command, true);
+  return pictureFormat(format) && answered(command, true);
 }
 
-bool isMap(const std::string& path) { return path == "/api/map" || path == "/map.svg" || path == "/map.png"; }
+// Whether the path answers a subcommand whose next hours are computed ahead.
+bool movesWithSlider(const std::string& path) {
+  std::string command, format;
+  const SubcommandFacts* s = routeOf(path, command, format) ? subcommandRow(command) : nullptr;
+  return s && s->ahead;
+}
 
 // The query with its date (YYYY-MM-DD) and time (HH:MM) moved on by hours, in
 // place, so that it is the query the page sends for that hour. False when the
@@ -104,15 +118,10 @@ bool laterQuery(const Query& query, int hours, Query& later) {
   auto date = std::find_if(query.begin(), query.end(), [](const auto& q) { return q.first == "date"; });
   auto time = std::find_if(query.begin(), query.end(), [](const auto& q) { return q.first == "time"; });
   if (date == query.end() || time == query.end()) return false;
-  // Read as the command line reads --date and --time: whole numbers by the one reader.
-  const std::string_view dt = date->second, tm = time->second;
+  // Read by the command line's own readers of --date and --time.
   int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-  if (dt.size() != 10 || dt[4] != '-' || dt[7] != '-' || !readWhole(dt.substr(0, 4), y) ||
-      !readWhole(dt.substr(5, 2), mo) || !readWhole(dt.substr(8, 2), d) || tm.size() != 5 || tm[2] != ':' ||
-      !readWhole(tm.substr(0, 2), h) || !readWhole(tm.substr(3, 2), mi) || h < 0 || h > 23 || mi < 0 || mi > 59)
-    return false;
+  if (!cli::readDateOption(date->second, y, mo, d) || !cli::readTimeOption(time->second, h, mi)) return false;
   const year_month_day day{year{y}, month{unsigned(mo)}, std::chrono::day{unsigned(d)}};
-  if (!day.ok()) return false;
   const auto at = sys_days{day} + std::chrono::hours{h + hours} + minutes{mi};
   const year_month_day laterDay{floor<days>(at)};
   const hh_mm_ss clock{at - floor<days>(at)};
@@ -197,9 +206,35 @@ Api::Run Api::run(const std::vector<std::string>& args) {
   return r;
 }
 
+// The options of the command line the server's own command line sets (no
+// request gives them), each with its value and whether it names what the
+// server reads (a file or an address, read once at its start to check it).
+struct ServerOption {
+  const char* name;
+  std::string ServeConfig::*value;
+  bool read;
+};
+constexpr ServerOption kServerOptions[] = {{"solar", &ServeConfig::solar, true},
+                                           {"sky", &ServeConfig::sky, true},
+                                           {"needed", &ServeConfig::needed, true},
+                                           {"threads", &ServeConfig::threads, false}};
+
 Api::Run Api::checkServerOptions() {
-  for (const std::string command : {"calc", "dx"}) {
-    if (command == "dx" && config_.needed.empty()) continue;  // a dx list without a log reads nothing of the server's
+  // The first subcommand the web answers (the settings, and what it reads of
+  // the server's), then for each other file the server reads the first that
+  // takes it, as every answer reads them.
+  std::vector<std::string> runs;
+  const std::vector<SubcommandFacts> rows = subcommands();
+  const auto web = std::find_if(rows.begin(), rows.end(), [](const SubcommandFacts& s) { return s.web; });
+  if (web != rows.end()) runs.push_back(web->name);
+  for (const ServerOption& o : kServerOptions) {
+    if (!o.read || (config_.*o.value).empty()) continue;
+    const auto first = std::find_if(rows.begin(), rows.end(),
+                                    [&](const SubcommandFacts& s) { return s.web && takes(s.name, o.name); });
+    if (first != rows.end() && std::find(runs.begin(), runs.end(), first->name) == runs.end())
+      runs.push_back(first->name);
+  }
+  for (const std::string& command : runs) {
     std::vector<std::string> args{command, "--json"};
     for (const std::string& a : serverArguments(command)) args.push_back(a);
     if (Run r = run(args); r.status != 0) return r;
@@ -207,12 +242,11 @@ Api::Run Api::checkServerOptions() {
   return {};
 }
 
-std::vector<std::string> Api::serverArguments(const std::string& command) const {
+std::vector<std::string> Api::serverArguments(const std::string& command, const char* only) const {
   std::vector<std::string> a;
-  if (!config_.solar.empty()) a.push_back("--solar=" + config_.solar);
-  if (!config_.sky.empty() && command != "solar") a.push_back("--sky=" + config_.sky);
-  if (command == "dx" && !config_.needed.empty()) a.push_back("--needed=" + config_.needed);
-  if ((command == "dx" || command == "map") && !config_.threads.empty()) a.push_back("--threads=" + config_.threads);
+  for (const ServerOption& o : kServerOptions)
+    if (!(config_.*o.value).empty() && takes(command, o.name) && (!only || std::string_view(only) == o.name))
+      a.push_back(std::string("--") + o.name + "=" + config_.*o.value);
   return a;
 }
 
@@ -379,7 +413,7 @@ Api::Counts Api::counts() {
 
 void Api::ahead(const std::string& path, const Query& query, Coding coding) {
   Query probe;
-  if (!isMap(path) || !laterQuery(query, 1, probe)) return;
+  if (!movesWithSlider(path) || !laterQuery(query, 1, probe)) return;
   // The input set: everything but the date and time.
   std::string inputs = path;
   for (const auto& [name, value] : query)
@@ -414,10 +448,10 @@ Answer Api::respond(const std::string& path, const Query& query) {
   if (path == "/api/solar") return solar(query);
   if (path == "/api/meta") return meta(query);
   if (path == "/api/sun") return sunAnswer(query);
-  if (path == "/api/sky") return sky(query);
   std::string name, format;
-  if (routeOf(path, name, format)) return format.empty() ? command(name, query) : picture(name, format, query);
-  return {404, "application/json", errorJson("no such page: " + path)};
+  if (!routeOf(path, name, format)) return {404, "application/json", errorJson("no such page: " + path)};
+  if (!format.empty()) return picture(name, *pictureFormat(format), query);
+  return name == cli::kSkyCommand ? sky(query) : command(name, query);
 }
 
 namespace {
@@ -469,7 +503,7 @@ Answer Api::command(const std::string& name, const Query& query) {
 Answer Api::solar(const Query& query) {
   if (!query.empty()) return {400, "application/json", errorJson("/api/solar takes no parameters")};
   std::vector<std::string> args{"calc", "--json"};
-  for (const std::string& a : serverArguments("solar")) args.push_back(a);  // the indices alone
+  for (const std::string& a : serverArguments("calc", "solar")) args.push_back(a);  // the indices alone
   // The inputs as calc's JSON would hold them, from the command line's own run.
   std::ostringstream out, err;
   FilePlaces places = places_;
@@ -494,10 +528,9 @@ Answer Api::solar(const Query& query) {
 Answer Api::sky(const Query& query) {
   // Without station lists there is nothing to show: the page leaves its panel out.
   if (config_.sky.empty())
-    return {
-        200, "application/json",
-        cli::jsonDump(Json{{"format", cli::kJsonFormat}, {"stations", Json::array()}, {"summary", nullptr}}, 2) + "\n"};
-  return command("sky", query);
+    return {200, "application/json",
+            cli::jsonDump(Json{{"format", kJsonFormat}, {"stations", Json::array()}, {"summary", nullptr}}, 2) + "\n"};
+  return command(cli::kSkyCommand, query);
 }
 
 Answer Api::meta(const Query& query) const {
@@ -505,21 +538,20 @@ Answer Api::meta(const Query& query) const {
   return {200, "application/json", metaJson(config_)};
 }
 
-Answer Api::picture(const std::string& what, const std::string& format, const Query& query) {
+Answer Api::picture(const std::string& what, const PictureFormatName& format, const Query& query) {
   std::vector<std::string> args;
   std::string error;
   if (!arguments(what, query, false, args, error)) return {400, "application/json", errorJson(error)};
   const bool keepable = has(query, "date") && has(query, "time");
-  const std::string key = keyOf(args) + format;
+  const std::string key = keyOf(args) + format.option;
   Answer a;
   if (keepable && cached(key, a)) return a;
   // Drawn in memory by the command line's own run, its bytes the answer.
   std::ostringstream out, err;
   FilePlaces places = places_;
-  const Run r{drawPicture(args, format == "svg" ? PictureFormat::Svg : PictureFormat::Png, a.body, out, err, places),
-              out.str(), err.str()};
+  const Run r{drawPicture(args, format.format, a.body, out, err, places), out.str(), err.str()};
   if (r.status != 0) return failed(r);
-  a.type = format == "svg" ? "image/svg+xml" : "image/png";
+  a.type = format.format == PictureFormat::Svg ? "image/svg+xml" : "image/png";
   if (keepable) {
     keep(key, a);
     a.key = key;

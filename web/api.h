@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/chart_pictures.h"
 #include "cli/command_line.h"
 #include "cli/option_table.h"
 #include "files/file_places.h"
@@ -119,12 +120,13 @@ class Api {
   Answer meta(const Query& query) const;
   // orba36 sky's answer for the server's station lists (none without them).
   Answer sky(const Query& query);
-  Answer picture(const std::string& what, const std::string& format, const Query& query);
+  Answer picture(const std::string& what, const PictureFormatName& format, const Query& query);
   bool webLimits(const std::string& command, const Query& query, std::string& error) const;
   // The command line's arguments for a request: its own, checked, then the server's.
   bool arguments(const std::string& command, const Query& query, bool json, std::vector<std::string>& args,
                  std::string& error) const;
-  std::vector<std::string> serverArguments(const std::string& command) const;
+  // The server's own options the subcommand takes (only the one named, when only is given).
+  std::vector<std::string> serverArguments(const std::string& command, const char* only = nullptr) const;
 
   // Answers by their arguments, the oldest dropped first beyond the byte bound.
   bool cached(const std::string& key, Answer& a);

@@ -1,8 +1,10 @@
 // What the page offers, from the command line's own tables: the bands with
 // the emissions each carries, the emissions by code and name, the map's
 // values with their legends (steps and colours), the grid steps a request
-// may ask for, the projections and the slider's hours. The page types none
-// of these lists itself.
+// may ask for, the projections, the slider's hours, the options that give
+// the site and the station, the SNR below which there is no signal, and the
+// colours the pictures draw their marks in. The page types none of these
+// lists itself.
 #pragma once
 
 #include <string>

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "cli/command_line.h"
+#include "cli/option_table.h"
 #include "cliwords/errors.h"
 #include "cliwords/usage_words.h"
 #include "text/text_helpers.h"
@@ -72,6 +73,9 @@ void openBrowser(const std::string& url, std::ostream& err) {
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
 }
 
+// The name of an option's value in --help, as the command line's option table gives it.
+const char* valueName(const char* option) { return cli::optionRow(option)->value; }
+
 }  // namespace
 
 int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FilePlaces& places) {
@@ -83,15 +87,15 @@ int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   app.add_flag("--open", config.open, "Open the page in the browser (xdg-open)");
   app.add_option("--solar", config.solar,
                  "Today's indices for every answer (files or http(s) URLs, comma-separated; also ORBA_SOLAR)")
-      ->type_name("FILE|URL");
+      ->type_name(valueName("solar"));
   app.add_option("--sky", config.sky,
                  "Ionosonde station lists beside every answer (files or http(s) URLs, "
                  "comma-separated; also ORBA_SKY)")
-      ->type_name("FILE|URL");
+      ->type_name(valueName("sky"));
   app.add_option("--needed", config.needed, "ADIF log for the dx list: the bands each entity was worked on")
-      ->type_name("LOG.adi");
+      ->type_name(valueName("needed"));
   app.add_option("--threads", config.threads, "Threads a map or dx list computes on (default or 0: every core)")
-      ->type_name("N");
+      ->type_name(valueName("threads"));
   std::vector<std::string> rest(args.begin() + 1, args.end());
   std::vector<std::string> argv{"orba36 serve"};
   argv.insert(argv.end(), rest.begin(), rest.end());

@@ -740,14 +740,17 @@ TEST(OptionTable, EveryOptionHasItsRowAndEveryRowItsOption) {
   for (const char* name : {"freq", "local", "remote-call", "emission", "grid", "size", "style", "band", "by", "next"})
     EXPECT_TRUE(cli::optionRow(name)->web) << name;
   EXPECT_EQ(cli::optionRow("frobnicate"), nullptr);
-  // The subcommand table: the web answers five of them, two draw pictures, serve comes last.
-  std::vector<std::string> web, pictures;
+  // The subcommand table: the web answers six of them (the sky for the page's
+  // panel), two draw pictures, the map moves with the slider, serve comes last.
+  std::vector<std::string> web, pictures, ahead;
   for (const SubcommandFacts& s : subcommands()) {
     if (s.web) web.push_back(s.name);
     if (s.pictures) pictures.push_back(s.name);
+    if (s.ahead) ahead.push_back(s.name);
   }
-  EXPECT_EQ(web, (std::vector<std::string>{"calc", "chart", "bands", "map", "dx"}));
+  EXPECT_EQ(web, (std::vector<std::string>{"calc", "chart", "bands", "map", "dx", "sky"}));
   EXPECT_EQ(pictures, (std::vector<std::string>{"chart", "map"}));
+  EXPECT_EQ(ahead, (std::vector<std::string>{"map"}));
   EXPECT_EQ(subcommands().back().name, "serve");
   EXPECT_EQ(subcommands().back().description, "Propagation dashboard in the browser (HTTP, 127.0.0.1:8036)");
 }

@@ -27,6 +27,11 @@
 
 #include "cli/command_line.h"
 #include "cli/dx_command.h"
+#include "cli/map_command.h"
+#include "cli/map_legend.h"
+#include "cli/option_table.h"
+#include "render/inks.h"
+#include "settings/amateur_bands.h"
 #include "support/folders.h"
 #include "web/serve_command.h"
 #include "web/server.h"
@@ -254,6 +259,96 @@ TEST_F(WebTest, MetaIsTheCommandLinesTables) {
     EXPECT_NEAR(f["w"].get<double>() / f["h"].get<double>(), p["projection"] == "plate" ? 2 : 1, 0.01) << p;
   }
   EXPECT_EQ(get("/api/meta?band=20m")->status, 400);
+  // The projections, their default and the default band are the map command's.
+  std::vector<std::string> projections;
+  for (const auto& p : j["projections"]) projections.push_back(p["name"]);
+  EXPECT_EQ(projections, (std::vector<std::string>{"plate", "azimuthal"}));
+  EXPECT_EQ(nlohmann::json::parse(get("/api/map?date=2024-03-15&time=12:00&grid=10")->body)["inputs"]["projection"],
+            projections[0]);
+  // The default band holds the frequency a prediction takes without one.
+  const double mhz = nlohmann::json::parse(get("/api/calc?date=2024-03-15&time=12:00")->body)["inputs"]["freq_mhz"];
+  const AmateurBand* held = bandAt(mhz);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(j["default_band"], held->name);
+  EXPECT_EQ(j["default_grid"], kDefaultGridStep);
+  for (const auto& p : j["projections"]) {
+    const auto m = nlohmann::json::parse(
+        get("/api/map?date=2024-03-15&time=12:00&grid=10&projection=" + p["name"].get<std::string>())->body);
+    EXPECT_EQ(m["inputs"]["projection"], p["name"]);
+  }
+  EXPECT_EQ(get("/api/map?date=2024-03-15&time=12:00&grid=10&projection=mercator")->status, 400);
+  for (const auto& p : j["pictures"])
+    EXPECT_TRUE(std::count(projections.begin(), projections.end(), p["projection"])) << p;
+}
+
+// Every option the page gives is a row of the option table a request may
+// give; the colours it draws its legend's marks in are the pictures'.
+TEST_F(WebTest, ThePageTakesItsOptionsAndColoursFromMeta) {
+  const auto j = nlohmann::json::parse(get("/api/meta")->body);
+  std::vector<std::string> site, station;
+  for (const auto& o : j["site_options"]) site.push_back(o["name"]);
+  for (const auto& o : j["station_options"]) station.push_back(o["name"]);
+  EXPECT_EQ(site, (std::vector<std::string>{"local", "local-prefix", "local-call"}));
+  EXPECT_EQ(station, (std::vector<std::string>{"power", "local-antenna", "remote-antenna", "long-path"}));
+  const std::string& script = pageScript();
+  for (const char* key : {"site_options", "station_options"})
+    for (const auto& o : j[key]) {
+      const std::string name = o["name"];
+      const cli::OptionRow* row = cli::optionRow(name);
+      ASSERT_NE(row, nullptr) << name;
+      EXPECT_TRUE(row->web) << name;
+      EXPECT_EQ(o["flag"], row->value == nullptr) << name;
+      // The script names it nowhere (the site field's own key aside).
+      if (name != "local") { EXPECT_EQ(script.find("'" + name + "'"), std::string::npos) << name; }
+    }
+  // Each station option has its field, and its inputs key is one a calc gives.
+  const auto calc = nlohmann::json::parse(get("/api/calc?date=2024-03-15&time=12:00")->body);
+  for (const auto& o : j["station_options"]) {
+    EXPECT_NE(pageHtml().find("id=\"" + o["name"].get<std::string>() + "\""), std::string::npos) << o;
+    if (!o["inputs"].is_null()) { EXPECT_TRUE(calc["inputs"].contains(o["inputs"].get<std::string>())) << o; }
+  }
+  // Every parameter the script sets by name is an option a request may give.
+  const std::regex set(R"(q\.set\('([a-z0-9-]+)')");
+  int sets = 0;
+  for (auto it = std::sregex_iterator(script.begin(), script.end(), set); it != std::sregex_iterator(); ++it, ++sets) {
+    const cli::OptionRow* row = cli::optionRow((*it)[1].str());
+    EXPECT_TRUE(row && row->web) << (*it)[1];
+  }
+  EXPECT_GT(sets, 10);
+  // The colours of the marks are the pictures' table's, and none is typed in the page.
+  auto hex = [](Ink role) {
+    const PcRgb c = inkRgb(role);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+    return std::string(buf);
+  };
+  const std::pair<const char*, Ink> inks[] = {{"coast", Ink::Coast},  {"greyline", Ink::Greyline},
+                                              {"sun", Ink::SunRays},  {"site", Ink::Site},
+                                              {"station", Ink::Mark}, {"outline", Ink::Text}};
+  for (const auto& [name, role] : inks) {
+    EXPECT_EQ(j["inks"][name], hex(role)) << name;
+    if (role != Ink::Text) { EXPECT_EQ(pageHtml().find(hex(role)), std::string::npos) << name; }
+  }
+  for (const auto& s : j["values"][2]["legend"]["steps"])
+    EXPECT_EQ(pageHtml().find(s["colour"].get<std::string>()), std::string::npos) << s;
+  EXPECT_EQ(j["open_ratings"], nlohmann::json::parse(R"(["poor", "fair", "good"])"));
+  for (const auto& word : j["open_ratings"])
+    EXPECT_EQ(script.find("'" + word.get<std::string>() + "'"), std::string::npos);
+  EXPECT_EQ(j["no_signal_snr_db"], kNoSignalSnrDb);
+  EXPECT_EQ(script.find("-100"), std::string::npos);
+}
+
+// A subcommand's JSON is answered at /api/NAME exactly where its row of the
+// subcommand table says the web answers it, its pictures where it draws them.
+TEST_F(WebTest, TheSubcommandTableSaysWhatIsAnswered) {
+  for (const SubcommandFacts& s : subcommands()) {
+    EXPECT_EQ(get("/api/" + s.name + "?date=2024-03-15&time=12:00&grid=10")->status == 404, !s.web) << s.name;
+    EXPECT_EQ(get("/" + s.name + ".svg?date=2024-03-15&time=12:00&grid=10")->status == 404, !s.pictures) << s.name;
+  }
+}
+
+// The page's grid steps: those a server with a coarser finest grid offers.
+TEST_F(WebTest, MetaOffersTheGridsOfTheServersFinest) {
   // A server with a coarser finest grid offers no finer one.
   finish();
   ServeConfig c;
