@@ -293,7 +293,7 @@ void powerScreen(Screen& s, Params& p) {
     s.locate(15, 9);
     s.print("--- URban, REsidential, RUral, QUiet or VEry quiet; ");
     s.locate(17, 9);
-    s.print("The present site noise specification is  :            ");
+    s.print("The present site noise configuration is  :            ");
     s.print(p.siteNoise());
     s.locate(18, 9);
     s.print("Enter two-letter mnemonic, or <CR> to accept        ");
