@@ -26,6 +26,17 @@ void setInk(cairo_t* cr, Ink role) {
   cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
 
+// The path stroked twice, wide in the casing's ink and then narrow in its
+// own, so that it reads on every colour under it; the path is used up.
+void strokeCased(cairo_t* cr, Ink casing, double casingWidth, Ink ink, double width) {
+  setInk(cr, casing);
+  cairo_set_line_width(cr, casingWidth);
+  cairo_stroke_preserve(cr);
+  setInk(cr, ink);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
 // Cairo's writers append to a string.
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -107,23 +118,13 @@ void sunSymbol(cairo_t* cr, double x, double y, double r) {
     cairo_line_to(cr, x + std::cos(a) * r * 2.0, y + std::sin(a) * r * 2.0);
   }
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  setInk(cr, Ink::Text);
-  cairo_set_line_width(cr, 3.2);
-  cairo_stroke_preserve(cr);
-  setInk(cr, Ink::SunRays);
-  cairo_set_line_width(cr, 1.6);
-  cairo_stroke(cr);
+  strokeCased(cr, Ink::Text, 3.2, Ink::SunRays, 1.6);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_new_sub_path(cr);
   cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
   setInk(cr, Ink::SunDisc);
   cairo_fill_preserve(cr);
-  setInk(cr, Ink::Text);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke_preserve(cr);
-  setInk(cr, Ink::SunRays);
-  cairo_set_line_width(cr, 1.8);
-  cairo_stroke(cr);
+  strokeCased(cr, Ink::Text, 3, Ink::SunRays, 1.8);
 }
 
 // A legend entry drawn as its mark (a line, a symbol, a hatch) in a swatch's
@@ -281,12 +282,7 @@ void drawGraticule(cairo_t* cr, const Projection& p, const Frame& f, double grat
 // reads on black (closed) and on the bright steps alike.
 void drawCoast(cairo_t* cr, const Projection& p, const Frame& f, const Coastline& coast) {
   for (const auto& ring : coast.rings) geoLine(cr, p, f, ring, true);
-  setInk(cr, Ink::CoastHalo);
-  cairo_set_line_width(cr, std::max(1.6, f.w / 800));
-  cairo_stroke_preserve(cr);
-  setInk(cr, Ink::Coast);
-  cairo_set_line_width(cr, std::max(0.6, f.w / 2000));
-  cairo_stroke(cr);
+  strokeCased(cr, Ink::CoastHalo, std::max(1.6, f.w / 800), Ink::Coast, std::max(0.6, f.w / 2000));
 }
 
 // The radius of the sun overhead's disc, in text sizes; its rays reach twice as far.
@@ -426,12 +422,7 @@ int drawMarks(cairo_t* cr, const MapLayers& m, const Frame& f, double radius, do
     cairo_move_to(cr, cx, cy);
     cairo_line_to(cr, std::clamp(cx, b.x, b.right()), std::clamp(cy, b.y, b.bottom()));
     // Haloed as the names are, so that it reads on every step.
-    setInk(cr, Ink::Halo);
-    cairo_set_line_width(cr, 2.6);
-    cairo_stroke_preserve(cr);
-    setInk(cr, Ink::Text);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    strokeCased(cr, Ink::Halo, 2.6, Ink::Text, 1);
   }
   for (const auto& [x, y] : centres) drawDisc(cr, x, y, Ink::Mark, radius);
   for (std::size_t i = 0; i < placed.size(); ++i)
@@ -708,12 +699,7 @@ void hatch(cairo_t* cr, double x, double y, double w, double h, Rgb under) {
 void casedLine(cairo_t* cr, Ink colour, double width, bool dashed) {
   const double dash[] = {width * 3, width * 2};
   if (dashed) cairo_set_dash(cr, dash, 2, 0);
-  setInk(cr, Ink::Text);
-  cairo_set_line_width(cr, width + 2.5);
-  cairo_stroke_preserve(cr);
-  setInk(cr, colour);
-  cairo_set_line_width(cr, width);
-  cairo_stroke(cr);
+  strokeCased(cr, Ink::Text, width + 2.5, colour, width);
   cairo_set_dash(cr, nullptr, 0, 0);
 }
 

@@ -19,4 +19,17 @@ Params sampleParams() {
   return p;
 }
 
+Params scriptClockParams() {
+  Params p;
+  applyDefaults(p);
+  resetCalendar(p);
+  p.YEAR = 1999;
+  p.MONTH = 12;
+  p.DAY = 31;
+  p.HR = 22;
+  p.MN = 30;
+  completeDate(p);
+  return p;
+}
+
 }  // namespace orba::testing

@@ -7,5 +7,8 @@
 namespace orba::testing {
 
 Params sampleParams();
+// The built-in defaults at the script backend's clock, 31 December 1999 at
+// 22:30: the parameters of a screen test driven by a key script.
+Params scriptClockParams();
 
 }  // namespace orba::testing

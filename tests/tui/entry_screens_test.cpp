@@ -8,22 +8,14 @@
 #include <vector>
 
 #include "screen/script_backend.h"
+#include "support/sample_params.h"
 #include "tui/entry/field_editors.h"
 
 namespace orba {
 namespace {
 
 struct Console {
-  explicit Console(const std::string& keys = "") : backend(keys), screen(backend) {
-    applyDefaults(p);
-    resetCalendar(p);
-    p.YEAR = 1999;
-    p.MONTH = 12;
-    p.DAY = 31;
-    p.HR = 22;
-    p.MN = 30;
-    completeDate(p);
-  }
+  explicit Console(const std::string& keys = "") : backend(keys), screen(backend) { p = testing::scriptClockParams(); }
   ScriptBackend backend;
   Screen screen;
   Params p;

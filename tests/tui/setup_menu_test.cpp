@@ -12,6 +12,7 @@
 #include "settings/settings_file.h"
 #include "support/folders.h"
 #include "support/golden.h"
+#include "support/sample_params.h"
 #include "tests/locations/file_size_limit.h"
 
 namespace orba {
@@ -38,14 +39,7 @@ struct RecordingBackend : ScriptBackend {
 
 struct Console {
   explicit Console(const std::string& keys = "") : folder(testing::freshFolder(false)), backend(keys), screen(backend) {
-    applyDefaults(p);
-    resetCalendar(p);
-    p.YEAR = 1999;
-    p.MONTH = 12;
-    p.DAY = 31;
-    p.HR = 22;
-    p.MN = 30;  // the script clock's time
-    completeDate(p);
+    p = testing::scriptClockParams();
     links.countryList = [this](int c) { countryCalls.push_back(c); };
   }
   // Runs the menu; false when the keys ran out with a screen still waiting.

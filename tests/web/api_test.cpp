@@ -76,6 +76,16 @@ class WebTest : public ::testing::Test {
     ASSERT_TRUE(server->bind("127.0.0.1", 0, error)) << error;
     thread = std::thread([this] { server->run(); });
   }
+  // A server that computes one request at a time and holds one more, with
+  // half-degree maps allowed: a full queue with a map computing.
+  void restartWithOneWorkerAndAQueueOfOne() {
+    finish();
+    ServeConfig c;
+    c.workers = 1;
+    c.queue = 1;
+    c.minGrid = 0.5;
+    start(c);
+  }
   void finish() {
     if (!server) return;
     server->stop();
@@ -599,12 +609,7 @@ TEST_F(WebTest, SilentClientsDoNotHoldTheWorkers) {
 // answered.
 TEST_F(WebTest, AFullQueueIsAnsweredBusy) {
   ORBA_SKIP_TIMED_UNDER_SANITIZERS();
-  finish();
-  ServeConfig c;
-  c.workers = 1;
-  c.queue = 1;
-  c.minGrid = 0.5;
-  start(c);
+  restartWithOneWorkerAndAQueueOfOne();
   auto running = std::async(std::launch::async, [&] { return get("/api/map?grid=0.5&band=40m")->status; });
   std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the map computes
   auto queued = std::async(std::launch::async, [&] { return get("/api/calc?date=2024-03-15&time=12:00")->status; });
@@ -1165,12 +1170,7 @@ TEST_F(WebTest, ThePageGoesBeforeTheComputationsQueued) {
 // is told the server is busy.
 TEST_F(WebTest, KeptAnswersPassAFullQueue) {
   ORBA_SKIP_TIMED_UNDER_SANITIZERS();
-  finish();
-  ServeConfig c;
-  c.workers = 1;
-  c.queue = 1;
-  c.minGrid = 0.5;
-  start(c);
+  restartWithOneWorkerAndAQueueOfOne();
   const std::string kept = "/api/calc?date=2024-03-15&time=12:00";
   ASSERT_EQ(get(kept)->status, 200);
   auto running = std::async(std::launch::async, [&] { return get("/api/map?grid=0.5&band=40m")->status; });
