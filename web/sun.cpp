@@ -1,7 +1,6 @@
 // Sunrise and sunset from the terminator's solar position.
 #include "web/sun.h"
 
-#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -37,10 +36,7 @@ Answer sunAnswer(const Query& query) {
     *to = value;
   }
   int y = 0, m = 0, d = 0;
-  char end = 0;
-  if (date.size() != 10 || std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) != 3 ||
-      !std::chrono::year_month_day{std::chrono::year{y}, std::chrono::month{unsigned(m)}, std::chrono::day{unsigned(d)}}
-           .ok())
+  if (!cli::readDateOption(date, y, m, d))  // the day as --date takes it
     return refused("date \"" + quotable(date) + "\" is not a day YYYY-MM-DD");
   double la = 0, lo = 0;
   if (!readNumber(lat, la) || !kEarthLatitudeRule.holds(la) || !readNumber(lon, lo) || !kEarthLongitudeRule.holds(lo))
